@@ -1,0 +1,93 @@
+#include "command_line.h"
+
+#include "db/database.h"
+#include "schema/schema_installer.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString optionValue(const QStringList &args, const QString &name)
+{
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
+}
+
+// Reads one line from standard input, without echo when it is a terminal.
+QString readPassword(const char *prompt)
+{
+    const bool tty = isatty(STDIN_FILENO);
+    termios saved{};
+    if (tty) {
+        std::fputs(prompt, stderr);
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= tcflag_t(~ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fputs("\n", stderr);
+    }
+    return line;
+}
+
+int initDatabase(const QStringList &args, const QString &path)
+{
+    QTextStream err(stderr);
+    if (!path.contains(QLatin1Char(':')) && QFileInfo::exists(path)) {
+        err << "The database " << path << " exists already; nothing was changed.\n";
+        return 1;
+    }
+    schema::AdminAccount admin;
+    admin.password = optionValue(args, QStringLiteral("--admin-password"));
+    if (admin.password.isEmpty())
+        admin.password = readPassword("Password of the administrator (login ADMIN): ");
+    if (admin.password.isEmpty()) {
+        err << "The administrator's password must not be empty.\n";
+        return 1;
+    }
+    fb::Database db;
+    fb::ConnectionParams params;
+    params.database = path;
+    params.password = qEnvironmentVariable("KOVENTA_DB_PASSWORD");
+    schema::createDatabase(db, params, admin);
+    QTextStream(stdout) << "Created " << path << " (schema version " << schema::latestVersion() << ").\n";
+    return 0;
+}
+
+int upgradeDatabase(const QString &path)
+{
+    fb::Database db;
+    fb::ConnectionParams params;
+    params.database = path;
+    params.password = qEnvironmentVariable("KOVENTA_DB_PASSWORD");
+    db.open(params);
+    const int before = schema::upgrade(db);
+    QTextStream(stdout) << "Upgraded " << path << " from schema version " << before << " to "
+                        << schema::latestVersion() << ".\n";
+    return 0;
+}
+
+} // namespace
+
+int runMaintenanceCommand(const QStringList &arguments)
+{
+    try {
+        if (arguments.contains(QStringLiteral("--init-db")))
+            return initDatabase(arguments, optionValue(arguments, QStringLiteral("--init-db")));
+        if (arguments.contains(QStringLiteral("--upgrade-db")))
+            return upgradeDatabase(optionValue(arguments, QStringLiteral("--upgrade-db")));
+    } catch (const std::exception &e) {
+        QTextStream(stderr) << QString::fromStdString(e.what()) << '\n';
+        return 1;
+    }
+    return -1;
+}

@@ -1,0 +1,88 @@
+#include "fbenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <mutex>
+
+#ifndef KOVENTA_FIREBIRD_SYSTEM_ROOT
+#define KOVENTA_FIREBIRD_SYSTEM_ROOT "/usr/lib/x86_64-linux-gnu/firebird/3.0"
+#endif
+
+namespace fb {
+namespace {
+
+constexpr char kConfig[] =
+    "# Written by Koventa: the embedded engine shares database files between processes.\n"
+    "ServerMode = SuperClassic\n";
+
+QString cacheRoot()
+{
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    return base + QStringLiteral("/koventa/firebird");
+}
+
+void writeIfDifferent(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.readAll() == content)
+        return;
+    file.close();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(content);
+}
+
+void copyIfDifferent(const QString &from, const QString &to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return;
+    writeIfDifferent(to, source.readAll());
+}
+
+QString buildRoot()
+{
+    const QString systemRoot = QString::fromLocal8Bit(KOVENTA_FIREBIRD_SYSTEM_ROOT);
+    const QString root = cacheRoot();
+    QDir().mkpath(root);
+    for (const char *entry : {"plugins", "UDF", "lib", "firebird.msg", "plugins.conf"}) {
+        const QString target = systemRoot + QLatin1Char('/') + QLatin1String(entry);
+        const QString link = root + QLatin1Char('/') + QLatin1String(entry);
+        if (!QFileInfo::exists(target))
+            continue;
+        if (QFileInfo(link).symLinkTarget() == target)
+            continue;
+        QFile::remove(link);
+        QFile::link(target, link);
+    }
+    // The character set module must be a real file inside the root: loaded through a
+    // link, the engine finds no character sets at all ("CHARACTER SET WIN1251 is not defined").
+    QDir().mkpath(root + QStringLiteral("/intl"));
+    for (const char *entry : {"libfbintl.so", "fbintl.conf"})
+        copyIfDifferent(systemRoot + QStringLiteral("/intl/") + QLatin1String(entry),
+                        root + QStringLiteral("/intl/") + QLatin1String(entry));
+    writeIfDifferent(root + QStringLiteral("/firebird.conf"), QByteArray(kConfig));
+    return root;
+}
+
+} // namespace
+
+QString prepareEmbeddedEngine()
+{
+    static std::once_flag once;
+    static QString root;
+    std::call_once(once, [] {
+        root = qEnvironmentVariable("FIREBIRD");
+        if (root.isEmpty()) {
+            root = buildRoot();
+            qputenv("FIREBIRD", QFile::encodeName(root));
+        }
+    });
+    return root;
+}
+
+} // namespace fb

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace fb {
+
+// Makes the embedded engine open database files in a shared mode, so that the
+// program, its background attachment and the scanning program can have one file
+// open at once. The engine's default mode locks a file for a single process, and
+// the mode can only be chosen in firebird.conf of the client library's root; so
+// the program keeps a root of its own (firebird.conf plus links to the system's
+// plugins) and names it in FIREBIRD before the library first initialises.
+//
+// Runs once per process; does nothing when FIREBIRD is already set by the user.
+// Returns the root in use.
+QString prepareEmbeddedEngine();
+
+} // namespace fb

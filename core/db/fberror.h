@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace fb {
+
+// A database error. Carries Firebird's own status code (gdscode) and the SQL code,
+// and tells a lock or update conflict apart from other failures, because forms
+// answer those with "someone else is editing this" rather than a bare error.
+class Error : public std::runtime_error
+{
+public:
+    enum class Kind { Database, LockConflict, Encoding, Usage };
+
+    Error(const QString &message, long gdsCode, Kind kind = Kind::Database, int sqlCode = 0);
+
+    const QString &message() const { return m_message; }
+    long gdsCode() const { return m_gdsCode; }
+    int sqlCode() const { return m_sqlCode; }
+    Kind kind() const { return m_kind; }
+    bool isLockConflict() const { return m_kind == Kind::LockConflict; }
+
+    // Whether a status code belongs to the family of lock and update conflicts.
+    static bool isConflictCode(long gdsCode);
+
+private:
+    QString m_message;
+    long m_gdsCode;
+    int m_sqlCode;
+    Kind m_kind;
+};
+
+} // namespace fb

@@ -1,0 +1,366 @@
+#include "db/database.h"
+#include "support/test_database.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fb::Query;
+using fb::Transaction;
+using fb::TransactionOptions;
+
+class DatabaseLayer : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db = testdb::createEmpty(QStringLiteral("layer")).release();
+        s_db->executeImmediate(QStringLiteral(
+            "create table ITEMS (ID integer not null primary key, NAME varchar(40), CODE char(5), "
+            "QTY smallint, PRICE double precision, AMOUNT numeric(15,2), MADE date, NOTES blob sub_type 1, "
+            "IMG blob sub_type 0)"));
+        s_db->executeImmediate(QStringLiteral("create generator GEN_ITEMS"));
+        s_db->executeImmediate(QStringLiteral(
+            "create procedure DOUBLES (N integer) returns (I integer, TWICE integer) as begin "
+            "I = 1; while (I <= N) do begin TWICE = I * 2; suspend; I = I + 1; end end"));
+        s_db->executeImmediate(QStringLiteral(
+            "create procedure NEXT_ITEM returns (N integer) as begin N = gen_id(GEN_ITEMS, 1); end"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override { s_db->executeImmediate(QStringLiteral("delete from ITEMS")); }
+
+    static int countItems()
+    {
+        Transaction tr(*s_db, TransactionOptions::readOnlyCommitted());
+        Query q(tr, QStringLiteral("select count(*) N from ITEMS"));
+        q.execFirst();
+        return q.toInt(QStringLiteral("n"));
+    }
+
+    static fb::Database *s_db;
+};
+
+fb::Database *DatabaseLayer::s_db = nullptr;
+
+TEST_F(DatabaseLayer, CyrillicTextRoundTripsAndNullStaysApartFromEmpty)
+{
+    Transaction tr(*s_db);
+    fb::inTransaction(tr, [&] {
+        Query ins(tr, QStringLiteral("insert into ITEMS (ID, NAME, CODE, NOTES) values (:id, :name, :code, :notes)"));
+        ins.bind(QStringLiteral("id"), 1);
+        ins.bind(QStringLiteral("name"), QStringLiteral("Община Ямбол — ЁЪЬ"));
+        ins.bind(QStringLiteral("code"), QStringLiteral("Ж1"));
+        ins.bind(QStringLiteral("notes"), QStringLiteral("ред 1\nред 2 „кавички“"));
+        ins.exec();
+        ins.bind(QStringLiteral("id"), 2);
+        ins.bind(QStringLiteral("name"), QString(QLatin1String("")));
+        ins.bindNull(QStringLiteral("code"));
+        ins.bindNull(QStringLiteral("notes"));
+        ins.exec();
+    });
+    Query q(tr, QStringLiteral("select * from ITEMS order by ID"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.str(QStringLiteral("name")), QStringLiteral("Община Ямбол — ЁЪЬ"));
+    EXPECT_EQ(q.str(QStringLiteral("Code")), QStringLiteral("Ж1   ")) << "CHAR keeps its padding";
+    EXPECT_EQ(q.str(QStringLiteral("NOTES")), QStringLiteral("ред 1\nред 2 „кавички“"));
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(q.isNull(QStringLiteral("NAME")));
+    EXPECT_TRUE(q.str(QStringLiteral("NAME")).isEmpty());
+    EXPECT_TRUE(q.isNull(QStringLiteral("CODE")));
+    EXPECT_TRUE(q.isNull(QStringLiteral("NOTES")));
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(DatabaseLayer, TextTheCodePageCannotHoldIsRefusedNotReplaced)
+{
+    Transaction tr(*s_db);
+    Query ins(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (1, :name)"));
+    ins.bind(QStringLiteral("name"), QStringLiteral("名前"));
+    try {
+        ins.exec();
+        FAIL() << "accepted text WIN1251 cannot hold";
+    } catch (const fb::Error &e) {
+        EXPECT_EQ(e.kind(), fb::Error::Kind::Encoding);
+    }
+    tr.rollback();
+    EXPECT_EQ(countItems(), 0);
+}
+
+TEST_F(DatabaseLayer, TypedValuesRoundTrip)
+{
+    Transaction tr(*s_db);
+    const QDateTime made(QDate(2024, 2, 29), QTime(13, 45, 7, 250));
+    Query ins(tr, QStringLiteral("insert into ITEMS (ID, QTY, PRICE, AMOUNT, MADE) values (?, ?, ?, ?, ?)"));
+    ins.bind(0, 7);
+    ins.bind(1, QVariant::fromValue<short>(-3));
+    ins.bind(2, 12.345);
+    ins.bind(3, 1234.56);
+    ins.bind(4, made);
+    ins.exec();
+    EXPECT_EQ(ins.rowsAffected(), 1);
+
+    Query q(tr, QStringLiteral("select QTY, PRICE, AMOUNT, MADE, ID from ITEMS where MADE = :d"));
+    q.bind(QStringLiteral("d"), made);
+    ASSERT_TRUE(q.execFirst());
+    EXPECT_EQ(q.value(QStringLiteral("qty")).toInt(), -3);
+    EXPECT_DOUBLE_EQ(q.toDouble(QStringLiteral("PRICE")), 12.345);
+    EXPECT_DOUBLE_EQ(q.toDouble(QStringLiteral("AMOUNT")), 1234.56);
+    EXPECT_EQ(q.dateTime(QStringLiteral("MADE")), made);
+    EXPECT_EQ(q.toInt(QStringLiteral("ID")), 7);
+
+    // Dates typed as "dd.mm.yyyy" text reach a date column as the engine reads them.
+    Query byText(tr, QStringLiteral("select count(*) N from ITEMS where cast(MADE as date) >= :d"));
+    byText.bind(QStringLiteral("d"), QStringLiteral("29.02.2024"));
+    ASSERT_TRUE(byText.execFirst());
+    EXPECT_EQ(byText.toInt(QStringLiteral("N")), 1);
+}
+
+TEST_F(DatabaseLayer, NamedParameterUsedTwiceAndUnknownNames)
+{
+    Transaction tr(*s_db);
+    Query q(tr, QStringLiteral("select cast(:a as integer) + cast(:A as integer) as S, cast(:b as varchar(5)) B "
+                               "from RDB$DATABASE"));
+    q.bind(QStringLiteral("a"), 20);
+    q.bind(QStringLiteral("B"), QStringLiteral("x"));
+    ASSERT_TRUE(q.execFirst());
+    EXPECT_EQ(q.toInt(QStringLiteral("s")), 40);
+    EXPECT_THROW(q.bind(QStringLiteral("nope"), 1), fb::Error);
+    EXPECT_THROW(q.value(QStringLiteral("NOPE")), fb::Error);
+}
+
+TEST_F(DatabaseLayer, TypedTextNeverBecomesSql)
+{
+    Transaction tr(*s_db);
+    Query ins(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (:id, :name)"));
+    const QStringList hostile = {QStringLiteral("'; delete from ITEMS; --"), QStringLiteral("x' or '1'='1"),
+                                 QStringLiteral("\" or \"\"=\""), QStringLiteral(":id")};
+    for (int i = 0; i < hostile.size(); ++i) {
+        ins.bind(QStringLiteral("id"), i + 1);
+        ins.bind(QStringLiteral("name"), hostile[i]);
+        ins.exec();
+    }
+    Query find(tr, QStringLiteral("select ID from ITEMS where NAME = :name"));
+    for (int i = 0; i < hostile.size(); ++i) {
+        find.bind(QStringLiteral("name"), hostile[i]);
+        ASSERT_TRUE(find.execFirst());
+        EXPECT_EQ(find.toInt(QStringLiteral("ID")), i + 1);
+        EXPECT_FALSE(find.next());
+    }
+    tr.commit();
+    EXPECT_EQ(countItems(), hostile.size());
+}
+
+TEST_F(DatabaseLayer, RowsAffectedAndReturning)
+{
+    Transaction tr(*s_db);
+    Query ins(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (gen_id(GEN_ITEMS, 1), :n) returning ID"));
+    ins.bind(QStringLiteral("n"), QStringLiteral("a"));
+    ASSERT_TRUE(ins.execFirst());
+    const int first = ins.toInt(QStringLiteral("ID"));
+    ins.bind(QStringLiteral("n"), QStringLiteral("b"));
+    ASSERT_TRUE(ins.execFirst());
+    EXPECT_EQ(ins.toInt(QStringLiteral("ID")), first + 1);
+    EXPECT_EQ(ins.rowsAffected(), 1);
+
+    Query upd(tr, QStringLiteral("update ITEMS set QTY = 1"));
+    upd.exec();
+    EXPECT_EQ(upd.rowsAffected(), 2);
+    Query del(tr, QStringLiteral("delete from ITEMS where ID = -1"));
+    del.exec();
+    EXPECT_EQ(del.rowsAffected(), 0);
+}
+
+TEST_F(DatabaseLayer, SelectableAndExecutableProcedures)
+{
+    Transaction tr(*s_db);
+    Query sel(tr, QStringLiteral("select * from DOUBLES(:n)"));
+    sel.bind(QStringLiteral("n"), 3);
+    sel.exec();
+    QList<int> twice;
+    while (sel.next())
+        twice << sel.toInt(QStringLiteral("TWICE"));
+    EXPECT_EQ(twice, (QList<int>{2, 4, 6}));
+
+    // Reused with new parameters: the statement is prepared once.
+    sel.bind(QStringLiteral("n"), 0);
+    EXPECT_FALSE(sel.execFirst());
+
+    Query exe(tr, QStringLiteral("execute procedure NEXT_ITEM"));
+    ASSERT_TRUE(exe.execFirst());
+    const int a = exe.toInt(QStringLiteral("N"));
+    ASSERT_TRUE(exe.execFirst());
+    EXPECT_EQ(exe.toInt(QStringLiteral("N")), a + 1);
+    EXPECT_FALSE(exe.next());
+}
+
+TEST_F(DatabaseLayer, BinaryAndTextBlobsOfSeveralMegabytes)
+{
+    QByteArray image(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < image.size(); ++i)
+        image[i] = char((i * 31 + i / 7) & 0xFF);
+    QString text;
+    for (int i = 0; i < 200000; ++i)
+        text += QStringLiteral("ред %1\n").arg(i);
+
+    Transaction tr(*s_db);
+    Query ins(tr, QStringLiteral("insert into ITEMS (ID, IMG, NOTES) values (1, :img, :notes)"));
+    ins.bind(QStringLiteral("img"), image);
+    ins.bind(QStringLiteral("notes"), text);
+    ins.exec();
+    tr.commit();
+
+    Query q(tr, QStringLiteral("select IMG, NOTES from ITEMS where ID = 1"));
+    ASSERT_TRUE(q.execFirst());
+    EXPECT_EQ(q.value(QStringLiteral("IMG")).toByteArray(), image);
+    EXPECT_EQ(q.str(QStringLiteral("NOTES")), text);
+}
+
+TEST_F(DatabaseLayer, TransactionsAreIsolated)
+{
+    Transaction writer(*s_db);
+    Transaction snapshot(*s_db);
+    Transaction committed(*s_db, TransactionOptions::readCommittedNoWait());
+    Query count(snapshot, QStringLiteral("select count(*) N from ITEMS"));
+    count.execFirst();
+    EXPECT_EQ(count.toInt(QStringLiteral("N")), 0);
+
+    Query ins(writer, QStringLiteral("insert into ITEMS (ID) values (1)"));
+    ins.exec();
+    Query seen(committed, QStringLiteral("select count(*) N from ITEMS"));
+    seen.execFirst();
+    EXPECT_EQ(seen.toInt(QStringLiteral("N")), 0) << "uncommitted work is invisible";
+
+    writer.commit();
+    seen.execFirst();
+    EXPECT_EQ(seen.toInt(QStringLiteral("N")), 1) << "read committed sees the commit";
+    count.execFirst();
+    EXPECT_EQ(count.toInt(QStringLiteral("N")), 0) << "a snapshot keeps its view until it ends";
+    snapshot.commit();
+    count.execFirst();
+    EXPECT_EQ(count.toInt(QStringLiteral("N")), 1) << "a new snapshot sees the commit";
+}
+
+TEST_F(DatabaseLayer, FailedStatementInsideGuardLeavesNothing)
+{
+    s_db->executeImmediate(QStringLiteral("insert into ITEMS (ID, NAME) values (5, 'existing')"));
+    Transaction tr(*s_db);
+    EXPECT_THROW(fb::inTransaction(tr, [&] {
+                     Query a(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (6, 'first')"));
+                     a.exec();
+                     Query b(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (5, 'duplicate key')"));
+                     b.exec();
+                 }),
+                 fb::Error);
+    EXPECT_FALSE(tr.isActive());
+    EXPECT_EQ(countItems(), 1);
+}
+
+TEST_F(DatabaseLayer, LockConflictIsReportedAsOne)
+{
+    s_db->executeImmediate(QStringLiteral("insert into ITEMS (ID, NAME) values (1, 'row')"));
+    Transaction first(*s_db);
+    Query a(first, QStringLiteral("update ITEMS set NAME = 'first' where ID = 1"));
+    a.exec();
+
+    struct Case
+    {
+        const char *what;
+        TransactionOptions options;
+    };
+    TransactionOptions bounded = TransactionOptions::snapshot();
+    bounded.lockTimeoutSeconds = 1;
+    for (const Case &c : {Case{"nowait", TransactionOptions::readCommittedNoWait()}, Case{"bounded wait", bounded}}) {
+        Transaction second(*s_db, c.options);
+        Query b(second, QStringLiteral("update ITEMS set NAME = 'second' where ID = 1"));
+        try {
+            b.exec();
+            FAIL() << c.what << ": no conflict";
+        } catch (const fb::Error &e) {
+            EXPECT_TRUE(e.isLockConflict()) << c.what << ": " << e.what();
+        }
+    }
+    first.rollback();
+}
+
+TEST_F(DatabaseLayer, OtherErrorsCarryTheEngineCodeAndAreNotConflicts)
+{
+    Transaction tr(*s_db);
+    Query q(tr, QStringLiteral("select NO_SUCH_COLUMN from ITEMS"));
+    try {
+        q.exec();
+        FAIL();
+    } catch (const fb::Error &e) {
+        EXPECT_FALSE(e.isLockConflict());
+        EXPECT_NE(e.gdsCode(), 0);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_COLUMN"))) << e.what();
+    }
+}
+
+TEST_F(DatabaseLayer, CommitEndsCursorsAndCommitRetainingKeepsThem)
+{
+    for (int i = 1; i <= 3; ++i)
+        s_db->executeImmediate(QStringLiteral("insert into ITEMS (ID) values (%1)").arg(i));
+    Transaction tr(*s_db);
+    Query q(tr, QStringLiteral("select ID from ITEMS order by ID"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    tr.commitRetaining();
+    EXPECT_TRUE(tr.isActive());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.toInt(QStringLiteral("ID")), 2);
+    tr.commit();
+    EXPECT_FALSE(q.next()) << "the cursor ended with its transaction";
+    EXPECT_EQ(q.execFirst(), true) << "and the statement runs again in a new one";
+}
+
+TEST_F(DatabaseLayer, TwoProcessesOpenOneEmbeddedFile)
+{
+    s_db->executeImmediate(QStringLiteral("recreate table PROBE (WHO varchar(20))"));
+    QProcess probe;
+    probe.start(QStringLiteral(KOVENTA_ATTACH_PROBE), {s_db->params().database, QStringLiteral("other")});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+
+    Transaction tr(*s_db);
+    Query q(tr, QStringLiteral("select WHO from PROBE"));
+    ASSERT_TRUE(q.execFirst());
+    EXPECT_EQ(q.str(QStringLiteral("WHO")), QStringLiteral("other"));
+}
+
+TEST(ServerPath, CreatesAndUsesADatabaseOverLoopback)
+{
+    const testdb::Server server = testdb::testServer();
+    if (!server.available)
+        GTEST_SKIP() << "no test server (run through ctest)";
+    fb::ConnectionParams params;
+    params.database = server.address + QLatin1Char(':') + server.dataDir + QStringLiteral("/remote.fdb");
+    params.password = server.password;
+    fb::Database db;
+    db.create(params);
+    db.executeImmediate(QStringLiteral("create table T (NAME varchar(20))"));
+    Transaction tr(db);
+    Query ins(tr, QStringLiteral("insert into T values (:n)"));
+    ins.bind(QStringLiteral("n"), QStringLiteral("Сървър"));
+    ins.exec();
+    tr.commit();
+    Query q(tr, QStringLiteral("select NAME, mon$sql_dialect D from T, mon$database"));
+    ASSERT_TRUE(q.execFirst());
+    EXPECT_EQ(q.str(QStringLiteral("NAME")), QStringLiteral("Сървър"));
+    EXPECT_EQ(q.toInt(QStringLiteral("D")), 1);
+    tr.commit();
+
+    fb::ConnectionParams wrong = params;
+    wrong.password = QStringLiteral("not-the-password");
+    fb::Database other;
+    EXPECT_THROW(other.open(wrong), fb::Error);
+    db.drop();
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The one seam through which the program asks the user something or hands a file
+// to the desktop: message boxes, file dialogs and "open this document". The
+// program uses the desktop implementation; tests install a scripted one, so that
+// no test ever waits on a modal window.
+class Interaction
+{
+public:
+    struct Message
+    {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        // Custom button captions, for message forms with buttons of their own; when
+        // present the answer is the index of the pressed caption.
+        QStringList customButtons;
+    };
+
+    struct FileRequest
+    {
+        QString title;
+        QString directory;
+        QString filter;
+        QString defaultSuffix;
+    };
+
+    virtual ~Interaction() = default;
+
+    // Returns the pressed standard button, or the index of the custom button.
+    virtual int showMessage(QWidget *parent, const Message &message) = 0;
+    // An empty name means "cancelled".
+    virtual QString chooseOpenFile(QWidget *parent, const FileRequest &request) = 0;
+    virtual QString chooseSaveFile(QWidget *parent, const FileRequest &request) = 0;
+    virtual QString chooseDirectory(QWidget *parent, const FileRequest &request) = 0;
+    // Opens a generated document (or any file) with the desktop's associated program.
+    virtual bool openDocument(const QString &path) = 0;
+
+    // The implementation in force; the desktop one unless a test installed another.
+    static Interaction &current();
+    // Installs an implementation (not owned); nullptr restores the desktop one.
+    static void install(Interaction *interaction);
+};
+
+// The desktop's real dialogs.
+class DesktopInteraction : public Interaction
+{
+public:
+    int showMessage(QWidget *parent, const Message &message) override;
+    QString chooseOpenFile(QWidget *parent, const FileRequest &request) override;
+    QString chooseSaveFile(QWidget *parent, const FileRequest &request) override;
+    QString chooseDirectory(QWidget *parent, const FileRequest &request) override;
+    bool openDocument(const QString &path) override;
+};

@@ -50,16 +50,38 @@ BEGIN
 END^
 
 /* The next sequence number of a kind of issued document; advances KINDDOC.NUM in the same call.
-   The update locks the kind's row first, so two stations cannot read the same value:
-   the second waits for the first and then fails with an update conflict instead. */
+   The step is committed at once in an autonomous transaction, so a number once handed out
+   stays used whatever the caller's transaction does. Two stations asking together are
+   serialised by the row lock: the later one waits and then tries again on the new value. */
 CREATE PROCEDURE GETDOCNUM (N INTEGER)
 RETURNS (NNUM INTEGER)
 AS
+  DECLARE TRIES INTEGER = 0;
 BEGIN
   NNUM = NULL;
-  UPDATE KINDDOC SET NUM = COALESCE(NUM, 0) + 1
-  WHERE ID = :N
-  RETURNING NUM INTO :NNUM;
+  IF (NOT EXISTS(SELECT 1 FROM KINDDOC WHERE ID = :N)) THEN
+  BEGIN
+    SUSPEND;
+    EXIT;
+  END
+  WHILE (NNUM IS NULL AND TRIES < 20) DO
+  BEGIN
+    TRIES = TRIES + 1;
+    BEGIN
+      IN AUTONOMOUS TRANSACTION DO
+        UPDATE KINDDOC SET NUM = COALESCE(NUM, 0) + 1
+        WHERE ID = :N
+        RETURNING NUM INTO :NNUM;
+      WHEN GDSCODE UPDATE_CONFLICT, GDSCODE LOCK_CONFLICT, GDSCODE DEADLOCK DO
+        NNUM = NULL;
+    END
+  END
+  /* still contended after the retries: one last try lets its error reach the caller */
+  IF (NNUM IS NULL) THEN
+    IN AUTONOMOUS TRANSACTION DO
+      UPDATE KINDDOC SET NUM = COALESCE(NUM, 0) + 1
+      WHERE ID = :N
+      RETURNING NUM INTO :NNUM;
   SUSPEND;
 END^
 

@@ -1,8 +1,9 @@
 #include "interaction.h"
 
+#include "ui/message_form.h"
+
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -24,18 +25,15 @@ void Interaction::install(Interaction *interaction)
 
 int DesktopInteraction::showMessage(QWidget *parent, const Message &message)
 {
-    QMessageBox box(message.icon, message.title, message.text, QMessageBox::NoButton, parent);
-    if (message.customButtons.isEmpty()) {
-        box.setStandardButtons(message.buttons);
-        if (message.defaultButton != QMessageBox::NoButton)
-            box.setDefaultButton(message.defaultButton);
-        return box.exec();
+    if (!message.customButtons.isEmpty()) {
+        MessageForm form(message.text, message.title, message.icon, message.customButtons, parent);
+        return form.exec();
     }
-    QList<QAbstractButton *> buttons;
-    for (const QString &caption : message.customButtons)
-        buttons << box.addButton(caption, QMessageBox::AcceptRole);
-    box.exec();
-    return int(buttons.indexOf(box.clickedButton()));
+    QMessageBox box(message.icon, message.title, message.text, QMessageBox::NoButton, parent);
+    box.setStandardButtons(message.buttons);
+    if (message.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(message.defaultButton);
+    return box.exec();
 }
 
 QString DesktopInteraction::chooseOpenFile(QWidget *parent, const FileRequest &request)

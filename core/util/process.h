@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// Raised when an external program cannot be started at all.
+class ProcessStartError : public std::runtime_error
+{
+public:
+    explicit ProcessStartError(int systemCode);
+    int systemCode() const { return m_systemCode; }
+
+private:
+    int m_systemCode;
+};
+
+// Starts the program with its arguments (never through a shell), waits without
+// a time limit until it ends and returns its exit code; -1 when it crashed.
+// Throws ProcessStartError with the system's error code when it cannot start.
+int RunAndWait(const QString &program, const QStringList &arguments);
+
+// Makes the program directory current when it is not, so that tools and files
+// addressed relative to it are found.
+void RestoreProgramDir(const QString &programDir);
+// The same for the directory of the running executable.
+void RestoreProgramDir();

@@ -1,0 +1,103 @@
+#include "util/list_export.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int kPixelsPerCharacter = 10;
+const QString kGap = QStringLiteral("    ");
+
+} // namespace
+
+QStringList ListViewToLines(const QList<ListColumn> &columns, const QList<QStringList> &rows)
+{
+    QStringList lines;
+    if (rows.isEmpty())
+        return lines;
+
+    QList<int> fieldWidths;
+    QList<int> padded;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int width = qMax(columns.at(i).pixelWidth / kPixelsPerCharacter, 0);
+        fieldWidths << width;
+        // The storage width is one more than the field; a column is never narrower than its field's name.
+        padded << qMax(width + 1, int(QString::number(i).size()));
+    }
+
+    QString header;
+    QString underline;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        header += columns.at(i).caption.leftJustified(padded.at(i)) + kGap;
+        underline += QString(padded.at(i), u'=') + kGap;
+    }
+    lines << header << underline;
+
+    for (const QStringList &row : rows) {
+        QString line;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            line += row.value(i).left(fieldWidths.at(i)).leftJustified(padded.at(i)) + kGap;
+        lines << line;
+    }
+
+    int closing = 0;
+    for (int width : fieldWidths)
+        closing += width + 1 + 2;
+    lines << QString(closing, u'=') << QString();
+    return lines;
+}
+
+void ListViewToText(const QList<ListColumn> &columns, const QList<QStringList> &rows, const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        throw std::runtime_error(QStringLiteral("Cannot create file %1. %2")
+                                     .arg(fileName, file.errorString()).toStdString());
+    for (const QString &line : ListViewToLines(columns, rows)) {
+        file.write(line.toUtf8());
+        file.write("\n");
+    }
+    if (!file.flush())
+        throw std::runtime_error(QStringLiteral("Cannot write file %1. %2")
+                                     .arg(fileName, file.errorString()).toStdString());
+}
+
+void ListViewToText(const QAbstractItemModel &model, const QHeaderView &header, const QString &fileName)
+{
+    QList<ListColumn> columns;
+    QList<int> sections;
+    for (int section = 0; section < model.columnCount(); ++section) {
+        if (header.isSectionHidden(section))
+            continue;
+        sections << section;
+        columns << ListColumn{model.headerData(section, Qt::Horizontal).toString(), header.sectionSize(section)};
+    }
+    QList<QStringList> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int section : sections)
+            cells << model.index(row, section).data().toString();
+        rows << cells;
+    }
+    ListViewToText(columns, rows, fileName);
+}
+
+void ListViewToText(const QTreeView &view, const QString &fileName)
+{
+    if (view.model())
+        ListViewToText(*view.model(), *view.header(), fileName);
+    else
+        ListViewToText({}, {}, fileName);
+}
+
+void ListViewToText(const QTableView &view, const QString &fileName)
+{
+    if (view.model())
+        ListViewToText(*view.model(), *view.horizontalHeader(), fileName);
+    else
+        ListViewToText({}, {}, fileName);
+}

@@ -1,0 +1,65 @@
+#include "band_source.h"
+
+#include "db/database.h"
+
+namespace report {
+
+QVariant BandSource::value(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    return i < 0 ? QVariant() : value(i);
+}
+
+void QueryBand::rewind()
+{
+    m_query.close();
+    m_query.exec();
+}
+
+bool QueryBand::next()
+{
+    return m_query.next();
+}
+
+int QueryBand::fieldIndex(const QString &name) const
+{
+    return m_query.columnIndex(name);
+}
+
+QVariant QueryBand::value(int index) const
+{
+    return m_query.value(index);
+}
+
+RowsBand::RowsBand(QStringList columns, QList<QVariantList> rows)
+    : m_columns(std::move(columns)), m_rows(std::move(rows))
+{
+}
+
+bool RowsBand::next()
+{
+    if (m_current + 1 >= m_rows.size()) {
+        m_current = m_rows.size();
+        return false;
+    }
+    ++m_current;
+    return true;
+}
+
+int RowsBand::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant RowsBand::value(int index) const
+{
+    if (m_current < 0 || m_current >= m_rows.size())
+        return {};
+    return m_rows.at(m_current).value(index);
+}
+
+} // namespace report

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace fb {
+class Query;
+}
+
+namespace report {
+
+// The records of one data band of a template. A band is rewound each time it is
+// printed, so a detail band inside a master band starts over for every master
+// record (after the report's record hook has rebound its parameters).
+class BandSource
+{
+public:
+    virtual ~BandSource() = default;
+
+    // Positions before the first record.
+    virtual void rewind() = 0;
+    // Steps to the next record; false after the last.
+    virtual bool next() = 0;
+    // Column of the current record by name, letter case ignored; -1 when absent.
+    virtual int fieldIndex(const QString &name) const = 0;
+    virtual QVariant value(int index) const = 0;
+
+    QVariant value(const QString &name) const;
+};
+
+// A band over a statement: rewinding runs it again with its current parameters.
+class QueryBand : public BandSource
+{
+public:
+    explicit QueryBand(fb::Query &query) : m_query(query) {}
+
+    void rewind() override;
+    bool next() override;
+    int fieldIndex(const QString &name) const override;
+    QVariant value(int index) const override;
+
+private:
+    fb::Query &m_query;
+};
+
+// A band over rows built in code (lists that are not one statement).
+class RowsBand : public BandSource
+{
+public:
+    explicit RowsBand(QStringList columns, QList<QVariantList> rows = {});
+
+    void addRow(const QVariantList &row) { m_rows.append(row); }
+    void setRows(QList<QVariantList> rows) { m_rows = std::move(rows); }
+    int rowCount() const { return m_rows.size(); }
+
+    void rewind() override { m_current = -1; }
+    bool next() override;
+    int fieldIndex(const QString &name) const override;
+    QVariant value(int index) const override;
+
+private:
+    QStringList m_columns;
+    QList<QVariantList> m_rows;
+    int m_current = -1;
+};
+
+} // namespace report

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "rtf_template.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace report {
+
+class BandSource;
+
+// Where the program's templates are: beside the program first (a municipality's
+// own copies win), then the installed data folders.
+namespace templates {
+
+QStringList directories();
+// The template of that name, letter case ignored, or empty when there is none.
+QString find(const QString &name, const QStringList &directories = templates::directories());
+// The folder generated documents are written to: the user's documents, "Koventa".
+QString outputDirectory();
+
+} // namespace templates
+
+// One printing run: a template, its variables and data bands, and the ".Doc"
+// file made from them, which is then opened with the desktop's program for it.
+class RtfReport
+{
+public:
+    RtfReport(QString templateName, QString outputName);
+
+    Variables &variables() { return m_variables; }
+    void setVariable(const QString &name, const QString &value) { m_variables.set(name, value); }
+    // The data bands in template order: the first is [[band 1]].
+    void setBands(QList<BandSource *> bands) { m_bands = std::move(bands); }
+    void setRecordHook(RtfTemplate::RecordHook hook) { m_hook = std::move(hook); }
+
+    void setTemplateDirectories(QStringList directories) { m_templateDirs = std::move(directories); }
+    void setOutputDirectory(QString directory) { m_outputDir = std::move(directory); }
+
+    // The usual run: warns "Не намирам файл ..." and returns false when the
+    // template is missing; otherwise writes the document and opens it. Errors of
+    // the template or of writing are thrown as TemplateError.
+    bool execute(QWidget *parent = nullptr);
+    // Writes the document and returns its path without opening it.
+    QString generate();
+
+    QString templatePath() const;
+    QString outputPath() const;
+    // Markers of the last run that named nothing known.
+    QStringList unresolved() const { return m_unresolved; }
+
+private:
+    QString m_templateName;
+    QString m_outputName;
+    Variables m_variables;
+    QList<BandSource *> m_bands;
+    RtfTemplate::RecordHook m_hook;
+    QStringList m_templateDirs;
+    QString m_outputDir;
+    QStringList m_unresolved;
+};
+
+} // namespace report

@@ -1,0 +1,589 @@
+#include "rtf_template.h"
+
+#include "band_source.h"
+#include "rtf_text.h"
+
+#include "db/win1251.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+// Destinations whose text a reader never shows; a marker cannot live there.
+const QSet<QByteArray> &hiddenDestinations()
+{
+    static const QSet<QByteArray> words{
+        "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "listtable", "listoverridetable",
+        "rsidtbl", "generator", "xmlnstbl", "themedata", "colorschememapping", "datastore", "latentstyles",
+        "fldinst", "revtbl", "filetbl", "pgdsctbl", "datafield", "mmathPr", "defchp", "defpap", "listtext",
+        "pntext", "pntxta", "pntxtb", "bkmkstart", "bkmkend", "shpinst", "nonshppict", "userprops", "docvar",
+        "xe", "tc", "falt", "panose", "template", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn"};
+    return words;
+}
+
+// Control words that end a run of text: a marker never spans them.
+const QSet<QByteArray> &breakWords()
+{
+    static const QSet<QByteArray> words{"par", "line", "tab", "cell", "row", "nestcell", "nestrow",
+                                        "sect", "page", "column", "softline", "softpage"};
+    return words;
+}
+
+// Control words that stand for a character.
+const QSet<QByteArray> &characterWords()
+{
+    static const QSet<QByteArray> words{"emdash", "endash", "emspace", "enspace", "qmspace", "bullet",
+                                        "lquote", "rquote", "ldblquote", "rdblquote", "zwj", "zwnj",
+                                        "ltrmark", "rtlmark", "chpgn", "chdate", "chtime", "u", "bin"};
+    return words;
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int hexValue(char c)
+{
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+char16_t decodeByte(int byte)
+{
+    if (byte < 0x80)
+        return static_cast<char16_t>(byte);
+    const char b = static_cast<char>(byte);
+    const QString s = fb::win1251::decode(&b, 1);
+    return s.isEmpty() ? u'\uFFFD' : s.at(0).unicode();
+}
+
+// The most characters between "[[" and "]]"; longer runs are ordinary text.
+constexpr int kMaxMarkerLength = 64;
+
+} // namespace
+
+struct RtfTemplate::RenderState
+{
+    const Variables &variables;
+    const QList<BandSource *> &bands;
+    const RecordHook &hook;
+    QByteArray out;
+    QList<BandSource *> open;
+    QStringList unresolved;
+    int lastMarker = -1;
+    bool lastResolved = false;
+};
+
+RtfTemplate::RtfTemplate(QByteArray source) : m_src(std::move(source))
+{
+    if (!m_src.trimmed().startsWith("{\\rtf"))
+        throw TemplateError(QStringLiteral("The template is not an RTF document"));
+    tokenize();
+
+    QList<Visible> visible;
+    struct GroupState
+    {
+        int uc = 1;
+        bool inTable = false;
+        bool hidden = false;
+    };
+    QList<GroupState> stack;
+    GroupState state;
+    int skip = 0; // fallback characters still to pass over after \uN
+    bool groupStart = false;
+    for (int k = 0; k < m_tokens.size(); ++k) {
+        const Token &t = m_tokens.at(k);
+        // Line ends in the file are not part of the text.
+        if (t.type == TokenType::Text && (m_src.at(t.pos) == '\r' || m_src.at(t.pos) == '\n'))
+            continue;
+        const bool atStart = groupStart;
+        groupStart = false;
+        switch (t.type) {
+        case TokenType::Open:
+            stack.append(state);
+            groupStart = true;
+            skip = 0;
+            continue;
+        case TokenType::Close:
+            if (!stack.isEmpty())
+                state = stack.takeLast();
+            skip = 0;
+            continue;
+        case TokenType::End:
+        case TokenType::Binary:
+            continue;
+        default:
+            break;
+        }
+        const char first = m_src.at(t.pos + 1);
+        if (t.type == TokenType::Symbol && first == '*' && atStart)
+            state.hidden = true;
+        const QByteArray word = t.type == TokenType::Word ? m_src.mid(t.pos + 1, t.wordLength) : QByteArray();
+        if (atStart && !word.isEmpty() && hiddenDestinations().contains(word))
+            state.hidden = true;
+        if (state.hidden)
+            continue;
+
+        if (t.type == TokenType::Word) {
+            if (word == "ansicpg")
+                m_cp1251 = t.param == 1251;
+            else if (word == "uc")
+                state.uc = std::max(0, t.param);
+            else if (word == "pard")
+                state.inTable = false;
+            else if (word == "intbl")
+                state.inTable = true;
+
+            if (word == "u") {
+                visible.append({k, static_cast<char16_t>(t.param < 0 ? t.param + 65536 : t.param), state.inTable});
+                skip = state.uc;
+            } else if (breakWords().contains(word)) {
+                visible.append({k, u'\n', state.inTable});
+                skip = 0;
+            } else if (characterWords().contains(word)) {
+                visible.append({k, u'\uFFFD', state.inTable});
+            }
+            continue;
+        }
+        if (t.type == TokenType::Symbol) {
+            char16_t ch = 0;
+            if (first == '\'')
+                ch = decodeByte(t.param);
+            else if (first == '\\' || first == '{' || first == '}')
+                ch = static_cast<char16_t>(first);
+            else if (first == '~')
+                ch = u'\u00A0';
+            else if (first == '_')
+                ch = u'-';
+            else if (first == '\n' || first == '\r')
+                ch = u'\n';
+            if (ch == 0)
+                continue;
+            if (skip > 0 && ch != u'\n') {
+                --skip;
+                continue;
+            }
+            visible.append({k, ch, state.inTable});
+            continue;
+        }
+        const char c = m_src.at(t.pos);
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        visible.append({k, decodeByte(static_cast<unsigned char>(c)), state.inTable});
+    }
+    findMarkers(visible);
+    buildRegions();
+}
+
+RtfTemplate RtfTemplate::fromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TemplateError(QStringLiteral("Cannot read the template %1: %2").arg(path, file.errorString()));
+    try {
+        return RtfTemplate(file.readAll());
+    } catch (const TemplateError &e) {
+        throw TemplateError(QStringLiteral("%1: %2").arg(path, e.message()));
+    }
+}
+
+bool RtfTemplate::isWord(const Token &t, const char *word) const
+{
+    return t.type == TokenType::Word && QByteArrayView(m_src.constData() + t.pos + 1, t.wordLength) == word;
+}
+
+void RtfTemplate::tokenize()
+{
+    const char *s = m_src.constData();
+    const int n = static_cast<int>(m_src.size());
+    int depth = 0;
+    int i = 0;
+    while (i < n) {
+        Token t;
+        t.pos = i;
+        t.depth = depth;
+        const char c = s[i];
+        if (c == '{') {
+            t.type = TokenType::Open;
+            ++depth;
+            ++i;
+        } else if (c == '}') {
+            t.type = TokenType::Close;
+            if (--depth < 0)
+                throw TemplateError(QStringLiteral("A group closes that was never opened"));
+            ++i;
+        } else if (c == '\\' && i + 1 < n && isLetter(s[i + 1])) {
+            int j = i + 1;
+            while (j < n && isLetter(s[j]) && j - i <= 32)
+                ++j;
+            t.type = TokenType::Word;
+            t.wordLength = j - i - 1;
+            if (j < n && (isDigit(s[j]) || (s[j] == '-' && j + 1 < n && isDigit(s[j + 1])))) {
+                const bool negative = s[j] == '-';
+                if (negative)
+                    ++j;
+                qint64 value = 0;
+                while (j < n && isDigit(s[j])) {
+                    value = std::min<qint64>(value * 10 + (s[j] - '0'), 1'000'000'000);
+                    ++j;
+                }
+                t.param = static_cast<int>(negative ? -value : value);
+                t.hasParam = true;
+            }
+            if (j < n && s[j] == ' ')
+                ++j;
+            i = j;
+            if (isWord(t, "bin") && t.param > 0) {
+                // Raw bytes follow; they may contain anything, braces included.
+                t.type = TokenType::Binary;
+                i = std::min(n, i + t.param);
+            }
+        } else if (c == '\\' && i + 1 < n) {
+            t.type = TokenType::Symbol;
+            if (s[i + 1] == '\'') {
+                const int hi = i + 2 < n ? hexValue(s[i + 2]) : -1;
+                const int lo = i + 3 < n ? hexValue(s[i + 3]) : -1;
+                t.param = hi >= 0 && lo >= 0 ? hi * 16 + lo : '?';
+                t.hasParam = true;
+                i += hi >= 0 && lo >= 0 ? 4 : 2;
+            } else {
+                i += 2;
+            }
+        } else {
+            t.type = TokenType::Text;
+            ++i;
+        }
+        t.end = i;
+        m_tokens.append(t);
+    }
+    if (depth != 0)
+        throw TemplateError(QStringLiteral("The template's groups do not close"));
+    Token end;
+    end.pos = end.end = n;
+    m_tokens.append(end);
+}
+
+void RtfTemplate::findMarkers(const QList<Visible> &visible)
+{
+    static const QRegularExpression bandPattern(QStringLiteral("^(band|end)\\s*(\\d{1,4})$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression namePattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+
+    const int n = static_cast<int>(visible.size());
+    int i = 0;
+    while (i + 1 < n) {
+        if (visible.at(i).ch != u'[' || visible.at(i + 1).ch != u'[') {
+            ++i;
+            continue;
+        }
+        int close = -1;
+        for (int j = i + 2; j + 1 < n && j < i + 2 + kMaxMarkerLength; ++j) {
+            const char16_t c = visible.at(j).ch;
+            if (c == u'\n' || c == u'[')
+                break;
+            if (c == u']' && visible.at(j + 1).ch == u']') {
+                close = j;
+                break;
+            }
+        }
+        if (close < 0) {
+            ++i;
+            continue;
+        }
+        QString content;
+        for (int j = i + 2; j < close; ++j)
+            content += QChar(visible.at(j).ch);
+        content = content.simplified();
+
+        Marker marker;
+        marker.firstToken = visible.at(i).token;
+        marker.lastToken = visible.at(close + 1).token;
+        marker.inTable = visible.at(i).inTable;
+        if (const auto m = bandPattern.match(content); m.hasMatch()) {
+            marker.kind = m.captured(1).compare(QLatin1String("band"), Qt::CaseInsensitive) == 0
+                              ? Marker::Kind::BandBegin
+                              : Marker::Kind::BandEnd;
+            marker.band = m.captured(2).toInt();
+            marker.name = m.captured(2);
+        } else if (namePattern.match(content).hasMatch()) {
+            marker.name = content.toUpper();
+        } else {
+            ++i;
+            continue;
+        }
+        if (marker.kind != Marker::Kind::Field && marker.band < 1)
+            throw TemplateError(QStringLiteral("Data bands are numbered from 1: [[%1]]").arg(content));
+        const int index = static_cast<int>(m_markers.size());
+        m_markers.append(marker);
+        for (int j = i; j <= close + 1; ++j)
+            m_pieces.append({visible.at(j).token, index, j == i});
+        i = close + 2;
+    }
+}
+
+void RtfTemplate::buildRegions()
+{
+    struct OpenBand
+    {
+        int marker;
+        QList<int> children;
+    };
+    QList<OpenBand> open;
+    for (int index = 0; index < m_markers.size(); ++index) {
+        const Marker &marker = m_markers.at(index);
+        if (marker.kind == Marker::Kind::BandBegin) {
+            open.append(OpenBand{index, {}});
+            continue;
+        }
+        if (marker.kind != Marker::Kind::BandEnd)
+            continue;
+        if (open.isEmpty() || m_markers.at(open.last().marker).band != marker.band)
+            throw TemplateError(QStringLiteral("[[end %1]] has no matching [[band %1]] before it").arg(marker.band));
+        const OpenBand band = open.takeLast();
+        const Marker &begin = m_markers.at(band.marker);
+
+        Region region;
+        region.band = marker.band;
+        region.children = band.children;
+        if (begin.inTable) {
+            int rowEnd = -1;
+            int rowStart = -1;
+            for (int k = begin.firstToken - 1; k >= 0; --k) {
+                if (isWord(m_tokens.at(k), "row")) {
+                    rowEnd = k;
+                    break;
+                }
+                if (rowStart < 0 && isWord(m_tokens.at(k), "trowd"))
+                    rowStart = k;
+            }
+            // The last row definition before the marker is where its row starts; without
+            // one, the row starts where the previous row ended.
+            if (rowStart >= 0 && rowStart > rowEnd)
+                rowEnd = -1;
+            if (rowStart < 0 && rowEnd < 0)
+                throw TemplateError(QStringLiteral("Cannot find the table row of [[band %1]]").arg(marker.band));
+            if (rowStart < 0) {
+                rowStart = rowEnd + 1;
+                while (m_tokens.at(rowStart).type == TokenType::Close)
+                    ++rowStart;
+            }
+            int last = -1;
+            for (int k = marker.lastToken + 1; k < m_tokens.size(); ++k) {
+                if (isWord(m_tokens.at(k), "row")) {
+                    last = k;
+                    break;
+                }
+            }
+            if (last < 0)
+                throw TemplateError(QStringLiteral("Cannot find the end of the table row of [[end %1]]").arg(marker.band));
+            spliceRegion(region, rowStart, last + 1, true);
+        } else {
+            spliceRegion(region, begin.lastToken + 1, marker.firstToken, false);
+        }
+        // Children must lie inside and must not share a row with each other.
+        int previousEnd = region.begin;
+        for (int child : std::as_const(region.children)) {
+            const Region &c = m_regions.at(child);
+            if (c.begin < previousEnd || c.end > region.end)
+                throw TemplateError(QStringLiteral("Data band %1 overlaps the rows of band %2").arg(c.band).arg(region.band));
+            previousEnd = c.end;
+        }
+        const int regionIndex = static_cast<int>(m_regions.size());
+        m_regions.append(region);
+        if (open.isEmpty())
+            m_topRegions.append(regionIndex);
+        else
+            open.last().children.append(regionIndex);
+    }
+    if (!open.isEmpty())
+        throw TemplateError(QStringLiteral("[[band %1]] has no [[end %1]]").arg(m_markers.at(open.last().marker).band));
+    for (int i = 1; i < m_topRegions.size(); ++i) {
+        if (m_regions.at(m_topRegions.at(i)).begin < m_regions.at(m_topRegions.at(i - 1)).end)
+            throw TemplateError(QStringLiteral("Data bands %1 and %2 share a table row")
+                                    .arg(m_regions.at(m_topRegions.at(i - 1)).band)
+                                    .arg(m_regions.at(m_topRegions.at(i)).band));
+    }
+}
+
+void RtfTemplate::spliceRegion(Region &region, int begin, int end, bool wholeRows) const
+{
+    const int startDepth = m_tokens.at(begin).depth;
+    if (wholeRows) {
+        // Take in the groups that the row's last "\row" sits in.
+        int k = end;
+        while (k < m_tokens.size() - 1) {
+            const Token &t = m_tokens.at(k);
+            if (t.type == TokenType::Close && t.depth - 1 >= startDepth) {
+                end = ++k;
+            } else if (t.type == TokenType::Text && (m_src.at(t.pos) == '\r' || m_src.at(t.pos) == '\n')) {
+                ++k;
+            } else {
+                break;
+            }
+        }
+    }
+    const int endDepth = m_tokens.at(end).depth;
+    int floor = std::min(startDepth, endDepth);
+    for (int k = begin; k < end; ++k)
+        floor = std::min(floor, m_tokens.at(k).depth);
+
+    region.begin = begin;
+    region.end = end;
+    region.closeBefore = startDepth - floor;
+    region.reopenAtBegin = reopenPrefix(begin, region.closeBefore);
+    region.closeAfter = endDepth - floor;
+    region.reopenAtEnd = reopenPrefix(end, region.closeAfter);
+}
+
+// "{" and the formatting codes of each of the innermost `levels` groups that
+// enclose the token, so that a band boundary cutting through a group keeps the
+// group's formatting on both sides.
+QByteArray RtfTemplate::reopenPrefix(int tokenIndex, int levels) const
+{
+    const int depth = m_tokens.at(tokenIndex).depth;
+    QByteArray result;
+    for (int level = depth - levels + 1; level <= depth; ++level) {
+        int opener = tokenIndex - 1;
+        while (opener >= 0 && !(m_tokens.at(opener).type == TokenType::Open && m_tokens.at(opener).depth == level - 1))
+            --opener;
+        result += '{';
+        for (int k = opener + 1; k < tokenIndex; ++k) {
+            const Token &t = m_tokens.at(k);
+            if (t.depth != level)
+                continue;
+            if (t.type == TokenType::Word) {
+                const QByteArray word = m_src.mid(t.pos + 1, t.wordLength);
+                if (breakWords().contains(word) || characterWords().contains(word))
+                    continue;
+                result += m_src.mid(t.pos, t.end - t.pos);
+                if (m_src.at(t.end - 1) != ' ')
+                    result += ' ';
+            }
+        }
+    }
+    return result;
+}
+
+QByteArray RtfTemplate::render(const Variables &variables, const QList<BandSource *> &bands,
+                               const RecordHook &hook, QStringList *unresolved) const
+{
+    RenderState state{variables, bands, hook, {}, {}, {}};
+    state.out.reserve(m_src.size() + 1024);
+    renderRange(state, 0, static_cast<int>(m_tokens.size()) - 1, m_topRegions);
+    if (unresolved)
+        *unresolved = state.unresolved;
+    return state.out;
+}
+
+void RtfTemplate::renderRange(RenderState &state, int begin, int end, const QList<int> &children) const
+{
+    int position = begin;
+    for (int child : children) {
+        const Region &region = m_regions.at(child);
+        renderFlat(state, position, region.begin);
+        renderBand(state, region);
+        position = region.end;
+    }
+    renderFlat(state, position, end);
+}
+
+void RtfTemplate::renderFlat(RenderState &state, int begin, int end) const
+{
+    auto piece = std::lower_bound(m_pieces.cbegin(), m_pieces.cend(), begin,
+                                  [](const Piece &p, int token) { return p.token < token; });
+    int position = m_tokens.at(begin).pos;
+    for (; piece != m_pieces.cend() && piece->token < end; ++piece) {
+        const Token &t = m_tokens.at(piece->token);
+        state.out.append(m_src.constData() + position, t.pos - position);
+        position = t.end;
+        if (m_markers.at(piece->marker).kind != Marker::Kind::Field)
+            continue;
+        if (piece->first || piece->marker != state.lastMarker) {
+            QString value;
+            state.lastMarker = piece->marker;
+            state.lastResolved = resolve(state, piece->marker, &value);
+            if (state.lastResolved && piece->first)
+                state.out += rtftext::escape(value, m_cp1251);
+        }
+        if (!state.lastResolved)
+            state.out.append(m_src.constData() + t.pos, t.end - t.pos);
+    }
+    state.out.append(m_src.constData() + position, m_tokens.at(end).pos - position);
+}
+
+void RtfTemplate::renderBand(RenderState &state, const Region &region) const
+{
+    state.out += QByteArray(region.closeBefore, '}');
+    BandSource *source = region.band <= state.bands.size() ? state.bands.at(region.band - 1) : nullptr;
+    if (!source) {
+        const QString name = QStringLiteral("band %1").arg(region.band);
+        if (!state.unresolved.contains(name))
+            state.unresolved.append(name);
+    } else {
+        if (state.open.contains(source))
+            throw TemplateError(QStringLiteral("Data band %1 is printed inside itself").arg(region.band));
+        source->rewind();
+        int record = 0;
+        while (source->next()) {
+            ++record;
+            if (state.hook)
+                state.hook(region.band, record, *source);
+            state.open.append(source);
+            state.out += region.reopenAtBegin;
+            renderRange(state, region.begin, region.end, region.children);
+            state.out += QByteArray(region.closeAfter, '}');
+            state.open.removeLast();
+        }
+    }
+    state.out += region.reopenAtEnd;
+}
+
+bool RtfTemplate::resolve(RenderState &state, int marker, QString *value) const
+{
+    const QString &name = m_markers.at(marker).name;
+    for (auto it = state.open.crbegin(); it != state.open.crend(); ++it) {
+        const int field = (*it)->fieldIndex(name);
+        if (field >= 0) {
+            *value = rtftext::displayText((*it)->value(field));
+            return true;
+        }
+    }
+    if (state.variables.contains(name)) {
+        *value = state.variables.value(name);
+        return true;
+    }
+    if (!state.unresolved.contains(name))
+        state.unresolved.append(name);
+    return false;
+}
+
+QStringList RtfTemplate::fieldNames() const
+{
+    QStringList names;
+    for (const Marker &m : m_markers) {
+        if (m.kind == Marker::Kind::Field && !names.contains(m.name))
+            names.append(m.name);
+    }
+    return names;
+}
+
+} // namespace report

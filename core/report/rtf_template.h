@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+namespace report {
+
+class BandSource;
+
+// A template that cannot be read or whose bands do not pair up.
+class TemplateError : public std::runtime_error
+{
+public:
+    explicit TemplateError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Variables of a document by name, letter case ignored. A name that was never
+// set is not the same as one set to an empty text: the first leaves its marker
+// in the document for the template's author to see, the second prints nothing.
+class Variables
+{
+public:
+    void set(const QString &name, const QString &value) { m_values.insert(name.toUpper(), value); }
+    bool contains(const QString &name) const { return m_values.contains(name.toUpper()); }
+    QString value(const QString &name) const { return m_values.value(name.toUpper()); }
+    void clear() { m_values.clear(); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
+// An RTF template with markers in its visible text:
+//   [[name]]            a variable, or a field of the record of an enclosing band
+//   [[band N]] [[end N]] the part repeated for each record of the N-th data set
+// Markers are found in the text as a reader sees it, so formatting codes that a
+// word processor puts inside a marker ("[[c{\b 1}]]") do not break it. Inside a
+// table row a band repeats whole rows, from the row of [[band N]] through the
+// row of [[end N]]; elsewhere it repeats exactly what lies between its markers.
+class RtfTemplate
+{
+public:
+    // Called after a band has stepped to a record and before the record is
+    // written: band number (from 1), record number (from 1), the band's source.
+    using RecordHook = std::function<void(int band, int record, BandSource &source)>;
+
+    explicit RtfTemplate(QByteArray source);
+    static RtfTemplate fromFile(const QString &path);
+
+    // The document with every marker filled in. Markers that name nothing known
+    // are left as they stand and listed in *unresolved (once each).
+    QByteArray render(const Variables &variables, const QList<BandSource *> &bands,
+                      const RecordHook &hook = {}, QStringList *unresolved = nullptr) const;
+
+    // Names of the variable markers, upper-cased, in order of first use.
+    QStringList fieldNames() const;
+    // Whether the document's code page is Windows-1251.
+    bool isCp1251() const { return m_cp1251; }
+
+private:
+    enum class TokenType : quint8 { Open, Close, Word, Symbol, Text, Binary, End };
+    struct Token
+    {
+        int pos = 0;
+        int end = 0;
+        int depth = 0; // groups open before the token
+        TokenType type = TokenType::End;
+        int wordLength = 0; // control word letters, after the backslash
+        int param = 0;
+        bool hasParam = false;
+    };
+    // One character of the text as a reader sees it.
+    struct Visible
+    {
+        int token = 0;
+        char16_t ch = 0;
+        bool inTable = false;
+    };
+    struct Marker
+    {
+        enum class Kind { Field, BandBegin, BandEnd } kind = Kind::Field;
+        QString name; // upper case; for a band its number as text
+        int band = 0;
+        int firstToken = 0;
+        int lastToken = 0;
+        bool inTable = false;
+    };
+    // A token that belongs to a marker's text and is replaced or dropped.
+    struct Piece
+    {
+        int token = 0;
+        int marker = 0;
+        bool first = false;
+    };
+    // The repeated part of a band, as token indices [begin, end), with what
+    // closes and reopens the groups that its boundaries cut through.
+    struct Region
+    {
+        int band = 0;
+        int begin = 0;
+        int end = 0;
+        int closeBefore = 0;
+        QByteArray reopenAtBegin;
+        int closeAfter = 0;
+        QByteArray reopenAtEnd;
+        QList<int> children;
+    };
+    struct RenderState;
+
+    bool isWord(const Token &t, const char *word) const;
+
+    void tokenize();
+    void findMarkers(const QList<Visible> &visible);
+    void buildRegions();
+    void spliceRegion(Region &region, int begin, int end, bool wholeRows) const;
+    QByteArray reopenPrefix(int tokenIndex, int levels) const;
+
+    void renderRange(RenderState &state, int begin, int end, const QList<int> &children) const;
+    void renderFlat(RenderState &state, int begin, int end) const;
+    void renderBand(RenderState &state, const Region &region) const;
+    bool resolve(RenderState &state, int marker, QString *value) const;
+
+    QByteArray m_src;
+    QList<Token> m_tokens;
+    QList<Marker> m_markers;
+    QList<Piece> m_pieces;
+    QList<Region> m_regions;
+    QList<int> m_topRegions;
+    bool m_cp1251 = false;
+};
+
+} // namespace report

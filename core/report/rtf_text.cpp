@@ -1,0 +1,87 @@
+#include "rtf_text.h"
+
+#include "db/win1251.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <cmath>
+
+namespace rtftext {
+
+namespace {
+
+void appendUnicode(QByteArray &out, char16_t unit, bool cp1251)
+{
+    // \u takes a signed 16-bit number.
+    out += "\\u";
+    out += QByteArray::number(static_cast<qint16>(unit));
+    QByteArray fallback;
+    if (cp1251 && fb::win1251::tryEncode(QString(QChar(unit)), &fallback) && fallback.size() == 1) {
+        static const char hex[] = "0123456789abcdef";
+        const auto b = static_cast<unsigned char>(fallback.at(0));
+        out += "\\'";
+        out += hex[b >> 4];
+        out += hex[b & 0xF];
+    } else {
+        out += '?';
+    }
+}
+
+} // namespace
+
+QByteArray escape(const QString &text, bool cp1251)
+{
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    bool wide = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            out += "\\line ";
+        } else if (c == u'\n' || c == 0x2028 || c == 0x2029) {
+            out += "\\line ";
+        } else if (c == u'\t') {
+            out += "\\tab ";
+        } else if (c == u'\\' || c == u'{' || c == u'}') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            continue;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            wide = true;
+            appendUnicode(out, c, cp1251);
+        }
+    }
+    // The fallback count must be one whatever \ucN the template has in force here.
+    if (wide)
+        return "{\\uc1 " + out + '}';
+    return out;
+}
+
+QString displayText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (std::floor(d) == d && std::fabs(d) < 1e15)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'f', 2);
+    }
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace rtftext

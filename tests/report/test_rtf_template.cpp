@@ -1,0 +1,290 @@
+#include "report/band_source.h"
+#include "report/rtf_template.h"
+#include "report/rtf_text.h"
+#include "rtf_test_util.h"
+
+#include <gtest/gtest.h>
+
+using report::RowsBand;
+using report::RtfTemplate;
+using report::TemplateError;
+using report::Variables;
+using rtftest::body;
+using rtftest::document;
+
+namespace {
+
+QByteArray render(const QByteArray &templateBody, const Variables &vars = {},
+                  const QList<report::BandSource *> &bands = {}, QStringList *unresolved = nullptr)
+{
+    const QByteArray out = RtfTemplate(document(templateBody)).render(vars, bands, {}, unresolved);
+    EXPECT_TRUE(rtftest::balanced(out)) << out.constData();
+    return body(out);
+}
+
+Variables vars(std::initializer_list<std::pair<const char *, QString>> values)
+{
+    Variables v;
+    for (const auto &[name, value] : values)
+        v.set(QString::fromLatin1(name), value);
+    return v;
+}
+
+struct EscapeCase
+{
+    const char *what;
+    QString value;
+    QByteArray rtf;
+};
+void PrintTo(const EscapeCase &c, std::ostream *os) { *os << c.what; }
+
+class Escaping : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(Escaping, WritesOnlyText)
+{
+    EXPECT_EQ(rtftext::escape(GetParam().value), GetParam().rtf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Escaping,
+    ::testing::Values(
+        EscapeCase{"plain ASCII stays", QStringLiteral("No 12/2024"), "No 12/2024"},
+        EscapeCase{"backslash and braces are escaped", QStringLiteral("a\\b{c}"), "a\\\\b\\{c\\}"},
+        EscapeCase{"Cyrillic as \\u with the 1251 byte as fallback", QStringLiteral("Жк"),
+                   "{\\uc1 \\u1046\\'c6\\u1082\\'ea}"},
+        EscapeCase{"a character outside 1251 falls back to ?", QStringLiteral("\u263A"), "{\\uc1 \\u9786?}"},
+        EscapeCase{"above 32767 as a negative number", QStringLiteral("\uFF01"), "{\\uc1 \\u-255?}"},
+        EscapeCase{"line breaks of every kind become \\line", QStringLiteral("a\r\nb\nc\rd"),
+                   "a\\line b\\line c\\line d"},
+        EscapeCase{"tab", QStringLiteral("a\tb"), "a\\tab b"},
+        EscapeCase{"other control characters are dropped", QStringLiteral("a\x01\x1f" "b"), "ab"}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+TEST(RtfEscaping, OutsideCp1251DocumentsCyrillicFallsBackToQuestionMark)
+{
+    EXPECT_EQ(rtftext::escape(QStringLiteral("Я"), false), QByteArray("{\\uc1 \\u1071?}"));
+}
+
+TEST(RtfEscaping, DisplayTextOfValues)
+{
+    EXPECT_EQ(rtftext::displayText(QVariant()), QString());
+    EXPECT_EQ(rtftext::displayText(QDateTime(QDate(2024, 3, 5), QTime(10, 0))), QStringLiteral("05.03.2024"));
+    EXPECT_EQ(rtftext::displayText(12.5), QStringLiteral("12.50"));
+    EXPECT_EQ(rtftext::displayText(7.0), QStringLiteral("7"));
+    EXPECT_EQ(rtftext::displayText(42), QStringLiteral("42"));
+}
+
+TEST(RtfTemplateVariables, FillsMarkersLetterCaseIgnored)
+{
+    EXPECT_EQ(render("Hello [[name]], [[NAME]]!", vars({{"Name", QStringLiteral("Ivan")}})),
+              QByteArray("Hello Ivan, Ivan!"));
+}
+
+TEST(RtfTemplateVariables, UnsetMarkerStaysAndEmptyPrintsNothing)
+{
+    QStringList unresolved;
+    EXPECT_EQ(render("[[a]]|[[b]]|[[b]]", vars({{"a", QString()}}), {}, &unresolved),
+              QByteArray("|[[b]]|[[b]]"));
+    EXPECT_EQ(unresolved, QStringList{QStringLiteral("B")});
+}
+
+TEST(RtfTemplateVariables, TextThatIsNotAMarkerStays)
+{
+    EXPECT_EQ(render("[[two words]] [x] [[7up]] [[[c1]]", vars({{"c1", QStringLiteral("v")}})),
+              QByteArray("[[two words]] [x] [[7up]] [v"));
+}
+
+struct SplitCase
+{
+    const char *what;
+    QByteArray body;
+};
+void PrintTo(const SplitCase &c, std::ostream *os) { *os << c.what; }
+
+class SplitMarkers : public ::testing::TestWithParam<SplitCase> {};
+
+// Word processors cut a marker into runs with formatting between; it still works.
+TEST_P(SplitMarkers, StillFilled)
+{
+    const QByteArray out = render(GetParam().body, vars({{"c1", QStringLiteral("VALUE")}}));
+    EXPECT_TRUE(out.contains("VALUE")) << GetParam().what << ": " << out.constData();
+    EXPECT_FALSE(out.contains("[[")) << out.constData();
+    EXPECT_FALSE(out.contains("]]")) << out.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, SplitMarkers,
+    ::testing::Values(
+        SplitCase{"bold group inside", "[[c{\\b 1}]]"},
+        SplitCase{"runs with bidi codes", "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1 [[}{\\rtlch\\fcs1 c1}{\\ltrch ]]}"},
+        SplitCase{"control words between letters", "[[c\\rtlch\\lang1026 1]]"},
+        SplitCase{"bookmark and proofing marks", "[[{\\*\\bkmkstart _GoBack}{\\*\\bkmkend _GoBack}c1]]"},
+        SplitCase{"spaces inside the brackets", "[[ c1 ]]"},
+        SplitCase{"line ends inside the file", "[[c\r\n1]\r\n]"},
+        SplitCase{"every character its own run", "{[}{[}{c}{1}{]}{]}"}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+TEST(RtfTemplateVariables, MarkerAcrossParagraphIsText)
+{
+    EXPECT_EQ(render("[[c\\par 1]]", vars({{"c1", QStringLiteral("x")}})), QByteArray("[[c\\par 1]]"));
+}
+
+TEST(RtfTemplateInjection, TypedValueStaysText)
+{
+    const QString attack = QStringLiteral("}{\\field{\\*\\fldinst HYPERLINK \"http://x\"}}\\par\\b [[c2]] {\\object}");
+    const QByteArray out = render("<[[c1]]>", vars({{"c1", attack}, {"c2", QStringLiteral("SECRET")}}));
+    EXPECT_EQ(out, QByteArray("<\\}\\{\\\\field\\{\\\\*\\\\fldinst HYPERLINK \"http://x\"\\}\\}\\\\par\\\\b [[c2]] "
+                              "\\{\\\\object\\}>"));
+    EXPECT_FALSE(out.contains("SECRET"));
+}
+
+TEST(RtfTemplateBands, TextBandRepeatsWhatLiesBetweenMarkers)
+{
+    RowsBand rows({QStringLiteral("NAME"), QStringLiteral("N")},
+                  {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}, {QStringLiteral("C"), 3}});
+    EXPECT_EQ(render("Head\\par [[band 1]][[n]]. [[Name]]\\par [[end 1]]Tail", {}, {&rows}),
+              QByteArray("Head\\par 1. A\\par 2. B\\par 3. C\\par Tail"));
+}
+
+TEST(RtfTemplateBands, EmptyBandAndMissingDataSetPrintNothing)
+{
+    RowsBand none({QStringLiteral("NAME")});
+    QStringList unresolved;
+    EXPECT_EQ(render("<[[band 1]]x[[end 1]]|[[band 2]]y[[end 2]]>", {}, {&none}, &unresolved), QByteArray("<|>"));
+    EXPECT_EQ(unresolved, QStringList{QStringLiteral("band 2")});
+}
+
+TEST(RtfTemplateBands, FieldsShadowVariablesInnermostFirst)
+{
+    RowsBand outer({QStringLiteral("A"), QStringLiteral("B")}, {{QStringLiteral("oa"), QStringLiteral("ob")}});
+    RowsBand inner({QStringLiteral("A")}, {{QStringLiteral("ia")}});
+    EXPECT_EQ(render("[[band 1]][[band 2]][[a]][[b]][[c]][[end 2]][[end 1]]",
+                     vars({{"a", QStringLiteral("va")}, {"c", QStringLiteral("vc")}}), {&outer, &inner}),
+              QByteArray("iaobvc"));
+}
+
+TEST(RtfTemplateBands, DetailBandFollowsMasterThroughTheHook)
+{
+    RowsBand master({QStringLiteral("ID"), QStringLiteral("NAME")},
+                    {{1, QStringLiteral("first")}, {2, QStringLiteral("second")}});
+    RowsBand detail({QStringLiteral("ITEM")});
+    QStringList calls;
+    const RtfTemplate tpl(document("[[band 1]]<[[name]]:[[band 2]] [[item]][[end 2]]>[[end 1]]"));
+    const QByteArray out = tpl.render({}, {&master, &detail}, [&](int band, int record, report::BandSource &src) {
+        calls << QStringLiteral("%1/%2").arg(band).arg(record);
+        if (band == 1) {
+            const int id = src.value(QStringLiteral("ID")).toInt();
+            detail.setRows(id == 1 ? QList<QVariantList>{{QStringLiteral("x")}, {QStringLiteral("y")}}
+                                   : QList<QVariantList>{{QStringLiteral("z")}});
+        }
+    });
+    EXPECT_EQ(body(out), QByteArray("<first: x y><second: z>"));
+    EXPECT_EQ(calls, (QStringList{"1/1", "2/1", "2/2", "1/2", "2/1"}));
+}
+
+TEST(RtfTemplateBands, BoundaryInsideFormattedRunKeepsGroupsBalanced)
+{
+    RowsBand rows({QStringLiteral("NAME")}, {{QStringLiteral("A")}, {QStringLiteral("B")}});
+    const QByteArray out = render("{\\b Items: [[band 1]]}[[NAME]], {\\i [[end 1]]tail}", {}, {&rows});
+    EXPECT_EQ(out.count("Items"), 1);
+    EXPECT_EQ(out.count("tail"), 1);
+    EXPECT_TRUE(out.contains("A, ") && out.contains("B, "));
+    EXPECT_EQ(out.indexOf("Items"), out.lastIndexOf("Items"));
+}
+
+// A table with a title row and a band row, as word processors write it: Word
+// repeats the row definition in a group after the cells.
+struct TableCase
+{
+    const char *what;
+    QByteArray body;
+};
+void PrintTo(const TableCase &c, std::ostream *os) { *os << c.what; }
+
+class TableBands : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(TableBands, RepeatsWholeRows)
+{
+    RowsBand rows({QStringLiteral("NAME"), QStringLiteral("N")},
+                  {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2}, {QStringLiteral("C"), 3}});
+    const QByteArray out = render(GetParam().body, {}, {&rows});
+    EXPECT_EQ(out.count("\\row"), 4) << GetParam().what << ": " << out.constData();
+    EXPECT_LT(out.indexOf("A"), out.indexOf("B"));
+    EXPECT_LT(out.indexOf("B"), out.indexOf("C"));
+    EXPECT_EQ(out.count("Title"), 1);
+    EXPECT_EQ(out.count("After"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TableBands,
+    ::testing::Values(
+        TableCase{"rows at the top level",
+                  "\\trowd\\cellx2000\\cellx4000\\pard\\intbl Title\\cell No\\cell\\row"
+                  "\\trowd\\cellx2000\\cellx4000\\pard\\intbl [[band 1]][[NAME]]\\cell [[N]][[end 1]]\\cell\\row"
+                  "\\pard After\\par"},
+        TableCase{"row definitions repeated in a group after the cells",
+                  "\\trowd\\cellx2000\\cellx4000\\pard\\intbl {Title}\\cell {No}\\cell "
+                  "{\\trowd\\cellx2000\\cellx4000\\row }"
+                  "\\trowd\\cellx2000\\cellx4000\\pard\\intbl {[[band 1]][[NAME]]}\\cell {[[N]]}{[[end 1]]}\\cell "
+                  "{\\trowd\\cellx2000\\cellx4000\\row }\\pard After\\par"}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+TEST(RtfTemplateBands, MasterAndDetailRowsInOneTable)
+{
+    RowsBand master({QStringLiteral("DOC")}, {{QStringLiteral("D1")}, {QStringLiteral("D2")}});
+    RowsBand detail({QStringLiteral("OBJ")}, {{QStringLiteral("o1")}, {QStringLiteral("o2")}});
+    const QByteArray out = render("\\trowd\\cellx3000\\pard\\intbl [[band 1]][[DOC]]\\cell\\row"
+                                  "\\trowd\\cellx3000\\pard\\intbl [[band 2]][[OBJ]][[end 2]][[end 1]]\\cell\\row"
+                                  "\\pard\\par",
+                                  {}, {&master, &detail});
+    EXPECT_EQ(out.count("\\row"), 6) << out.constData();
+    const QList<QByteArray> order{"D1", "o1", "o2", "D2"};
+    qsizetype at = 0;
+    for (const QByteArray &text : order) {
+        at = out.indexOf(text, at);
+        EXPECT_GE(at, 0) << text.constData();
+    }
+}
+
+struct BrokenCase
+{
+    const char *what;
+    QByteArray source;
+};
+void PrintTo(const BrokenCase &c, std::ostream *os) { *os << c.what; }
+
+class BrokenTemplates : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenTemplates, AreRefused)
+{
+    EXPECT_THROW(RtfTemplate{GetParam().source}, TemplateError) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, BrokenTemplates,
+    ::testing::Values(BrokenCase{"not RTF", "Hello [[c1]]"},
+                      BrokenCase{"group never closed", "{\\rtf1 {\\b x}"},
+                      BrokenCase{"group closed twice", "{\\rtf1 x}}"},
+                      BrokenCase{"end without band", document("[[end 1]]")},
+                      BrokenCase{"band without end", document("[[band 1]]x")},
+                      BrokenCase{"bands crossed", document("[[band 1]][[band 2]][[end 1]][[end 2]]")},
+                      BrokenCase{"band zero", document("[[band 0]][[end 0]]")},
+                      BrokenCase{"table band without row end",
+                                 document("\\trowd\\cellx100\\pard\\intbl [[band 1]]x[[end 1]]\\cell")}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+TEST(RtfTemplate, KnowsItsCodePageAndFieldNames)
+{
+    const RtfTemplate tpl(document("[[c1]] [[band 1]][[NAME]][[end 1]] [[C1]]"));
+    EXPECT_TRUE(tpl.isCp1251());
+    EXPECT_EQ(tpl.fieldNames(), (QStringList{"C1", "NAME"}));
+    EXPECT_FALSE(RtfTemplate("{\\rtf1\\ansi\\ansicpg1252 x}").isCp1251());
+}
+
+TEST(RtfTemplate, BinaryDataAndHiddenTextAreLeftAlone)
+{
+    const QByteArray out = render("{\\*\\comment [[c1]]}\\bin4 {[[}x [[c1]]", vars({{"c1", QStringLiteral("v")}}));
+    EXPECT_EQ(out, QByteArray("{\\*\\comment [[c1]]}\\bin4 {[[}x v"));
+}
+
+} // namespace

@@ -1,9 +1,13 @@
 #include "command_line.h"
 
+#include "data/connection_settings.h"
 #include "db/database.h"
 #include "schema/schema_installer.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
@@ -90,4 +94,40 @@ int runMaintenanceCommand(const QStringList &arguments)
         return 1;
     }
     return -1;
+}
+
+bool prepareLocalDatabase()
+{
+    ConnectionSettingsStore store;
+    ConnectionSettings settings = store.read();
+    if (!settings.DBPath.isEmpty())
+        return true;
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/koventa");
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/koventa.fdb");
+    if (!QFileInfo::exists(path)) {
+        static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
+        QString password;
+        for (int i = 0; i < 12; ++i)
+            password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+        schema::AdminAccount admin;
+        admin.password = password;
+        try {
+            fb::Database db;
+            fb::ConnectionParams params;
+            params.database = path;
+            schema::createDatabase(db, params, admin);
+        } catch (const std::exception &e) {
+            QTextStream(stderr) << "Could not create " << path << ": " << QString::fromStdString(e.what()) << '\n';
+            return false;
+        }
+        QTextStream(stdout) << "Created the database " << path << ".\n"
+                            << "Log in as " << admin.login << " with the password " << password
+                            << " (shown only this once).\n";
+    }
+    settings.DBPath = path;
+    settings.KindServer = 0;
+    settings.KindProtocol = -1;
+    store.write(settings);
+    return true;
 }

@@ -8,3 +8,9 @@
 // Returns -1 when the arguments name none of them (start the program normally),
 // otherwise the process exit code.
 int runMaintenanceCommand(const QStringList &arguments);
+
+// For the run command of a fresh checkout: when no database is configured yet,
+// creates the local one (in the user's data folder) if it is missing, prints
+// the administrator's generated password once and stores the path in the
+// connection settings. False when the database could not be made.
+bool prepareLocalDatabase();

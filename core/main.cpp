@@ -1,11 +1,12 @@
+#include "app/frm_main.h"
+#include "app/single_instance.h"
+#include "app/splash.h"
+#include "app/wait_forms.h"
 #include "command_line.h"
-
-#include "db/database.h"
+#include "data/datam.h"
+#include "util/messages.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
@@ -17,22 +18,34 @@ int main(int argc, char *argv[])
         return exitCode;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("koventa"));
     QApplication::setOrganizationName(QStringLiteral("Koventa"));
+    QApplication::setApplicationName(QStringLiteral("koventa"));
 
-    fb::Database db;
-    const qsizetype i = arguments.indexOf(QStringLiteral("--database"));
-    fb::ConnectionParams params;
-    params.database = i >= 0 && i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
-    try {
-        db.open(params);
-    } catch (const fb::Error &e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Грешка"), e.message());
-        return 1;
+    SingleInstanceGuard guard;
+    if (!guard.claim()) {
+        ShowInfo(QStringLiteral("Вече съм стартирано"));
+        return 0;
     }
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Koventa"));
-    window.setCentralWidget(new QLabel(params.database));
-    window.show();
+    if (arguments.contains(QStringLiteral("--local-start")) && !prepareLocalDatabase())
+        return 1;
+
+    auto splash = std::make_unique<TfrmSplash>();
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    QApplication::setApplicationDisplayName(QStringLiteral("Ковента"));
+
+    TDatam datam;
+    if (!datam.DataModuleCreate())
+        return 1;
+    TfrmMainF mainWindow;
+    QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
+    TFGauge gauge(&mainWindow);
+    TFrmWaitF wait(&mainWindow);
+    splash.reset();
+
+    mainWindow.show();
+    if (!mainWindow.startSession())
+        return 0;
     return app.exec();
 }

@@ -46,6 +46,8 @@ QString DesktopInteraction::chooseSaveFile(QWidget *parent, const FileRequest &r
     QFileDialog dialog(parent, request.title, request.directory, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(request.defaultSuffix);
+    // Callers ask about overwriting themselves, in the program's own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 

@@ -5,6 +5,13 @@
 #include <QString>
 
 #include <memory>
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Databases for tests: every one is a fresh file in the test binary's own
 // temporary folder, gone when the binary ends.

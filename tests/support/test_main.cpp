@@ -1,13 +1,20 @@
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 // Every test binary gets an application object, so widget tests and code that
 // needs an event loop run alike; the platform is offscreen unless set otherwise.
+// Each binary also gets a home folder of its own, so that settings, generated
+// documents and caches never touch the real user's files or another binary's.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/koventa-home-XXXXXX"));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
+        qunsetenv(variable);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,70 @@
+#include "app_paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace apppaths {
+
+QString programDir()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (dir.isEmpty())
+        dir = QDir::currentPath();
+    return QDir::cleanPath(dir) + QLatin1Char('/');
+}
+
+QStringList dataDirs()
+{
+    const QString program = programDir();
+    QStringList dirs{program, QDir::cleanPath(program + QStringLiteral("../share/koventa")) + QLatin1Char('/')};
+    for (const QString &shared : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        dirs << shared + QStringLiteral("/koventa/");
+    dirs.removeDuplicates();
+    return dirs;
+}
+
+QString findDataFile(const QString &name)
+{
+    for (const QString &dir : dataDirs()) {
+        const QString exact = dir + name;
+        if (QFileInfo::exists(exact))
+            return exact;
+        // Municipalities keep their own copies of shipped files, named as they please.
+        const QStringList entries = QDir(dir).entryList(QDir::Files);
+        for (const QString &entry : entries) {
+            if (entry.compare(name, Qt::CaseInsensitive) == 0)
+                return dir + entry;
+        }
+    }
+    return {};
+}
+
+QString userConfigDir()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Koventa");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString outputDir()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (base.isEmpty())
+        base = QDir::homePath();
+    const QString dir = base + QStringLiteral("/Koventa");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString installationSetting(const QString &key, const QString &fallback)
+{
+    const QString file = findDataFile(QStringLiteral("koventa.ini"));
+    if (file.isEmpty())
+        return fallback;
+    return QSettings(file, QSettings::IniFormat).value(key, fallback).toString();
+}
+
+} // namespace apppaths

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QToolBar;
+class TGetRecordCount_Thread;
+
+// One command of the main menu: where it sits, the level it requires, and what
+// it opens. A command whose form is not part of the program yet has no action
+// and stays visible but disabled.
+struct MainCommand
+{
+    QString id;          // stable name, used by tests and by the toolbar
+    QStringList menu;    // menu path, top level first
+    QString caption;
+    QString toolbarHint; // non-empty: also on the toolbar
+    int level = 0;       // 0: every logged-in user
+    QString shortcut;
+    std::function<void()> action;
+};
+
+// The main window: a thin bar at the top-left corner with the menu, the toolbar
+// and the status bar. Every piece of work happens in a modal form that a command
+// opens after checking the user's access level.
+class TfrmMainF : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfrmMainF(QWidget *parent = nullptr);
+    ~TfrmMainF() override;
+
+    const QList<MainCommand> &commands() const { return m_commands; }
+    QAction *actionFor(const QString &id) const { return m_actions.value(id); }
+    // Runs a command as its menu item does: access check first.
+    void runCommand(const QString &id);
+    // Gives a command its action (and enables it); each subsystem enables its own.
+    void setCommandAction(const QString &id, std::function<void()> action);
+
+    // Replaceable in tests: the login that runs when the window is first shown.
+    std::function<bool()> login;
+
+    int lastRecordCount() const { return m_lastRecordCount; }
+    TGetRecordCount_Thread *recordCountThread() const { return m_countThread.get(); }
+    QLabel *statusPanel(int index) const { return m_panels.value(index); }
+
+    // Starts the session: login, then the status bar; false when the login was refused.
+    bool startSession();
+
+signals:
+    void recordCountArrived(int count);
+
+public slots:
+    void bringToFront();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildCommands();
+    void buildMenuAndToolbar();
+    void startRecordCountThread();
+
+    QList<MainCommand> m_commands;
+    QHash<QString, QAction *> m_actions;
+    QToolBar *ToolBar1 = nullptr;
+    QList<QLabel *> m_panels;
+    std::unique_ptr<TGetRecordCount_Thread> m_countThread;
+    int m_lastRecordCount = 0;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The user logged in to this running program.
+struct TLoggedUser
+{
+    QString Name;
+    QString ShortUName;
+    qint16 Code = 0;
+    int AccessLevel = 0;
+};
+
+extern TLoggedUser LoggedUser;
+
+// The level the commands compare against: 99 until a login succeeds (it passes
+// every check), then the user's level.
+extern int CurrentAccessLevel;
+
+void ClearLoggedUser();
+
+// True when the current level is below `level`; the refusal is shown first.
+bool AccessDenied(int level);

@@ -1,0 +1,96 @@
+#include "connection_settings.h"
+
+#include "app/app_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSettings>
+
+namespace {
+
+qint16 readKind(const QSettings &s, const QString &key, qint16 fallback)
+{
+    bool ok = false;
+    const int value = s.value(key).toString().trimmed().toInt(&ok);
+    return ok ? qint16(value) : fallback;
+}
+
+} // namespace
+
+ConnectionSettingsStore::ConnectionSettingsStore(const QString &configDir)
+    : m_dir(configDir.isEmpty() ? apppaths::userConfigDir() : configDir)
+{
+    QDir().mkpath(m_dir);
+}
+
+QString ConnectionSettingsStore::settingsFile() const
+{
+    return m_dir + QStringLiteral("/Koventa.ini");
+}
+
+QString ConnectionSettingsStore::passwordFile() const
+{
+    return m_dir + QStringLiteral("/database-password");
+}
+
+QString ConnectionSettingsStore::defaultPassword()
+{
+    return apppaths::installationSetting(QStringLiteral("Database/DefaultPassword"));
+}
+
+ConnectionSettings ConnectionSettingsStore::read() const
+{
+    QSettings s(settingsFile(), QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("Database"));
+    ConnectionSettings c;
+    c.DBPath = s.value(QStringLiteral("DBPath")).toString();
+    c.SrvName = s.value(QStringLiteral("SrvName")).toString();
+    c.dbuname = s.value(QStringLiteral("dbuname"), QStringLiteral("SYSDBA")).toString();
+    c.KindServer = readKind(s, QStringLiteral("KindServer"), 0);
+    c.KindProtocol = readKind(s, QStringLiteral("KindProtocol"), -1);
+
+    QFile password(passwordFile());
+    if (password.open(QIODevice::ReadOnly))
+        c.dbupassw = QString::fromUtf8(password.readAll());
+    else
+        c.dbupassw = defaultPassword();
+    return c;
+}
+
+void ConnectionSettingsStore::write(const ConnectionSettings &c) const
+{
+    {
+        QSettings s(settingsFile(), QSettings::IniFormat);
+        s.beginGroup(QStringLiteral("Database"));
+        s.setValue(QStringLiteral("DBPath"), c.DBPath);
+        s.setValue(QStringLiteral("SrvName"), c.SrvName);
+        s.setValue(QStringLiteral("dbuname"), c.dbuname);
+        s.setValue(QStringLiteral("KindServer"), QString::number(c.KindServer));
+        s.setValue(QStringLiteral("KindProtocol"), QString::number(c.KindProtocol));
+        // Older versions kept the password here; it must not linger in the clear.
+        s.remove(QStringLiteral("dbupassw"));
+    }
+    QSaveFile password(passwordFile());
+    if (password.open(QIODevice::WriteOnly)) {
+        password.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        password.write(c.dbupassw.toUtf8());
+        password.commit();
+    }
+}
+
+QString DatabaseNameFor(const ConnectionSettings &c)
+{
+    switch (c.KindProtocol) {
+    case -1:
+        return c.DBPath;
+    case 0:
+        return QStringLiteral("%1:%2").arg(c.SrvName, c.DBPath);
+    case 1:
+        return QStringLiteral("\\\\%1\\%2").arg(c.SrvName, c.DBPath);
+    case 2:
+        return QStringLiteral("%1@%2").arg(c.SrvName, c.DBPath);
+    default:
+        return c.DBPath;
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// The six stored connection values, shared by both programs.
+struct ConnectionSettings
+{
+    QString DBPath;
+    QString SrvName;
+    QString dbuname = QStringLiteral("SYSDBA");
+    QString dbupassw;
+    qint16 KindServer = 0;    // 0 local server, 1 remote server
+    qint16 KindProtocol = -1; // -1 local, 0 TCP/IP, 1 NetBEUI, 2 SPX
+
+    bool operator==(const ConnectionSettings &) const = default;
+};
+
+// Reads and writes the settings in the user's configuration folder: the five
+// plain values in "Koventa.ini", group "Database"; the password alone in a file
+// that only its owner can read, so that it never sits in a shared settings file.
+class ConnectionSettingsStore
+{
+public:
+    // configDir empty: the user's configuration folder of the program.
+    explicit ConnectionSettingsStore(const QString &configDir = {});
+
+    ConnectionSettings read() const;
+    void write(const ConnectionSettings &settings) const;
+
+    QString settingsFile() const;
+    QString passwordFile() const;
+
+    // The password used when none is stored: a setting of the installation.
+    static QString defaultPassword();
+
+private:
+    QString m_dir;
+};
+
+// The database name Firebird is given for the settings' protocol kind.
+QString DatabaseNameFor(const ConnectionSettings &settings);

@@ -1,0 +1,439 @@
+#include "datam.h"
+
+#include "app/app_paths.h"
+#include "data/frm_dbreg.h"
+#include "ui/interaction.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+TDatam *Datam = nullptr;
+
+namespace {
+
+const char kSelectProps[] = "Select * from Props;";
+const char kSelectCfg[] = "Select * from Cfg;";
+const char kSelectObst[] = "Select Owner from Cfg";
+const char kSelectOwnersMain[] = "Select * From ShowObjOwnersMain(:nObjId);";
+const char kSelectOwnerRepresentatives[] = "Select * from ShowOregPerOwner(:n);";
+const char kGetRuniq[] = "Select * from GetRuniq;";
+const char kGenNewN_in[] = "Select * from GenNewN_in;";
+const char kGetDocNum[] = "Select * from GetDocNum(:n);";
+const char kGetFirma[] = "Select * from GetFirma(:cDnom,:cBulstat);";
+const char kGetPerson[] = "Select * from GetPerson(:cEgn);";
+
+fb::TransactionOptions countersOptions()
+{
+    // Read committed and waiting (for a bounded time): a second station that asks
+    // for the same kind's number waits for the first and then gets the next one,
+    // instead of failing on an update conflict.
+    fb::TransactionOptions o;
+    o.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
+    o.wait = true;
+    o.lockTimeoutSeconds = 30;
+    return o;
+}
+
+QString trimmedText(const fb::Query &q, const char *column)
+{
+    return q.str(QLatin1String(column)).trimmed();
+}
+
+void copyIfNotNull(const fb::Query &q, const char *column, QString &target)
+{
+    const QVariant v = q.value(QLatin1String(column));
+    if (v.isValid())
+        target = v.toString();
+}
+
+void copyIfNotNull(const fb::Query &q, const char *column, qint16 &target)
+{
+    const QVariant v = q.value(QLatin1String(column));
+    if (v.isValid())
+        target = qint16(v.toInt());
+}
+
+void plainMessage(const QString &text)
+{
+    Interaction::Message m;
+    m.title = QApplication::applicationDisplayName();
+    m.text = text;
+    Interaction::current().showMessage(QApplication::activeWindow(), m);
+}
+
+} // namespace
+
+TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
+    : QObject(parent)
+    , Transaction(db)
+    , trWrite(db)
+    , InsTransaction(db, fb::TransactionOptions::readCommittedNoWait())
+    , trRead(db)
+    , trCounters(db, countersOptions())
+    , m_store(store)
+{
+    editSettingsDialog = [](QWidget *parent, ConnectionSettings &settings) {
+        TfrmDBRegF dialog(settings, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        settings = dialog.result();
+        return true;
+    };
+    Datam = this;
+}
+
+TDatam::~TDatam()
+{
+    if (Datam == this)
+        Datam = nullptr;
+}
+
+bool TDatam::DataModuleCreate()
+{
+    HasScannedDocs = HasREqNeeded = HasRemoteLocationUsed = 0;
+    ProgramDir = apppaths::programDir();
+    ReadConnectionSettings();
+    db.close();
+    if (Settings.DBPath.isEmpty())
+        EditConnectionSettings();
+    if (!ConnectDatabase()) {
+        QApplication::exit(1);
+        return false;
+    }
+    ClearFirma();
+    ClearPerson();
+    return true;
+}
+
+void TDatam::ReadConnectionSettings()
+{
+    Settings = m_store.read();
+}
+
+void TDatam::WriteConnectionSettings()
+{
+    m_store.write(Settings);
+}
+
+bool TDatam::EditConnectionSettings(QWidget *parent)
+{
+    ConnectionSettings edited = Settings;
+    if (!editSettingsDialog(parent, edited))
+        return false;
+    Settings = edited;
+    return true;
+}
+
+fb::ConnectionParams TDatam::connectionParams() const
+{
+    fb::ConnectionParams params;
+    params.database = DatabaseNameFor(Settings);
+    params.user = Settings.dbuname;
+    params.password = Settings.dbupassw;
+    return params;
+}
+
+bool TDatam::ConnectDatabase()
+{
+    db.close();
+    HasScannedDocs = HasREqNeeded = HasRemoteLocationUsed = HasWeb = HasInternalN_in = 0;
+    bool connected = false;
+    try {
+        db.open(connectionParams());
+        connected = true;
+    } catch (const fb::Error &) {
+        plainMessage(QStringLiteral("Некоректни параметри за достъп до базата данни!\n"
+                                    "Моля проверете въведените от Вас данни за достъп до базата данни"));
+        EditConnectionSettings();
+        plainMessage(QStringLiteral("Моля стартирайте програмата отново"));
+    }
+    if (connected) {
+        ReadProps();
+        ReadCfgDefaults();
+    }
+    WriteConnectionSettings();
+    QApplication::processEvents();
+    if (connected)
+        emit connectionChanged();
+    return connected;
+}
+
+void TDatam::ReadProps()
+{
+    fb::Query q(Transaction, QString::fromLatin1(kSelectProps));
+    if (!q.execFirst())
+        return;
+    HasScannedDocs = qint16(q.toInt(QStringLiteral("HasScannedDocs")));
+    HasREqNeeded = qint16(q.toInt(QStringLiteral("HasREqNeeded")));
+    HasRemoteLocationUsed = qint16(q.toInt(QStringLiteral("HasRemoteLocationUsed")));
+    HasWeb = qint16(q.toInt(QStringLiteral("HasWeb")));
+    HasInternalN_in = qint16(q.toInt(QStringLiteral("HasInternalN_in")));
+}
+
+void TDatam::ReadCfgDefaults()
+{
+    DefaultRegionCode.clear();
+    DefaultNasmeCode.clear();
+    NamesInUpperCase = 0;
+    fb::Query q(Transaction, QString::fromLatin1(kSelectCfg));
+    if (q.execFirst()) {
+        DefaultRegionCode = q.str(QStringLiteral("Regioncode"));
+        DefaultNasmeCode = q.str(QStringLiteral("NasmeCode"));
+        NamesInUpperCase = qint16(q.toInt(QStringLiteral("namesinuppercase")));
+    }
+    q.close();
+}
+
+template<typename Fn>
+auto TDatam::onCounters(Fn &&fn)
+{
+    // Each number is taken in a transaction of its own, committed before it is used;
+    // an error rolls it back and reaches the caller unchanged.
+    return fb::inTransaction(trCounters, std::forward<Fn>(fn));
+}
+
+int TDatam::NewRequestUniq()
+{
+    return onCounters([&] {
+        fb::Query q(trCounters, QString::fromLatin1(kGetRuniq));
+        q.execFirst();
+        return q.toInt(QStringLiteral("n"));
+    });
+}
+
+QString TDatam::NewIncomingNumber()
+{
+    return onCounters([&] {
+        fb::Query q(trCounters, QString::fromLatin1(kGenNewN_in));
+        q.execFirst();
+        return QStringLiteral("I") + QString::number(q.toInt(QStringLiteral("nin")));
+    });
+}
+
+int TDatam::NextDocNumber(int kind)
+{
+    return onCounters([&] {
+        fb::Query q(trCounters, QString::fromLatin1(kGetDocNum));
+        q.bind(QStringLiteral("n"), kind);
+        if (!q.execFirst())
+            return 0;
+        return q.toInt(QStringLiteral("nNum"), 0);
+    });
+}
+
+QString TDatam::MunicipalityName()
+{
+    fb::Query q(Transaction, QString::fromLatin1(kSelectObst));
+    q.exec();
+    int rows = 0;
+    QString owner;
+    while (q.next()) {
+        if (++rows == 1)
+            owner = q.str(QStringLiteral("Owner")).trimmed();
+    }
+    return rows == 1 ? QStringLiteral("Община %1").arg(owner) : QString();
+}
+
+void TDatam::LookupFirma(const QString &taxNumber, const QString &bulstat)
+{
+    ClearFirma();
+    onCounters([&] {
+        fb::Query q(trCounters, QString::fromLatin1(kGetFirma));
+        q.bind(QStringLiteral("cDnom"), taxNumber);
+        q.bind(QStringLiteral("cBulstat"), bulstat);
+        if (!q.execFirst())
+            return;
+        TFirma &f = FoundFirma;
+        copyIfNotNull(q, "RONAME", f.Name);
+        copyIfNotNull(q, "RODNOM", f.Dnom);
+        copyIfNotNull(q, "ROBULSTAT", f.Bulstat);
+        copyIfNotNull(q, "ROCOURTREG", f.CourtReg);
+        copyIfNotNull(q, "ROREGION", f.Region);
+        copyIfNotNull(q, "RONASME", f.Nasme);
+        copyIfNotNull(q, "ROADDR", f.Addr);
+        copyIfNotNull(q, "RPHONE", f.Phone);
+        copyIfNotNull(q, "RFAX", f.Fax);
+        copyIfNotNull(q, "ROFDELO", f.Fdelo);
+        copyIfNotNull(q, "RADDR_JK", f.AddrJk);
+        copyIfNotNull(q, "RADDR_NUM", f.AddrNum);
+        copyIfNotNull(q, "RADDR_BLOK", f.AddrBlok);
+        copyIfNotNull(q, "RADDR_VH", f.AddrVh);
+        copyIfNotNull(q, "RADDR_ET", f.AddrEt);
+        copyIfNotNull(q, "RADDR_AP", f.AddrAp);
+        copyIfNotNull(q, "RORVID", f.Rvid);
+        copyIfNotNull(q, "RADDR_PKOD", f.Pkod);
+        q.close();
+    });
+}
+
+void TDatam::LookupPerson(const QString &egn)
+{
+    ClearPerson();
+    onCounters([&] {
+        fb::Query q(trCounters, QString::fromLatin1(kGetPerson));
+        q.bind(QStringLiteral("cEgn"), egn);
+        if (!q.execFirst())
+            return;
+        Tperson &p = FoundPerson;
+        copyIfNotNull(q, "RONAME", p.Name);
+        p.Name = p.Name.left(35);
+        copyIfNotNull(q, "REGN", p.Egn);
+        copyIfNotNull(q, "ROREGION", p.Region);
+        copyIfNotNull(q, "RONASME", p.Nasme);
+        copyIfNotNull(q, "ROADDR", p.Addr);
+        p.Addr = p.Addr.left(30);
+        copyIfNotNull(q, "RPHONE", p.Phone);
+        copyIfNotNull(q, "RFAX", p.Fax);
+        copyIfNotNull(q, "RADDR_JK", p.AddrJk);
+        copyIfNotNull(q, "RADDR_NUM", p.AddrNum);
+        copyIfNotNull(q, "RADDR_BLOK", p.AddrBlok);
+        copyIfNotNull(q, "RADDR_VH", p.AddrVh);
+        copyIfNotNull(q, "RADDR_ET", p.AddrEt);
+        copyIfNotNull(q, "RADDR_AP", p.AddrAp);
+        copyIfNotNull(q, "RADDR_PKOD", p.Pkod);
+        q.close();
+    });
+}
+
+QList<TRegSetting> TDatam::defaultOwnerOptions()
+{
+    static const std::pair<const char *, const char *> entries[] = {
+        {"Firm", "Фирма"},
+        {"VidFirm", "Вид"},
+        {"NasmeFirma", "Седалище"},
+        {"AddrFirm", "Адрес на управление"},
+        {"Dnom", "Данъчен номер"},
+        {"Bulstat", "Булстат"},
+        {"Fdelo", "Фирмено дело"},
+        {"Fcourt", "Съд по регистрация"},
+        {"FPersonFirm", "Лице представляващо фирмата"},
+        {"FPersonFirmEgn", "Егн"},
+        {"FPersonFirmKind", "Вид на лицето"},
+        {"FPersonFirmNasme", "Населено място за лицето"},
+        {"FPersonFirmAddr", "Ул./Бул. N: за лицето"},
+        {"PersonName", "Собственик - физическо лице - трите имена"},
+        {"PersonEgn", "Егн"},
+        {"PersonNasme", "Населено място"},
+        {"PersonAddr", "Ул./Бул. N: "},
+        {"AlienName", "Собственик - ЧФЛ - трите имена"},
+        {"AlienEgn", "ЕНЧ"},
+        {"AlienNasme", "Гр./с."},
+        {"AlienAddr", "адресни данни"},
+    };
+    QList<TRegSetting> options;
+    for (const auto &[key, caption] : entries)
+        options.append({QString::fromUtf8(caption), QString::fromLatin1(key), 0});
+    return options;
+}
+
+QString TDatam::ownerOptionsFile()
+{
+    const QString own = apppaths::userConfigDir() + QStringLiteral("/Owners.ini");
+    if (QFileInfo::exists(own))
+        return own;
+    const QString shipped = apppaths::findDataFile(QStringLiteral("Owners.ini"));
+    return shipped.isEmpty() ? own : shipped;
+}
+
+void TDatam::ReadOwnerOptions()
+{
+    OwnerOptions = defaultOwnerOptions();
+    const QString file = ownerOptionsFile();
+    if (!QFileInfo::exists(file))
+        return;
+    QSettings ini(file, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Owner"));
+    for (TRegSetting &option : OwnerOptions)
+        option.Value = ini.value(option.Key, 0).toInt();
+}
+
+QString TDatam::ObjectOwnersText(int objectId)
+{
+    ReadOwnerOptions();
+    auto on = [this](const char *key) {
+        for (const TRegSetting &o : std::as_const(OwnerOptions)) {
+            if (o.Key == QLatin1String(key))
+                return o.Value == 1;
+        }
+        return false;
+    };
+    const QString S = QStringLiteral(" ");
+    QString result;
+
+    fb::Query om(Transaction, QString::fromLatin1(kSelectOwnersMain));
+    om.bind(QStringLiteral("nObjId"), objectId);
+    om.exec();
+    while (om.next()) {
+        // Each item goes in only when its option is on and its column has text.
+        auto add = [&](const char *option, const char *column, auto &&compose) {
+            const QString value = trimmedText(om, column);
+            if (on(option) && !value.isEmpty())
+                result = compose(value);
+        };
+        switch (om.toInt(QStringLiteral("Rokind"), -1)) {
+        case 0:
+            add("PersonName", "RoName", [&](const QString &v) { return result + S + QLatin1Char(' ') + v; });
+            add("PersonEgn", "REgn", [&](const QString &v) { return result + S + QStringLiteral(" ЕГН: ") + v; });
+            add("PersonNasme", "ROnasmeName", [&](const QString &v) { return result + QStringLiteral(", от:") + v; });
+            add("PersonAddr", "ROaddr", [&](const QString &v) { return result + QStringLiteral(", ") + v; });
+            break;
+        case 1: {
+            add("Firm", "RoName", [&](const QString &v) { return result + S + QStringLiteral(" \"") + v + QLatin1Char('"'); });
+            add("VidFirm", "RNameINIORVID", [&](const QString &v) { return result + S + QLatin1Char(' ') + v; });
+            add("NasmeFirma", "ROnasmeName", [&](const QString &v) { return result + QStringLiteral(", седалище: ") + v; });
+            add("AddrFirm", "ROaddr", [&](const QString &v) { return result + QStringLiteral(", адрес на управление: ") + v; });
+            add("Dnom", "ROdnom", [&](const QString &v) { return result + QStringLiteral(", Дан.N: ") + v; });
+            add("Bulstat", "RObulstat", [&](const QString &v) { return result + QStringLiteral(", БУЛСТАТ: ") + v; });
+            add("Fdelo", "ROfdelo", [&](const QString &v) { return result + QStringLiteral(", Фирмено дело: ") + v; });
+            add("Fcourt", "ROnameCourtReg",
+                [&](const QString &v) { return result + QStringLiteral(" на Фирмено отделение към окръжен съд: ") + v; });
+
+            fb::Query oo(Transaction, QString::fromLatin1(kSelectOwnerRepresentatives));
+            oo.bind(QStringLiteral("n"), om.toInt(QStringLiteral("RoownersId")));
+            if (oo.execFirst()) {
+                auto addRep = [&](const char *option, const char *column, auto &&compose) {
+                    const QString value = trimmedText(oo, column);
+                    if (on(option) && !value.isEmpty())
+                        result = compose(value);
+                };
+                addRep("FPersonFirm", "ROname", [&](const QString &v) { return result + QStringLiteral(" представляващ: ") + v; });
+                addRep("FPersonFirmEgn", "REgn", [&](const QString &v) { return result + S + QStringLiteral("ЕГН: ") + v; });
+                addRep("FPersonFirmKind", "RKindPersonName",
+                       [&](const QString &v) { return result + S + QStringLiteral(", ") + v; });
+                addRep("FPersonFirmNasme", "ROnasmeName", [&](const QString &v) { return result + QStringLiteral(", от: ") + v; });
+                addRep("FPersonFirmAddr", "ROaddr", [&](const QString &v) {
+                    return result + QStringLiteral(", ") + v + QLatin1Char(' ') + trimmedText(oo, "ROaddr_NUM");
+                });
+            }
+            oo.close();
+            break;
+        }
+        case 2:
+            add("AlienName", "RoName", [&](const QString &v) { return result + QLatin1Char(' ') + v; });
+            add("AlienEgn", "REgn", [&](const QString &v) { return result + QStringLiteral(" ЕНЧ: ") + v; });
+            add("AlienNasme", "ROnasmeName", [&](const QString &v) { return result + QStringLiteral(", от: ") + v; });
+            add("AlienAddr", "ROaddr", [&](const QString &v) { return result + QStringLiteral(", ") + v; });
+            break;
+        default:
+            break;
+        }
+        result = result + QLatin1Char(' ') + QStringLiteral("\n\r");
+    }
+    om.close();
+    return result;
+}
+
+void TDatam::CommitDefault()
+{
+    if (!Transaction.isActive())
+        return;
+    try {
+        Transaction.commit();
+    } catch (const fb::Error &) {
+        try {
+            Transaction.rollback();
+        } catch (const fb::Error &) {
+        }
+    }
+}

@@ -1,0 +1,159 @@
+#include "app/frm_main.h"
+#include "app/record_count_thread.h"
+#include "app/single_instance.h"
+#include "auth/access.h"
+#include "data/datam.h"
+#include "support/scripted_interaction.h"
+#include "support/test_database.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRefusal = QStringLiteral("Нямате право на достъп до тази функция");
+
+class MainWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        store = std::make_unique<ConnectionSettingsStore>(dir.path());
+        ConnectionSettings s;
+        s.DBPath = testdb::freshSchemaDatabase(QStringLiteral("mainwindow"));
+        store->write(s);
+        datam = std::make_unique<TDatam>(*store);
+        ASSERT_TRUE(datam->DataModuleCreate());
+        window = std::make_unique<TfrmMainF>();
+    }
+    void TearDown() override { CurrentAccessLevel = 99; }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ConnectionSettingsStore> store;
+    std::unique_ptr<TDatam> datam;
+    std::unique_ptr<TfrmMainF> window;
+};
+
+// The level each command asks for: 0 is "every logged-in user".
+const QHash<QString, int> kExpectedLevels = {
+    {"newRequest", 1}, {"editRequest", 1}, {"processRequests", 2}, {"exit", 0}, {"objects", 0},
+    {"operators", 0}, {"docsRegister", 2}, {"operatorSearch", 0}, {"incomingReports", 0}, {"requestInfo", 0},
+    {"lettersPrepared", 1}, {"lettersControlled", 1}, {"lettersStopped", 1}, {"docsWithoutSums", 2},
+    {"docsWithSumsDue", 2}, {"paidInPeriod", 0}, {"registerReports", 2}, {"missingNumbers", 0},
+    {"lastNumbers", 0}, {"expiringTerms", 0}, {"objectKinds", 1}, {"settlements", 3}, {"streets", 3},
+    {"entityKinds", 3}, {"requiredAttachments", 3}, {"otherKinds", 3}, {"dbAccess", 3},
+    {"generalParameters", 3}, {"backup", 3}, {"restore", 3}, {"removeIncoming", 3}, {"docKindSettings", 3},
+    {"annualClosing", 3}, {"templateFiles", 0}, {"ownerOptions", 0}, {"about", 0},
+};
+
+TEST_F(MainWindow, EveryCommandOfTheMenuIsThereWithItsLevel)
+{
+    ASSERT_EQ(window->commands().size(), kExpectedLevels.size());
+    for (const MainCommand &c : window->commands()) {
+        ASSERT_TRUE(kExpectedLevels.contains(c.id)) << c.id.toStdString();
+        EXPECT_EQ(c.level, kExpectedLevels.value(c.id)) << c.id.toStdString();
+        ASSERT_NE(window->actionFor(c.id), nullptr);
+        EXPECT_EQ(window->actionFor(c.id)->text(), c.caption);
+    }
+    QStringList top;
+    for (QAction *a : window->menuBar()->actions())
+        top << a->text();
+    EXPECT_EQ(top, (QStringList{"Заявления", "Регистри", "Справки", "Номенклатури", "Системни ", "Помощ"}));
+}
+
+TEST_F(MainWindow, AccessLevelsGateEveryCommand)
+{
+    QHash<QString, int> runs;
+    for (const MainCommand &c : window->commands()) {
+        const QString id = c.id;
+        window->setCommandAction(id, [&runs, id] { ++runs[id]; });
+    }
+    for (int level : {1, 2, 3}) {
+        CurrentAccessLevel = level;
+        for (const MainCommand &c : window->commands()) {
+            ScriptedInteraction ui;
+            runs.clear();
+            window->runCommand(c.id);
+            const bool refused = c.level > level;
+            EXPECT_EQ(ui.texts().contains(kRefusal), refused) << c.id.toStdString() << " at level " << level;
+            EXPECT_EQ(runs.value(c.id), refused ? 0 : 1) << c.id.toStdString() << " at level " << level;
+            if (refused) {
+                ASSERT_EQ(ui.messages.size(), 1);
+                EXPECT_EQ(ui.messages[0].title, QStringLiteral("ГРЕШКА"));
+            }
+        }
+    }
+}
+
+TEST_F(MainWindow, CommandsWithoutTheirFormStayVisibleButDisabled)
+{
+    EXPECT_TRUE(window->actionFor(QStringLiteral("exit"))->isEnabled());
+    EXPECT_TRUE(window->actionFor(QStringLiteral("about"))->isEnabled());
+    EXPECT_TRUE(window->actionFor(QStringLiteral("dbAccess"))->isEnabled());
+    EXPECT_TRUE(window->actionFor(QStringLiteral("templateFiles"))->isEnabled());
+    window->setCommandAction(QStringLiteral("backup"), nullptr);
+    EXPECT_FALSE(window->actionFor(QStringLiteral("backup"))->isEnabled());
+    EXPECT_TRUE(window->actionFor(QStringLiteral("backup"))->isVisible());
+}
+
+TEST_F(MainWindow, LoginFillsTheStatusBarAndARefusedLoginEndsTheSession)
+{
+    window->login = [] {
+        LoggedUser.ShortUName = QStringLiteral("ИВАНОВ");
+        CurrentAccessLevel = 2;
+        return true;
+    };
+    ASSERT_TRUE(window->startSession());
+    EXPECT_EQ(window->statusPanel(0)->text(), QStringLiteral("ИВАНОВ"));
+    EXPECT_EQ(window->statusPanel(1)->text(),
+              QStringLiteral("Дата: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+
+    window->login = [] { return false; };
+    EXPECT_FALSE(window->startSession());
+    EXPECT_TRUE(LoggedUser.ShortUName.isEmpty()) << "the user is cleared before the login";
+}
+
+TEST_F(MainWindow, RecordCountThreadCountsOnItsOwnConnection)
+{
+    ASSERT_NE(window->recordCountThread(), nullptr);
+    QSignalSpy spy(window.get(), &TfrmMainF::recordCountArrived);
+    window->recordCountThread()->request(QStringLiteral("select count(*) from REQKIND"));
+    ASSERT_TRUE(spy.wait(10000));
+    EXPECT_EQ(window->lastRecordCount(), 11);
+}
+
+TEST(SingleInstance, ASecondCopyIsRefusedAndWakesTheFirst)
+{
+    const QString name = QStringLiteral("koventa-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstanceGuard first(name);
+    ASSERT_TRUE(first.claim());
+    QSignalSpy restore(&first, &SingleInstanceGuard::restoreRequested);
+
+    QProcess second;
+    second.start(QStringLiteral(KOVENTA_INSTANCE_PROBE), {name});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 3);
+    EXPECT_TRUE(restore.count() > 0 || restore.wait(5000));
+}
+
+TEST(SingleInstance, AStaleSocketDoesNotBlockAStart)
+{
+    const QString name = QStringLiteral("koventa-test-stale-%1").arg(QCoreApplication::applicationPid());
+    {
+        SingleInstanceGuard crashed(name);
+        ASSERT_TRUE(crashed.claim());
+    }
+    QProcess next;
+    next.start(QStringLiteral(KOVENTA_INSTANCE_PROBE), {name});
+    ASSERT_TRUE(next.waitForFinished(10000));
+    EXPECT_EQ(next.exitCode(), 0);
+}
+
+} // namespace

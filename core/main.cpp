@@ -2,6 +2,7 @@
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/wait_forms.h"
+#include "auth/frm_login.h"
 #include "command_line.h"
 #include "data/datam.h"
 #include "util/messages.h"
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     if (!datam.DataModuleCreate())
         return 1;
     TfrmMainF mainWindow;
+    mainWindow.login = Login;
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

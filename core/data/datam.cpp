@@ -2,7 +2,7 @@
 
 #include "app/app_paths.h"
 #include "data/frm_dbreg.h"
-#include "ui/interaction.h"
+#include "util/messages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -52,14 +52,6 @@ void copyIfNotNull(const fb::Query &q, const char *column, qint16 &target)
     const QVariant v = q.value(QLatin1String(column));
     if (v.isValid())
         target = qint16(v.toInt());
-}
-
-void plainMessage(const QString &text)
-{
-    Interaction::Message m;
-    m.title = QApplication::applicationDisplayName();
-    m.text = text;
-    Interaction::current().showMessage(QApplication::activeWindow(), m);
 }
 
 } // namespace
@@ -143,10 +135,10 @@ bool TDatam::ConnectDatabase()
         db.open(connectionParams());
         connected = true;
     } catch (const fb::Error &) {
-        plainMessage(QStringLiteral("Некоректни параметри за достъп до базата данни!\n"
+        ShowPlainMessage(QStringLiteral("Некоректни параметри за достъп до базата данни!\n"
                                     "Моля проверете въведените от Вас данни за достъп до базата данни"));
         EditConnectionSettings();
-        plainMessage(QStringLiteral("Моля стартирайте програмата отново"));
+        ShowPlainMessage(QStringLiteral("Моля стартирайте програмата отново"));
     }
     if (connected) {
         ReadProps();

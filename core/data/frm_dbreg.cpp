@@ -1,6 +1,7 @@
 #include "frm_dbreg.h"
 
 #include "ui/interaction.h"
+#include "util/messages.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -119,10 +120,7 @@ void TfrmDBRegF::btnSelDBFileClick()
 
 bool TfrmDBRegF::refuse(const QString &text, QWidget *focus)
 {
-    Interaction::Message m;
-    m.title = windowTitle();
-    m.text = text;
-    Interaction::current().showMessage(this, m);
+    ShowPlainMessage(text);
     focus->setFocus();
     return false;
 }
@@ -142,11 +140,7 @@ void TfrmDBRegF::btnOKClick()
         refuse(QStringLiteral("Не сте въвели път до базата данни"), edtDBFile);
         return;
     }
-    Interaction::Message warning;
-    warning.icon = QMessageBox::Warning;
-    warning.title = QStringLiteral("Внимание");
-    warning.text = QStringLiteral("Промените стават валидни след рестартиране на програмата");
-    Interaction::current().showMessage(this, warning);
+    ShowWarning(QStringLiteral("Промените стават валидни след рестартиране на програмата"));
 
     m_result.KindServer = remote ? 1 : 0;
     m_result.KindProtocol = remote ? qint16(cbProtocol->currentIndex()) : qint16(-1);

@@ -46,6 +46,11 @@ void ShowInfo(const QString &text)
     showBox(QMessageBox::Information, QStringLiteral("Информация"), text);
 }
 
+void ShowPlainMessage(const QString &text)
+{
+    showBox(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text);
+}
+
 void ShowWarning(const QString &text)
 {
     showBox(QMessageBox::Warning, QStringLiteral("Внимание"), text);

@@ -8,6 +8,8 @@
 
 void ShowInfo(const QString &text);
 void ShowWarning(const QString &text);
+// A plain box without an icon, captioned with the program's title.
+void ShowPlainMessage(const QString &text);
 void ShowError(const QString &text);
 
 // Yes, No and Cancel; true only for Yes (No, Cancel and closing the box are false).

@@ -1,0 +1,201 @@
+#include "frm_users.h"
+
+#include "auth/frm_login.h"
+#include "data/datam.h"
+#include "util/messages.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TUserEditF::TUserEditF(UserStore &store, int code, QWidget *parent)
+    : QDialog(parent)
+    , m_store(store)
+{
+    setWindowTitle(QStringLiteral("Данни за оператор"));
+    passname = new QLineEdit;
+    passname->setMaxLength(40);
+    EdtShortUName = new QLineEdit;
+    EdtShortUName->setMaxLength(15);
+    makeUpperCase(EdtShortUName);
+    dbl1 = new QComboBox;
+    p1 = new QLineEdit;
+    p2 = new QLineEdit;
+    for (QLineEdit *p : {p1, p2}) {
+        p->setMaxLength(20);
+        p->setEchoMode(QLineEdit::Password);
+    }
+    btnOk = new QPushButton(QStringLiteral("Добре"));
+    btnOk->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Отказ"));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Име на оператора"), passname);
+    form->addRow(QStringLiteral("Име за системата [LoginName]"), EdtShortUName);
+    form->addRow(QStringLiteral("Права на достъп"), dbl1);
+    form->addRow(QStringLiteral("Парола"), p1);
+    form->addRow(QStringLiteral("Повтори паролата"), p2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+
+    Datam->CommitDefault();
+    for (const AccessLevelRecord &level : m_store.accessLevels())
+        dbl1->addItem(level.name, level.code);
+    dbl1->setCurrentIndex(-1);
+    if (code != 0) {
+        m_user = m_store.user(code);
+        passname->setText(m_user.name);
+        EdtShortUName->setText(m_user.shortName);
+        dbl1->setCurrentIndex(dbl1->findData(m_user.accessLevel));
+        // The stored password is a hash: it is never shown; empty boxes keep it.
+        p1->setPlaceholderText(QStringLiteral("без промяна"));
+        p2->setPlaceholderText(QStringLiteral("без промяна"));
+    }
+    passname->setFocus();
+
+    connect(btnOk, &QPushButton::clicked, this, &TUserEditF::btnOkClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TUserEditF::refuse(const QString &text, QWidget *focus)
+{
+    ShowPlainMessage(text);
+    focus->setFocus();
+    return false;
+}
+
+void TUserEditF::btnOkClick()
+{
+    const bool existing = m_user.code != 0;
+    if (passname->text().isEmpty())
+        return void(refuse(QStringLiteral("Въведи име"), passname));
+    if (EdtShortUName->text().isEmpty())
+        return void(refuse(QStringLiteral("Въведи име на потребителя за системата [LoginName]"), EdtShortUName));
+    if (dbl1->currentIndex() < 0)
+        return void(refuse(QStringLiteral("Избери право на достъп"), dbl1));
+    const bool keepPassword = existing && p1->text().isEmpty() && p2->text().isEmpty();
+    if (!keepPassword && p1->text().isEmpty())
+        return void(refuse(QStringLiteral("Въведи парола за лицето"), p1));
+    if (p1->text() != p2->text()) {
+        ShowMessageForm(QStringLiteral("Паролите не съвпадат!"), QStringLiteral("Грешка"), MessageType::Error,
+                        {QStringLiteral("OK")});
+        p2->setFocus();
+        return;
+    }
+    UserRecord user = m_user;
+    user.name = passname->text();
+    user.shortName = EdtShortUName->text();
+    user.accessLevel = dbl1->currentData().toInt();
+    try {
+        m_store.save(user, keepPassword ? QString() : p1->text());
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return;
+    }
+    accept();
+}
+
+TUsersF::TUsersF(UserStore &store, QWidget *parent)
+    : QDialog(parent)
+    , m_store(store)
+{
+    setWindowTitle(QStringLiteral("Потребители"));
+    btnExit = new QPushButton(QStringLiteral("Изход"));
+    btnNew = new QPushButton(QStringLiteral("Нов"));
+    btnEdit = new QPushButton(QStringLiteral("Ред."));
+    btnDelete = new QPushButton(QStringLiteral("Трие"));
+    for (QPushButton *b : {btnExit, btnNew, btnEdit, btnDelete})
+        b->setFlat(true);
+    DBGridEh1 = new QTreeWidget;
+    DBGridEh1->setRootIsDecorated(false);
+    DBGridEh1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    DBGridEh1->setHeaderLabels({QStringLiteral("Име"), QStringLiteral("Ниво на достъп"), QStringLiteral("Име за системата")});
+    DBGridEh1->header()->setSectionResizeMode(QHeaderView::Stretch);
+
+    auto *toolbar = new QHBoxLayout;
+    for (QPushButton *b : {btnExit, btnNew, btnEdit, btnDelete})
+        toolbar->addWidget(b);
+    toolbar->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(toolbar);
+    layout->addWidget(DBGridEh1);
+    resize(560, 360);
+
+    openEditor = [this](int code) {
+        TUserEditF editor(m_store, code, this);
+        editor.exec();
+    };
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnNew, &QPushButton::clicked, this, [this] {
+        openEditor(0);
+        reload();
+    });
+    connect(btnEdit, &QPushButton::clicked, this, [this] {
+        if (currentCode() == 0)
+            return;
+        openEditor(currentCode());
+        reload();
+    });
+    connect(btnDelete, &QPushButton::clicked, this, &TUsersF::btnDeleteClick);
+    reload();
+    DBGridEh1->setFocus();
+}
+
+void TUsersF::reload()
+{
+    const int keep = currentCode();
+    Datam->CommitDefault();
+    DBGridEh1->clear();
+    QHash<int, QString> levelNames;
+    for (const AccessLevelRecord &level : m_store.accessLevels())
+        levelNames.insert(level.code, level.name);
+    for (const UserRecord &user : m_store.users()) {
+        auto *item = new QTreeWidgetItem(DBGridEh1, {user.name, levelNames.value(user.accessLevel), user.shortName});
+        item->setData(0, Qt::UserRole, int(user.code));
+        if (user.code == keep)
+            DBGridEh1->setCurrentItem(item);
+    }
+    if (!DBGridEh1->currentItem() && DBGridEh1->topLevelItemCount() > 0)
+        DBGridEh1->setCurrentItem(DBGridEh1->topLevelItem(0));
+}
+
+int TUsersF::currentCode() const
+{
+    const QTreeWidgetItem *item = DBGridEh1->currentItem();
+    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+}
+
+void TUsersF::btnDeleteClick()
+{
+    const QTreeWidgetItem *item = DBGridEh1->currentItem();
+    if (!item)
+        return;
+    const QString question = QStringLiteral("Потвърждавате ли изтриването на\nоператор %1 ?").arg(item->text(0).trimmed());
+    if (!Confirm(question))
+        return;
+    try {
+        m_store.remove(currentCode());
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    reload();
+}
+
+void ShowUsers(QWidget *parent)
+{
+    UserStore store(Datam->Transaction, Datam->trWrite);
+    TUsersF form(store, parent);
+    form.exec();
+    Datam->CommitDefault();
+}

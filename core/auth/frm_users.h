@@ -1,0 +1,62 @@
+#pragma once
+
+#include "auth/user_store.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// The editor of one user.
+class TUserEditF : public QDialog
+{
+    Q_OBJECT
+public:
+    // code 0: a new user.
+    TUserEditF(UserStore &store, int code, QWidget *parent = nullptr);
+
+    QLineEdit *passname;
+    QLineEdit *EdtShortUName;
+    QComboBox *dbl1;
+    QLineEdit *p1;
+    QLineEdit *p2;
+    QPushButton *btnOk;
+    QPushButton *btnCancel;
+
+private:
+    void btnOkClick();
+    bool refuse(const QString &text, QWidget *focus);
+
+    UserStore &m_store;
+    UserRecord m_user;
+};
+
+// The list of users.
+class TUsersF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TUsersF(UserStore &store, QWidget *parent = nullptr);
+
+    QTreeWidget *DBGridEh1;
+    QPushButton *btnExit;
+    QPushButton *btnNew;
+    QPushButton *btnEdit;
+    QPushButton *btnDelete;
+
+    // Replaceable in tests: opens the editor for a code (0: new user).
+    std::function<void(int code)> openEditor;
+
+    void reload();
+
+private:
+    int currentCode() const;
+    void btnDeleteClick();
+
+    UserStore &m_store;
+};
+
+// The user list on the data module's connection.
+void ShowUsers(QWidget *parent = nullptr);

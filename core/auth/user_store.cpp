@@ -1,0 +1,120 @@
+#include "user_store.h"
+
+#include "auth/password_hash.h"
+
+namespace {
+
+const char kSelectByLogin[] = "Select * from Passw where ShortUName=:ps1";
+const char kSelectUsers[] =
+    "Select P.*, L.NAME AccessLevelName from Passw P left join AccessLv L on L.CODE = P.ACCESSLEVEL order by P.NAME";
+const char kSelectUser[] = "Select * from Passw Where code=:pCode";
+const char kSelectLevels[] = "Select * from accessLv order by CODE";
+const char kUpdateUser[] =
+    "Update Passw set NAME=:Name, ACCESSLEVEL=:AccessLevel, ShortUName=:pShortUName Where code=:code";
+const char kUpdatePassword[] = "Update Passw set PASSW=:passw Where code=:code";
+const char kMaxCode[] = "Select Max(Code) nMax from Passw";
+const char kInsertUser[] = "Insert into Passw(Code, NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "
+                           "Values(:code, :NAME, :PASSW, :ACCESSLEVEL, :NR, :SHORTUNAME)";
+const char kDeleteUser[] = "delete from Passw Where code=:pCode";
+
+UserRecord readUser(const fb::Query &q)
+{
+    UserRecord u;
+    u.code = qint16(q.toInt(QStringLiteral("CODE")));
+    u.name = q.str(QStringLiteral("NAME")).trimmed();
+    u.shortName = q.str(QStringLiteral("SHORTUNAME")).trimmed();
+    u.accessLevel = q.toInt(QStringLiteral("ACCESSLEVEL"));
+    return u;
+}
+
+} // namespace
+
+UserStore::UserStore(fb::Transaction &read, fb::Transaction &write)
+    : m_read(read)
+    , m_write(write)
+{
+}
+
+UserStore::LoginResult UserStore::login(const QString &shortName, const QString &password, UserRecord *user)
+{
+    fb::Query q(m_read, QString::fromLatin1(kSelectByLogin));
+    q.bind(QStringLiteral("ps1"), shortName);
+    q.exec();
+    QList<std::pair<UserRecord, QString>> rows;
+    while (q.next())
+        rows.append({readUser(q), q.str(QStringLiteral("PASSW"))});
+    if (rows.size() != 1 || !passwordhash::verify(password, rows.first().second))
+        return LoginResult::Refused;
+    *user = rows.first().first;
+    return LoginResult::Ok;
+}
+
+QList<UserRecord> UserStore::users()
+{
+    QList<UserRecord> list;
+    fb::Query q(m_read, QString::fromLatin1(kSelectUsers));
+    q.exec();
+    while (q.next())
+        list.append(readUser(q));
+    return list;
+}
+
+UserRecord UserStore::user(int code)
+{
+    fb::Query q(m_read, QString::fromLatin1(kSelectUser));
+    q.bind(QStringLiteral("pCode"), code);
+    return q.execFirst() ? readUser(q) : UserRecord();
+}
+
+QList<AccessLevelRecord> UserStore::accessLevels()
+{
+    QList<AccessLevelRecord> list;
+    fb::Query q(m_read, QString::fromLatin1(kSelectLevels));
+    q.exec();
+    while (q.next())
+        list.append({q.toInt(QStringLiteral("CODE")), q.str(QStringLiteral("NAME")).trimmed()});
+    return list;
+}
+
+int UserStore::save(const UserRecord &user, const QString &newPassword)
+{
+    return fb::inTransaction(m_write, [&] {
+        int code = user.code;
+        if (code == 0) {
+            fb::Query max(m_write, QString::fromLatin1(kMaxCode));
+            max.execFirst();
+            code = max.toInt(QStringLiteral("nMax")) + 1;
+            fb::Query ins(m_write, QString::fromLatin1(kInsertUser));
+            ins.bind(QStringLiteral("code"), code);
+            ins.bind(QStringLiteral("NAME"), user.name);
+            ins.bind(QStringLiteral("PASSW"), passwordhash::hash(newPassword));
+            ins.bind(QStringLiteral("ACCESSLEVEL"), user.accessLevel);
+            ins.bind(QStringLiteral("NR"), 0);
+            ins.bind(QStringLiteral("SHORTUNAME"), user.shortName);
+            ins.exec();
+            return code;
+        }
+        fb::Query upd(m_write, QString::fromLatin1(kUpdateUser));
+        upd.bind(QStringLiteral("Name"), user.name);
+        upd.bind(QStringLiteral("AccessLevel"), user.accessLevel);
+        upd.bind(QStringLiteral("pShortUName"), user.shortName);
+        upd.bind(QStringLiteral("code"), code);
+        upd.exec();
+        if (!newPassword.isEmpty()) {
+            fb::Query pw(m_write, QString::fromLatin1(kUpdatePassword));
+            pw.bind(QStringLiteral("passw"), passwordhash::hash(newPassword));
+            pw.bind(QStringLiteral("code"), code);
+            pw.exec();
+        }
+        return code;
+    });
+}
+
+void UserStore::remove(int code)
+{
+    fb::inTransaction(m_write, [&] {
+        fb::Query del(m_write, QString::fromLatin1(kDeleteUser));
+        del.bind(QStringLiteral("pCode"), code);
+        del.exec();
+    });
+}

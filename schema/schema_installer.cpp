@@ -1,6 +1,7 @@
 #include "schema_installer.h"
 
 #include "auth/password_hash.h"
+#include "schema_upgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,11 +81,10 @@ int installedVersion(fb::Database &db)
 
 int upgrade(fb::Database &db)
 {
-    const int before = installedVersion(db);
-    if (before >= kLatestVersion)
-        return before;
-    throw fb::Error(QStringLiteral("Базата данни е от непозната версия и не може да бъде обновена"), 0,
-                    fb::Error::Kind::Usage);
+    QList<ScriptStatement> scripts;
+    for (const QString &name : scriptNames())
+        scripts += parseScript(scriptText(name));
+    return SchemaUpgrade(db, kLatestVersion).run(scripts);
 }
 
 } // namespace schema

@@ -30,7 +30,9 @@ void createDatabase(fb::Database &db, const fb::ConnectionParams &params, const 
 // Schema version recorded in an open database; 0 when it records none.
 int installedVersion(fb::Database &db);
 
-// Brings an open database to the latest version; returns the version it had.
+// Brings an open database to the latest version in place (one made by an older
+// version, or one of the original system: version 0); returns the version it had.
+// Nothing else may be attached while it runs.
 int upgrade(fb::Database &db);
 
 } // namespace schema

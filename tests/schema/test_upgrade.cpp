@@ -1,1 +1,337 @@
+// The upgrade in place: a database of the original system (tests/schema/legacy_fixture.sql)
+// and one of an older version of this schema are brought to the latest schema without
+// losing a row; what cannot be done safely is refused before anything changes.
+
+#include "auth/password_hash.h"
+#include "schema/schema_installer.h"
+#include "schema/script_statement.h"
+#include "schema/statement_check.h"
+#include "support/test_database.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+using fb::Query;
+using fb::Transaction;
+using fb::TransactionOptions;
+
+QString fixtureText()
+{
+    QFile file(QStringLiteral(KOVENTA_SOURCE_DIR "/tests/schema/legacy_fixture.sql"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+}
+
+// A new database in the original system's shape; returns its path, detached.
+QString makeLegacyDatabase(const QString &extra = {})
+{
+    auto db = testdb::createEmpty(QStringLiteral("legacy"));
+    fb::ScriptRunner::run(*db, fixtureText());
+    if (!extra.isEmpty())
+        fb::ScriptRunner::run(*db, extra);
+    const QString path = db->params().database;
+    db->close();
+    return path;
+}
+
+std::unique_ptr<fb::Database> attach(const QString &path)
+{
+    auto db = std::make_unique<fb::Database>();
+    db->open(testdb::localParams(path));
+    return db;
+}
+
+// The first value of the first row; counters and numbers need a writing transaction.
+QVariant scalar(fb::Database &db, const QString &sql)
+{
+    Transaction tr(db);
+    Query q(tr, sql);
+    const QVariant value = q.execFirst() ? q.value(0) : QVariant();
+    q.close();
+    tr.commit();
+    return value;
+}
+
+// Columns the upgrade is meant to change; each is checked by a test of its own.
+bool meantToChange(const QString &table, const QString &column)
+{
+    return (table == QLatin1String("PASSW") && column == QLatin1String("PASSW")) // hashed
+        || (table == QLatin1String("KINDDOC") && column == QLatin1String("NUM")); // NULL becomes 0
+}
+
+// Every row of every table of the fixture, with the fixture's columns, in key order.
+using Snapshot = QMap<QString, QList<QVariantList>>;
+Snapshot snapshot(fb::Database &db)
+{
+    Snapshot tables;
+    Transaction tr(db, TransactionOptions::readOnlyCommitted());
+    for (const schema::ScriptStatement &s : schema::parseScript(fixtureText())) {
+        if (s.kind != schema::ScriptStatement::Kind::Table || s.name == QLatin1String("UNIQ_ID")
+            || s.name == QLatin1String("OBST"))
+            continue;
+        QStringList columns;
+        for (const schema::ColumnDefinition &c : s.columns) {
+            if (!meantToChange(s.name, c.name))
+                columns << c.name;
+        }
+        Query q(tr, QStringLiteral("select %1 from %2 order by 1").arg(columns.join(QStringLiteral(", ")), s.name));
+        q.exec();
+        QList<QVariantList> rows;
+        while (q.next())
+            rows << q.row();
+        tables.insert(s.name, rows);
+    }
+    return tables;
+}
+
+QString upgradeError(const QString &path)
+{
+    auto db = attach(path);
+    try {
+        schema::upgrade(*db);
+    } catch (const fb::Error &e) {
+        return e.message();
+    }
+    return {};
+}
+
+class LegacyUpgrade : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_path = makeLegacyDatabase();
+        {
+            auto db = attach(s_path);
+            s_before = snapshot(*db);
+        }
+        auto db = attach(s_path);
+        s_versionBefore = schema::upgrade(*db);
+    }
+
+    static QString s_path;
+    static Snapshot s_before;
+    static int s_versionBefore;
+};
+
+QString LegacyUpgrade::s_path;
+Snapshot LegacyUpgrade::s_before;
+int LegacyUpgrade::s_versionBefore = -1;
+
+TEST_F(LegacyUpgrade, ReachesTheLatestVersion)
+{
+    EXPECT_EQ(s_versionBefore, 0);
+    auto db = attach(s_path);
+    EXPECT_EQ(schema::installedVersion(*db), schema::latestVersion());
+}
+
+TEST_F(LegacyUpgrade, EveryRowSurvives)
+{
+    auto db = attach(s_path);
+    const Snapshot after = snapshot(*db);
+    for (auto it = s_before.cbegin(); it != s_before.cend(); ++it) {
+        const QList<QVariantList> &rowsAfter = after.value(it.key());
+        // Installation rows may join the nomenclatures; every old row must still be there, unchanged.
+        for (const QVariantList &row : it.value())
+            EXPECT_TRUE(rowsAfter.contains(row)) << it.key().toStdString() << " lost a row keyed "
+                                                 << row.value(0).toString().toStdString();
+    }
+    EXPECT_EQ(after.value(QStringLiteral("MOBJ")).size(), 2);
+    EXPECT_EQ(after.value(QStringLiteral("PASSW")).size(), 4);
+    EXPECT_EQ(after.value(QStringLiteral("CFG")).size(), 1) << "the one-row table gets no second row";
+}
+
+TEST_F(LegacyUpgrade, PasswordsBecomeHashesOfThemselves)
+{
+    auto db = attach(s_path);
+    Transaction tr(*db, TransactionOptions::readOnlyCommitted());
+    Query q(tr, QStringLiteral("select SHORTUNAME, PASSW from PASSW order by CODE"));
+    q.exec();
+    const struct
+    {
+        const char *login;
+        QString typed;
+    } users[] = {{"ADMIN", QStringLiteral("tajna")},
+                 {"ИВАНОВА", QStringLiteral("парола1")},
+                 {"PETROV", QStringLiteral("abc")}}; // trailing blanks never counted
+    for (const auto &user : users) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.str(QStringLiteral("SHORTUNAME")), QString::fromUtf8(user.login));
+        const QString stored = q.str(QStringLiteral("PASSW"));
+        EXPECT_TRUE(passwordhash::isHash(stored)) << user.login;
+        EXPECT_TRUE(passwordhash::verify(user.typed, stored)) << user.login;
+        EXPECT_FALSE(passwordhash::verify(user.typed + QStringLiteral("x"), stored)) << user.login;
+    }
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.isNull(QStringLiteral("PASSW"))) << "a user without a password still cannot log in";
+    EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from PASSW where PASSW not like '$argon2id$%'")).toInt(), 0)
+        << "no clear password remains";
+}
+
+TEST_F(LegacyUpgrade, CountersContinueAboveTheStoredKeys)
+{
+    auto db = attach(s_path);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select N_IN from UNIQ_ID")).toInt(), 41);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select N_OUT from UNIQ_ID")).toInt(), 7);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select SCANNEDIMG_ID from UNIQ_ID")).toInt(), 12)
+        << "raised above the stored image";
+    EXPECT_EQ(scalar(*db, QStringLiteral("select NIN from GENNEWN_IN")).toInt(), 42);
+    EXPECT_GT(scalar(*db, QStringLiteral("select N from GETRUNIQ")).toInt(), 1005);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select RID from GETSCANNEDIMGID")).toInt(), 13);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select NNUM from GETDOCNUM(1)")).toInt(), 58) << "numbering goes on";
+    Transaction tr(*db);
+    fb::inTransaction(tr, [&] {
+        Query mobj(tr, QStringLiteral("insert into MOBJ (NAME) values ('нов') returning ID"));
+        ASSERT_TRUE(mobj.execFirst());
+        EXPECT_GT(mobj.toInt(QStringLiteral("ID")), 15) << "the generator that was behind";
+        Query docs(tr, QStringLiteral("insert into DOCS (DOCNUM) values ('1') returning ID"));
+        ASSERT_TRUE(docs.execFirst());
+        EXPECT_GT(docs.toInt(QStringLiteral("ID")), 8) << "the generator that was missing";
+    });
+}
+
+TEST_F(LegacyUpgrade, KeepsItsOwnNamesAndAddsTheMissingInstallationRows)
+{
+    auto db = attach(s_path);
+    const struct
+    {
+        const char *sql;
+        QVariant expected;
+    } cases[] = {
+        {"select NAME from REQKIND where ID = 0", QStringLiteral("Категоризация (старо име)")},
+        {"select count(*) from REQKIND", 11},
+        {"select REGIONNAME from REGIONS where REGIONCODE = '28'", QStringLiteral("Ямбол (старо)")},
+        {"select count(*) from REGIONS", 28},
+        {"select NAME from ACCESSLV where CODE = 1", QStringLiteral("Оператор (старо име)")},
+        {"select count(*) from ACCESSLV", 3},
+        {"select NUM from KINDDOC where ID = 2", 0},
+        {"select count(*) from KINDDOC where ID between -1 and 5", 7},
+        {"select OWNER from CFG", QStringLiteral("Тестово")},
+        {"select HASSCANNEDDOCS from PROPS", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(scalar(*db, QString::fromUtf8(c.sql)).toString(), c.expected.toString()) << c.sql;
+}
+
+TEST_F(LegacyUpgrade, FormStatementsPrepare)
+{
+    auto db = attach(s_path);
+    const QStringList failures = statementcheck::failuresOf(*db, statementcheck::formStatements());
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(LegacyUpgrade, LoginNamesAreUniqueAfterwards)
+{
+    auto db = attach(s_path);
+    Transaction tr(*db);
+    Query q(tr, QStringLiteral("insert into PASSW (CODE, SHORTUNAME) values (9, 'ADMIN')"));
+    EXPECT_THROW(q.exec(), fb::Error);
+    tr.rollback();
+}
+
+TEST_F(LegacyUpgrade, RunningItAgainChangesNothing)
+{
+    auto db = attach(s_path);
+    const QString hashBefore = scalar(*db, QStringLiteral("select PASSW from PASSW where CODE = 1")).toString();
+    const Snapshot before = snapshot(*db);
+    const int generatorBefore = scalar(*db, QStringLiteral("select gen_id(GEN_MOBJ_ID, 0) from RDB$DATABASE")).toInt();
+    EXPECT_EQ(schema::upgrade(*db), schema::latestVersion());
+    EXPECT_EQ(scalar(*db, QStringLiteral("select PASSW from PASSW where CODE = 1")).toString(), hashBefore);
+    EXPECT_EQ(snapshot(*db), before);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select gen_id(GEN_MOBJ_ID, 0) from RDB$DATABASE")).toInt(), generatorBefore);
+}
+
+// ---------------------------------------------------------------- refusals
+
+// What the upgrade refuses, it refuses before changing anything.
+TEST(UpgradeRefusal, CasesAreNamedAndNothingChanges)
+{
+    const struct
+    {
+        const char *what;
+        QString extra;
+        QString named;
+    } cases[] = {
+        {"two users share a login name",
+         QStringLiteral("INSERT INTO PASSW (CODE, NAME, PASSW, SHORTUNAME) VALUES (5, 'Друга', 'x', 'ИВАНОВА');"),
+         QStringLiteral("ИВАНОВА")},
+        {"a table that becomes a view holds rows",
+         QStringLiteral("INSERT INTO OBST (COBL, COBS, NASMECODE, NASMENAME) VALUES ('28', '001', '28001', 'Ямбол');"),
+         QStringLiteral("OBST")},
+    };
+    for (const auto &c : cases) {
+        const QString path = makeLegacyDatabase(c.extra);
+        const QString error = upgradeError(path);
+        EXPECT_TRUE(error.contains(c.named)) << c.what << ": " << error.toStdString();
+        auto db = attach(path);
+        EXPECT_EQ(schema::installedVersion(*db), 0) << c.what;
+        EXPECT_EQ(scalar(*db, QStringLiteral("select PASSW from PASSW where CODE = 1")).toString(), QStringLiteral("tajna"))
+            << c.what;
+        EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'UNIQ_ID' "
+                                             "and RDB$VIEW_BLR is null"))
+                      .toInt(),
+                  1)
+            << c.what;
+    }
+}
+
+TEST(UpgradeRefusal, ADatabaseOfSomethingElse)
+{
+    auto db = testdb::createEmpty(QStringLiteral("other"));
+    db->executeImmediate(QStringLiteral("create table NOTES (ID integer)"));
+    EXPECT_THROW(schema::upgrade(*db), fb::Error);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'KV_SCHEMA_VERSION'"))
+                  .toInt(),
+              0);
+}
+
+TEST(UpgradeRefusal, ADatabaseOfANewerProgram)
+{
+    const QString path = testdb::freshSchemaDatabase(QStringLiteral("newer"));
+    auto db = attach(path);
+    db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = %1").arg(schema::latestVersion() + 1));
+    EXPECT_THROW(schema::upgrade(*db), fb::Error);
+    EXPECT_EQ(schema::installedVersion(*db), schema::latestVersion() + 1);
+}
+
+// ---------------------------------------------------------------- an older version of this schema
+
+TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
+{
+    const QString path = testdb::freshSchemaDatabase(QStringLiteral("older"));
+    {
+        auto db = attach(path);
+        // What an older version might have lacked: a view, a procedure, a column, an index,
+        // a generator with its trigger.
+        for (const char *sql : {"drop view GETSTOPEDMAILS", "drop procedure SHOWDOCDUTIES", "alter table DOCS drop NOTES",
+                                "drop index IX_DOCS_DOCN", "drop trigger DOCS2_BI", "drop generator GEN_DOCS2_ID"})
+            db->executeImmediate(QString::fromLatin1(sql));
+        db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = %1").arg(schema::latestVersion() - 1));
+        Transaction tr(*db);
+        fb::inTransaction(tr, [&] {
+            Query(tr, QStringLiteral("insert into MOBJ (ID, NAME) values (70, 'стар')")).exec();
+        });
+    }
+    auto db = attach(path);
+    EXPECT_EQ(schema::upgrade(*db), schema::latestVersion() - 1);
+    db->close();
+    db = attach(path);
+    EXPECT_EQ(schema::installedVersion(*db), schema::latestVersion());
+    EXPECT_TRUE(statementcheck::failuresOf(*db, statementcheck::formStatements()).isEmpty());
+    EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IX_DOCS_DOCN'")).toInt(), 1);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select RNAME from VIEWMOBJ where RID = 70")).toString(), QStringLiteral("стар"));
+    EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from GETSTOPEDMAILS")).toInt(), 0);
+    EXPECT_TRUE(passwordhash::verify(testdb::kAdminPassword,
+                                     scalar(*db, QStringLiteral("select PASSW from PASSW where SHORTUNAME = 'ADMIN'")).toString()))
+        << "a hash is never hashed again";
+    Transaction tr(*db);
+    Query docs2(tr, QStringLiteral("insert into DOCS2 (DOCNUM) values ('1') returning ID, PROTMAKED"));
+    ASSERT_TRUE(docs2.execFirst());
+    EXPECT_EQ(docs2.toInt(QStringLiteral("PROTMAKED"), -1), 0);
+    tr.rollback();
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include "schema_upgrade.h"
+
+#include "auth/password_hash.h"
+#include "script_applier.h"
+
+namespace schema {
+namespace {
+
+fb::Error refusal(const QString &message)
+{
+    return fb::Error(message + QStringLiteral("\nБазата данни не е променена."), 0, fb::Error::Kind::Usage);
+}
+
+// ---------------------------------------------------------------- numbered steps
+
+// What one version adds beyond the scripts: moves of data the scripts cannot express.
+struct UpgradeStep
+{
+    int version; // the version the step brings the database to
+    void (*beforeScripts)(fb::Database &);
+    void (*afterScripts)(fb::Database &);
+};
+
+// The original system kept its counters in a one-row table UNIQ_ID; here they live in
+// generators behind a view of that name. The stored values move into the generators
+// (never lowering one) and the table makes room for the view.
+void moveUniqIdIntoGenerators(fb::Database &db)
+{
+    Catalog catalog(db);
+    if (!catalog.hasRelation(QStringLiteral("UNIQ_ID")) || catalog.isView(QStringLiteral("UNIQ_ID")))
+        return;
+    static const struct
+    {
+        const char *column;
+        const char *generator;
+    } counters[] = {{"N_IN", "GEN_N_IN"}, {"N_OUT", "GEN_N_OUT"}, {"SCANNEDIMG_ID", "GEN_SCANNEDIMG_ID"}};
+    const auto columns = catalog.columns(QStringLiteral("UNIQ_ID"));
+    for (const auto &c : counters) {
+        const QString generator = QString::fromLatin1(c.generator);
+        if (!catalog.hasGenerator(generator))
+            db.executeImmediate(QStringLiteral("CREATE GENERATOR ") + generator);
+        if (columns.contains(QString::fromLatin1(c.column)))
+            raiseGenerator(db, generator,
+                           catalog.scalar(QStringLiteral("SELECT MAX(%1) FROM UNIQ_ID").arg(QString::fromLatin1(c.column))));
+    }
+    db.executeImmediate(QStringLiteral("DROP TABLE UNIQ_ID"));
+}
+
+// The original system kept passwords as typed. Each becomes a salted hash of itself, so
+// every user logs in with the password he had. Trailing blanks never counted in the old
+// comparison (a fixed-width column pads them), so they are left out of the hash.
+void hashClearPasswords(fb::Database &db)
+{
+    fb::Transaction tr(db);
+    fb::inTransaction(tr, [&] {
+        fb::Query read(tr, QStringLiteral("SELECT CODE, PASSW FROM PASSW WHERE PASSW IS NOT NULL"));
+        read.exec();
+        QList<QPair<QVariant, QString>> clear;
+        while (read.next()) {
+            const QString stored = read.str(QStringLiteral("PASSW"));
+            if (!passwordhash::isHash(stored))
+                clear.append({read.value(QStringLiteral("CODE")), stored});
+        }
+        fb::Query write(tr, QStringLiteral("UPDATE PASSW SET PASSW = :passw WHERE CODE = :code"));
+        for (const auto &[code, password] : std::as_const(clear)) {
+            QString typed = password;
+            while (typed.endsWith(QLatin1Char(' ')))
+                typed.chop(1);
+            write.bind(QStringLiteral("passw"), passwordhash::hash(typed));
+            write.bind(QStringLiteral("code"), code);
+            write.exec();
+        }
+    });
+}
+
+const UpgradeStep kSteps[] = {
+    {1, moveUniqIdIntoGenerators, hashClearPasswords},
+};
+
+QStringList viewNames(const QList<ScriptStatement> &scripts)
+{
+    QStringList names;
+    for (const ScriptStatement &s : scripts) {
+        if (s.kind == ScriptStatement::Kind::View)
+            names << s.name;
+    }
+    return names;
+}
+
+} // namespace
+
+void raiseGenerator(fb::Database &db, const QString &generator, qlonglong value)
+{
+    Catalog catalog(db);
+    if (value > catalog.scalar(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generator)))
+        db.executeImmediate(QStringLiteral("SET GENERATOR %1 TO %2").arg(generator).arg(value));
+}
+
+int SchemaUpgrade::run(const QList<ScriptStatement> &scripts)
+{
+    const int from = m_catalog.hasRelation(QStringLiteral("KV_SCHEMA_VERSION"))
+        ? int(m_catalog.scalar(QStringLiteral("SELECT MAX(VERSION) FROM KV_SCHEMA_VERSION")))
+        : 0;
+    if (from == m_latest)
+        return from;
+    checkBeforeChanges(from, scripts);
+    dropCodeObjects();
+    for (const UpgradeStep &step : kSteps) {
+        if (step.version > from && step.beforeScripts)
+            step.beforeScripts(m_db);
+    }
+    ScriptApplier(m_db).apply(scripts);
+    for (const UpgradeStep &step : kSteps) {
+        if (step.version > from && step.afterScripts)
+            step.afterScripts(m_db);
+    }
+    raiseKeyGenerators(scripts);
+    recordVersion();
+    return from;
+}
+
+void SchemaUpgrade::checkBeforeChanges(int from, const QList<ScriptStatement> &scripts)
+{
+    if (from > m_latest)
+        throw refusal(QStringLiteral("Базата данни е от по-нова версия (%1) на програмата; тази програма познава версия %2.")
+                          .arg(from)
+                          .arg(m_latest));
+    if (!m_catalog.hasRelation(QStringLiteral("PASSW")) || !m_catalog.hasRelation(QStringLiteral("CFG")))
+        throw refusal(QStringLiteral("Базата данни не е база данни на регистъра (липсват таблиците PASSW и CFG)."));
+    checkLoginsUnique();
+    checkViewNamesFree(scripts);
+}
+
+// Login names become unique. Which of two users with the same name keeps it is the
+// administrator's decision, so the upgrade names them and stops.
+void SchemaUpgrade::checkLoginsUnique()
+{
+    if (!m_catalog.columns(QStringLiteral("PASSW")).contains(QStringLiteral("SHORTUNAME")))
+        return;
+    const QStringList twice = m_catalog.strings(QStringLiteral(
+        "SELECT SHORTUNAME FROM PASSW WHERE SHORTUNAME IS NOT NULL GROUP BY SHORTUNAME HAVING COUNT(*) > 1"));
+    if (!twice.isEmpty())
+        throw refusal(QStringLiteral("Имената за вход в системата трябва да са различни, а в таблицата PASSW "
+                                     "повече от един потребител има името: %1. Дайте им различни имена и "
+                                     "пуснете обновяването отново.")
+                          .arg(twice.join(QStringLiteral(", "))));
+}
+
+// A relation of the schema that is a view here may be a table in an older database.
+// An empty one is replaced; one that holds rows is not ours to drop.
+void SchemaUpgrade::checkViewNamesFree(const QList<ScriptStatement> &scripts)
+{
+    QStringList holding;
+    for (const QString &name : viewNames(scripts)) {
+        if (name == QLatin1String("UNIQ_ID") || !m_catalog.hasRelation(name) || m_catalog.isView(name))
+            continue;
+        if (m_catalog.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + name) > 0)
+            holding << name;
+    }
+    if (!holding.isEmpty())
+        throw refusal(QStringLiteral("Таблиците %1 съдържат редове, а в тази версия са изгледи. Пренесете или "
+                                     "изтрийте редовете им и пуснете обновяването отново.")
+                          .arg(holding.join(QStringLiteral(", "))));
+}
+
+// Triggers, views, procedures and functions hold no rows: they are all recreated from the
+// scripts. Views, procedures and functions use one another, so each round drops what
+// nothing uses any more.
+void SchemaUpgrade::dropCodeObjects()
+{
+    for (const QString &trigger : m_catalog.userTriggers())
+        m_db.executeImmediate(QStringLiteral("DROP TRIGGER ") + trigger);
+    for (;;) {
+        QStringList objects;
+        for (const QString &v : m_catalog.userViews())
+            objects << QStringLiteral("VIEW ") + v;
+        for (const QString &p : m_catalog.userProcedures())
+            objects << QStringLiteral("PROCEDURE ") + p;
+        for (const QString &f : m_catalog.userFunctions())
+            objects << QStringLiteral("FUNCTION ") + f;
+        if (objects.isEmpty())
+            return;
+        int dropped = 0;
+        QString lastError;
+        for (const QString &object : std::as_const(objects)) {
+            try {
+                m_db.executeImmediate(QStringLiteral("DROP ") + object);
+                ++dropped;
+            } catch (const fb::Error &e) {
+                lastError = e.message();
+            }
+        }
+        if (dropped == 0)
+            throw fb::Error(QStringLiteral("Обектите %1 не могат да бъдат премахнати:\n%2")
+                                .arg(objects.join(QStringLiteral(", ")), lastError),
+                            0, fb::Error::Kind::Usage);
+    }
+}
+
+// Rows brought over keep their keys; the generators must start above them.
+void SchemaUpgrade::raiseKeyGenerators(const QList<ScriptStatement> &scripts)
+{
+    QList<KeyGenerator> keys = ScriptApplier::keyGenerators(scripts);
+    keys.append({QStringLiteral("GEN_REQUEST_RUNIQ"), QStringLiteral("REQUEST"), QStringLiteral("RUNIQ")});
+    for (const KeyGenerator &key : std::as_const(keys))
+        raiseGenerator(m_db, key.generator,
+                       m_catalog.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(key.column, key.table)));
+}
+
+void SchemaUpgrade::recordVersion()
+{
+    fb::Transaction tr(m_db);
+    fb::inTransaction(tr, [&] {
+        fb::Query(tr, QStringLiteral("DELETE FROM KV_SCHEMA_VERSION")).exec();
+        fb::Query insert(tr, QStringLiteral("INSERT INTO KV_SCHEMA_VERSION (VERSION) VALUES (:v)"));
+        insert.bind(QStringLiteral("v"), m_latest);
+        insert.exec();
+    });
+}
+
+} // namespace schema

@@ -50,9 +50,12 @@ VersionTexts VersionTexts::current()
     VersionTexts v;
     v.system = QStringLiteral("%1 (%2)").arg(QSysInfo::prettyProductName(), QSysInfo::kernelVersion());
     v.program = fourPartVersion(QStringLiteral(KOVENTA_VERSION));
-    const QString client = fb::Database::clientVersion();
-    // The library reports e.g. "LI-V3.0.11.33637 Firebird 3.0": the first number group is the version.
-    v.client = fourPartVersion(client.mid(client.indexOf(QRegularExpression(QStringLiteral("\\d")))));
+    // The library reports e.g. "LI-V6.3.11.33637 Firebird 3.0": an interface level
+    // first, then the release and build, then the product's own version.
+    static const QRegularExpression clientPattern(QStringLiteral("V\\d+\\.\\d+\\.(\\d+)\\.(\\d+)\\D+(\\d+)\\.(\\d+)"));
+    const auto m = clientPattern.match(fb::Database::clientVersion());
+    if (m.hasMatch())
+        v.client = QStringLiteral("Version: %1.%2.%3.%4").arg(m.captured(3), m.captured(4), m.captured(1), m.captured(2));
     return v;
 }
 

@@ -1,0 +1,485 @@
+#include "grid_model.h"
+
+#include "display_format.h"
+
+#include "db/database.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDate(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+}
+
+// Dates kept as "dd.mm.yyyy" text sort by date, not by day of month.
+bool isDateText(const QString &s)
+{
+    return s.size() == 10 && s.at(2) == QLatin1Char('.') && s.at(5) == QLatin1Char('.');
+}
+
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const bool an = isNull(a);
+    const bool bn = isNull(b);
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (isNumber(a) && isNumber(b)) {
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (isDate(a) && isDate(b)) {
+        const QDateTime x = a.toDateTime();
+        const QDateTime y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const QString x = a.toString();
+    const QString y = b.toString();
+    if (isDateText(x) && isDateText(y)) {
+        const int c = QStringView(x).mid(6).compare(QStringView(y).mid(6));
+        if (c != 0)
+            return c;
+        const int m = QStringView(x).mid(3, 2).compare(QStringView(y).mid(3, 2));
+        if (m != 0)
+            return m;
+        return QStringView(x).left(2).compare(QStringView(y).left(2));
+    }
+    // Case-insensitive comparison in code point order is the Bulgarian alphabet's order.
+    return x.compare(y, Qt::CaseInsensitive);
+}
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    if (isNull(a) || isNull(b))
+        return false;
+    if (isNumber(a) || isNumber(b)) {
+        bool ok1 = false;
+        bool ok2 = false;
+        const double x = a.toDouble(&ok1);
+        const double y = b.toDouble(&ok2);
+        if (ok1 && ok2)
+            return x == y;
+    }
+    return a.toString() == b.toString();
+}
+
+} // namespace
+
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+GridModel::~GridModel() = default;
+
+void GridModel::setColumns(GridColumns columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_sortKeys.clear();
+    m_order.clear();
+    mapColumns();
+    m_footerCache.clear();
+    endResetModel();
+}
+
+void GridModel::mapColumns()
+{
+    m_columnField.clear();
+    for (const GridColumn &c : std::as_const(m_columns))
+        m_columnField.append(fieldIndex(c.field));
+}
+
+int GridModel::fieldIndex(const QString &field) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void GridModel::open(fb::Transaction &transaction, const QString &sql, const QVariantHash &parameters)
+{
+    beginResetModel();
+    m_query.reset();
+    m_transaction = &transaction;
+    m_sql = sql;
+    m_parameters = parameters;
+    m_rows.clear();
+    m_order.clear();
+    m_footerCache.clear();
+    m_atEnd = true;
+    try {
+        m_query = std::make_unique<fb::Query>(transaction, sql);
+        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+            m_query->bind(it.key(), it.value());
+        m_query->exec();
+        m_generation = transaction.generation();
+        m_atEnd = false;
+        m_fields.clear();
+        for (int i = 0; i < m_query->columnCount(); ++i)
+            m_fields.append(m_query->columnName(i));
+        mapColumns();
+        fetchRows(kBatch);
+    } catch (...) {
+        m_query.reset();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    if (!m_sortKeys.isEmpty())
+        applySort();
+    emit footerChanged();
+}
+
+void GridModel::setRows(const QStringList &fields, QList<QVariantList> rows)
+{
+    beginResetModel();
+    m_query.reset();
+    m_transaction = nullptr;
+    m_sql.clear();
+    m_atEnd = true;
+    m_fields = fields;
+    m_rows = std::move(rows);
+    m_order.clear();
+    m_footerCache.clear();
+    mapColumns();
+    endResetModel();
+    if (!m_sortKeys.isEmpty())
+        applySort();
+    emit footerChanged();
+}
+
+void GridModel::reload()
+{
+    if (m_transaction && !m_sql.isEmpty())
+        open(*m_transaction, m_sql, m_parameters);
+}
+
+void GridModel::clear()
+{
+    beginResetModel();
+    m_query.reset();
+    m_transaction = nullptr;
+    m_sql.clear();
+    m_rows.clear();
+    m_order.clear();
+    m_footerCache.clear();
+    m_atEnd = true;
+    endResetModel();
+    emit footerChanged();
+}
+
+bool GridModel::canFetchMoreRows() const
+{
+    // A committed transaction has closed the cursor; the next reload reads afresh.
+    return m_query && !m_atEnd && m_transaction && m_transaction->isActive()
+        && m_transaction->generation() == m_generation;
+}
+
+void GridModel::fetchRows(int count)
+{
+    while (count-- > 0 && canFetchMoreRows()) {
+        if (!m_query->next()) {
+            m_atEnd = true;
+            m_query.reset(); // the statement is not needed once every row is here
+            break;
+        }
+        m_rows.append(m_query->row());
+    }
+}
+
+bool GridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && canFetchMoreRows();
+}
+
+void GridModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !canFetchMoreRows())
+        return;
+    const int before = static_cast<int>(m_rows.size());
+    QList<QVariantList> batch;
+    batch.reserve(kBatch);
+    while (batch.size() < kBatch && canFetchMoreRows()) {
+        if (!m_query->next()) {
+            m_atEnd = true;
+            m_query.reset();
+            break;
+        }
+        batch.append(m_query->row());
+    }
+    if (batch.isEmpty())
+        return;
+    beginInsertRows({}, before, before + static_cast<int>(batch.size()) - 1);
+    m_rows.append(batch);
+    endInsertRows();
+    m_footerCache.clear();
+    emit footerChanged();
+}
+
+void GridModel::fetchAll()
+{
+    if (!canFetchMoreRows())
+        return;
+    const int before = static_cast<int>(m_rows.size());
+    QList<QVariantList> rest;
+    while (canFetchMoreRows()) {
+        if (!m_query->next()) {
+            m_atEnd = true;
+            m_query.reset();
+            break;
+        }
+        rest.append(m_query->row());
+    }
+    if (rest.isEmpty())
+        return;
+    beginInsertRows({}, before, before + static_cast<int>(rest.size()) - 1);
+    m_rows.append(rest);
+    endInsertRows();
+    m_footerCache.clear();
+    emit footerChanged();
+}
+
+void GridModel::setSortKeys(const QList<SortKey> &keys)
+{
+    m_sortKeys.clear();
+    for (const SortKey &k : keys) {
+        if (k.column >= 0 && k.column < m_columns.size())
+            m_sortKeys.append(k);
+    }
+    applySort();
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
+}
+
+void GridModel::applySort()
+{
+    fetchAll();
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    QList<int> storedBefore;
+    for (const QModelIndex &i : before)
+        storedBefore.append(storageRow(i.row()));
+
+    m_order.clear();
+    if (!m_sortKeys.isEmpty()) {
+        m_order.resize(m_rows.size());
+        for (int i = 0; i < m_order.size(); ++i)
+            m_order[i] = i;
+        QList<QPair<int, Qt::SortOrder>> keys;
+        for (const SortKey &k : std::as_const(m_sortKeys))
+            keys.append({m_columnField.value(k.column, -1), k.order});
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            for (const auto &[field, order] : keys) {
+                if (field < 0)
+                    continue;
+                const int c = compareValues(m_rows.at(a).at(field), m_rows.at(b).at(field));
+                if (c != 0)
+                    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+            }
+            return false;
+        });
+    }
+    // Persistent indexes (the current row, the selection) follow their rows.
+    QList<int> shownOf(m_rows.size());
+    for (int i = 0; i < shownOf.size(); ++i)
+        shownOf[storageRow(i)] = i;
+    QModelIndexList after;
+    for (int i = 0; i < before.size(); ++i)
+        after.append(index(shownOf.value(storedBefore.at(i)), before.at(i).column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
+QVariant GridModel::rawValue(int row, const QString &field) const
+{
+    const int f = fieldIndex(field);
+    if (f < 0 || row < 0 || row >= m_rows.size())
+        return {};
+    return m_rows.at(storageRow(row)).value(f);
+}
+
+QVariant GridModel::rawValue(int row, int column) const
+{
+    const int f = m_columnField.value(column, -1);
+    if (f < 0 || row < 0 || row >= m_rows.size())
+        return {};
+    return m_rows.at(storageRow(row)).value(f);
+}
+
+QString GridModel::displayText(int row, int column) const
+{
+    const QVariant value = rawValue(row, column);
+    const GridColumn &c = m_columns.at(column);
+    if (!c.valueTexts.isEmpty() && !isNull(value)) {
+        const QString key = isNumber(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
+        const auto it = c.valueTexts.constFind(key);
+        if (it != c.valueTexts.cend())
+            return it.value();
+    }
+    return formatValue(value, c.format);
+}
+
+QString GridModel::footerText(int column)
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    const auto cached = m_footerCache.constFind(column);
+    if (cached != m_footerCache.cend())
+        return cached.value();
+    const GridColumn &c = m_columns.at(column);
+    QString text;
+    switch (c.footer) {
+    case Footer::None:
+        break;
+    case Footer::Text:
+        text = c.footerText;
+        break;
+    case Footer::Count:
+        text = QString::number(rowCount());
+        break;
+    case Footer::Sum: {
+        // Sums of cents in whole cents, so that many rows add up exactly.
+        qint64 cents = 0;
+        for (int r = 0; r < rowCount(); ++r)
+            cents += qRound64(rawValue(r, column).toDouble() * 100.0);
+        const double sum = static_cast<double>(cents) / 100.0;
+        text = formatValue(sum, c.format.isEmpty() ? QStringLiteral("0.##") : c.format);
+        break;
+    }
+    }
+    m_footerCache.insert(column, text);
+    return text;
+}
+
+QVariant GridModel::keyOf(int row) const
+{
+    return rawValue(row, m_keyField);
+}
+
+int GridModel::rowOfKey(const QVariant &key)
+{
+    const int field = fieldIndex(m_keyField);
+    if (field < 0 || isNull(key))
+        return -1;
+    for (int row = 0;; ++row) {
+        if (row >= rowCount()) {
+            if (!canFetchMoreRows())
+                return -1;
+            fetchMore();
+            if (row >= rowCount())
+                return -1;
+        }
+        if (sameKey(m_rows.at(storageRow(row)).value(field), key))
+            return row;
+    }
+}
+
+int GridModel::findPrefix(int column, const QString &prefix, int from)
+{
+    if (column < 0 || column >= m_columns.size() || prefix.isEmpty())
+        return -1;
+    fetchAll();
+    const int n = rowCount();
+    const QString folded = prefix.toCaseFolded();
+    for (int k = 0; k < n; ++k) {
+        const int row = ((from < 0 ? 0 : from) + k) % n;
+        if (displayText(row, column).toCaseFolded().startsWith(folded))
+            return row;
+    }
+    return -1;
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+        return {};
+    const GridColumn &c = m_columns.at(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (c.iconOnly && !c.icons.isEmpty())
+            return {};
+        return displayText(index.row(), index.column());
+    case Qt::DecorationRole: {
+        if (c.icons.isEmpty())
+            return {};
+        const QVariant value = rawValue(index.row(), index.column());
+        const QString key = isNumber(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
+        const auto it = c.icons.constFind(key);
+        return it == c.icons.cend() ? QVariant() : QVariant(it.value());
+    }
+    case Qt::TextAlignmentRole:
+        if (c.alignment)
+            return QVariant::fromValue(c.alignment | Qt::AlignVCenter);
+        if (isNumber(rawValue(index.row(), index.column())) && c.valueTexts.isEmpty())
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::UserRole:
+        return rawValue(index.row(), index.column());
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= m_columns.size())
+        return {};
+    const GridColumn &c = m_columns.at(section);
+    if (role == GroupRole)
+        return c.group;
+    if (role == Qt::SizeHintRole)
+        return QVariant();
+    if (role != Qt::DisplayRole)
+        return {};
+    QString title = c.title;
+    for (int i = 0; i < m_sortKeys.size(); ++i) {
+        if (m_sortKeys.at(i).column != section)
+            continue;
+        title += m_sortKeys.at(i).order == Qt::AscendingOrder ? QStringLiteral(" \u25B2") : QStringLiteral(" \u25BC");
+        if (m_sortKeys.size() > 1)
+            title += QString::number(i + 1);
+    }
+    return title;
+}
+
+} // namespace grid

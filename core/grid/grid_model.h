@@ -1,0 +1,115 @@
+#pragma once
+
+#include "grid_column.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace fb {
+class Query;
+class Transaction;
+} // namespace fb
+
+namespace grid {
+
+struct SortKey
+{
+    int column = 0; // grid column
+    Qt::SortOrder order = Qt::AscendingOrder;
+    bool operator==(const SortKey &) const = default;
+};
+
+// The rows of a register grid: the result of one statement, read in batches as
+// the view needs them so that the first rows show at once however many follow.
+// Sorting, footers, searching and locating work in memory on all rows.
+class GridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit GridModel(QObject *parent = nullptr);
+    ~GridModel() override;
+
+    void setColumns(GridColumns columns);
+    const GridColumns &columns() const { return m_columns; }
+    // The result column that identifies a row (for locating and keeping the current row).
+    void setKeyField(const QString &field) { m_keyField = field; }
+    const QString &keyField() const { return m_keyField; }
+
+    // Runs a statement with bound parameters and shows its first rows.
+    void open(fb::Transaction &transaction, const QString &sql, const QVariantHash &parameters = {});
+    // Rows built in code, for lists that are not one statement.
+    void setRows(const QStringList &fields, QList<QVariantList> rows);
+    // Runs the statement again (the caller commits its read transaction first).
+    void reload();
+    void clear();
+
+    // Result columns and raw values.
+    QStringList fields() const { return m_fields; }
+    int fieldIndex(const QString &field) const;
+    QVariant rawValue(int row, const QString &field) const;
+    QVariant rawValue(int row, int column) const; // by grid column
+    QString displayText(int row, int column) const;
+
+    // Reads every remaining row.
+    void fetchAll();
+    bool isComplete() const { return !canFetchMoreRows(); }
+
+    // Sorting by several columns; an empty list restores the statement's order.
+    void setSortKeys(const QList<SortKey> &keys);
+    const QList<SortKey> &sortKeys() const { return m_sortKeys; }
+
+    // The footer's text under a column (sums and counts over all rows).
+    QString footerText(int column);
+
+    // The row with that key, reading further rows as needed; -1 when absent.
+    int rowOfKey(const QVariant &key);
+    QVariant keyOf(int row) const;
+    // The first row from `from` on (wrapping around) whose shown text in `column`
+    // starts with `prefix`, letter case ignored (Cyrillic included); -1 when none.
+    int findPrefix(int column, const QString &prefix, int from);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
+
+    static constexpr int kBatch = 1000;
+    // Role of the title group (upper title line) in headerData.
+    static constexpr int GroupRole = Qt::UserRole + 1;
+
+signals:
+    void footerChanged();
+
+private:
+    bool canFetchMoreRows() const;
+    void fetchRows(int count);
+    void mapColumns();
+    void applySort();
+    int storageRow(int row) const { return m_order.isEmpty() ? row : m_order.at(row); }
+
+    GridColumns m_columns;
+    QList<int> m_columnField; // grid column -> result column, -1 when absent
+    QString m_keyField;
+
+    fb::Transaction *m_transaction = nullptr;
+    QString m_sql;
+    QVariantHash m_parameters;
+    std::unique_ptr<fb::Query> m_query;
+    quint64 m_generation = 0;
+    bool m_atEnd = true;
+
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
+    QList<int> m_order; // shown row -> stored row, when sorted
+    QList<SortKey> m_sortKeys;
+    QHash<int, QString> m_footerCache;
+};
+
+} // namespace grid

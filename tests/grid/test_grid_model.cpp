@@ -1,0 +1,199 @@
+#include "grid/display_format.h"
+#include "grid/grid_model.h"
+#include "grid_fixture.h"
+
+#include <gtest/gtest.h>
+
+using grid::GridModel;
+using grid::SortKey;
+
+namespace {
+
+struct FormatCase
+{
+    const char *what;
+    QVariant value;
+    QString format;
+    QString shown;
+};
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.what; }
+
+class DisplayFormats : public ::testing::TestWithParam<FormatCase>
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::Bulgarian, QLocale::Bulgaria)); }
+};
+
+TEST_P(DisplayFormats, ShowValues)
+{
+    EXPECT_EQ(grid::formatValue(GetParam().value, GetParam().format), GetParam().shown);
+}
+
+const QString nbsp(QChar(0x00A0));
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, DisplayFormats,
+    ::testing::Values(
+        FormatCase{"two decimals", 1234.5, "##0.00", "1234,50"},
+        FormatCase{"grouped thousands", 1234567.891, "#,##0.00", "1" + nbsp + "234" + nbsp + "567,89"},
+        FormatCase{"currency text after the digits", 12.0, "##0.00 лв.", "12,00 лв."},
+        FormatCase{"whole numbers with a unit", 3, "0 бр.", "3 бр."},
+        FormatCase{"a negative zero is zero", -0.001, "##0.00", "0,00"},
+        FormatCase{"negative sums", -1234.5, "#,##0.00", "-1" + nbsp + "234,50"},
+        FormatCase{"optional decimals", 2.5, "0.##", "2,5"},
+        FormatCase{"date", QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "dd.MM.yyyy", "05.03.2024"},
+        FormatCase{"date without a format", QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "", "05.03.2024"},
+        FormatCase{"NULL shows nothing", QVariant(), "#,##0.00", ""},
+        FormatCase{"text under a number format stays", QStringLiteral("abc"), "##0.00", "abc"},
+        FormatCase{"number kept as text is formatted", QStringLiteral("7.5"), "##0.00", "7,50"}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+TEST(SpreadsheetFormats, KeepDigitsAndQuoteText)
+{
+    EXPECT_EQ(grid::spreadsheetNumberFormat(QStringLiteral("##0.00 лв.")), QStringLiteral("0.00\" лв.\""));
+    EXPECT_EQ(grid::spreadsheetNumberFormat(QStringLiteral("#,##0.00")), QStringLiteral("#,##0.00"));
+    EXPECT_FALSE(grid::isNumberFormat(QStringLiteral("dd.MM.yyyy")));
+}
+
+class GridModelTest : public GridFixture
+{
+protected:
+    void SetUp() override
+    {
+        tr = std::make_unique<fb::Transaction>(*s_db, fb::TransactionOptions::readOnlyCommitted());
+        model.setColumns(columns());
+        model.setKeyField(QStringLiteral("ID"));
+        model.open(*tr, QString::fromLatin1(kSelect));
+    }
+    void TearDown() override { model.clear(); }
+
+    QList<int> ids()
+    {
+        QList<int> out;
+        for (int r = 0; r < model.rowCount(); ++r)
+            out << model.keyOf(r).toInt();
+        return out;
+    }
+
+    std::unique_ptr<fb::Transaction> tr;
+    GridModel model;
+};
+
+TEST_F(GridModelTest, ShowsFormattedValuesAndValueTexts)
+{
+    ASSERT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.displayText(3, 3), "1" + nbsp + "234,56");
+    EXPECT_EQ(model.displayText(2, 3), QString());
+    EXPECT_EQ(model.displayText(0, 4), QStringLiteral("НЕ"));
+    EXPECT_EQ(model.displayText(1, 4), QStringLiteral("ДА"));
+    EXPECT_EQ(model.displayText(3, 4), QStringLiteral("2"));
+    EXPECT_EQ(model.displayText(0, 5), QStringLiteral("15.01.2024"));
+    EXPECT_EQ(model.data(model.index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+              Qt::AlignRight);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, GridModel::GroupRole).toString(), QStringLiteral("Документ"));
+}
+
+struct SortCase
+{
+    const char *what;
+    QList<SortKey> keys;
+    QList<int> ids;
+};
+void PrintTo(const SortCase &c, std::ostream *os) { *os << c.what; }
+
+class GridSorting : public GridModelTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(GridSorting, OrdersRows)
+{
+    model.setSortKeys(GetParam().keys);
+    EXPECT_EQ(ids(), GetParam().ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, GridSorting,
+    ::testing::Values(
+        SortCase{"Cyrillic names, letter case ignored", {{2, Qt::AscendingOrder}}, {4, 2, 1, 5, 3}},
+        SortCase{"names descending", {{2, Qt::DescendingOrder}}, {3, 5, 1, 2, 4}},
+        SortCase{"dates kept as text sort as dates", {{1, Qt::AscendingOrder}}, {5, 2, 3, 4, 1}},
+        SortCase{"NULL before every number", {{3, Qt::AscendingOrder}}, {3, 5, 1, 2, 4}},
+        SortCase{"status, then sum descending", {{4, Qt::AscendingOrder}, {3, Qt::DescendingOrder}}, {1, 3, 2, 5, 4}},
+        SortCase{"no keys: the statement's order", {}, {1, 2, 3, 4, 5}}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+TEST_F(GridModelTest, SortMarksNumberSeveralColumns)
+{
+    model.setSortKeys({{4, Qt::AscendingOrder}, {3, Qt::DescendingOrder}});
+    EXPECT_EQ(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Срочен \u25B21"));
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Сума \u25BC2"));
+    model.setSortKeys({{2, Qt::DescendingOrder}});
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Лице \u25BC"));
+    EXPECT_EQ(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Срочен"));
+}
+
+TEST_F(GridModelTest, FooterSumsCountsAndTexts)
+{
+    EXPECT_EQ(model.footerText(0), QStringLiteral("Брой"));
+    EXPECT_EQ(model.footerText(1), QStringLiteral("5"));
+    EXPECT_EQ(model.footerText(3), "1" + nbsp + "264,90");
+    EXPECT_EQ(model.footerText(2), QString());
+}
+
+TEST_F(GridModelTest, LocatesByKeyAndSearchesWithCyrillicCaseFolding)
+{
+    EXPECT_EQ(model.rowOfKey(4), 3);
+    EXPECT_EQ(model.rowOfKey(QStringLiteral("4")), 3);
+    EXPECT_EQ(model.rowOfKey(99), -1);
+    EXPECT_EQ(model.rowOfKey(QVariant()), -1);
+
+    EXPECT_EQ(model.findPrefix(2, QStringLiteral("ИВАН"), 0), 0);
+    EXPECT_EQ(model.findPrefix(2, QStringLiteral("иван"), 1), 4);
+    EXPECT_EQ(model.findPrefix(2, QStringLiteral("янко"), 0), 2);
+    EXPECT_EQ(model.findPrefix(2, QStringLiteral("Ж"), 0), -1);
+    EXPECT_EQ(model.findPrefix(4, QStringLiteral("да"), 0), 1); // the shown text, not the value
+}
+
+TEST_F(GridModelTest, ReloadSeesCommittedWorkOfOthers)
+{
+    {
+        fb::Transaction writer(*s_db);
+        fb::Query(writer, QStringLiteral("insert into DOCS (ID, NAME) values (6, 'Нов')")).exec();
+        writer.commit();
+    }
+    tr->commit();
+    model.reload();
+    EXPECT_EQ(model.rowCount(), 6);
+    s_db->executeImmediate(QStringLiteral("delete from DOCS where ID = 6"));
+}
+
+// A register of 100,000 rows: the first rows are there at once and the rest
+// come in batches; whole-list work reads them all.
+TEST(GridModelLarge, HundredThousandRowsComeInBatches)
+{
+    auto db = testdb::createEmpty(QStringLiteral("large"));
+    db->executeImmediate(QStringLiteral("create table BIG (ID integer not null, NAME varchar(40))"));
+    db->executeImmediate(QStringLiteral(
+        "execute block as declare i integer = 1; begin while (i <= 100000) do begin "
+        "insert into BIG values (:i, 'Име ' || :i); i = i + 1; end end"));
+    fb::Transaction tr(*db, fb::TransactionOptions::readOnlyCommitted());
+    GridModel model;
+    model.setColumns({{.field = "ID", .title = "N", .footer = grid::Footer::Count}, {.field = "NAME", .title = "Име"}});
+    model.setKeyField(QStringLiteral("ID"));
+    model.open(tr, QStringLiteral("select * from BIG order by ID"));
+
+    EXPECT_EQ(model.rowCount(), GridModel::kBatch);
+    EXPECT_TRUE(model.canFetchMore());
+    model.fetchMore();
+    EXPECT_EQ(model.rowCount(), 2 * GridModel::kBatch);
+
+    EXPECT_EQ(model.rowOfKey(5432), 5431);
+    EXPECT_LT(model.rowCount(), 100000);
+
+    model.setSortKeys({{0, Qt::DescendingOrder}});
+    EXPECT_EQ(model.rowCount(), 100000);
+    EXPECT_FALSE(model.canFetchMore());
+    EXPECT_EQ(model.keyOf(0).toInt(), 100000);
+    EXPECT_EQ(model.footerText(0), QStringLiteral("100000"));
+    EXPECT_EQ(model.rowOfKey(1), 99999);
+}
+
+} // namespace

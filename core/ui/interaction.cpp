@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QUrl>
 
 namespace {
@@ -21,6 +22,13 @@ Interaction &Interaction::current()
 void Interaction::install(Interaction *interaction)
 {
     g_installed = interaction;
+}
+
+QString Interaction::askText(QWidget *parent, const TextRequest &request)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, request.title, request.prompt, QLineEdit::Normal, request.text, &ok);
+    return ok ? text : QString();
 }
 
 int DesktopInteraction::showMessage(QWidget *parent, const Message &message)

@@ -33,6 +33,14 @@ public:
         QString defaultSuffix;
     };
 
+    // A one-line text question (an input box).
+    struct TextRequest
+    {
+        QString title;
+        QString prompt;
+        QString text; // the answer offered at first
+    };
+
     virtual ~Interaction() = default;
 
     // Returns the pressed standard button, or the index of the custom button.
@@ -43,6 +51,9 @@ public:
     virtual QString chooseDirectory(QWidget *parent, const FileRequest &request) = 0;
     // Opens a generated document (or any file) with the desktop's associated program.
     virtual bool openDocument(const QString &path) = 0;
+    // The typed text; empty when the user cancelled. Not pure, so that older
+    // implementations keep the desktop's input box.
+    virtual QString askText(QWidget *parent, const TextRequest &request);
 
     // The implementation in force; the desktop one unless a test installed another.
     static Interaction &current();

@@ -17,6 +17,9 @@ public:
     QQueue<int> answers;
     int defaultAnswer = QMessageBox::Ok;
     QQueue<QString> fileNames;
+    // Answers of input boxes, in order; none queued answers as a cancel (empty).
+    QQueue<QString> textAnswers;
+    QList<TextRequest> textRequests;
 
     QList<Message> messages;
     QStringList openedDocuments;
@@ -41,6 +44,12 @@ public:
     {
         openedDocuments << path;
         return true;
+    }
+
+    QString askText(QWidget *, const TextRequest &request) override
+    {
+        textRequests << request;
+        return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
     }
 
 private:

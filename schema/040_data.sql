@@ -110,6 +110,8 @@ INSERT INTO T_RVID (ID, F_INI, NAME) VALUES (7, 'КД', 'Командитно д
 INSERT INTO T_RVID (ID, F_INI, NAME) VALUES (8, 'КДА', 'Командитно дружество с акции');
 INSERT INTO T_RVID (ID, F_INI, NAME) VALUES (9, 'К-ВА', 'Кооперация');
 INSERT INTO T_RVID (ID, F_INI, NAME) VALUES (10, 'ЮЛНЦ', 'Юридическо лице с нестопанска цел');
+/* New kinds take their keys from the generator, above the installed ones. */
+SET GENERATOR GEN_T_RVID_ID TO 10;
 
 INSERT INTO T_PVID (F_PVID, F_NAME) VALUES (1, 'Управител');
 INSERT INTO T_PVID (F_PVID, F_NAME) VALUES (2, 'Изпълнителен директор');

@@ -1,0 +1,248 @@
+#include "address_store.h"
+
+namespace {
+
+const QString kRegions = QStringLiteral("Select * from Regions Order by RegionName");
+const QString kMunicipalities = QStringLiteral("Select * from Obst Where cObl=:pObl");
+const QString kMunicipalitiesByName = QStringLiteral("Select * from Obst Where cObl=:pObl Order by NasmeName");
+const QString kSettlementsBase = QStringLiteral("Select * from Eknm Where NasmeCode like '_____'");
+const QString kSettlementsOrder = QStringLiteral(" Order by NasmeName");
+const QString kSettlementByCode = QStringLiteral("Select * from Eknm Where NasmeCode=:pNasmeCode");
+const QString kInsertSettlement = QStringLiteral(
+    "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+    "Values(:pNasmeCode,:pcObl,:pcObs,:pNasmeName,:pNasmePrefix,:pNasmeAllName)");
+const QString kUpdateSettlement = QStringLiteral(
+    "Update Eknm set cObl=:pcObl, cObs=:pcObs, NasmeName=:pNasmeName, NasmePrefix=:pNasmePrefix, "
+    "NasmeAllName=:pNasmeAllName where NasmeCode=:pNasmeCode");
+const QString kDeleteSettlement = QStringLiteral("Delete from Eknm where NasmeCode=:pNasmeCode");
+
+const QString kStreets = QStringLiteral("Select * from Streets Order by StreetName");
+const QString kStreetById = QStringLiteral("Select * from Streets where Id=:pId");
+const QString kInsertStreet = QStringLiteral(
+    "Insert into Streets(Prefix,StreetName,StreetAllName) values(:pPrefix,:pStreetName,:pStreetAllName) "
+    "returning Id");
+const QString kUpdateStreet = QStringLiteral(
+    "Update Streets set Prefix=:pPrefix, StreetName=:pStreetName, StreetAllName=:pStreetAllName Where Id=:pId");
+const QString kDeleteStreet = QStringLiteral("Delete from Streets Where Id=:pId");
+const QString kStreetUsers = QStringLiteral("Select first 1 Id from Mobj where Addr_StreatCode=:pId");
+
+// The registers that keep a settlement code, with the words the refusal uses.
+struct SettlementUse
+{
+    const char *sql;
+    const char *what;
+};
+const SettlementUse kSettlementUses[] = {
+    {"Select first 1 1 from Cfg where NasmeCode=:pCode", "данни за общината"},
+    {"Select first 1 1 from Mobj where NasmeCode=:pCode", "обекти"},
+    {"Select first 1 1 from OOwners where ONasme=:pCode", "собственици на обекти"},
+    {"Select first 1 1 from OReg where NasmeCode=:pCode", "представители на собственици"},
+    {"Select first 1 1 from OManagers where ONasme=:pCode", "стопански субекти"},
+    {"Select first 1 1 from Manager where NasmeCode=:pCode", "управители и представители"},
+};
+
+SettlementRecord readSettlement(const fb::Query &q)
+{
+    return {q.str(QStringLiteral("NASMECODE")),  q.str(QStringLiteral("COBL")),
+            q.str(QStringLiteral("COBS")),       q.str(QStringLiteral("NASMENAME")),
+            q.str(QStringLiteral("NASMEPREFIX")), q.str(QStringLiteral("NASMEALLNAME"))};
+}
+
+StreetRecord readStreet(const fb::Query &q)
+{
+    return {q.toInt(QStringLiteral("ID")), q.str(QStringLiteral("PREFIX")), q.str(QStringLiteral("STREETNAME")),
+            q.str(QStringLiteral("STREETALLNAME"))};
+}
+
+void bindSettlement(fb::Query &q, const SettlementRecord &s)
+{
+    q.bind(QStringLiteral("pNasmeCode"), s.code);
+    q.bind(QStringLiteral("pcObl"), s.cObl);
+    q.bind(QStringLiteral("pcObs"), s.cObs);
+    q.bind(QStringLiteral("pNasmeName"), s.name);
+    q.bind(QStringLiteral("pNasmePrefix"), s.prefix);
+    q.bind(QStringLiteral("pNasmeAllName"), s.allName);
+}
+
+void bindStreet(fb::Query &q, const StreetRecord &s)
+{
+    q.bind(QStringLiteral("pPrefix"), s.prefix);
+    q.bind(QStringLiteral("pStreetName"), s.name);
+    q.bind(QStringLiteral("pStreetAllName"), s.allName);
+}
+
+} // namespace
+
+QString SettlementFullName(const QString &prefix, const QString &name)
+{
+    return prefix.trimmed() + name.trimmed();
+}
+
+QString StreetFullName(const QString &prefix, const QString &name, bool quoted)
+{
+    const QString n = name.trimmed();
+    return prefix.trimmed() + QLatin1Char(' ') + (quoted ? QLatin1Char('"') + n + QLatin1Char('"') : n);
+}
+
+AddressStore::AddressStore(fb::Transaction &read, fb::Transaction &write)
+    : m_read(read)
+    , m_write(write)
+{
+}
+
+QList<RegionRecord> AddressStore::regions()
+{
+    QList<RegionRecord> out;
+    fb::Query q(m_read, kRegions);
+    q.exec();
+    while (q.next())
+        out.append({q.str(QStringLiteral("REGIONCODE")), q.str(QStringLiteral("REGIONNAME"))});
+    return out;
+}
+
+QList<MunicipalityRecord> AddressStore::municipalities(const QString &region, bool byName)
+{
+    QList<MunicipalityRecord> out;
+    fb::Query q(m_read, byName ? kMunicipalitiesByName : kMunicipalities);
+    q.bind(QStringLiteral("pObl"), region);
+    q.exec();
+    while (q.next())
+        out.append({q.str(QStringLiteral("NASMECODE")), q.str(QStringLiteral("COBL")), q.str(QStringLiteral("COBS")),
+                    q.str(QStringLiteral("NASMENAME"))});
+    return out;
+}
+
+QList<SettlementRecord> AddressStore::settlements(const QString &region, const QString &cObs)
+{
+    // The filters are appended as bound parameters, never as the typed text.
+    QString sql = kSettlementsBase;
+    if (!region.isEmpty())
+        sql += QStringLiteral(" and cObl=:pObl");
+    if (!region.isEmpty() && !cObs.isEmpty())
+        sql += QStringLiteral(" and cObs=:pObs");
+    sql += kSettlementsOrder;
+    fb::Query q(m_read, sql);
+    if (!region.isEmpty())
+        q.bind(QStringLiteral("pObl"), region);
+    if (!region.isEmpty() && !cObs.isEmpty())
+        q.bind(QStringLiteral("pObs"), cObs);
+    QList<SettlementRecord> out;
+    q.exec();
+    while (q.next())
+        out.append(readSettlement(q));
+    return out;
+}
+
+QList<SettlementRecord> AddressStore::settlementsWithCode(const QString &code)
+{
+    fb::Query q(m_read, kSettlementByCode);
+    q.bind(QStringLiteral("pNasmeCode"), code);
+    QList<SettlementRecord> out;
+    q.exec();
+    while (q.next())
+        out.append(readSettlement(q));
+    return out;
+}
+
+void AddressStore::insertSettlement(const SettlementRecord &s)
+{
+    fb::inTransaction(m_write, [&] {
+        fb::Query q(m_write, kInsertSettlement);
+        bindSettlement(q, s);
+        q.exec();
+    });
+}
+
+void AddressStore::updateSettlement(const SettlementRecord &s)
+{
+    fb::inTransaction(m_write, [&] {
+        fb::Query q(m_write, kUpdateSettlement);
+        bindSettlement(q, s);
+        q.exec();
+    });
+}
+
+QStringList AddressStore::settlementUsers(const QString &code)
+{
+    QStringList out;
+    for (const SettlementUse &use : kSettlementUses) {
+        fb::Query q(m_write, QString::fromLatin1(use.sql));
+        q.bind(QStringLiteral("pCode"), code);
+        if (q.execFirst())
+            out << QString::fromUtf8(use.what);
+    }
+    return out;
+}
+
+QStringList AddressStore::deleteSettlement(const QString &code)
+{
+    // The check and the delete share one transaction, so what it saw is what it deletes.
+    return fb::inTransaction(m_write, [&] {
+        const QStringList users = settlementUsers(code);
+        if (users.isEmpty()) {
+            fb::Query q(m_write, kDeleteSettlement);
+            q.bind(QStringLiteral("pNasmeCode"), code);
+            q.exec();
+        }
+        return users;
+    });
+}
+
+QList<StreetRecord> AddressStore::streets()
+{
+    QList<StreetRecord> out;
+    fb::Query q(m_read, kStreets);
+    q.exec();
+    while (q.next())
+        out.append(readStreet(q));
+    return out;
+}
+
+bool AddressStore::street(int id, StreetRecord &out)
+{
+    fb::Query q(m_read, kStreetById);
+    q.bind(QStringLiteral("pId"), id);
+    if (!q.execFirst())
+        return false;
+    out = readStreet(q);
+    return true;
+}
+
+int AddressStore::insertStreet(const StreetRecord &s)
+{
+    return fb::inTransaction(m_write, [&] {
+        fb::Query q(m_write, kInsertStreet);
+        bindStreet(q, s);
+        q.execFirst();
+        return q.toInt(QStringLiteral("ID"));
+    });
+}
+
+void AddressStore::updateStreet(const StreetRecord &s)
+{
+    fb::inTransaction(m_write, [&] {
+        fb::Query q(m_write, kUpdateStreet);
+        bindStreet(q, s);
+        q.bind(QStringLiteral("pId"), s.id);
+        q.exec();
+    });
+}
+
+bool AddressStore::streetInUse(int id)
+{
+    fb::Query q(m_write, kStreetUsers);
+    q.bind(QStringLiteral("pId"), id);
+    return q.execFirst();
+}
+
+bool AddressStore::deleteStreet(int id)
+{
+    return fb::inTransaction(m_write, [&] {
+        if (streetInUse(id))
+            return false;
+        fb::Query q(m_write, kDeleteStreet);
+        q.bind(QStringLiteral("pId"), id);
+        q.exec();
+        return true;
+    });
+}

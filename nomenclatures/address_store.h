@@ -1,0 +1,88 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A region of the country.
+struct RegionRecord
+{
+    QString code; // REGIONCODE, two characters
+    QString name;
+};
+
+// A municipality: the EKNM row whose code is its region's code followed by cObs.
+struct MunicipalityRecord
+{
+    QString code; // NASMECODE
+    QString cObl;
+    QString cObs;
+    QString name;
+};
+
+// A settlement (five-character code) of the national classifier.
+struct SettlementRecord
+{
+    QString code; // NASMECODE
+    QString cObl;
+    QString cObs;
+    QString name;
+    QString prefix;
+    QString allName;
+};
+
+struct StreetRecord
+{
+    int id = 0;
+    QString prefix;
+    QString name;
+    QString allName;
+};
+
+// The full name of a settlement: prefix and name, both trimmed, with no blank
+// between (the prefix carries its own point: "гр.Плевен").
+QString SettlementFullName(const QString &prefix, const QString &name);
+// The full name of a street: prefix, a blank and the name, the name in double
+// quotes when asked.
+QString StreetFullName(const QString &prefix, const QString &name, bool quoted);
+
+// Regions, municipalities, settlements and streets. Lists are read in the
+// transaction of the form that shows them; writes run in the write transaction
+// and are committed at once.
+class AddressStore
+{
+public:
+    AddressStore(fb::Transaction &read, fb::Transaction &write);
+
+    QList<RegionRecord> regions();
+    // The municipalities of a region, by name when asked (else in key order).
+    QList<MunicipalityRecord> municipalities(const QString &region, bool byName);
+
+    // Settlements only (five-character codes); an empty region or municipality
+    // code does not filter.
+    QList<SettlementRecord> settlements(const QString &region, const QString &cObs);
+    // Every row with this code: more than one means the classifier is broken.
+    QList<SettlementRecord> settlementsWithCode(const QString &code);
+
+    void insertSettlement(const SettlementRecord &s);
+    void updateSettlement(const SettlementRecord &s);
+    // Deletes the settlement unless a register still refers to it; returns the
+    // names of those registers (empty: deleted).
+    QStringList deleteSettlement(const QString &code);
+
+    QList<StreetRecord> streets();
+    bool street(int id, StreetRecord &out);
+    int insertStreet(const StreetRecord &s);
+    void updateStreet(const StreetRecord &s);
+    // False, and nothing deleted, when an object's address still names the street.
+    bool deleteStreet(int id);
+
+private:
+    QStringList settlementUsers(const QString &code);
+    bool streetInUse(int id);
+
+    fb::Transaction &m_read;
+    fb::Transaction &m_write;
+};

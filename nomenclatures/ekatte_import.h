@@ -1,0 +1,77 @@
+#pragma once
+
+#include "db/database.h"
+#include "ekatte_table.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// What the import did with the rows of one table.
+struct EkatteCounts
+{
+    int added = 0;
+    int changed = 0;
+    int unchanged = 0;
+    int skipped = 0;
+};
+
+struct EkatteImportReport
+{
+    EkatteCounts regions;
+    EkatteCounts municipalities;
+    EkatteCounts settlements;
+    QStringList notes; // why each skipped row was skipped
+
+    // The report shown to the administrator at the end.
+    QString text() const;
+};
+
+// Fills REGIONS and EKNM from the tables of the national classifier: regions
+// ("Ek_obl"), municipalities ("Ek_obst", stored with the code of region and
+// municipality, "0301") and settlements ("Ek_atte", five-digit codes, full names
+// with their prefix). A row already there is updated when its data changed and
+// otherwise left alone, so importing the same files again adds nothing. The whole
+// import is one transaction: it is stored completely or not at all.
+class EkatteImporter
+{
+public:
+    explicit EkatteImporter(fb::Transaction &write);
+
+    // Called after every row: rows done, rows in all.
+    std::function<void(int done, int total)> progress;
+
+    // Any of the tables may be missing (nullptr).
+    EkatteImportReport run(const EkatteTable *regions, const EkatteTable *municipalities,
+                           const EkatteTable *settlements);
+
+    // The two-digit region code of the classifier's three-letter code ("VAR" is
+    // "03"); empty when unknown.
+    static QString regionCodeOf(const QString &letters);
+
+private:
+    struct EknmRow
+    {
+        QString cObl, cObs, name, prefix, allName;
+        bool operator==(const EknmRow &) const = default;
+    };
+
+    void loadExisting();
+    void importRegions(const EkatteTable &t, EkatteImportReport &report);
+    void importMunicipalities(const EkatteTable &t, EkatteImportReport &report);
+    void importSettlements(const EkatteTable &t, EkatteImportReport &report);
+    void storeEknm(const QString &code, const EknmRow &row, EkatteCounts &counts);
+    void step();
+
+    fb::Transaction &m_write;
+    QHash<QString, QString> m_regionNames;   // REGIONCODE -> REGIONNAME
+    QHash<QString, QString> m_regionLetters; // "VAR" -> "03"
+    QHash<QString, EknmRow> m_eknm;
+    std::unique_ptr<fb::Query> m_insertEknm;
+    std::unique_ptr<fb::Query> m_updateEknm;
+    int m_done = 0;
+    int m_total = 0;
+};

@@ -1,0 +1,201 @@
+#include "frm_add_eknm.h"
+
+#include "data/datam.h"
+#include "nomenclature_ui.h"
+#include "util/messages.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The short name may be as long as its column: the classifier has names longer
+// than twenty characters ("Александър Стамболийски").
+constexpr int kNameLength = 40;
+
+} // namespace
+
+TfrmEknmDialog::TfrmEknmDialog(const QString &caption, QWidget *parent)
+    : QDialog(parent)
+    , m_read(Datam->db)
+    , m_store(m_read, Datam->trWrite)
+{
+    setWindowTitle(caption);
+    auto *layout = new QVBoxLayout(this);
+    auto *group = new QGroupBox(QStringLiteral("Данни за населеното място"));
+    auto *form = new QFormLayout(group);
+    Edit1 = FilteredLineEdit::digitsOnly();
+    Edit1->setMaxLength(5);
+    dblRegions = new QComboBox;
+    dblObst = new QComboBox;
+    Edit3 = FilteredLineEdit::rejecting(QStringLiteral("."));
+    Edit3->setMaxLength(kNameLength);
+    Edit2 = new QLineEdit;
+    Edit2->setMaxLength(5);
+    form->addRow(QStringLiteral("Код на населено място"), Edit1);
+    form->addRow(QStringLiteral("Област"), dblRegions);
+    form->addRow(QStringLiteral("Община"), dblObst);
+    form->addRow(QStringLiteral("Населено място [късо име]"), Edit3);
+    form->addRow(QStringLiteral("Префикс [гр./с....]"), Edit2);
+    layout->addWidget(group);
+    auto *buttons = new QDialogButtonBox;
+    btnOK = buttons->addButton(QStringLiteral("Добре"), QDialogButtonBox::AcceptRole);
+    btnCancel = buttons->addButton(QStringLiteral("Изход"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+
+    disconnect(buttons, nullptr, this, nullptr);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmEknmDialog::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(dblRegions, &QComboBox::currentIndexChanged, this, &TfrmEknmDialog::dblRegionsChange);
+
+    const QSignalBlocker block(dblRegions);
+    try {
+        if (m_read.isActive())
+            m_read.commit();
+        for (const RegionRecord &r : m_store.regions())
+            dblRegions->addItem(r.name, r.code);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    dblRegions->setCurrentIndex(-1);
+    Edit1->setFocus();
+}
+
+TfrmEknmDialog::~TfrmEknmDialog()
+{
+    try {
+        if (m_read.isActive())
+            m_read.commit();
+    } catch (const fb::Error &) {
+        // Only reads ran in it.
+    }
+}
+
+void TfrmEknmDialog::selectRegion(const QString &code)
+{
+    dblRegions->setCurrentIndex(dblRegions->findData(code));
+}
+
+void TfrmEknmDialog::selectMunicipality(const QString &cObs)
+{
+    for (int i = 0; i < m_municipalities.size(); ++i) {
+        if (m_municipalities[i].cObs == cObs)
+            dblObst->setCurrentIndex(i);
+    }
+}
+
+void TfrmEknmDialog::dblRegionsChange()
+{
+    dblObst->clear();
+    m_municipalities.clear();
+    try {
+        m_municipalities = m_store.municipalities(dblRegions->currentData().toString(), true);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    for (const MunicipalityRecord &m : std::as_const(m_municipalities))
+        dblObst->addItem(m.name, m.code);
+    dblObst->setCurrentIndex(-1);
+}
+
+SettlementRecord TfrmEknmDialog::record() const
+{
+    SettlementRecord s;
+    s.code = Edit1->text().trimmed();
+    s.cObl = dblRegions->currentData().toString();
+    s.cObs = m_municipalities.value(dblObst->currentIndex()).cObs;
+    s.name = Edit3->text();
+    s.prefix = Edit2->text();
+    s.allName = SettlementFullName(s.prefix, s.name);
+    return s;
+}
+
+bool TfrmEknmDialog::checked()
+{
+    if (Edit1->text().trimmed().isEmpty() || dblRegions->currentIndex() < 0 || dblObst->currentIndex() < 0
+        || Edit2->text().trimmed().isEmpty() || Edit3->text().trimmed().isEmpty()) {
+        ShowPlain(QStringLiteral("Попълнете всички полета във формата"));
+        return false;
+    }
+    if (Edit1->text().trimmed().size() != 5) {
+        ShowPlain(QStringLiteral("Код на населено място се състои от 5 цифри"));
+        Edit1->setFocus();
+        return false;
+    }
+    if (isNew()) {
+        const QList<SettlementRecord> same = m_store.settlementsWithCode(Edit1->text().trimmed());
+        if (!same.isEmpty()) {
+            ShowPlain(QStringLiteral("Този код принадлежи на населено място: ") + same.first().allName);
+            Edit1->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmEknmDialog::btnOKClick()
+{
+    try {
+        if (!checked())
+            return;
+        const QString question = isNew()
+            ? QStringLiteral("Сигурни ли сте, че наистина желаете да откриете ново населено място с така въведените от "
+                             "Вас данни")
+            : QStringLiteral("Сигурни ли сте, че наистина желаете да редактирате данните за населеното място с така "
+                             "въведените от Вас данни");
+        if (!Confirm(question))
+            return;
+        if (isNew())
+            m_store.insertSettlement(record());
+        else
+            m_store.updateSettlement(record());
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return;
+    }
+    accept();
+}
+
+TfrmAddEknmF::TfrmAddEknmF(QWidget *parent)
+    : TfrmEknmDialog(QStringLiteral("Ново населено място"), parent)
+{
+}
+
+TfrmEdEknmF::TfrmEdEknmF(QWidget *parent)
+    : TfrmEknmDialog(QStringLiteral("Населено място - редакция"), parent)
+{
+    Edit1->setReadOnly(true);
+}
+
+bool TfrmEdEknmF::Load(const QString &code)
+{
+    QList<SettlementRecord> rows;
+    try {
+        rows = m_store.settlementsWithCode(code);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return false;
+    }
+    if (rows.isEmpty()) {
+        // Another station deleted it after the list was read.
+        ShowPlain(QStringLiteral("Населено място с код %1 вече няма в регистъра").arg(code));
+        return false;
+    }
+    if (rows.size() != 1) {
+        ShowPlain(QStringLiteral("Това населено място притежава код който не е уникален! Не мога да редактирам данните "
+                                 "за това населено място"));
+        return false;
+    }
+    const SettlementRecord &s = rows.first();
+    Edit1->setText(s.code);
+    selectRegion(s.cObl);
+    selectMunicipality(s.cObs);
+    Edit2->setText(s.prefix);
+    Edit3->setText(s.name);
+    Edit1->setFocus();
+    return true;
+}

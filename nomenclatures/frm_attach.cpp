@@ -1,0 +1,228 @@
+#include "frm_attach.h"
+
+#include "data/datam.h"
+#include "nomenclature_ui.h"
+#include "nomenclatures.h"
+#include "util/messages.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+void commitQuietly(fb::Transaction &tr)
+{
+    try {
+        if (tr.isActive())
+            tr.commit();
+    } catch (const fb::Error &) {
+        // Only reads ran in it.
+    }
+}
+
+// The picture of a kind of incoming document: its number on a colour of its own.
+QPixmap kindPicture(int kind)
+{
+    static const QColor colours[] = {QColor(0x5b, 0x8d, 0xd6), QColor(0x4c, 0xaf, 0x50), QColor(0xe0, 0x9b, 0x2d),
+                                     QColor(0xc6, 0x4b, 0x4b), QColor(0x8e, 0x6c, 0xc1), QColor(0x2f, 0xa4, 0xa9),
+                                     QColor(0x9e, 0x7b, 0x5a), QColor(0xd1, 0x5f, 0xa0), QColor(0x6d, 0x7f, 0x8c),
+                                     QColor(0x8b, 0xa3, 0x2e)};
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colours[qBound(0, kind, 9)]);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::number(kind));
+    return pixmap;
+}
+
+} // namespace
+
+TfrmAttachF::TfrmAttachF(QWidget *parent)
+    : QDialog(parent)
+    , m_read(Datam->db)
+    , m_kinds(Datam->Transaction, Datam->trWrite, Datam->InsTransaction)
+    , m_store(m_read, Datam->trWrite, Datam->InsTransaction)
+{
+    setWindowTitle(QStringLiteral("Документи за прилагане към заявления"));
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    btnExit = AddToolButton(bar, QStringLiteral("Изход"));
+    btnNew = AddToolButton(bar, QStringLiteral("Нов"));
+    btnEdit = AddToolButton(bar, QStringLiteral("Редакция"));
+    btnDelete = AddToolButton(bar, QStringLiteral("Премахни"));
+    bar->addStretch();
+    layout->addLayout(bar);
+    auto *group = new QGroupBox(QStringLiteral("Избор"));
+    dblReqKind = new QComboBox;
+    (new QVBoxLayout(group))->addWidget(dblReqKind);
+    layout->addWidget(group);
+    model = new ListModel({{QStringLiteral("A"), 22, false, true}, {QStringLiteral("Наименование"), 385}}, this);
+    model->decoration = [](const ListModel::Row &row, int column) -> QVariant {
+        return column == 0 ? QVariant(kindPicture(row.cells.value(0).toInt())) : QVariant();
+    };
+    DBGrid1 = MakeGrid(model, this);
+    layout->addWidget(DBGrid1);
+    resize(480, 440);
+
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnNew, &QPushButton::clicked, this, &TfrmAttachF::btnNewClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TfrmAttachF::btnEditClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmAttachF::btnDeleteClick);
+    connect(dblReqKind, &QComboBox::currentIndexChanged, this, &TfrmAttachF::ReloadList);
+
+    const QSignalBlocker block(dblReqKind);
+    try {
+        for (const ReqKindRecord &k : m_kinds.reqKinds())
+            dblReqKind->addItem(k.name, k.id);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    dblReqKind->setCurrentIndex(-1);
+}
+
+TfrmAttachF::~TfrmAttachF()
+{
+    commitQuietly(m_read);
+}
+
+void TfrmAttachF::ReloadList()
+{
+    if (dblReqKind->currentIndex() < 0)
+        return;
+    try {
+        if (m_read.isActive())
+            m_read.commit();
+        m_rows = m_store.attachKinds(dblReqKind->currentData().toInt());
+        m_open = true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        m_rows.clear();
+        m_open = false;
+    }
+    QList<ListModel::Row> rows;
+    for (const AttachKindRecord &k : std::as_const(m_rows))
+        rows.append({k.id, {QString::number(k.reqKind), k.name}});
+    model->setRows(rows);
+    DBGrid1->setFocus();
+}
+
+int TfrmAttachF::currentRow() const
+{
+    const int row = CurrentRow(DBGrid1);
+    return m_open && row >= 0 && m_rows[row].id != 0 ? row : -1;
+}
+
+void TfrmAttachF::btnNewClick()
+{
+    if (dblReqKind->currentIndex() < 0)
+        return;
+    EditAttachKind(0, dblReqKind->currentData().toInt(), QString());
+    ReloadList();
+}
+
+void TfrmAttachF::btnEditClick()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const AttachKindRecord k = m_rows[row];
+    EditAttachKind(k.id, k.reqKind, k.name);
+    ReloadList();
+    SelectRow(DBGrid1, model->rowOfKey(k.id));
+    DBGrid1->setFocus();
+}
+
+void TfrmAttachF::btnDeleteClick()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const AttachKindRecord k = m_rows[row];
+    if (!Confirm(QStringLiteral("Потвърдете изтриването на ") + k.name.trimmed()))
+        return;
+    try {
+        m_store.deleteAttachKind(k.id);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    ReloadList();
+    SelectRow(DBGrid1, qMin(row, model->rowCount() - 1));
+}
+
+TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget *parent)
+    : QDialog(parent)
+    , m_id(id)
+    , m_read(Datam->db)
+    , m_store(m_read, Datam->trWrite, Datam->InsTransaction)
+{
+    setWindowTitle(id == 0 ? QStringLiteral("Нов документ за прилагане")
+                           : QStringLiteral("Редакция на документ за прилагане"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    dblReqKind = new QComboBox;
+    dblReqKind->setEnabled(false);
+    Edit1 = new QLineEdit;
+    // Wide enough for the names already kept (the column holds 100).
+    Edit1->setMaxLength(qMax(40, int(name.size())));
+    form->addRow(QStringLiteral("Вид на документа"), dblReqKind);
+    form->addRow(QStringLiteral("Наименование на документ за прилагане към заявление за базов обект"), Edit1);
+    layout->addLayout(form);
+    auto *buttons = new QDialogButtonBox;
+    btnOK = buttons->addButton(QStringLiteral("Запис"), QDialogButtonBox::AcceptRole);
+    btnCancel = buttons->addButton(QStringLiteral("Изход"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    disconnect(buttons, nullptr, this, nullptr);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmAddAttachF::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    try {
+        if (m_read.isActive())
+            m_read.commit();
+        ReqKindRecord k;
+        if (m_store.reqKind(reqKind, k))
+            dblReqKind->addItem(k.name, k.id);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    Edit1->setText(name);
+    dblReqKind->setFocus();
+}
+
+TfrmAddAttachF::~TfrmAddAttachF()
+{
+    commitQuietly(m_read);
+}
+
+void TfrmAddAttachF::btnOKClick()
+{
+    if (dblReqKind->currentIndex() < 0 || Edit1->text().isEmpty())
+        return;
+    // Required documents hold for every kind of object: ObjVid_id is always 0.
+    const AttachKindRecord k{m_id, 0, Edit1->text(), dblReqKind->currentData().toInt()};
+    try {
+        if (m_id == 0)
+            m_id = m_store.insertAttachKind(k);
+        else
+            m_store.updateAttachKind(k);
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in Insert KindAttachDocs\n") + e.message());
+        return;
+    }
+    accept();
+}

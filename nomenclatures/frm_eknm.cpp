@@ -1,0 +1,233 @@
+#include "frm_eknm.h"
+
+#include "auth/access.h"
+#include "data/datam.h"
+#include "nomenclature_ui.h"
+#include "nomenclatures.h"
+#include "util/messages.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TfrmEknmF::TfrmEknmF(QWidget *parent)
+    : QDialog(parent)
+    , m_read(Datam->db)
+    , m_store(m_read, Datam->trWrite)
+{
+    setWindowTitle(QStringLiteral("Регистър на населени места"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *bar = new QHBoxLayout;
+    btnExit = AddToolButton(bar, QStringLiteral("Изход"));
+    btnNew = AddToolButton(bar, QStringLiteral("Нов"));
+    btnEdit = AddToolButton(bar, QStringLiteral("Ред."));
+    btnDelete = AddToolButton(bar, QStringLiteral("Трие"));
+    btnSearch = AddToolButton(bar, QStringLiteral("Търси"));
+    btnImport = AddToolButton(bar, QStringLiteral("ЕКАТТЕ..."));
+    btnImport->setToolTip(QStringLiteral("Зареждане на областите, общините и населените места от класификатора ЕКАТТЕ"));
+    bar->addStretch();
+    layout->addLayout(bar);
+
+    auto *choices = new QHBoxLayout;
+    auto *regionBox = new QGroupBox(QStringLiteral("Избор на областен [окръжен град] град"));
+    dblRegions = new QComboBox;
+    (new QVBoxLayout(regionBox))->addWidget(dblRegions);
+    auto *obstBox = new QGroupBox(QStringLiteral("Избор на община"));
+    dblObst = new QComboBox;
+    (new QVBoxLayout(obstBox))->addWidget(dblObst);
+    choices->addWidget(regionBox);
+    choices->addWidget(obstBox);
+    layout->addLayout(choices);
+
+    model = new ListModel({{QStringLiteral("Код"), 60},
+                           {QStringLiteral("Населено място"), 170},
+                           {QStringLiteral("Вид"), 50},
+                           {QStringLiteral("Населено място - пълно име"), 220}},
+                          this);
+    DBGrid1 = MakeGrid(model, this);
+    layout->addWidget(DBGrid1);
+    resize(620, 520);
+
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnNew, &QPushButton::clicked, this, &TfrmEknmF::btnNewClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TfrmEknmF::btnEditClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmEknmF::btnDeleteClick);
+    connect(btnSearch, &QPushButton::clicked, this, &TfrmEknmF::btnSearchClick);
+    connect(btnImport, &QPushButton::clicked, this, &TfrmEknmF::btnImportClick);
+    connect(dblRegions, &QComboBox::currentIndexChanged, this, &TfrmEknmF::dblRegionsChange);
+    connect(dblObst, &QComboBox::currentIndexChanged, this, &TfrmEknmF::dblObstChange);
+    FormShow();
+}
+
+TfrmEknmF::~TfrmEknmF()
+{
+    try {
+        if (m_read.isActive())
+            m_read.commit();
+    } catch (const fb::Error &) {
+        // Only reads ran in it; nothing is lost.
+    }
+}
+
+void TfrmEknmF::FormShow()
+{
+    Datam->CommitDefault();
+    // Only the administrator loads the national classifier.
+    btnImport->setEnabled(CurrentAccessLevel >= 3);
+    setListOpen(false);
+    LoadRegions();
+}
+
+void TfrmEknmF::LoadRegions()
+{
+    const QSignalBlocker blockRegions(dblRegions);
+    const QSignalBlocker blockObst(dblObst);
+    dblRegions->clear();
+    dblObst->clear();
+    m_municipalities.clear();
+    try {
+        for (const RegionRecord &r : m_store.regions())
+            dblRegions->addItem(r.name, r.code);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    dblRegions->setCurrentIndex(-1);
+}
+
+void TfrmEknmF::setListOpen(bool open)
+{
+    btnNew->setEnabled(open);
+    btnEdit->setEnabled(open);
+    btnDelete->setEnabled(open);
+    btnSearch->setEnabled(open);
+    if (!open) {
+        m_rows.clear();
+        model->setRows({});
+    }
+}
+
+void TfrmEknmF::dblRegionsChange()
+{
+    // A municipality of the region left behind must not filter the new one.
+    const QSignalBlocker block(dblObst);
+    dblObst->clear();
+    m_municipalities.clear();
+    try {
+        m_municipalities = m_store.municipalities(dblRegions->currentData().toString(), false);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    for (const MunicipalityRecord &m : std::as_const(m_municipalities))
+        dblObst->addItem(m.name, m.code);
+    dblObst->setCurrentIndex(-1);
+    ReloadList();
+}
+
+void TfrmEknmF::dblObstChange()
+{
+    ReloadList();
+}
+
+void TfrmEknmF::ReloadList()
+{
+    const QString region = dblRegions->currentData().toString();
+    const int obst = dblObst->currentIndex();
+    const QString cObs = obst >= 0 && obst < m_municipalities.size() ? m_municipalities[obst].cObs : QString();
+    try {
+        if (m_read.isActive())
+            m_read.commit();
+        m_rows = m_store.settlements(region, cObs);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        setListOpen(false);
+        return;
+    }
+    QList<ListModel::Row> rows;
+    for (const SettlementRecord &s : std::as_const(m_rows))
+        rows.append({s.code, {s.code, s.name, s.prefix, s.allName}});
+    model->setRows(rows);
+    setListOpen(true);
+}
+
+QString TfrmEknmF::currentCode() const
+{
+    const int row = CurrentRow(DBGrid1);
+    return row >= 0 ? m_rows[row].code : QString();
+}
+
+void TfrmEknmF::btnNewClick()
+{
+    NewSettlement();
+    ReloadList();
+}
+
+void TfrmEknmF::btnEditClick()
+{
+    const QString code = currentCode();
+    if (code.isEmpty())
+        return;
+    EditSettlement(code);
+    ReloadList();
+    SelectRow(DBGrid1, model->rowOfKey(code));
+}
+
+void TfrmEknmF::btnDeleteClick()
+{
+    const int row = CurrentRow(DBGrid1);
+    if (row < 0 || m_rows[row].code.isEmpty())
+        return;
+    const SettlementRecord s = m_rows[row];
+    if (!Confirm(QStringLiteral("Не е добра идея да премахвате населени места от регистъра! Помислете и решете дали "
+                                "наистина желаете да премахнете населено място :")
+                 + s.allName))
+        return;
+    try {
+        const QStringList users = m_store.deleteSettlement(s.code);
+        if (!users.isEmpty()) {
+            ShowWarning(QStringLiteral("Населеното място %1 се използва в регистрите (%2)! Не се разрешава изтриване "
+                                       "на населено място, което се използва.")
+                            .arg(s.allName, users.join(QStringLiteral(", "))));
+            return;
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return;
+    }
+    ReloadList();
+    SelectRow(DBGrid1, qMin(row, model->rowCount() - 1));
+}
+
+void TfrmEknmF::btnSearchClick()
+{
+    const QString text = AskText(QStringLiteral("Търси населено място"),
+                                 QStringLiteral("Въведете част от името на населеното място"));
+    if (!text.isEmpty()) {
+        int found = -1;
+        for (int i = 0; i < m_rows.size() && found < 0; ++i) {
+            if (m_rows[i].name.startsWith(text, Qt::CaseInsensitive))
+                found = i;
+        }
+        if (found >= 0)
+            SelectRow(DBGrid1, found);
+        else
+            ShowPlain(QStringLiteral("Не намирам %1, ").arg(text));
+    }
+    DBGrid1->setFocus();
+}
+
+void TfrmEknmF::btnImportClick()
+{
+    if (!ImportEkatte())
+        return;
+    const QString region = dblRegions->currentData().toString();
+    LoadRegions();
+    const int i = dblRegions->findData(region);
+    if (i >= 0)
+        dblRegions->setCurrentIndex(i);
+    else
+        setListOpen(false);
+}

@@ -1,0 +1,225 @@
+#include "frm_streets.h"
+
+#include "data/datam.h"
+#include "nomenclature_ui.h"
+#include "nomenclatures.h"
+#include "util/messages.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// The longest full name a street may have (the message has always named 30).
+constexpr int kFullNameLength = 35;
+
+void commitQuietly(fb::Transaction &tr)
+{
+    try {
+        if (tr.isActive())
+            tr.commit();
+    } catch (const fb::Error &) {
+        // Only reads ran in it.
+    }
+}
+
+} // namespace
+
+TfrmStreetsF::TfrmStreetsF(QWidget *parent)
+    : QDialog(parent)
+    , m_read(Datam->db)
+    , m_store(m_read, Datam->trWrite)
+{
+    setWindowTitle(QStringLiteral("Регистър Улици"));
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    btnExit = AddToolButton(bar, QStringLiteral("Изход"));
+    btnNew = AddToolButton(bar, QStringLiteral("Нов"));
+    btnEdit = AddToolButton(bar, QStringLiteral("Ред."));
+    btnDelete = AddToolButton(bar, QStringLiteral("Трие"));
+    btnSearch = AddToolButton(bar, QStringLiteral("Търси"));
+    bar->addStretch();
+    layout->addLayout(bar);
+    model = new ListModel({{QStringLiteral("Ул./Бул...."), 180},
+                           {QStringLiteral("Преф."), 50},
+                           {QStringLiteral("Наименование"), 240}},
+                          this);
+    DBGrid1 = MakeGrid(model, this);
+    layout->addWidget(DBGrid1);
+    resize(520, 480);
+
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnNew, &QPushButton::clicked, this, &TfrmStreetsF::btnNewClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TfrmStreetsF::btnEditClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmStreetsF::btnDeleteClick);
+    connect(btnSearch, &QPushButton::clicked, this, &TfrmStreetsF::btnSearchClick);
+    ReloadList();
+    DBGrid1->setFocus();
+}
+
+TfrmStreetsF::~TfrmStreetsF()
+{
+    commitQuietly(m_read);
+    Datam->CommitDefault();
+}
+
+void TfrmStreetsF::ReloadList()
+{
+    try {
+        if (m_read.isActive())
+            m_read.commit();
+        m_rows = m_store.streets();
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        m_rows.clear();
+    }
+    QList<ListModel::Row> rows;
+    for (const StreetRecord &s : std::as_const(m_rows))
+        rows.append({s.id, {s.name, s.prefix, s.allName}});
+    model->setRows(rows);
+}
+
+void TfrmStreetsF::btnNewClick()
+{
+    EditStreet(0);
+    ReloadList();
+}
+
+void TfrmStreetsF::btnEditClick()
+{
+    const int row = CurrentRow(DBGrid1);
+    if (row < 0 || m_rows[row].id == 0)
+        return;
+    const int id = m_rows[row].id;
+    EditStreet(id);
+    ReloadList();
+    SelectRow(DBGrid1, model->rowOfKey(id));
+    DBGrid1->setFocus();
+}
+
+void TfrmStreetsF::btnDeleteClick()
+{
+    const int row = CurrentRow(DBGrid1);
+    if (row < 0 || m_rows[row].id == 0)
+        return;
+    const StreetRecord s = m_rows[row];
+    if (!Confirm(QStringLiteral("Потвърдете изтриването на ") + s.allName.trimmed()))
+        return;
+    try {
+        if (!m_store.deleteStreet(s.id)) {
+            ShowWarning(QStringLiteral("Улица %1 е посочена в адреса на обект от регистъра! Не се разрешава изтриване "
+                                       "на улица, която се използва.")
+                            .arg(s.allName.trimmed()));
+            return;
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return;
+    }
+    ReloadList();
+    SelectRow(DBGrid1, qMin(row, model->rowCount() - 1));
+    DBGrid1->setFocus();
+}
+
+void TfrmStreetsF::btnSearchClick()
+{
+    const QString text = AskText(QStringLiteral("Търси улица..."), QStringLiteral("Въведете част от името [без префикс]"));
+    if (!text.isEmpty()) {
+        int found = -1;
+        for (int i = 0; i < m_rows.size() && found < 0; ++i) {
+            if (m_rows[i].name.startsWith(text, Qt::CaseInsensitive))
+                found = i;
+        }
+        if (found >= 0)
+            SelectRow(DBGrid1, found);
+        else
+            ShowPlain(text + QStringLiteral(" Липсва в регистъра"));
+    }
+    DBGrid1->setFocus();
+}
+
+TfrmAddStreetF::TfrmAddStreetF(int id, QWidget *parent)
+    : QDialog(parent)
+    , m_id(id)
+    , m_read(Datam->db)
+    , m_store(m_read, Datam->trWrite)
+{
+    setWindowTitle(id == 0 ? QStringLiteral("Нов") : QStringLiteral("Редакция"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    Edit1 = new QLineEdit;
+    Edit1->setMaxLength(5);
+    // Quotes are the program's to add (the option below), never typed.
+    Edit2 = FilteredLineEdit::rejecting(QStringLiteral("\"'"));
+    Edit2->setMaxLength(30);
+    form->addRow(QStringLiteral("Ул./Бул./..."), Edit1);
+    form->addRow(QStringLiteral("Наименование"), Edit2);
+    layout->addLayout(form);
+    cb1 = new QCheckBox(QStringLiteral("Желая автоматично да се добавят кавички в пълното име"));
+    layout->addWidget(cb1);
+    auto *buttons = new QDialogButtonBox;
+    btnOK = buttons->addButton(QStringLiteral("Добре"), QDialogButtonBox::AcceptRole);
+    btnCancel = buttons->addButton(QStringLiteral("Изход"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    disconnect(buttons, nullptr, this, nullptr);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmAddStreetF::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!Edit2->text().isEmpty()); });
+    btnOK->setEnabled(false);
+    Edit1->setFocus();
+}
+
+TfrmAddStreetF::~TfrmAddStreetF()
+{
+    commitQuietly(m_read);
+}
+
+bool TfrmAddStreetF::Load()
+{
+    if (m_id == 0)
+        return true;
+    StreetRecord s;
+    try {
+        if (!m_store.street(m_id, s)) {
+            ShowWarning(QStringLiteral("Улицата вече няма в регистъра"));
+            return false;
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return false;
+    }
+    Edit1->setText(s.prefix);
+    Edit2->setText(s.name);
+    return true;
+}
+
+void TfrmAddStreetF::btnOKClick()
+{
+    if (Edit1->text().isEmpty() || Edit2->text().isEmpty())
+        return;
+    StreetRecord s;
+    s.id = m_id;
+    s.prefix = Edit1->text();
+    s.name = Edit2->text();
+    s.allName = StreetFullName(s.prefix, s.name, cb1->isChecked());
+    if (s.allName.trimmed().size() > kFullNameLength) {
+        ShowPlain(QStringLiteral("Името на улица надхвърля допустимия брой от 30 символа"));
+        Edit2->setFocus();
+        return;
+    }
+    try {
+        if (m_id == 0)
+            m_id = m_store.insertStreet(s);
+        else
+            m_store.updateStreet(s);
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in modify Streets\n") + e.message());
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "address_store.h"
+#include "list_model.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The streets register of the administration's settlement.
+class TfrmStreetsF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmStreetsF(QWidget *parent = nullptr);
+    ~TfrmStreetsF() override;
+
+    QPushButton *btnExit = nullptr;
+    QPushButton *btnNew = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnSearch = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    ListModel *model = nullptr;
+
+private:
+    void ReloadList();
+    void btnNewClick();
+    void btnEditClick();
+    void btnDeleteClick();
+    void btnSearchClick();
+
+    fb::Transaction m_read;
+    AddressStore m_store;
+    QList<StreetRecord> m_rows;
+};
+
+// One street, new (id 0) or edited.
+class TfrmAddStreetF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmAddStreetF(int id, QWidget *parent = nullptr);
+    ~TfrmAddStreetF() override;
+    // False (after a message) when the street is no longer there.
+    bool Load();
+
+    QLineEdit *Edit1 = nullptr; // prefix
+    QLineEdit *Edit2 = nullptr; // name
+    QCheckBox *cb1 = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+private:
+    void btnOKClick();
+
+    int m_id;
+    fb::Transaction m_read;
+    AddressStore m_store;
+};

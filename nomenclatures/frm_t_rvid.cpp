@@ -1,0 +1,191 @@
+#include "frm_t_rvid.h"
+
+#include "data/datam.h"
+#include "nomenclature_ui.h"
+#include "nomenclatures.h"
+#include "util/messages.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+void commitQuietly(fb::Transaction &tr)
+{
+    try {
+        if (tr.isActive())
+            tr.commit();
+    } catch (const fb::Error &) {
+        // Only reads ran in it.
+    }
+}
+
+} // namespace
+
+TfrmT_RvidF::TfrmT_RvidF(QWidget *parent)
+    : QDialog(parent)
+    , m_read(Datam->db)
+    , m_store(m_read, Datam->trWrite, Datam->InsTransaction)
+{
+    setWindowTitle(QStringLiteral("Видове стопански субекти"));
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    btnExit = AddToolButton(bar, QStringLiteral("Изход"));
+    btnNew = AddToolButton(bar, QStringLiteral("Нов"));
+    btnEdit = AddToolButton(bar, QStringLiteral("Ред."));
+    btnDelete = AddToolButton(bar, QStringLiteral("Трие"));
+    bar->addStretch();
+    layout->addLayout(bar);
+    model = new ListModel({{QStringLiteral("F_INI"), 70, true}, {QStringLiteral("NAME"), 300}}, this);
+    DBGrid1 = MakeGrid(model, this);
+    layout->addWidget(DBGrid1);
+    resize(440, 420);
+
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnNew, &QPushButton::clicked, this, &TfrmT_RvidF::btnNewClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TfrmT_RvidF::btnEditClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmT_RvidF::btnDeleteClick);
+    ReloadList();
+    DBGrid1->setFocus();
+}
+
+TfrmT_RvidF::~TfrmT_RvidF()
+{
+    commitQuietly(m_read);
+}
+
+void TfrmT_RvidF::ReloadList()
+{
+    try {
+        if (m_read.isActive())
+            m_read.commit();
+        m_rows = m_store.entityKinds();
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        m_rows.clear();
+    }
+    QList<ListModel::Row> rows;
+    for (const EntityKindRecord &k : std::as_const(m_rows))
+        rows.append({k.id, {k.fIni, k.name}});
+    model->setRows(rows);
+}
+
+int TfrmT_RvidF::currentId() const
+{
+    const int row = CurrentRow(DBGrid1);
+    return row >= 0 ? m_rows[row].id : 0;
+}
+
+void TfrmT_RvidF::btnNewClick()
+{
+    EditEntityKind(0);
+    ReloadList();
+}
+
+void TfrmT_RvidF::btnEditClick()
+{
+    // Kind 0 (a natural person) is the program's own and stays as it is.
+    const int id = currentId();
+    if (id == 0)
+        return;
+    EditEntityKind(id);
+    ReloadList();
+    SelectRow(DBGrid1, model->rowOfKey(id));
+    DBGrid1->setFocus();
+}
+
+void TfrmT_RvidF::btnDeleteClick()
+{
+    const int id = currentId();
+    if (id == 0)
+        return;
+    const int row = CurrentRow(DBGrid1);
+    if (!Confirm(QStringLiteral("Потвърдете изтриването на ") + m_rows[row].name.trimmed()))
+        return;
+    try {
+        if (!m_store.deleteEntityKind(id)) {
+            ShowWarning(QStringLiteral("Имате стопански субекти или собственици от този вид! Не се разрешава изтриване "
+                                       "на тази номенклатура! Първо променете вида им и тогава изтрийте номенклатурата"));
+            return;
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return;
+    }
+    ReloadList();
+    SelectRow(DBGrid1, qMin(row, model->rowCount() - 1));
+    DBGrid1->setFocus();
+}
+
+TfrmAddT_rvidF::TfrmAddT_rvidF(int id, QWidget *parent)
+    : QDialog(parent)
+    , m_id(id)
+    , m_read(Datam->db)
+    , m_store(m_read, Datam->trWrite, Datam->InsTransaction)
+{
+    setWindowTitle(id == 0 ? QStringLiteral("Нов") : QStringLiteral("Редакция"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    Edit1 = new QLineEdit;
+    Edit1->setMaxLength(6);
+    Edit2 = new QLineEdit;
+    Edit2->setMaxLength(40);
+    form->addRow(QStringLiteral("Вид търговец"), Edit1);
+    form->addRow(QStringLiteral("Наименование"), Edit2);
+    layout->addLayout(form);
+    auto *buttons = new QDialogButtonBox;
+    btnOK = buttons->addButton(QStringLiteral("Добре"), QDialogButtonBox::AcceptRole);
+    btnCancel = buttons->addButton(QStringLiteral("Изход"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    disconnect(buttons, nullptr, this, nullptr);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmAddT_rvidF::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Edit2, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!Edit2->text().isEmpty()); });
+    btnOK->setEnabled(false);
+    Edit1->setFocus();
+}
+
+TfrmAddT_rvidF::~TfrmAddT_rvidF()
+{
+    commitQuietly(m_read);
+}
+
+bool TfrmAddT_rvidF::Load()
+{
+    if (m_id == 0)
+        return true;
+    EntityKindRecord k;
+    try {
+        if (!m_store.entityKind(m_id, k)) {
+            ShowWarning(QStringLiteral("Този вид стопански субект вече няма в номенклатурата"));
+            return false;
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return false;
+    }
+    Edit1->setText(k.fIni);
+    Edit2->setText(k.name);
+    return true;
+}
+
+void TfrmAddT_rvidF::btnOKClick()
+{
+    if (Edit2->text().isEmpty())
+        return;
+    const EntityKindRecord k{m_id, Edit1->text(), Edit2->text()};
+    try {
+        if (m_id == 0)
+            m_id = m_store.insertEntityKind(k);
+        else
+            m_store.updateEntityKind(k);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return;
+    }
+    accept();
+}

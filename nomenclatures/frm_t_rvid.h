@@ -1,0 +1,59 @@
+#pragma once
+
+#include "kinds_store.h"
+#include "list_model.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The kinds of economic entities (legal forms of firms).
+class TfrmT_RvidF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmT_RvidF(QWidget *parent = nullptr);
+    ~TfrmT_RvidF() override;
+
+    QPushButton *btnExit = nullptr;
+    QPushButton *btnNew = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QTableView *DBGrid1 = nullptr;
+    ListModel *model = nullptr;
+
+private:
+    void ReloadList();
+    int currentId() const;
+    void btnNewClick();
+    void btnEditClick();
+    void btnDeleteClick();
+
+    fb::Transaction m_read;
+    KindsStore m_store;
+    QList<EntityKindRecord> m_rows;
+};
+
+// One kind of economic entity, new (id 0) or edited.
+class TfrmAddT_rvidF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmAddT_rvidF(int id, QWidget *parent = nullptr);
+    ~TfrmAddT_rvidF() override;
+    bool Load();
+
+    QLineEdit *Edit1 = nullptr; // short form
+    QLineEdit *Edit2 = nullptr; // name
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+private:
+    void btnOKClick();
+
+    int m_id;
+    fb::Transaction m_read;
+    KindsStore m_store;
+};

@@ -1,0 +1,159 @@
+#include "frm_vid_obj.h"
+
+#include "data/datam.h"
+#include "nomenclature_ui.h"
+#include "util/messages.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TfrmVidObjF::TfrmVidObjF(QWidget *parent)
+    : QDialog(parent)
+    , m_store(Datam->Transaction, Datam->trWrite, Datam->InsTransaction)
+{
+    setWindowTitle(QStringLiteral("Видове обекти"));
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    btnExit = AddToolButton(bar, QStringLiteral("Изход"));
+    btnNew = AddToolButton(bar, QStringLiteral("Нов"));
+    btnEdit = AddToolButton(bar, QStringLiteral("Ред."));
+    btnDelete = AddToolButton(bar, QStringLiteral("Трие"));
+    btnSearch = AddToolButton(bar, QStringLiteral("Търси"));
+    bar->addStretch();
+    layout->addLayout(bar);
+    model = new ListModel({{QStringLiteral("Вид обект"), 360}}, this);
+    DBGrid1 = MakeGrid(model, this);
+    layout->addWidget(DBGrid1);
+    resize(420, 440);
+
+    N1 = new QAction(QStringLiteral("Нов"), this);
+    N2 = new QAction(QStringLiteral("Редакция"), this);
+    N3 = new QAction(QStringLiteral("Премахни"), this);
+    N4 = new QAction(QStringLiteral("Търси"), this);
+    N5 = new QAction(QStringLiteral("Изход"), this);
+    N5->setShortcut(QKeySequence(Qt::Key_Escape));
+    DBGrid1->addActions({N1, N2, N3, N4, N5});
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnNew, &QPushButton::clicked, this, &TfrmVidObjF::btnNewClick);
+    connect(btnEdit, &QPushButton::clicked, this, &TfrmVidObjF::btnEditClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TfrmVidObjF::btnDeleteClick);
+    connect(btnSearch, &QPushButton::clicked, this, &TfrmVidObjF::btnSearchClick);
+    connect(N1, &QAction::triggered, this, &TfrmVidObjF::btnNewClick);
+    connect(N2, &QAction::triggered, this, &TfrmVidObjF::btnEditClick);
+    connect(N3, &QAction::triggered, this, &TfrmVidObjF::btnDeleteClick);
+    connect(N4, &QAction::triggered, this, &TfrmVidObjF::btnSearchClick);
+    connect(N5, &QAction::triggered, this, &QDialog::reject);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmVidObjF::DBGrid1DblClick);
+    ReloadList();
+}
+
+void TfrmVidObjF::ReloadList()
+{
+    Datam->CommitDefault();
+    try {
+        m_rows = m_store.objectKinds();
+        m_open = true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        m_rows.clear();
+        m_open = false;
+    }
+    QList<ListModel::Row> rows;
+    for (const ObjectKindRecord &k : std::as_const(m_rows))
+        rows.append(ListModel::Row{k.id, QStringList{k.name}});
+    model->setRows(rows);
+    DBGrid1->setFocus();
+}
+
+int TfrmVidObjF::currentRow() const
+{
+    const int row = CurrentRow(DBGrid1);
+    return m_open && row >= 0 && m_rows[row].id != 0 ? row : -1;
+}
+
+void TfrmVidObjF::btnNewClick()
+{
+    const QString name = AskText(QStringLiteral("Нов"), QStringLiteral("Вид обект"));
+    if (name.isEmpty())
+        return;
+    int id = 0;
+    try {
+        id = m_store.insertObjectKind(name);
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in Insert ObjVid\n") + e.message());
+    }
+    ReloadList();
+    SelectRow(DBGrid1, model->rowOfKey(id));
+}
+
+void TfrmVidObjF::btnEditClick()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const ObjectKindRecord k = m_rows[row];
+    const QString name = AskText(QStringLiteral("Редакция"), QStringLiteral("Вид обект"), k.name);
+    if (name.isEmpty())
+        return;
+    try {
+        m_store.updateObjectKind(k.id, name);
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error Update ObjVid\n") + e.message());
+    }
+    ReloadList();
+    SelectRow(DBGrid1, model->rowOfKey(k.id));
+}
+
+void TfrmVidObjF::btnDeleteClick()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const ObjectKindRecord k = m_rows[row];
+    if (!Confirm(QStringLiteral("Потвърдете премахването на: ") + k.name))
+        return;
+    try {
+        if (!m_store.deleteObjectKind(k.id)) {
+            ShowWarning(QStringLiteral("Имате Обект от регистъра от този вид! Не се разрешава изтриване на тази "
+                                       "номенклатура! Първо премахнете обекта и тогава тази номенкратура"));
+            return;
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return;
+    }
+    ReloadList();
+    SelectRow(DBGrid1, qMin(row, model->rowCount() - 1));
+}
+
+void TfrmVidObjF::btnSearchClick()
+{
+    const QString text = AskText(QStringLiteral("Търси"), QStringLiteral("Вид обект"));
+    if (!text.isEmpty()) {
+        int found = -1;
+        for (int i = 0; i < m_rows.size() && found < 0; ++i) {
+            if (m_rows[i].name.startsWith(text, Qt::CaseSensitive))
+                found = i;
+        }
+        if (found >= 0)
+            SelectRow(DBGrid1, found);
+        else
+            ShowWarning(QStringLiteral("Не намирам търсения от Вас вид Обект: ") + text);
+    }
+    DBGrid1->setFocus();
+}
+
+void TfrmVidObjF::DBGrid1DblClick()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    chosenId = m_rows[row].id;
+    chosenName = m_rows[row].name;
+    accept();
+}

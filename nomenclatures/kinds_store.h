@@ -1,0 +1,75 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A kind of economic entity (legal form).
+struct EntityKindRecord
+{
+    int id = 0;
+    QString fIni; // short form, "ООД"
+    QString name;
+};
+
+// A kind of object.
+struct ObjectKindRecord
+{
+    int id = 0;
+    QString name;
+};
+
+// A document that applications of one kind must come with.
+struct AttachKindRecord
+{
+    int id = 0;
+    int objVidId = 0;
+    QString name;
+    int reqKind = 0;
+};
+
+// A kind of incoming document.
+struct ReqKindRecord
+{
+    int id = 0;
+    QString name;
+};
+
+// The code tables of kinds. Lists are read in the caller's transaction; every
+// write runs in its own committed transaction.
+class KindsStore
+{
+public:
+    KindsStore(fb::Transaction &read, fb::Transaction &write, fb::Transaction &insert);
+
+    QList<EntityKindRecord> entityKinds();
+    bool entityKind(int id, EntityKindRecord &out);
+    // The key comes from the database's generator.
+    int insertEntityKind(const EntityKindRecord &k);
+    void updateEntityKind(const EntityKindRecord &k);
+    // False, and nothing deleted, while firms or operators are of this kind.
+    bool deleteEntityKind(int id);
+
+    QList<ObjectKindRecord> objectKinds();
+    int insertObjectKind(const QString &name);
+    void updateObjectKind(int id, const QString &name);
+    // False, and nothing deleted, while objects of the register are of this kind.
+    bool deleteObjectKind(int id);
+
+    QList<ReqKindRecord> reqKinds();
+    bool reqKind(int id, ReqKindRecord &out);
+    QList<AttachKindRecord> attachKinds(int reqKind);
+    int insertAttachKind(const AttachKindRecord &k);
+    void updateAttachKind(const AttachKindRecord &k);
+    void deleteAttachKind(int id);
+
+    // The names of one of the other code tables (index 1 to 5 of their list).
+    QStringList otherKindNames(int index);
+
+private:
+    fb::Transaction &m_read;
+    fb::Transaction &m_write;
+    fb::Transaction &m_insert;
+};

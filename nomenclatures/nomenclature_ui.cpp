@@ -1,0 +1,106 @@
+#include "nomenclature_ui.h"
+
+#include "ui/interaction.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+
+FilteredLineEdit::FilteredLineEdit(bool digitsOnly, QString rejected, QWidget *parent)
+    : QLineEdit(parent)
+    , m_digitsOnly(digitsOnly)
+    , m_rejected(std::move(rejected))
+{
+    // textEdited sees typing and pasting alike, and never the program's own setText.
+    connect(this, &QLineEdit::textEdited, this, &FilteredLineEdit::clean);
+}
+
+FilteredLineEdit *FilteredLineEdit::digitsOnly(QWidget *parent)
+{
+    return new FilteredLineEdit(true, {}, parent);
+}
+
+FilteredLineEdit *FilteredLineEdit::rejecting(const QString &characters, QWidget *parent)
+{
+    return new FilteredLineEdit(false, characters, parent);
+}
+
+bool FilteredLineEdit::accepts(QChar c) const
+{
+    if (m_digitsOnly)
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return !m_rejected.contains(c);
+}
+
+void FilteredLineEdit::clean()
+{
+    const QString t = text();
+    QString kept;
+    int cursor = cursorPosition();
+    for (int i = 0; i < t.size(); ++i) {
+        if (accepts(t.at(i)))
+            kept += t.at(i);
+        else if (i < cursorPosition())
+            --cursor;
+    }
+    if (kept != t) {
+        setText(kept);
+        setCursorPosition(cursor);
+    }
+}
+
+QString AskText(const QString &title, const QString &prompt, const QString &text)
+{
+    return Interaction::current().askText(QApplication::activeWindow(), {title, prompt, text});
+}
+
+void ShowPlain(const QString &text)
+{
+    Interaction::Message m;
+    m.icon = QMessageBox::NoIcon;
+    m.title = QApplication::applicationDisplayName();
+    m.text = text;
+    Interaction::current().showMessage(QApplication::activeWindow(), m);
+}
+
+QPushButton *AddToolButton(QBoxLayout *bar, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setAutoDefault(false);
+    bar->addWidget(b);
+    return b;
+}
+
+QTableView *MakeGrid(ListModel *model, QWidget *parent)
+{
+    auto *grid = new QTableView(parent);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    for (int i = 0; i < model->columns().size(); ++i)
+        grid->setColumnWidth(i, model->columns()[i].width);
+    return grid;
+}
+
+int CurrentRow(QTableView *grid)
+{
+    const QModelIndex i = grid->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+void SelectRow(QTableView *grid, int row)
+{
+    if (row < 0 || row >= grid->model()->rowCount())
+        return;
+    const QModelIndex i = grid->model()->index(row, 0);
+    grid->setCurrentIndex(i);
+    grid->selectRow(row);
+    grid->scrollTo(i);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "list_model.h"
+
+#include <QLineEdit>
+#include <QString>
+
+class QBoxLayout;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+// A line edit that drops characters as they come, typed or pasted: either all but
+// digits, or the ones named. Editing keys work as in any edit.
+class FilteredLineEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    static FilteredLineEdit *digitsOnly(QWidget *parent = nullptr);
+    static FilteredLineEdit *rejecting(const QString &characters, QWidget *parent = nullptr);
+
+private:
+    FilteredLineEdit(bool digitsOnly, QString rejected, QWidget *parent);
+    void clean();
+    bool accepts(QChar c) const;
+
+    bool m_digitsOnly;
+    QString m_rejected;
+};
+
+// An input box through the program's interaction seam; empty when cancelled.
+QString AskText(const QString &title, const QString &prompt, const QString &text = {});
+// A message box without an icon, captioned with the program's title.
+void ShowPlain(const QString &text);
+
+// A captioned button of a register's toolbar.
+QPushButton *AddToolButton(QBoxLayout *bar, const QString &caption);
+// The read-only grid of a register: whole rows, one at a time, columns sized.
+QTableView *MakeGrid(ListModel *model, QWidget *parent);
+// The model row of the grid's current row, -1 when none.
+int CurrentRow(QTableView *grid);
+// Makes the row current (and visible); nothing when it is -1.
+void SelectRow(QTableView *grid, int row);

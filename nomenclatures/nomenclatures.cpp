@@ -1,0 +1,112 @@
+#include "nomenclatures.h"
+
+#include "app/frm_main.h"
+#include "frm_add_eknm.h"
+#include "frm_attach.h"
+#include "frm_eknm.h"
+#include "frm_import_ekatte.h"
+#include "frm_more_typs.h"
+#include "frm_streets.h"
+#include "frm_t_rvid.h"
+#include "frm_vid_obj.h"
+
+#include <QApplication>
+
+namespace {
+
+QWidget *owner()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void ShowSettlements()
+{
+    TfrmEknmF form(owner());
+    form.exec();
+}
+
+bool NewSettlement()
+{
+    TfrmAddEknmF form(owner());
+    return form.exec() == QDialog::Accepted;
+}
+
+bool EditSettlement(const QString &code)
+{
+    TfrmEdEknmF form(owner());
+    if (!form.Load(code))
+        return false;
+    return form.exec() == QDialog::Accepted;
+}
+
+void ShowStreets()
+{
+    TfrmStreetsF form(owner());
+    form.exec();
+}
+
+bool EditStreet(int id)
+{
+    TfrmAddStreetF form(id, owner());
+    if (!form.Load())
+        return false;
+    return form.exec() == QDialog::Accepted;
+}
+
+void ShowEntityKinds()
+{
+    TfrmT_RvidF form(owner());
+    form.exec();
+}
+
+bool EditEntityKind(int id)
+{
+    TfrmAddT_rvidF form(id, owner());
+    if (!form.Load())
+        return false;
+    return form.exec() == QDialog::Accepted;
+}
+
+ObjectKindChoice ChooseObjectKind()
+{
+    TfrmVidObjF form(owner());
+    if (form.exec() != QDialog::Accepted)
+        return {};
+    return {form.chosenId, form.chosenName};
+}
+
+void ShowAttachKinds()
+{
+    TfrmAttachF form(owner());
+    form.exec();
+}
+
+bool EditAttachKind(int id, int reqKind, const QString &name)
+{
+    TfrmAddAttachF form(id, reqKind, name, owner());
+    return form.exec() == QDialog::Accepted;
+}
+
+void ShowOtherKinds()
+{
+    TfrmMoreTypsF form(owner());
+    form.exec();
+}
+
+bool ImportEkatte()
+{
+    TfrmImportEkatteF form(owner());
+    return form.exec() == QDialog::Accepted;
+}
+
+void registerNomenclatureCommands(TfrmMainF &mainWindow)
+{
+    mainWindow.setCommandAction(QStringLiteral("settlements"), [] { ShowSettlements(); });
+    mainWindow.setCommandAction(QStringLiteral("streets"), [] { ShowStreets(); });
+    mainWindow.setCommandAction(QStringLiteral("objectKinds"), [] { ChooseObjectKind(); });
+    mainWindow.setCommandAction(QStringLiteral("entityKinds"), [] { ShowEntityKinds(); });
+    mainWindow.setCommandAction(QStringLiteral("requiredAttachments"), [] { ShowAttachKinds(); });
+    mainWindow.setCommandAction(QStringLiteral("otherKinds"), [] { ShowOtherKinds(); });
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class TfrmMainF;
+
+// Opening routines of the nomenclature forms: each creates its form, runs it
+// modally and frees it. The dialogs return true when they stored something.
+
+void ShowSettlements();
+bool NewSettlement();
+bool EditSettlement(const QString &code);
+void ShowStreets();
+bool EditStreet(int id); // 0: a new street
+
+void ShowEntityKinds();
+bool EditEntityKind(int id); // 0: a new kind
+
+struct ObjectKindChoice
+{
+    int id = 0; // 0 and an empty name: nothing chosen
+    QString name;
+};
+ObjectKindChoice ChooseObjectKind();
+
+void ShowAttachKinds();
+bool EditAttachKind(int id, int reqKind, const QString &name);
+void ShowOtherKinds();
+
+// The classifier import of the settlements register; true when it stored the data.
+bool ImportEkatte();
+
+// Gives the main window's nomenclature commands their forms.
+void registerNomenclatureCommands(TfrmMainF &mainWindow);

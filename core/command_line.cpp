@@ -75,8 +75,11 @@ int upgradeDatabase(const QString &path)
     params.password = qEnvironmentVariable("KOVENTA_DB_PASSWORD");
     db.open(params);
     const int before = schema::upgrade(db);
-    QTextStream(stdout) << "Upgraded " << path << " from schema version " << before << " to "
-                        << schema::latestVersion() << ".\n";
+    if (before == schema::latestVersion())
+        QTextStream(stdout) << path << " has the latest schema version " << before << "; nothing was changed.\n";
+    else
+        QTextStream(stdout) << "Upgraded " << path << " from schema version " << before << " to "
+                            << schema::latestVersion() << ".\n";
     return 0;
 }
 

@@ -1,0 +1,83 @@
+#include "date_line_edit.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QRegularExpression>
+#include <QStyle>
+
+namespace widgets {
+
+QDate DateTextValidator::parse(const QString &text)
+{
+    static const QRegularExpression full(QStringLiteral("^\\d{2}\\.\\d{2}\\.\\d{4}$"));
+    if (!full.match(text).hasMatch())
+        return {};
+    return QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+}
+
+QValidator::State DateTextValidator::validate(QString &input, int &) const
+{
+    static const QRegularExpression partial(QStringLiteral("^\\d{0,2}(\\.\\d{0,2}(\\.\\d{0,4})?)?$"));
+    static const QRegularExpression digitsOnly(QStringLiteral("^\\d{3,8}$"));
+    if (input.isEmpty() || parse(input).isValid())
+        return Acceptable;
+    if (partial.match(input).hasMatch() || digitsOnly.match(input).hasMatch())
+        return Intermediate;
+    return Invalid;
+}
+
+void DateTextValidator::fixup(QString &input) const
+{
+    static const QRegularExpression digits(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
+    static const QRegularExpression loose(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    QRegularExpressionMatch m = digits.match(input);
+    if (!m.hasMatch())
+        m = loose.match(input);
+    if (!m.hasMatch())
+        return;
+    const QString text = QStringLiteral("%1.%2.%3")
+                             .arg(m.captured(1).toInt(), 2, 10, QLatin1Char('0'))
+                             .arg(m.captured(2).toInt(), 2, 10, QLatin1Char('0'))
+                             .arg(m.captured(3));
+    if (parse(text).isValid())
+        input = text;
+}
+
+DateLineEdit::DateLineEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setValidator(new DateTextValidator(this));
+    setPlaceholderText(QStringLiteral("дд.мм.гггг"));
+    setMaxLength(10);
+    QAction *calendar = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    calendar->setToolTip(QStringLiteral("Календар"));
+    connect(calendar, &QAction::triggered, this, &DateLineEdit::showCalendar);
+}
+
+QDate DateLineEdit::date() const
+{
+    return DateTextValidator::parse(text());
+}
+
+void DateLineEdit::setDate(const QDate &date)
+{
+    setText(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+}
+
+void DateLineEdit::showCalendar()
+{
+    auto *calendar = new QCalendarWidget(this);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    calendar->setGridVisible(true);
+    if (date().isValid())
+        calendar->setSelectedDate(date());
+    connect(calendar, &QCalendarWidget::activated, this, [this, calendar](const QDate &chosen) {
+        setDate(chosen);
+        emit editingFinished();
+        calendar->close();
+    });
+    calendar->move(mapToGlobal(QPoint(0, height())));
+    calendar->show();
+}
+
+} // namespace widgets

@@ -130,6 +130,10 @@ Database::~Database()
     } catch (...) {
         // A destructor cannot report; the attachment is released by the library anyway.
     }
+    for (Query *q : std::as_const(m_queries))
+        q->m_db = nullptr;
+    for (Transaction *t : std::as_const(m_transactions))
+        t->detachFromDatabase();
 }
 
 void Database::attach(const ConnectionParams &params, bool create, int pageSize)
@@ -242,6 +246,8 @@ Transaction::Transaction(Database &db, TransactionOptions options)
 
 Transaction::~Transaction()
 {
+    for (Query *q : std::as_const(m_queries))
+        q->detachFromTransaction();
     if (isActive() && m_dbAlive) {
         try {
             rollback();
@@ -478,9 +484,11 @@ struct Query::Buffers
 };
 
 Query::Query(Transaction &tr, const QString &sql)
-    : m_tr(tr)
+    : m_tr(&tr)
+    , m_db(&tr.database())
 {
-    m_tr.database().registerQuery(this);
+    m_db->registerQuery(this);
+    m_tr->m_queries.insert(this);
     if (!sql.isEmpty())
         setSql(sql);
 }
@@ -491,7 +499,27 @@ Query::~Query()
         freeStatement();
     } catch (...) {
     }
-    m_tr.database().unregisterQuery(this);
+    if (m_tr)
+        m_tr->m_queries.remove(this);
+    if (m_db)
+        m_db->unregisterQuery(this);
+}
+
+void Query::detachFromTransaction()
+{
+    try {
+        freeStatement();
+    } catch (...) {
+    }
+    m_tr = nullptr;
+}
+
+Transaction &Query::tr() const
+{
+    if (!m_tr || !m_db)
+        throw Error(QStringLiteral("The statement's transaction no longer exists: %1").arg(m_sql), 0,
+                    Error::Kind::Usage);
+    return *m_tr;
 }
 
 void Query::setSql(const QString &sql)
@@ -525,7 +553,7 @@ void Query::invalidate()
 
 void Query::freeStatement()
 {
-    if (m_stmt && m_tr.database().isOpen()) {
+    if (m_stmt && m_db && m_db->isOpen()) {
         StatusVector status;
         isc_dsql_free_statement(&status, &m_stmt, DSQL_drop);
     }
@@ -548,15 +576,15 @@ void Query::ensurePrepared()
         return;
     if (m_sql.isEmpty())
         throw Error(QStringLiteral("Empty statement"), 0, Error::Kind::Usage);
-    Database &db = m_tr.database();
-    m_tr.startIfInactive();
+    Database &db = tr().database();
+    tr().startIfInactive();
 
     StatusVector status;
     isc_dsql_allocate_statement(&status, db.handle(), &m_stmt);
     status.check("allocate statement");
 
     m_out = std::make_unique<Buffers>(16);
-    isc_dsql_prepare(&status, m_tr.handle(), &m_stmt, 0, m_preparedSql.constData(), kDialect, m_out->da);
+    isc_dsql_prepare(&status, tr().handle(), &m_stmt, 0, m_preparedSql.constData(), kDialect, m_out->da);
     if (status.failed()) {
         StatusVector ignored;
         isc_dsql_free_statement(&ignored, &m_stmt, DSQL_drop);
@@ -668,7 +696,7 @@ void Query::setInputValue(int position, const QVariant &value)
         ISC_QUAD blobId{};
         isc_blob_handle blob = 0;
         StatusVector status;
-        isc_create_blob2(&status, m_tr.database().handle(), m_tr.handle(), &blob, &blobId, 0, nullptr);
+        isc_create_blob2(&status, tr().database().handle(), tr().handle(), &blob, &blobId, 0, nullptr);
         status.check("create blob");
         constexpr qsizetype kSegment = 32 * 1024;
         for (qsizetype offset = 0; offset < bytes.size(); offset += kSegment) {
@@ -764,7 +792,7 @@ void Query::setInputValue(int position, const QVariant &value)
 Query &Query::exec()
 {
     ensurePrepared();
-    m_tr.startIfInactive();
+    tr().startIfInactive();
     closeCursor();
     m_haveRow = false;
     m_rowsAffected = 0;
@@ -777,20 +805,20 @@ Query &Query::exec()
     const bool isSelect = m_statementType == isc_info_sql_stmt_select
                           || m_statementType == isc_info_sql_stmt_select_for_upd;
     if (isSelect) {
-        isc_dsql_execute(&status, m_tr.handle(), &m_stmt, kDialect, in);
+        isc_dsql_execute(&status, tr().handle(), &m_stmt, kDialect, in);
         status.check("open");
         m_cursorOpen = true;
-        m_cursorGeneration = m_tr.generation();
+        m_cursorGeneration = tr().generation();
         return *this;
     }
 
     if (m_out->da->sqld > 0) {
-        isc_dsql_execute2(&status, m_tr.handle(), &m_stmt, kDialect, in, m_out->da);
+        isc_dsql_execute2(&status, tr().handle(), &m_stmt, kDialect, in, m_out->da);
         status.check("execute");
         readRow();
         m_singletonPending = true;
     } else {
-        isc_dsql_execute(&status, m_tr.handle(), &m_stmt, kDialect, in);
+        isc_dsql_execute(&status, tr().handle(), &m_stmt, kDialect, in);
         status.check("execute");
     }
 
@@ -820,7 +848,7 @@ bool Query::next()
         m_haveRow = true;
         return true;
     }
-    if (!m_cursorOpen || m_cursorGeneration != m_tr.generation() || !m_tr.isActive()) {
+    if (!m_cursorOpen || !m_tr || m_cursorGeneration != m_tr->generation() || !m_tr->isActive()) {
         m_cursorOpen = false;
         m_haveRow = false;
         return false;
@@ -843,7 +871,7 @@ void Query::closeCursor()
     if (m_cursorOpen && m_stmt) {
         StatusVector status;
         // The server closes cursors itself when their transaction ends; nothing to report then.
-        if (m_cursorGeneration == m_tr.generation() && m_tr.isActive())
+        if (m_tr && m_cursorGeneration == m_tr->generation() && m_tr->isActive())
             isc_dsql_free_statement(&status, &m_stmt, DSQL_close);
     }
     m_cursorOpen = false;
@@ -933,7 +961,7 @@ QVariant Query::columnValue(int i)
         std::memcpy(&id, data, sizeof id);
         isc_blob_handle blob = 0;
         StatusVector status;
-        isc_open_blob2(&status, m_tr.database().handle(), m_tr.handle(), &blob, &id, 0, nullptr);
+        isc_open_blob2(&status, tr().database().handle(), tr().handle(), &blob, &id, 0, nullptr);
         status.check("open blob");
         QByteArray bytes;
         char segment[32 * 1024];

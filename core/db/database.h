@@ -122,9 +122,11 @@ public:
 
 private:
     friend class Database;
+    friend class Query;
     void detachFromDatabase();
 
     Database &m_db;
+    QSet<Query *> m_queries;
     TransactionOptions m_options;
     isc_tr_handle m_handle = 0;
     quint64 m_generation = 0;
@@ -165,7 +167,8 @@ auto inTransaction(Transaction &tr, Fn &&fn)
 }
 
 // One SQL statement with ":name" (or "?") parameters. Prepared once and reused;
-// parameters are always bound, never pasted into the text.
+// parameters are always bound, never pasted into the text. A statement may
+// outlive its transaction and connection; it then cannot run any more.
 //
 // Values: SQL NULL is an invalid QVariant; text is QString (an empty string is not
 // NULL); integers int/qlonglong, scaled numerics and floats double, DATE (a date
@@ -183,7 +186,7 @@ public:
     const QString &sql() const { return m_sql; }
     void prepare();
     bool isPrepared() const { return m_stmt != 0; }
-    Transaction &transaction() { return m_tr; }
+    Transaction &transaction() { return *m_tr; }
 
     // Parameters. Names are case-insensitive; a name used twice sets every place.
     QStringList parameterNames() const { return m_paramOrder; }
@@ -230,9 +233,15 @@ private:
     QVariant columnValue(int i);
     void closeCursor();
     void invalidate();
+    void detachFromTransaction();
+    Transaction &tr() const;
     friend class Database;
+    friend class Transaction;
 
-    Transaction &m_tr;
+    // The transaction or its connection may go first (a form torn down in any
+    // order); they then detach the statement, which only refuses to run again.
+    Transaction *m_tr;
+    Database *m_db;
     QString m_sql;
     QByteArray m_preparedSql;
     QStringList m_paramOrder;              // distinct names in first-use order

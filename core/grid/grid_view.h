@@ -24,9 +24,10 @@ class GridTable;
 // further sort column), with an optional footer row, copying, export of the
 // marked rows and printing.
 //
-// The statement stays open while rows are still to be read, so the transaction
-// given to open() must outlive the grid's rows: a form clears the grid (or
-// reloads it) before it ends or commits that transaction.
+// The statement stays open while rows are still to be read: a commit of the
+// transaction given to open() ends it, so a form reloads the grid after it
+// commits that transaction. Tearing down the grid, the transaction and the
+// connection in any order is safe.
 class GridView : public QWidget
 {
     Q_OBJECT

@@ -364,3 +364,24 @@ TEST(ServerPath, CreatesAndUsesADatabaseOverLoopback)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StatementLifetime, AStatementMayOutliveItsTransactionAndConnection)
+{
+    auto db = testdb::createEmpty(QStringLiteral("lifetime"));
+    db->executeImmediate(QStringLiteral("create table T (N integer)"));
+    db->executeImmediate(QStringLiteral("insert into T values (1)"));
+    db->executeImmediate(QStringLiteral("insert into T values (2)"));
+    auto tr = std::make_unique<fb::Transaction>(*db);
+    fb::Query q(*tr, QStringLiteral("select N from T"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    tr.reset(); // a form torn down with rows still unread
+    EXPECT_FALSE(q.next());
+    EXPECT_THROW(q.exec(), fb::Error);
+    db.reset();
+    q.close();
+}
+
+} // namespace

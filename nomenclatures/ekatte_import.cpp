@@ -262,6 +262,8 @@ void EkatteImporter::importSettlements(const EkatteTable &t, EkatteImportReport 
     const int cCode = t.column({QStringLiteral("ekatte")});
     const int cName = t.column({QStringLiteral("name")});
     const int cObstina = t.column({QStringLiteral("obstina"), QStringLiteral("municipality code")});
+    const int cProvince = t.column({QStringLiteral("province")});
+    const int cMunicipality = t.column({QStringLiteral("municipality")});
     if (cCode < 0 || cName < 0 || cObstina < 0)
         throw EkatteReadError(
             QStringLiteral("Файлът %1 няма колоните ekatte, name и obstina на таблицата на населените места").arg(t.fileName));
@@ -275,7 +277,9 @@ void EkatteImporter::importSettlements(const EkatteTable &t, EkatteImportReport 
             code = code.rightJustified(5, QLatin1Char('0'));
         const QString name = cell(row, cName);
         const QString prefix = prefixOf(t, row);
-        const QString obstina = cell(row, cObstina).toUpper();
+        QString obstina = cell(row, cObstina).toUpper();
+        if (obstina.isEmpty())
+            obstina = municipalityByNames(cell(row, cProvince), cell(row, cMunicipality));
         const QString region = m_regionLetters.value(obstina.left(3));
         const QString cObs = obstina.mid(3);
         QString why;
@@ -299,6 +303,22 @@ void EkatteImporter::importSettlements(const EkatteTable &t, EkatteImportReport 
         seen.insert(code);
         storeEknm(code, {region, cObs, name, prefix, prefix + name}, counts);
     }
+}
+
+QString EkatteImporter::municipalityByNames(const QString &region, const QString &municipality) const
+{
+    // Some exports leave a settlement's municipality code empty but name it.
+    if (region.isEmpty() || municipality.isEmpty())
+        return {};
+    const QString regionCode = m_regionNames.key(region);
+    const QString letters = m_regionLetters.key(regionCode);
+    if (regionCode.isEmpty() || letters.isEmpty())
+        return {};
+    for (auto it = m_eknm.constBegin(); it != m_eknm.constEnd(); ++it) {
+        if (it.key() == regionCode + it->cObs && it->cObl == regionCode && it->name == municipality)
+            return letters + it->cObs;
+    }
+    return {};
 }
 
 void EkatteImporter::storeEknm(const QString &code, const EknmRow &row, EkatteCounts &counts)

@@ -63,6 +63,8 @@ private:
     void importRegions(const EkatteTable &t, EkatteImportReport &report);
     void importMunicipalities(const EkatteTable &t, EkatteImportReport &report);
     void importSettlements(const EkatteTable &t, EkatteImportReport &report);
+    // The classifier's code of a municipality named with its region ("VAR05").
+    QString municipalityByNames(const QString &region, const QString &municipality) const;
     void storeEknm(const QString &code, const EknmRow &row, EkatteCounts &counts);
     void step();
 

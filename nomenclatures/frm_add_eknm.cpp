@@ -28,12 +28,14 @@ TfrmEknmDialog::TfrmEknmDialog(const QString &caption, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *group = new QGroupBox(QStringLiteral("Данни за населеното място"));
     auto *form = new QFormLayout(group);
-    Edit1 = FilteredLineEdit::digitsOnly();
-    Edit1->setMaxLength(5);
+    auto *code = FilteredLineEdit::digitsOnly();
+    code->setLimit(5);
+    Edit1 = code;
     dblRegions = new QComboBox;
     dblObst = new QComboBox;
-    Edit3 = FilteredLineEdit::rejecting(QStringLiteral("."));
-    Edit3->setMaxLength(kNameLength);
+    auto *name = FilteredLineEdit::rejecting(QStringLiteral("."));
+    name->setLimit(kNameLength);
+    Edit3 = name;
     Edit2 = new QLineEdit;
     Edit2->setMaxLength(5);
     form->addRow(QStringLiteral("Код на населено място"), Edit1);

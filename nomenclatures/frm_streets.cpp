@@ -155,8 +155,9 @@ TfrmAddStreetF::TfrmAddStreetF(int id, QWidget *parent)
     Edit1 = new QLineEdit;
     Edit1->setMaxLength(5);
     // Quotes are the program's to add (the option below), never typed.
-    Edit2 = FilteredLineEdit::rejecting(QStringLiteral("\"'"));
-    Edit2->setMaxLength(30);
+    auto *name = FilteredLineEdit::rejecting(QStringLiteral("\"'"));
+    name->setLimit(30);
+    Edit2 = name;
     form->addRow(QStringLiteral("Ул./Бул./..."), Edit1);
     form->addRow(QStringLiteral("Наименование"), Edit2);
     layout->addLayout(form);

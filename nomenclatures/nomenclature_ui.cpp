@@ -46,9 +46,11 @@ void FilteredLineEdit::clean()
         else if (i < cursorPosition())
             --cursor;
     }
+    if (kept.size() > m_limit)
+        kept.truncate(m_limit);
     if (kept != t) {
         setText(kept);
-        setCursorPosition(cursor);
+        setCursorPosition(qMin(cursor, int(kept.size())));
     }
 }
 

@@ -18,6 +18,9 @@ class FilteredLineEdit : public QLineEdit
 public:
     static FilteredLineEdit *digitsOnly(QWidget *parent = nullptr);
     static FilteredLineEdit *rejecting(const QString &characters, QWidget *parent = nullptr);
+    // The most characters kept. Applied after filtering, so that a pasted text
+    // is not cut before its unwanted characters are dropped.
+    void setLimit(int characters) { m_limit = characters; }
 
 private:
     FilteredLineEdit(bool digitsOnly, QString rejected, QWidget *parent);
@@ -26,6 +29,7 @@ private:
 
     bool m_digitsOnly;
     QString m_rejected;
+    int m_limit = 32767;
 };
 
 // An input box through the program's interaction seam; empty when cancelled.

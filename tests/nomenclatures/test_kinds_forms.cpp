@@ -1,0 +1,225 @@
+#include "nomenclature_fixture.h"
+
+#include "nomenclatures/frm_attach.h"
+#include "nomenclatures/frm_more_typs.h"
+#include "nomenclatures/frm_t_rvid.h"
+#include "nomenclatures/frm_vid_obj.h"
+#include "nomenclatures/nomenclature_ui.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+using Kinds = NomenclatureTest;
+
+QString currentName(QTableView *grid, int column)
+{
+    return grid->model()->index(grid->currentIndex().row(), column).data().toString();
+}
+
+// --- kinds of economic entities ----------------------------------------------
+
+TEST_F(Kinds, ANewEntityKindTakesItsKeyFromTheGenerator)
+{
+    TfrmAddT_rvidF d(0);
+    ASSERT_TRUE(d.Load());
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Нов"));
+    EXPECT_FALSE(d.btnOK->isEnabled()) << "no name, no OK";
+    d.Edit2->setText(QStringLiteral("Кооперативно дружество"));
+    EXPECT_TRUE(d.btnOK->isEnabled());
+    d.btnOK->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted) << "an empty short form is accepted";
+    EXPECT_EQ(scalar(QStringLiteral("select max(Id) from T_rvid")).toInt(), 11)
+        << "above the installed kinds 0 to 10";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from T_rvid where Id=11 and Name='Кооперативно дружество'")), 1);
+
+    TfrmAddT_rvidF e(11);
+    ASSERT_TRUE(e.Load());
+    EXPECT_EQ(e.windowTitle(), QStringLiteral("Редакция"));
+    e.Edit1->setText(QStringLiteral("КоД"));
+    e.btnOK->click();
+    EXPECT_EQ(scalar(QStringLiteral("select F_ini from T_rvid where Id=11")).toString(), QStringLiteral("КоД"));
+}
+
+TEST_F(Kinds, TheNaturalPersonKindIsNeitherEditedNorDeleted)
+{
+    TfrmT_RvidF form;
+    SelectRow(form.DBGrid1, form.model->rowOfKey(0));
+    form.btnDelete->click();
+    form.btnEdit->click(); // would block on a dialog if it opened one
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from T_rvid where Id=0")), 1);
+}
+
+TEST_F(Kinds, AnEntityKindInUseIsNotDeleted)
+{
+    exec(QStringLiteral("insert into OOwners(Id, OName, ORvid) values(1, 'Фирма ООД', 2)"));
+    TfrmT_RvidF form;
+    SelectRow(form.DBGrid1, form.model->rowOfKey(2));
+    ui.answers << QMessageBox::Yes;
+    form.btnDelete->click();
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Потвърдете изтриването на Дружество с ограничена отговорност"));
+    EXPECT_EQ(ui.messages[1].icon, QMessageBox::Warning);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from T_rvid where Id=2")), 1);
+
+    SelectRow(form.DBGrid1, form.model->rowOfKey(9));
+    ui.answers << QMessageBox::Yes;
+    form.btnDelete->click();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from T_rvid where Id=9")), 0);
+    EXPECT_EQ(form.model->rowOfKey(9), -1);
+}
+
+// --- kinds of objects --------------------------------------------------------
+
+TEST_F(Kinds, ObjectKindsAreAddedEditedAndRefusedWhenEmpty)
+{
+    TfrmVidObjF form;
+    const int before = form.model->rowCount();
+    form.btnNew->click(); // cancelled input box
+    ui.textAnswers << QStringLiteral("Заведение");
+    form.btnNew->click();
+    ui.textAnswers << QStringLiteral("   ");
+    form.N1->trigger();
+    ASSERT_EQ(ui.textRequests.size(), 3);
+    EXPECT_EQ(ui.textRequests[0].title, QStringLiteral("Нов"));
+    EXPECT_EQ(ui.textRequests[0].prompt, QStringLiteral("Вид обект"));
+    EXPECT_EQ(form.model->rowCount(), before + 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ObjVid where Name='   '")), 1) << "blanks are stored as typed";
+
+    SelectRow(form.DBGrid1, form.model->rowOfKey(scalar(QStringLiteral("select Id from ObjVid where Name='Заведение'"))));
+    ui.textAnswers << QStringLiteral("Заведение за хранене");
+    form.btnEdit->click();
+    EXPECT_EQ(ui.textRequests.last().text, QStringLiteral("Заведение")) << "the box offers the current name";
+    EXPECT_EQ(currentName(form.DBGrid1, 0), QStringLiteral("Заведение за хранене"));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(Kinds, AnObjectKindInUseIsNotDeleted)
+{
+    exec(QStringLiteral("insert into ObjVid(Id, Name) values(100, 'Павилион')"));
+    exec(QStringLiteral("insert into ObjVid(Id, Name) values(101, 'Сергия')"));
+    exec(QStringLiteral("insert into Mobj(Id, Name, Vid) values(1, 'Павилион 1', 100)"));
+    TfrmVidObjF form;
+    SelectRow(form.DBGrid1, form.model->rowOfKey(100));
+    ui.answers << QMessageBox::Yes;
+    form.btnDelete->click();
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Потвърдете премахването на: Павилион"));
+    EXPECT_EQ(ui.messages[1].text,
+              QStringLiteral("Имате Обект от регистъра от този вид! Не се разрешава изтриване на тази номенклатура! "
+                             "Първо премахнете обекта и тогава тази номенкратура"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ObjVid where Id=100")), 1);
+
+    SelectRow(form.DBGrid1, form.model->rowOfKey(101));
+    ui.answers << QMessageBox::No;
+    form.N3->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ObjVid where Id=101")), 1);
+    ui.answers << QMessageBox::Yes;
+    form.N3->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ObjVid where Id=101")), 0);
+}
+
+TEST_F(Kinds, ObjectKindSearchTakesCaseIntoAccountAndDoubleClickChooses)
+{
+    exec(QStringLiteral("insert into ObjVid(Id, Name) values(100, 'Павилион')"));
+    TfrmVidObjF form;
+    ui.textAnswers << QStringLiteral("павил") << QStringLiteral("Павил");
+    form.btnSearch->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Не намирам търсения от Вас вид Обект: павил"));
+    form.btnSearch->click();
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(currentName(form.DBGrid1, 0), QStringLiteral("Павилион"));
+
+    emit form.DBGrid1->doubleClicked(form.DBGrid1->currentIndex());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.chosenId, 100);
+    EXPECT_EQ(form.chosenName, QStringLiteral("Павилион"));
+}
+
+// --- required documents ------------------------------------------------------
+
+TEST_F(Kinds, RequiredDocumentsPerKindOfApplication)
+{
+    TfrmAttachF form;
+    form.btnNew->click(); // no kind chosen: nothing opens
+    EXPECT_EQ(form.model->rowCount(), 0);
+
+    form.dblReqKind->setCurrentIndex(form.dblReqKind->findData(3));
+    const int before = form.model->rowCount();
+    onNextDialog<TfrmAddAttachF>([](TfrmAddAttachF *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Нов документ за прилагане"));
+        EXPECT_FALSE(d->dblReqKind->isEnabled());
+        EXPECT_EQ(d->dblReqKind->currentData().toInt(), 3);
+        d->Edit1->setText(QStringLiteral("Скица на обекта"));
+        d->btnOK->click();
+    });
+    form.btnNew->click();
+    EXPECT_EQ(form.model->rowCount(), before + 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KindAttachDocs where ReqKind=3 and ObjVid_id=0 and "
+                                   "Name='Скица на обекта'")),
+              1);
+
+    const int id = scalar(QStringLiteral("select Id from KindAttachDocs where Name='Скица на обекта'")).toInt();
+    SelectRow(form.DBGrid1, form.model->rowOfKey(id));
+    onNextDialog<TfrmAddAttachF>([](TfrmAddAttachF *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Редакция на документ за прилагане"));
+        EXPECT_EQ(d->Edit1->text(), QStringLiteral("Скица на обекта"));
+        d->Edit1->setText(QStringLiteral("Скица"));
+        d->btnOK->click();
+    });
+    form.btnEdit->click();
+    EXPECT_EQ(currentName(form.DBGrid1, 1), QStringLiteral("Скица"));
+
+    ui.answers << QMessageBox::Yes;
+    form.btnDelete->click();
+    EXPECT_EQ(ui.messages.last().text, QStringLiteral("Потвърдете изтриването на Скица"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KindAttachDocs where Id=%1").arg(id)), 0);
+    EXPECT_EQ(form.model->rowCount(), before);
+}
+
+TEST_F(Kinds, ARequiredDocumentWithoutANameIsNotStored)
+{
+    TfrmAddAttachF d(0, 1, QString());
+    d.btnOK->click();
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KindAttachDocs where Name=''")), 0);
+}
+
+// --- other nomenclatures -----------------------------------------------------
+
+TEST_F(Kinds, OtherNomenclaturesShowTheChosenTable)
+{
+    TfrmMoreTypsF form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Други номенклатури използвани в продукта"));
+    EXPECT_EQ(form.cbKind->count(), 6);
+    EXPECT_EQ(form.cbKind->currentIndex(), 0);
+    EXPECT_EQ(form.LV->topLevelItemCount(), 0);
+
+    const struct
+    {
+        int item;
+        const char *table;
+    } cases[] = {{1, "ReqKind"}, {2, "KindDoc where Id>-1"}, {3, "KindMayorActs"}, {4, "KindSanctionBy"}, {5, "ReqStatus"}};
+    for (const auto &c : cases) {
+        form.cbKind->setCurrentIndex(c.item);
+        EXPECT_EQ(form.LV->topLevelItemCount(),
+                  count(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(c.table))))
+            << c.table;
+        EXPECT_EQ(form.LV->headerItem()->text(0), QStringLiteral("Параметър"));
+        EXPECT_EQ(form.LV->currentItem(), form.LV->topLevelItem(0)) << "the top row is selected";
+    }
+    form.cbKind->setCurrentIndex(1);
+    EXPECT_EQ(form.LV->topLevelItem(0)->text(0), scalar(QStringLiteral("select first 1 Name from ReqKind")).toString());
+    form.cbKind->setCurrentIndex(0);
+    EXPECT_EQ(form.LV->topLevelItemCount(), 0);
+}
+
+} // namespace

@@ -19,24 +19,34 @@ QString programDir()
 QStringList dataDirs()
 {
     const QString program = programDir();
-    QStringList dirs{program, QDir::cleanPath(program + QStringLiteral("../share/koventa")) + QLatin1Char('/')};
+    QStringList bases{program, QDir::cleanPath(program + QStringLiteral("../share/koventa")) + QLatin1Char('/')};
     for (const QString &shared : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        dirs << shared + QStringLiteral("/koventa/");
+        bases << shared + QStringLiteral("/koventa/");
+    QStringList dirs;
+    for (const QString &base : std::as_const(bases))
+        dirs << base << base + QStringLiteral("templates/");
     dirs.removeDuplicates();
     return dirs;
 }
 
 QString findDataFile(const QString &name)
 {
-    for (const QString &dir : dataDirs()) {
-        const QString exact = dir + name;
-        if (QFileInfo::exists(exact))
+    return findFileIn(name, dataDirs());
+}
+
+QString findFileIn(const QString &name, const QStringList &dirs)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return {};
+    for (const QString &dir : dirs) {
+        const QString exact = QDir(dir).filePath(name);
+        if (QFileInfo(exact).isFile())
             return exact;
         // Municipalities keep their own copies of shipped files, named as they please.
         const QStringList entries = QDir(dir).entryList(QDir::Files);
         for (const QString &entry : entries) {
             if (entry.compare(name, Qt::CaseInsensitive) == 0)
-                return dir + entry;
+                return QDir(dir).filePath(entry);
         }
     }
     return {};

@@ -12,10 +12,14 @@ namespace apppaths {
 
 // The executable's folder, with a trailing separator.
 QString programDir();
-// The folders searched for shipped files, in order.
+// The folders searched for shipped files, in order: each installation folder
+// and its "templates" subfolder.
 QStringList dataDirs();
 // The shipped file of that name (letter case ignored), or empty when none.
 QString findDataFile(const QString &name);
+// The file of that name (letter case ignored) in the first of the folders that
+// holds one; a name with a folder in it is refused (empty result).
+QString findFileIn(const QString &name, const QStringList &dirs);
 // The user's own configuration folder of the program (created).
 QString userConfigDir();
 // The folder for generated documents and reports: the user's documents folder,

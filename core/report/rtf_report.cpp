@@ -1,5 +1,6 @@
 #include "rtf_report.h"
 
+#include "app/app_paths.h"
 #include "ui/interaction.h"
 
 #include <QCoreApplication>
@@ -14,42 +15,17 @@ namespace templates {
 
 QStringList directories()
 {
-    const QString program = QCoreApplication::applicationDirPath();
-    QStringList dirs{program, QDir::cleanPath(program + QStringLiteral("/../share/koventa/templates"))};
-    for (const QString &shared : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        dirs << shared + QStringLiteral("/koventa/templates");
-#ifdef KOVENTA_DATA_DIR
-    // A build tree is a portable installation.
-    dirs << QStringLiteral(KOVENTA_DATA_DIR "/templates");
-#endif
-    dirs.removeDuplicates();
-    return dirs;
+    return apppaths::dataDirs();
 }
 
 QString find(const QString &name, const QStringList &directories)
 {
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
-        return {};
-    for (const QString &dir : directories) {
-        const QString exact = QDir(dir).filePath(name);
-        if (QFileInfo(exact).isFile())
-            return exact;
-        // Municipalities keep their own copies, named as they please.
-        const QStringList entries = QDir(dir).entryList(QDir::Files);
-        for (const QString &entry : entries) {
-            if (entry.compare(name, Qt::CaseInsensitive) == 0)
-                return QDir(dir).filePath(entry);
-        }
-    }
-    return {};
+    return apppaths::findFileIn(name, directories);
 }
 
 QString outputDirectory()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (base.isEmpty())
-        base = QDir::homePath();
-    return base + QStringLiteral("/Koventa");
+    return apppaths::outputDir();
 }
 
 } // namespace templates

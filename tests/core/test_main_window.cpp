@@ -1,3 +1,4 @@
+#include "app/app_paths.h"
 #include "app/frm_main.h"
 #include "app/record_count_thread.h"
 #include "app/single_instance.h"
@@ -127,6 +128,16 @@ TEST_F(MainWindow, RecordCountThreadCountsOnItsOwnConnection)
     window->recordCountThread()->request(QStringLiteral("select count(*) from REQKIND"));
     ASSERT_TRUE(spy.wait(10000));
     EXPECT_EQ(window->lastRecordCount(), 11);
+}
+
+TEST(ShippedFiles, AreFoundBesideTheProgramWhateverTheirLetterCase)
+{
+    // The build lays the shipped files out as an installation does.
+    EXPECT_FALSE(apppaths::findDataFile(QStringLiteral("Helpmac.txt")).isEmpty());
+    EXPECT_FALSE(apppaths::findDataFile(QStringLiteral("HELPMAC.TXT")).isEmpty());
+    EXPECT_FALSE(apppaths::findDataFile(QStringLiteral("koventa.ini")).isEmpty());
+    EXPECT_TRUE(apppaths::findDataFile(QStringLiteral("../koventa/koventa.ini")).isEmpty());
+    EXPECT_TRUE(apppaths::findDataFile(QStringLiteral("missing.txt")).isEmpty());
 }
 
 TEST(SingleInstance, ASecondCopyIsRefusedAndWakesTheFirst)

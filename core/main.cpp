@@ -5,6 +5,7 @@
 #include "auth/frm_login.h"
 #include "command_line.h"
 #include "data/datam.h"
+#include "nomenclatures/nomenclatures.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
     if (!datam.DataModuleCreate())
         return 1;
     TfrmMainF mainWindow;
+    registerNomenclatureCommands(mainWindow);
     mainWindow.login = Login;
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);

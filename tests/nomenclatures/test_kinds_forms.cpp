@@ -1,5 +1,9 @@
 #include "nomenclature_fixture.h"
 
+#include "app/frm_main.h"
+#include "auth/access.h"
+#include "nomenclatures/nomenclatures.h"
+
 #include "nomenclatures/frm_attach.h"
 #include "nomenclatures/frm_more_typs.h"
 #include "nomenclatures/frm_t_rvid.h"
@@ -220,6 +224,31 @@ TEST_F(Kinds, OtherNomenclaturesShowTheChosenTable)
     EXPECT_EQ(form.LV->topLevelItem(0)->text(0), scalar(QStringLiteral("select first 1 Name from ReqKind")).toString());
     form.cbKind->setCurrentIndex(0);
     EXPECT_EQ(form.LV->topLevelItemCount(), 0);
+}
+
+} // namespace
+
+// --- the main menu -----------------------------------------------------------
+
+namespace {
+
+TEST_F(Kinds, TheMenuOpensTheNomenclatureForms)
+{
+    TfrmMainF window;
+    const QStringList ids = {QStringLiteral("settlements"), QStringLiteral("streets"),
+                             QStringLiteral("objectKinds"), QStringLiteral("entityKinds"),
+                             QStringLiteral("requiredAttachments"), QStringLiteral("otherKinds")};
+    registerNomenclatureCommands(window);
+    for (const QString &id : ids)
+        EXPECT_TRUE(window.actionFor(id)->isEnabled()) << id.toStdString();
+
+    onNextDialog<TfrmMoreTypsF>([](TfrmMoreTypsF *d) { d->close(); });
+    window.runCommand(QStringLiteral("otherKinds"));
+
+    CurrentAccessLevel = 2;
+    window.runCommand(QStringLiteral("entityKinds")); // refused before any form opens
+    CurrentAccessLevel = 99;
+    EXPECT_EQ(ui.messages.size(), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/datam.h"
 #include "nomenclature_ui.h"
 #include "util/messages.h"
+#include "widgets/text_edits.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -28,8 +29,8 @@ TfrmEknmDialog::TfrmEknmDialog(const QString &caption, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *group = new QGroupBox(QStringLiteral("Данни за населеното място"));
     auto *form = new QFormLayout(group);
-    auto *code = FilteredLineEdit::digitsOnly();
-    code->setLimit(5);
+    auto *code = new widgets::DigitsLineEdit;
+    code->setMaxDigits(5);
     Edit1 = code;
     dblRegions = new QComboBox;
     dblObst = new QComboBox;

@@ -9,30 +9,17 @@
 #include <QPushButton>
 #include <QTableView>
 
-FilteredLineEdit::FilteredLineEdit(bool digitsOnly, QString rejected, QWidget *parent)
+FilteredLineEdit::FilteredLineEdit(QString rejected, QWidget *parent)
     : QLineEdit(parent)
-    , m_digitsOnly(digitsOnly)
     , m_rejected(std::move(rejected))
 {
     // textEdited sees typing and pasting alike, and never the program's own setText.
     connect(this, &QLineEdit::textEdited, this, &FilteredLineEdit::clean);
 }
 
-FilteredLineEdit *FilteredLineEdit::digitsOnly(QWidget *parent)
-{
-    return new FilteredLineEdit(true, {}, parent);
-}
-
 FilteredLineEdit *FilteredLineEdit::rejecting(const QString &characters, QWidget *parent)
 {
-    return new FilteredLineEdit(false, characters, parent);
-}
-
-bool FilteredLineEdit::accepts(QChar c) const
-{
-    if (m_digitsOnly)
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    return !m_rejected.contains(c);
+    return new FilteredLineEdit(characters, parent);
 }
 
 void FilteredLineEdit::clean()
@@ -41,7 +28,7 @@ void FilteredLineEdit::clean()
     QString kept;
     int cursor = cursorPosition();
     for (int i = 0; i < t.size(); ++i) {
-        if (accepts(t.at(i)))
+        if (!m_rejected.contains(t.at(i)))
             kept += t.at(i);
         else if (i < cursorPosition())
             --cursor;

@@ -10,24 +10,21 @@ class QPushButton;
 class QTableView;
 class QWidget;
 
-// A line edit that drops characters as they come, typed or pasted: either all but
-// digits, or the ones named. Editing keys work as in any edit.
+// A line edit that drops the characters named, typed or pasted alike. Editing keys
+// work as in any edit.
 class FilteredLineEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    static FilteredLineEdit *digitsOnly(QWidget *parent = nullptr);
     static FilteredLineEdit *rejecting(const QString &characters, QWidget *parent = nullptr);
     // The most characters kept. Applied after filtering, so that a pasted text
     // is not cut before its unwanted characters are dropped.
     void setLimit(int characters) { m_limit = characters; }
 
 private:
-    FilteredLineEdit(bool digitsOnly, QString rejected, QWidget *parent);
+    FilteredLineEdit(QString rejected, QWidget *parent);
     void clean();
-    bool accepts(QChar c) const;
 
-    bool m_digitsOnly;
     QString m_rejected;
     int m_limit = 32767;
 };

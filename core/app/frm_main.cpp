@@ -40,7 +40,9 @@ TfrmMainF::TfrmMainF(QWidget *parent)
     buildCommands();
     buildMenuAndToolbar();
 
-    for (int width : {150, 100, 200}) {
+    // The date panel must hold "Дата: dd.mm.yyyy" in whatever font the desktop uses.
+    const int dateWidth = qMax(100, fontMetrics().horizontalAdvance(QStringLiteral("Дата: 00.00.0000")) + 12);
+    for (int width : {150, dateWidth, 200}) {
         auto *panel = new QLabel;
         panel->setFixedWidth(width);
         panel->setFrameShape(QFrame::StyledPanel);
@@ -50,7 +52,7 @@ TfrmMainF::TfrmMainF(QWidget *parent)
     statusBar()->setSizeGripEnabled(false);
 
     move(0, 0);
-    setFixedWidth(150 + 100 + 200 + 1 + 24);
+    setFixedWidth(150 + dateWidth + 200 + 1 + 24);
     setFixedHeight(sizeHint().height());
 
     startRecordCountThread();

@@ -5,6 +5,7 @@
 #include "auth/frm_login.h"
 #include "command_line.h"
 #include "data/datam.h"
+#include "objects/objects.h"
 #include "nomenclatures/nomenclatures.h"
 #include "util/messages.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     TfrmMainF mainWindow;
     registerNomenclatureCommands(mainWindow);
     mainWindow.login = Login;
+    registerObjectCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

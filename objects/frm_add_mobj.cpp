@@ -1,0 +1,296 @@
+#include "frm_add_mobj.h"
+
+#include "auth/access.h"
+#include "data/datam.h"
+#include "mobj_fields.h"
+#include "nomenclatures/nomenclatures.h"
+#include "objects.h"
+#include "util/messages.h"
+#include "widgets/date_line_edit.h"
+#include "widgets/lookup_combo.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QHBoxLayout *buttonRow(QPushButton *&save, QPushButton *&exit, QWidget *parent, const QString &saveCaption)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    save = new QPushButton(saveCaption, parent);
+    exit = new QPushButton(QStringLiteral("Изход"), parent);
+    row->addWidget(save);
+    row->addWidget(exit);
+    return row;
+}
+
+void commitQuietly(fb::Transaction &tr)
+{
+    if (!tr.isActive())
+        return;
+    try {
+        tr.commit();
+    } catch (const fb::Error &) {
+        tr.rollback();
+    }
+}
+
+void withExtData(MobjRecord &m)
+{
+    const TObjExt &ext = Datam->CurrentObjExt;
+    m.sNum = ext.SNum;
+    m.sDate = ext.SDate;
+    m.sprObjNum = ext.SprObjNum;
+    m.sprObjDate = ext.SprObjDate;
+}
+
+void loadExtData(const MobjRecord &m)
+{
+    Datam->CurrentObjExt = TObjExt{m.sNum, m.sDate, m.sprObjNum, m.sprObjDate};
+}
+
+} // namespace
+
+// --- TfrmAddMobjF -------------------------------------------------------------
+
+TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
+    : QDialog(parent)
+    , trLoad(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+    , m_store(*trLoad, Datam->trWrite)
+    , m_id(mobjId)
+{
+    setWindowTitle(QStringLiteral("Добавяне на нов обект"));
+    auto *layout = new QVBoxLayout(this);
+    fields = new MobjFields(this);
+    layout->addWidget(fields);
+    cbCategory = new QComboBox(this);
+    cbCategory->addItems({QStringLiteral("Не е категоризиран"), QStringLiteral("1- звезда"), QStringLiteral("2-звезди"),
+                          QStringLiteral("3-звезди"), QStringLiteral("4-звезди"), QStringLiteral("5-звезди")});
+    auto *category = new QFormLayout;
+    category->addRow(QStringLiteral("Категория"), cbCategory);
+    layout->addLayout(category);
+    layout->addLayout(buttonRow(btnSave, btnExit, this, QStringLiteral("Запис")));
+
+    connect(fields->btnVid, &QPushButton::clicked, this, &TfrmAddMobjF::btnVidClick);
+    connect(fields->btnStreet, &QPushButton::clicked, this, &TfrmAddMobjF::btnStreetClick);
+    connect(fields->btnExt, &QPushButton::clicked, this, [] { EditObjExt(); });
+    connect(btnSave, &QPushButton::clicked, this, &TfrmAddMobjF::btnSaveClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+
+    fields->setUpperCaseName(Datam->NamesInUpperCase == 1);
+    try {
+        fields->loadLookups(*trLoad);
+        MobjRecord m;
+        if (m_id > 0 && m_store.load(m_id, m)) {
+            fields->loadRegion(*trLoad, m.regionCode);
+            fields->setRecord(m);
+            cbCategory->setCurrentIndex(qBound(0, m.category, 5));
+            loadExtData(m);
+        } else {
+            fields->loadRegion(*trLoad, Datam->DefaultRegionCode);
+            fields->cbRegion->setCurrentIndex(fields->cbRegion->count() > 0 ? 0 : -1);
+            fields->cbNasme->setKeyValue(Datam->DefaultNasmeCode);
+            cbCategory->setCurrentIndex(0);
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    commitQuietly(*trLoad);
+    fields->cbVid->setFocus();
+}
+
+TfrmAddMobjF::~TfrmAddMobjF()
+{
+    commitQuietly(*trLoad);
+}
+
+void TfrmAddMobjF::btnVidClick()
+{
+    if (AccessDenied(1))
+        return;
+    ChooseObjectKind();
+    try {
+        fields->reloadKinds(*trLoad);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    commitQuietly(*trLoad);
+}
+
+void TfrmAddMobjF::btnStreetClick()
+{
+    ShowStreets();
+    try {
+        fields->reloadStreets(*trLoad);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    commitQuietly(*trLoad);
+}
+
+void TfrmAddMobjF::btnSaveClick()
+{
+    if (!CheckMobjChoices(fields))
+        return;
+    MobjRecord m = fields->record();
+    m.id = m_id;
+    m.category = cbCategory->currentIndex();
+    withExtData(m);
+    try {
+        if (m_id > 0)
+            m_store.update(m);
+        else
+            m_id = m_store.insert(m);
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in Insert Mobj\n") + e.message());
+        return;
+    }
+    accept();
+}
+
+// --- TfrmAddMobjMoreF ---------------------------------------------------------
+
+TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
+    : QDialog(parent)
+    , trLoad(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+    , m_store(*trLoad, Datam->InsTransaction)
+    , m_docId(docId)
+    , m_id(mobjId)
+{
+    setWindowTitle(QStringLiteral("Добавяне на нов обект"));
+    auto *layout = new QVBoxLayout(this);
+    fields = new MobjFields(this);
+    layout->addWidget(fields);
+    auto *link = new QFormLayout;
+    edFromDate = new widgets::DateLineEdit(this);
+    edIdx = new QLineEdit(this);
+    edIdx->setReadOnly(true);
+    link->addRow(QStringLiteral("Обекта се включва към документа от"), edFromDate);
+    link->addRow(QStringLiteral("Пореден номер на обекта към док."), edIdx);
+    layout->addLayout(link);
+    layout->addLayout(buttonRow(btnSave, btnExit, this, QStringLiteral("Запис")));
+    fields->btnVid->hide();
+    fields->btnStreet->hide();
+
+    connect(fields->btnExt, &QPushButton::clicked, this, [] { EditObjExt(); });
+    connect(btnSave, &QPushButton::clicked, this, &TfrmAddMobjMoreF::btnSaveClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+
+    fields->setUpperCaseName(true);
+    try {
+        fields->loadLookups(*trLoad);
+        MobjRecord m;
+        if (m_id > 0 && m_store.load(m_id, m)) {
+            fields->loadRegion(*trLoad, m.regionCode);
+            fields->setRecord(m);
+            loadExtData(m);
+            DocObjLink l;
+            if (m_store.link(m_docId, m_id, l)) {
+                m_idx = l.mobjIdx;
+                edFromDate->setDate(l.fromDate);
+            }
+        } else {
+            m_id = 0;
+            Datam->ClearObjExt();
+            fields->loadRegion(*trLoad, Datam->DefaultRegionCode);
+            fields->cbRegion->setCurrentIndex(-1);
+            m_idx = m_store.maxMobjIdx(m_docId) + 1;
+            edFromDate->setDate(QDate::currentDate());
+        }
+        edIdx->setText(QString::number(m_idx));
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    commitQuietly(*trLoad);
+    fields->cbVid->setFocus();
+}
+
+TfrmAddMobjMoreF::~TfrmAddMobjMoreF()
+{
+    commitQuietly(*trLoad);
+}
+
+void TfrmAddMobjMoreF::btnSaveClick()
+{
+    if (!CheckMobjChoices(fields))
+        return;
+    MobjRecord m = fields->record();
+    m.id = m_id;
+    withExtData(m);
+    const DocObjLink link{m_docId, m_idx, edFromDate->date()};
+    try {
+        if (m_id > 0) {
+            m_store.updateWithLink(m, link);
+        } else {
+            m_id = m_store.insertWithLink(m, link);
+        }
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in Insert Mobj\n") + e.message());
+        return;
+    }
+    accept();
+}
+
+// --- TfrmObjExtF --------------------------------------------------------------
+
+TfrmObjExtF::TfrmObjExtF(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Допълнителни данни за обекта"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    edSNum = new QLineEdit(this);
+    edSNum->setMaxLength(30);
+    edSDate = new widgets::DateLineEdit(this);
+    edSprObjNum = new QLineEdit(this);
+    edSprObjNum->setMaxLength(30);
+    edSprObjDate = new widgets::DateLineEdit(this);
+    form->addRow(QStringLiteral("Санитарно разрешително - номер"), edSNum);
+    form->addRow(QStringLiteral("Дата"), edSDate);
+    form->addRow(QStringLiteral("Справка за обекта - номер"), edSprObjNum);
+    form->addRow(QStringLiteral("Дата"), edSprObjDate);
+    layout->addLayout(buttonRow(btnOk, btnExit, this, QStringLiteral("Добре")));
+
+    const TObjExt &ext = Datam->CurrentObjExt;
+    edSNum->setText(ext.SNum);
+    edSDate->setText(ext.SDate);
+    edSprObjNum->setText(ext.SprObjNum);
+    edSprObjDate->setText(ext.SprObjDate);
+
+    connect(btnOk, &QPushButton::clicked, this, &TfrmObjExtF::btnOkClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmObjExtF::btnOkClick()
+{
+    Datam->CurrentObjExt = TObjExt{edSNum->text(), edSDate->text(), edSprObjNum->text(), edSprObjDate->text()};
+    accept();
+}
+
+// --- opening routines -----------------------------------------------------------
+
+bool EditMobj(int mobjId)
+{
+    Datam->ClearObjExt();
+    TfrmAddMobjF form(mobjId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}
+
+bool EditMobjMore(int docId, int mobjId)
+{
+    TfrmAddMobjMoreF form(docId, mobjId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}
+
+bool EditObjExt()
+{
+    TfrmObjExtF form(QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}

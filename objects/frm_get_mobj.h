@@ -1,0 +1,80 @@
+#pragma once
+
+#include "object_search.h"
+#include "object_store.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QToolButton;
+
+namespace grid {
+class GridView;
+}
+
+// The objects register: browsing from the main menu and the picker of an object.
+class TfrmGetMobjF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmGetMobjF(int preselectedId = 0, QWidget *parent = nullptr);
+    ~TfrmGetMobjF() override;
+
+    int result() const { return m_result; }
+    const ObjectFilter &filter() const { return m_filter; }
+
+    QAction *sbExit = nullptr;
+    QAction *sbNew = nullptr;
+    QAction *sbEdit = nullptr;
+    QAction *sbDelete = nullptr;
+    QToolButton *sbSearch = nullptr;
+    QAction *N1 = nullptr; // search by the object's data
+    QAction *N2 = nullptr; // search by owner
+    QAction *N3 = nullptr; // search by operator
+    QAction *sbFilter = nullptr;
+    QAction *sbInfo = nullptr;
+    QAction *sbOwners = nullptr;
+    QAction *sbReport = nullptr;
+    QAction *sbNotes = nullptr;
+    QAction *sbOwnersText = nullptr;
+    QAction *sbFooter = nullptr;
+    QAction *SaveSelections = nullptr;
+    QLabel *pnlFilter = nullptr;
+    QLabel *StatusBar1 = nullptr;
+    grid::GridView *DBGridEh1 = nullptr;
+
+    // Rebuilds the list under the current filter, ordered by the register number.
+    void RefreshList();
+
+protected:
+    void done(int r) override;
+
+private:
+    void buildToolbar(class QToolBar *bar);
+    bool hasCurrentRow() const;
+    int currentId() const;
+    QString currentText(const QString &field) const;
+    void relocate(int id);
+
+    void sbNewClick();
+    void sbEditClick();
+    void sbDeleteClick();
+    void locateFound(int id);
+    void sbFilterClick();
+    void sbInfoClick();
+    void sbOwnersClick();
+    void sbReportClick();
+    void sbNotesClick();
+    void sbOwnersTextClick();
+    void SaveSelectionsClick();
+    void DBGridEh1RowActivated(int row);
+    void DBGridEh1RowChanged(int row);
+
+    std::unique_ptr<fb::Transaction> trRead;
+    ObjectStore m_store;
+    ObjectFilter m_filter;
+    int m_result = 0;
+};

@@ -1,0 +1,188 @@
+#include "frm_info_obj_ex.h"
+
+#include "data/datam.h"
+#include "grid/grid_model.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
+#include "objects.h"
+#include "report/rtf_report.h"
+#include "ui/text_viewer.h"
+#include "util/list_export.h"
+#include "util/messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kObject[] = "Select * from GetMyObj(:pId)";
+const char kDocuments[] = "Select * from ViewInfoObjEx(:nMobjId)";
+const char kOperator[] = "Select * from ShowOmanagers(:pId)";
+const QString kSeparator = QStringLiteral("--------------------------------");
+
+QString number(const fb::Query &q, const char *field)
+{
+    const QVariant v = q.value(QString::fromLatin1(field));
+    return v.isValid() ? QString::number(v.toDouble(), 'g', 12) : QString();
+}
+
+} // namespace
+
+TfrmInfoObjExF::TfrmInfoObjExF(int mobjId, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Информация за обект от регистъра"));
+    auto *layout = new QVBoxLayout(this);
+    lvInfo = new grid::GridView(this);
+    lvInfo->setColumns({{.field = QStringLiteral("P"), .title = QStringLiteral("Параметър"), .width = 250},
+                        {.field = QStringLiteral("V"), .title = QStringLiteral("Стойност"), .width = 350}});
+    layout->addWidget(lvInfo, 1);
+    auto *status = new QHBoxLayout;
+    btnGridLines = new QPushButton(QStringLiteral("Линии"), this);
+    btnPrint = new QPushButton(QStringLiteral("Печат"), this);
+    status->addWidget(btnGridLines);
+    status->addWidget(btnPrint);
+    status->addStretch();
+    layout->addLayout(status);
+    resize(660, 560);
+    connect(btnGridLines, &QPushButton::clicked, this,
+            [this] { lvInfo->table()->setShowGrid(!lvInfo->table()->showGrid()); });
+    connect(btnPrint, &QPushButton::clicked, this, &TfrmInfoObjExF::btnPrintClick);
+
+    Datam->CommitDefault();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        fill(mobjId);
+    } catch (const fb::Error &e) {
+        QApplication::restoreOverrideCursor();
+        ShowError(e.message());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    Datam->CommitDefault();
+    QList<QVariantList> rows;
+    for (const QStringList &l : std::as_const(m_lines))
+        rows.append({l.value(0), l.value(1)});
+    lvInfo->model()->setRows({QStringLiteral("P"), QStringLiteral("V")}, rows);
+    lvInfo->table()->scrollToTop();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmInfoObjExF::add(const QString &parameter, const QString &value)
+{
+    m_lines.append({parameter, value});
+}
+
+void TfrmInfoObjExF::fill(int mobjId)
+{
+    fb::Transaction &tr = Datam->Transaction;
+    {
+        fb::Query q(tr, QString::fromLatin1(kObject));
+        q.bind(QStringLiteral("pId"), mobjId);
+        if (!q.execFirst() || q.isNull(QStringLiteral("RID"))) {
+            add(QStringLiteral("Обект за извършване на дейността"), QStringLiteral("Невъведен"));
+        } else {
+            auto s = [&q](const char *f) { return q.str(QString::fromLatin1(f)); };
+            add(QStringLiteral("Вид на обект"), s("RVIDNAME"));
+            add(QStringLiteral("Наименование на обекта"), s("RNAME"));
+            add(QStringLiteral("Номер на обекта от регистъра"), s("RNUM"));
+            add(QStringLiteral("Адрес на обекта-Област"), s("RREGIONNAME"));
+            add(QStringLiteral("Община"), s("ROBSTNAME"));
+            add(QStringLiteral("Населено място"), s("RNASMENAME"));
+            add(QStringLiteral("Адрес."), s("RADDR_COMMON"));
+            add(QStringLiteral("Ул./Бул."), s("RADDR_STREATNAME"));
+            add(QStringLiteral("Номер"), s("RADDR_NUM"));
+            add(QStringLiteral("Телефон"), QStringLiteral("Тел. %1 ").arg(s("RPHONE")));
+            add(QStringLiteral("Управител,Отговорник на обекта"),
+                q.isNull(QStringLiteral("RDIRECTOR_NAME")) ? QStringLiteral("Невъведен") : s("RDIRECTOR_NAME"));
+            add(QStringLiteral("ЕГН на Управител,отговорник на обекта"), s("RDIRECTOR_EGN"));
+            add(QStringLiteral("Раб.време - преди обяд"), s("RWORKTIME_AM"));
+            add(QStringLiteral("Раб.време - след обяд"), s("RWORKTIME_PM"));
+            add(QStringLiteral("Брой помещения в обекта"), number(q, "RNUM_ROOMS"));
+            add(QStringLiteral("Обща площ [кв.м]"), number(q, "RAREA_COMMON"));
+            add(QStringLiteral("Търговска площ [кв.м]"), number(q, "RAREA_SALES"));
+            add(QStringLiteral("Складова площ [кв.м]"), number(q, "RAREA_STORE"));
+            const QVariant toilet = q.value(QStringLiteral("RHASTOILET"));
+            add(QStringLiteral("Притежава санитарен възел"),
+                !toilet.isValid() ? QString() : (toilet.toInt() == 1 ? QStringLiteral("ДА") : QStringLiteral("НЕ")));
+            add(QStringLiteral("Предмет на дейност [накратко]"), s("RACTIVITY_SHORT"));
+            add(QStringLiteral("Санитарно разрешително N:/дата"), s("RSNUM").trimmed() + QLatin1Char('/') + s("RSDATE").trimmed());
+            add(QStringLiteral("Справка за обекта N:/дата"),
+                s("RSPROBJNUM").trimmed() + QLatin1Char('/') + s("RSPROBJDATE").trimmed());
+            const int category = q.toInt(QStringLiteral("RCATEGORY"));
+            add(QStringLiteral("Категория"), category > 0 ? QStringLiteral("Притежава категория %1 звезди").arg(category)
+                                                          : QStringLiteral("Не е категоризиран"));
+        }
+        q.close();
+    }
+    add(kSeparator, kSeparator);
+    add(QStringLiteral("ДОКУМЕНТИ В КОИТО ОБЕКТА УЧАСТВА"), kSeparator);
+
+    fb::Query docs(tr, QString::fromLatin1(kDocuments));
+    docs.bind(QStringLiteral("nMobjId"), mobjId);
+    docs.exec();
+    bool any = false;
+    while (docs.next()) {
+        any = true;
+        auto s = [&docs](const char *f) { return docs.str(QString::fromLatin1(f)); };
+        add(QStringLiteral("Номер на документа"), s("RDOCNUM"));
+        add(QStringLiteral("Дата на издаване"), s("RDOCDATE"));
+        add(QStringLiteral("Вид документ"), s("RKINDDOCNAME"));
+        add(QStringLiteral("Статус на документа"), s("RDOCSTATUSNAME"));
+        add(QStringLiteral("Работно време преди обяд"), s("RWORKTIME_AM"));
+        add(QStringLiteral("Работно време след обяд"), s("RWORKTIME_PM"));
+        if (docs.toInt(QStringLiteral("RHASSROK")) == 1) {
+            add(QStringLiteral("Срочност на документа"), QStringLiteral("Документът е срочен"));
+            add(QStringLiteral("Документът е в сила до"),
+                docs.isNull(QStringLiteral("RDOCTODATE"))
+                    ? QStringLiteral("Невъведена дата")
+                    : docs.dateTime(QStringLiteral("RDOCTODATE")).date().toString(QStringLiteral("dd.MM.yyyy")));
+        } else {
+            add(QStringLiteral("Срочност на документа"), QStringLiteral("Документът е безсрочен"));
+        }
+        // A document without an operator says so instead of repeating the previous one's.
+        QString operatorName = QStringLiteral("Не мога да определя лицето");
+        QString traderKind;
+        if (!docs.isNull(QStringLiteral("ROMANAGERS"))) {
+            fb::Query op(tr, QString::fromLatin1(kOperator));
+            op.bind(QStringLiteral("pId"), docs.toInt(QStringLiteral("ROMANAGERS")));
+            if (op.execFirst() && !op.isNull(QStringLiteral("RID"))) {
+                operatorName = op.str(QStringLiteral("RONAME"));
+                traderKind = op.str(QStringLiteral("RNAMEORVID")) + QLatin1Char(' ') + op.str(QStringLiteral("RNAMEINIORVID"));
+            }
+            op.close();
+        }
+        add(QStringLiteral("Лице извършващо дейността"), operatorName);
+        add(QStringLiteral("Вид търговец"), traderKind);
+        add(kSeparator, kSeparator);
+    }
+    if (!any)
+        add(QStringLiteral("Документ"), QStringLiteral("<Невъведен>"));
+}
+
+void TfrmInfoObjExF::btnPrintClick()
+{
+    if (lvInfo->model()->rowCount() == 0) {
+        ShowWarning(QStringLiteral("Няма какво да Ви покажа за печат!"));
+        return;
+    }
+    const QString dir = report::templates::outputDirectory();
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
+    try {
+        ListViewToText(*lvInfo->table(), path);
+    } catch (const std::runtime_error &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (QFileInfo::exists(path))
+        ShowTextFile(path, true, true);
+}
+
+void ShowInfoObjEx(int mobjId)
+{
+    TfrmInfoObjExF form(mobjId, QApplication::activeWindow());
+    form.exec();
+}

@@ -1,0 +1,344 @@
+#include "frm_obj_owners.h"
+
+#include "auth/access.h"
+#include "data/datam.h"
+#include "frm_owner_forms.h"
+#include "grid/grid_model.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
+#include "objects.h"
+#include "util/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kOwners[] = "Select * from ShowObjOwnersMain(:nObjId)";
+const char kRepresentatives[] = "Select * from ShowOregPerOwner(:n)";
+
+template<typename Fn>
+bool guarded(Fn &&fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    return false;
+}
+
+QAction *barAction(QToolBar *bar, const QString &text, const QString &hint = {})
+{
+    QAction *a = bar->addAction(text);
+    a->setToolTip(hint.isEmpty() ? text : hint);
+    return a;
+}
+
+void finish(grid::GridView *view, fb::Transaction &tr)
+{
+    view->model()->clear();
+    CommitQuietly(tr);
+}
+
+QString detailLine(const grid::GridView *view, int row, const char *caption, const char *field)
+{
+    const QVariant v = row >= 0 ? view->model()->rawValue(row, QString::fromLatin1(field)) : QVariant();
+    return QStringLiteral("%1 %2").arg(QString::fromUtf8(caption), v.toString().trimmed());
+}
+
+} // namespace
+
+// --- TfrmObjOwnersF -----------------------------------------------------------------
+
+TfrmObjOwnersF::TfrmObjOwnersF(int mobjId, const QString &description, QWidget *parent)
+    : QDialog(parent)
+    , trRead(std::make_unique<fb::Transaction>(Datam->db))
+    , m_store(Datam->Transaction, Datam->trWrite)
+    , m_mobjId(mobjId)
+    , m_description(description)
+{
+    setWindowTitle(QStringLiteral("Собственици на обекта"));
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    sbExit = barAction(bar, QStringLiteral("Изход"));
+    sbNew = barAction(bar, QStringLiteral("Нов"), QStringLiteral("Добави совственик"));
+    sbEdit = barAction(bar, QStringLiteral("Редакция"));
+    sbDelete = barAction(bar, QStringLiteral("Премахни"));
+    sbPrint = barAction(bar, QStringLiteral("Печат"));
+    sbFooter = barAction(bar, QStringLiteral("Общо"), QStringLiteral("Покажи/скрий реда с броя"));
+    layout->addWidget(bar);
+    pnlDescription = new QLabel(description, this);
+    pnlDescription->setAlignment(Qt::AlignCenter);
+    layout->addWidget(pnlDescription);
+
+    DBGridEh1 = new grid::GridView(this);
+    using grid::Footer;
+    DBGridEh1->setColumns({
+        {.field = QStringLiteral("ROKIND"), .title = QStringLiteral("V"), .width = 40, .footer = Footer::Text,
+         .footerText = QStringLiteral("Общо лица"),
+         .valueTexts = {{QStringLiteral("0"), QStringLiteral("ФЛ")}, {QStringLiteral("1"), QStringLiteral("ЮЛ")},
+                        {QStringLiteral("2"), QStringLiteral("ЧФЛ")}}},
+        {.field = QStringLiteral("REGN"), .title = QStringLiteral("1"), .group = QStringLiteral("Егн/Енч"), .width = 100,
+         .footer = Footer::Count},
+        {.field = QStringLiteral("RODNOM"), .title = QStringLiteral("2"), .group = QStringLiteral("Данъчен N:"), .width = 100},
+        {.field = QStringLiteral("ROBULSTAT"), .title = QStringLiteral("3"), .group = QStringLiteral("Булстат"), .width = 110},
+        {.field = QStringLiteral("RONAME"), .title = QStringLiteral("4"), .group = QStringLiteral("Собственик/Съсобственик"),
+         .width = 300},
+    });
+    DBGridEh1->setKeyField(QStringLiteral("RID"));
+    layout->addWidget(DBGridEh1, 1);
+    lblDetails = new QLabel(this);
+    lblDetails->setWordWrap(true);
+    layout->addWidget(lblDetails);
+    btnOreg = new QPushButton(QStringLiteral("Представляващи търговеца >>"), this);
+    layout->addWidget(btnOreg);
+    resize(760, 560);
+
+    connect(sbExit, &QAction::triggered, this, &QDialog::reject);
+    connect(sbNew, &QAction::triggered, this, &TfrmObjOwnersF::sbNewClick);
+    connect(sbEdit, &QAction::triggered, this, &TfrmObjOwnersF::sbEditClick);
+    connect(sbDelete, &QAction::triggered, this, &TfrmObjOwnersF::sbDeleteClick);
+    connect(sbPrint, &QAction::triggered, this, &TfrmObjOwnersF::sbPrintClick);
+    connect(sbFooter, &QAction::triggered, this, [this] { DBGridEh1->setFooterVisible(!DBGridEh1->isFooterVisible()); });
+    connect(btnOreg, &QPushButton::clicked, this, &TfrmObjOwnersF::btnOregClick);
+    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmObjOwnersF::showDetails);
+    connect(DBGridEh1, &grid::GridView::rowActivated, this, [this] { accept(); });
+    guarded([this] { RefreshList(); });
+    showDetails(DBGridEh1->currentRow());
+}
+
+TfrmObjOwnersF::~TfrmObjOwnersF()
+{
+    finish(DBGridEh1, *trRead);
+}
+
+void TfrmObjOwnersF::done(int r)
+{
+    finish(DBGridEh1, *trRead);
+    QDialog::done(r);
+}
+
+void TfrmObjOwnersF::RefreshList()
+{
+    finish(DBGridEh1, *trRead);
+    DBGridEh1->open(*trRead, QString::fromLatin1(kOwners), {{QStringLiteral("nObjId"), m_mobjId}});
+    DBGridEh1->table()->setFocus();
+    showDetails(DBGridEh1->currentRow());
+}
+
+int TfrmObjOwnersF::currentOwnerId() const
+{
+    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("ROOWNERSID")).toInt() : 0;
+}
+
+int TfrmObjOwnersF::currentKind() const
+{
+    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("ROKIND")).toInt() : -1;
+}
+
+void TfrmObjOwnersF::relocate(const QVariant &key)
+{
+    if (guarded([this] { RefreshList(); }) && key.isValid())
+        DBGridEh1->locate(key);
+}
+
+void TfrmObjOwnersF::showDetails(int row)
+{
+    const QStringList lines{
+        detailLine(DBGridEh1, row, "Вид на лицето:", "ROKINDNAME"),
+        QStringLiteral("ДАННИ ЗА СОБСТВЕНИК ЕТ ИЛИ Ю.Л."),
+        detailLine(DBGridEh1, row, "Област", "ROREGIONNAME"),
+        detailLine(DBGridEh1, row, "Община", "ROOBSTNAME"),
+        detailLine(DBGridEh1, row, "Населено място", "RONASMENAME"),
+        detailLine(DBGridEh1, row, "Ул./Бул./ N:", "ROADDR"),
+        detailLine(DBGridEh1, row, "Пощ.код", "RPOSTALCODE"),
+        detailLine(DBGridEh1, row, "Тел.", "RPHONE"),
+        detailLine(DBGridEh1, row, "Булстат", "ROBULSTAT"),
+        detailLine(DBGridEh1, row, "Фирмено дело", "ROFDELO"),
+        detailLine(DBGridEh1, row, "Съдебна рег. окр.съд", "RONAMECOURTREG"),
+        detailLine(DBGridEh1, row, "Вид търговец", "RNAMEORVID"),
+    };
+    lblDetails->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TfrmObjOwnersF::sbNewClick()
+{
+    if (AccessDenied(1))
+        return;
+    AddNewOwner(m_mobjId);
+    guarded([this] { RefreshList(); });
+}
+
+void TfrmObjOwnersF::sbEditClick()
+{
+    if (AccessDenied(2) || DBGridEh1->currentRow() < 0)
+        return;
+    const QVariant key = DBGridEh1->currentKey();
+    const int ownerId = currentOwnerId();
+    const int kind = currentKind();
+    if (kind == 0 && ownerId > 0)
+        EdtPerson(ownerId);
+    else if (kind == 1 && ownerId > 0)
+        EdtFirma(ownerId);
+    relocate(key);
+}
+
+void TfrmObjOwnersF::sbDeleteClick()
+{
+    if (AccessDenied(2) || DBGridEh1->currentRow() < 0)
+        return;
+    if (!Confirm(QStringLiteral("Потвърдете премахването на лицето")))
+        return;
+    const int linkId = DBGridEh1->currentKey().toInt();
+    guarded([&] { m_store.unlink(linkId); });
+    guarded([this] { RefreshList(); });
+}
+
+void TfrmObjOwnersF::sbPrintClick()
+{
+    if (DBGridEh1->model()->rowCount() == 0) {
+        ShowInfo(QStringLiteral("Няма записи за печат"));
+        return;
+    }
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    DBGridEh1->setHeadingLines({Datam->MunicipalityName(), QString(), QStringLiteral("Собственици на обекта"), QString(),
+                                QStringLiteral("за обект: ") + m_description});
+    DBGridEh1->setFootingLines({QString(), QStringLiteral("Дата: ") + today});
+    DBGridEh1->printPreview();
+}
+
+void TfrmObjOwnersF::btnOregClick()
+{
+    if (DBGridEh1->currentRow() < 0 || currentKind() < 1)
+        return;
+    const QVariant key = DBGridEh1->currentKey();
+    ChooseOregPerOwner(currentOwnerId(),
+                       QStringLiteral("Към Фирма:%1").arg(DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()), 0);
+    relocate(key);
+}
+
+// --- TfrmOregPerOwnersF -------------------------------------------------------------
+
+TfrmOregPerOwnersF::TfrmOregPerOwnersF(int ownerId, const QString &caption, QWidget *parent)
+    : QDialog(parent)
+    , trRead(std::make_unique<fb::Transaction>(Datam->db))
+    , m_store(Datam->Transaction, Datam->trWrite)
+    , m_ownerId(ownerId)
+{
+    setWindowTitle(QStringLiteral("Представители на собственик - стопански субект"));
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    sbExit = barAction(bar, QStringLiteral("Изход"));
+    sbNew = barAction(bar, QStringLiteral("Нов"), QStringLiteral("Добави лице"));
+    sbEdit = barAction(bar, QStringLiteral("Редакция"));
+    sbDelete = barAction(bar, QStringLiteral("Изтрива"));
+    layout->addWidget(bar);
+    auto *panel = new QLabel(caption, this);
+    panel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(panel);
+    DBGridEh1 = new grid::GridView(this);
+    DBGridEh1->setColumns({
+        {.field = QStringLiteral("REGN"), .title = QStringLiteral("Егн/Енч"), .width = 100},
+        {.field = QStringLiteral("RONAME"), .title = QStringLiteral("Трите имена"), .width = 260},
+        {.field = QStringLiteral("RKINDPERSONNAME"), .title = QStringLiteral("Вид на лицето"), .width = 160},
+    });
+    DBGridEh1->setKeyField(QStringLiteral("RID"));
+    layout->addWidget(DBGridEh1, 1);
+    lblDetails = new QLabel(this);
+    layout->addWidget(lblDetails);
+    resize(620, 480);
+
+    connect(sbExit, &QAction::triggered, this, &QDialog::reject);
+    connect(sbNew, &QAction::triggered, this, &TfrmOregPerOwnersF::sbNewClick);
+    connect(sbEdit, &QAction::triggered, this, &TfrmOregPerOwnersF::sbEditClick);
+    connect(sbDelete, &QAction::triggered, this, &TfrmOregPerOwnersF::sbDeleteClick);
+    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmOregPerOwnersF::showDetails);
+    connect(DBGridEh1, &grid::GridView::rowActivated, this, [this](int row) {
+        m_result = DBGridEh1->model()->rawValue(row, QStringLiteral("RID")).toInt();
+        accept();
+    });
+    guarded([this] { RefreshList(); });
+}
+
+TfrmOregPerOwnersF::~TfrmOregPerOwnersF()
+{
+    finish(DBGridEh1, *trRead);
+}
+
+void TfrmOregPerOwnersF::done(int r)
+{
+    finish(DBGridEh1, *trRead);
+    QDialog::done(r);
+}
+
+void TfrmOregPerOwnersF::RefreshList()
+{
+    finish(DBGridEh1, *trRead);
+    DBGridEh1->open(*trRead, QString::fromLatin1(kRepresentatives), {{QStringLiteral("n"), m_ownerId}});
+    DBGridEh1->table()->setFocus();
+    showDetails(DBGridEh1->currentRow());
+}
+
+void TfrmOregPerOwnersF::showDetails(int row)
+{
+    const QStringList lines{
+        detailLine(DBGridEh1, row, "Област", "ROREGIONNAME"),
+        detailLine(DBGridEh1, row, "Община", "ROOBSTNAME"),
+        detailLine(DBGridEh1, row, "Населено място", "RONASMENAME"),
+        detailLine(DBGridEh1, row, "Бул./Ул./ ...N:", "ROADDR"),
+        detailLine(DBGridEh1, row, "Пощенски код", "RPOSTALCODE"),
+        detailLine(DBGridEh1, row, "Телефон", "RPHONE"),
+        detailLine(DBGridEh1, row, "Факс", "RFAX"),
+        detailLine(DBGridEh1, row, "E-mail", "REMAIL"),
+    };
+    lblDetails->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TfrmOregPerOwnersF::sbNewClick()
+{
+    EditOreg(0, m_ownerId);
+    guarded([this] { RefreshList(); });
+}
+
+void TfrmOregPerOwnersF::sbEditClick()
+{
+    if (AccessDenied(2) || DBGridEh1->currentRow() < 0)
+        return;
+    const QVariant key = DBGridEh1->currentKey();
+    EditOreg(key.toInt(), DBGridEh1->currentValue(QStringLiteral("ROWNERS_ID")).toInt());
+    if (guarded([this] { RefreshList(); }))
+        DBGridEh1->locate(key);
+}
+
+void TfrmOregPerOwnersF::sbDeleteClick()
+{
+    if (AccessDenied(3) || DBGridEh1->currentRow() < 0)
+        return;
+    if (!Confirm(QStringLiteral("Сигурни ли сте, че желаете да премахнете: ")
+                 + DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()))
+        return;
+    const int id = DBGridEh1->currentKey().toInt();
+    guarded([&] { m_store.deleteOreg(id); });
+    guarded([this] { RefreshList(); });
+}
+
+// --- opening routines -----------------------------------------------------------------
+
+void ShowObjOwners(int mobjId, const QString &description)
+{
+    TfrmObjOwnersF form(mobjId, description, QApplication::activeWindow());
+    form.exec();
+}
+
+int ChooseOregPerOwner(int ownerId, const QString &caption, int oregId)
+{
+    TfrmOregPerOwnersF form(ownerId, caption, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted && form.result() > 0 ? form.result() : oregId;
+}

@@ -1,0 +1,188 @@
+#include "frm_oreg.h"
+
+#include "data/datam.h"
+#include "frm_owner_forms.h"
+#include "objects.h"
+#include "util/messages.h"
+#include "util/validators.h"
+#include "widgets/lookup_combo.h"
+#include "widgets/text_edits.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kKindsOfPerson[] = "Select * from T_pvid Order by F_Name";
+
+} // namespace
+
+TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
+    : QDialog(parent)
+    , trLoad(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+    , m_store(*trLoad, Datam->trWrite)
+{
+    setWindowTitle(QStringLiteral("Добавяне на нов представител на стопански субект"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    auto *egn = new widgets::DigitsLineEdit(this);
+    egn->setMaxDigits(10);
+    edEgn = egn;
+    form->addRow(QStringLiteral("Егн"), edEgn);
+    cbIsAlien = new QComboBox(this);
+    cbIsAlien->addItems({QStringLiteral("Физическо лице - местно лице"), QStringLiteral("Физическо лице - чуждестранно лице")});
+    form->addRow(QStringLiteral("Вид"), cbIsAlien);
+    edName = NameEdit(35, this);
+    form->addRow(QStringLiteral("Трите имена на лицето - представител"), edName);
+    cbKindPerson = new widgets::LookupCombo(this);
+    form->addRow(QStringLiteral("Вид на лицето към стопанския субект"), cbKindPerson);
+    address = new AddressFields(form, this, QStringLiteral("Област"), QStringLiteral("Бул./Ул. Кв. бл. Вход Ет. Ар. N:"), 30);
+    address->edFax->setMaxLength(30);
+    edNum = new QLineEdit(this);
+    edNum->setMaxLength(10);
+    form->addRow(QStringLiteral("Номер"), edNum);
+    edEmail = new QLineEdit(this);
+    edEmail->setMaxLength(20);
+    form->addRow(QStringLiteral("E-mail"), edEmail);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    btnSave = new QPushButton(QStringLiteral("Запис"), this);
+    btnExit = new QPushButton(QStringLiteral("Изход"), this);
+    row->addWidget(btnSave);
+    row->addWidget(btnExit);
+    layout->addLayout(row);
+
+    m_record.ownerId = ownerId;
+    try {
+        cbKindPerson->load(*trLoad, QString::fromLatin1(kKindsOfPerson), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
+        address->loadRegions(*trLoad);
+        address->chooseDefaults();
+        if (oregId > 0 && m_store.loadOreg(oregId, m_record)) {
+            cbIsAlien->setCurrentIndex(m_record.isAlien == 1 ? 1 : 0);
+            address->choose(m_record.region, m_record.nasme);
+            cbKindPerson->setKeyValue(m_record.kindPerson);
+            edEgn->setText(m_record.egn);
+            edName->setText(m_record.name);
+            address->edAddr->setText(m_record.street);
+            edNum->setText(m_record.num);
+            address->edPhone->setText(m_record.phone);
+            address->edFax->setText(m_record.fax);
+            edEmail->setText(m_record.email);
+            address->sePostalCode->setValue(m_record.postalCode);
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    CommitQuietly(*trLoad);
+
+    connect(edEgn, &QLineEdit::editingFinished, this, &TfrmAddOregF::edEgnExit);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmAddOregF::btnSaveClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    edEgn->setFocus();
+}
+
+TfrmAddOregF::~TfrmAddOregF()
+{
+    CommitQuietly(*trLoad);
+}
+
+void TfrmAddOregF::edEgnExit()
+{
+    if (m_record.id > 0 || edEgn->text().trimmed().isEmpty())
+        return;
+    try {
+        Datam->LookupPerson(edEgn->text().trimmed());
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return;
+    }
+    const Tperson &p = Datam->FoundPerson;
+    if (p.Name.isEmpty())
+        return;
+    edName->setText(p.Name);
+    address->edAddr->setText(p.Addr.left(30));
+    edNum->setText(p.AddrNum);
+    address->edPhone->setText(p.Phone);
+    address->edFax->setText(p.Fax);
+    address->sePostalCode->setValue(p.Pkod);
+    address->choose(p.Region, p.Nasme);
+}
+
+void TfrmAddOregF::btnSaveClick()
+{
+    const QString egn = edEgn->text().trimmed();
+    if (cbIsAlien->currentIndex() == 0) {
+        if (egn.isEmpty()) {
+            ShowError(QStringLiteral("Невъведено ЕГН на лицето"));
+            edEgn->setFocus();
+            return;
+        }
+        if (!IsValidEgn(egn)) {
+            ShowWarning(QStringLiteral("Въведеното от Вас Егн: %1 не е коректно! Моля проверете.").arg(egn));
+            edEgn->setFocus();
+            return;
+        }
+    }
+    struct Check
+    {
+        bool failed;
+        const char *message;
+        QWidget *field;
+    };
+    const Check checks[] = {
+        {address->region().isEmpty(), "Неизбрана област за постоянен адрес", address->cbRegion},
+        {address->nasme().isEmpty(), "Неизбрано  населено място", address->cbNasme},
+        {edName->text().trimmed().isEmpty(), "Неизбрано лице към търговеца", edName},
+        {address->edAddr->text().trimmed().isEmpty(), "Неизбран адрес на  лицето", address->edAddr},
+    };
+    for (const Check &c : checks) {
+        if (c.failed) {
+            ShowError(QString::fromUtf8(c.message));
+            c.field->setFocus();
+            return;
+        }
+    }
+    OregRecord r = m_record;
+    r.name = edName->text().trimmed();
+    r.egn = egn;
+    r.region = address->region();
+    r.nasme = address->nasme();
+    r.street = address->edAddr->text().trimmed();
+    r.num = edNum->text().trimmed();
+    r.postalCode = address->sePostalCode->value();
+    r.phone = address->edPhone->text().trimmed();
+    r.fax = address->edFax->text().trimmed();
+    r.email = edEmail->text().trimmed();
+    const QVariant kind = cbKindPerson->keyValue();
+    r.kindPerson = kind.isValid() ? kind.toInt() : 0;
+    r.isAlien = cbIsAlien->currentIndex();
+    try {
+        if (r.id > 0) {
+            r.rind = m_record.rind + 1;
+            m_store.updateOreg(r);
+        } else {
+            r.mobjId = 0;
+            r.stat = 0;
+            r.rind = 1;
+            r.id = m_store.insertOreg(r);
+        }
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in Insert New Person\n") + e.message());
+        return;
+    }
+    m_record = r;
+    accept();
+}
+
+bool EditOreg(int oregId, int ownerId)
+{
+    TfrmAddOregF form(oregId, ownerId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}

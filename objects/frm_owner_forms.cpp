@@ -1,0 +1,528 @@
+#include "frm_owner_forms.h"
+
+#include "data/datam.h"
+#include "objects.h"
+#include "util/messages.h"
+#include "util/validators.h"
+#include "widgets/lookup_combo.h"
+#include "widgets/text_edits.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kRegions[] = "Select * from Regions Order by RegionName";
+const char kSettlements[] = "Select * from Eknm where cobl=:pObl AND Nasmecode like '_____' Order by nasmeName";
+const char kTraderKinds[] = "Select * from T_rvid";
+
+QLineEdit *lineEdit(int maxLength, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QLineEdit *digitsEdit(int maxDigits, QWidget *parent)
+{
+    auto *e = new widgets::DigitsLineEdit(parent);
+    e->setMaxDigits(maxDigits);
+    return e;
+}
+
+QLabel *captionPanel(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Panel);
+    return l;
+}
+
+QHBoxLayout *okExitRow(QPushButton *&ok, QPushButton *&exit, QWidget *parent)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    ok = new QPushButton(QStringLiteral("Добре"), parent);
+    exit = new QPushButton(QStringLiteral("Изход"), parent);
+    row->addWidget(ok);
+    row->addWidget(exit);
+    return row;
+}
+
+// One check of a form: the failure's message and the field that gets the focus.
+struct Check
+{
+    bool failed;
+    const char *message;
+    QWidget *field;
+};
+
+bool passes(std::initializer_list<Check> checks)
+{
+    for (const Check &c : checks) {
+        if (c.failed) {
+            ShowWarning(QString::fromUtf8(c.message));
+            if (c.field)
+                c.field->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool validTaxNumberOrEgn(const QString &s)
+{
+    return IsValidTaxNumber(s) || IsValidEgn(s);
+}
+
+} // namespace
+
+void CommitQuietly(fb::Transaction &tr)
+{
+    if (!tr.isActive())
+        return;
+    try {
+        tr.commit();
+    } catch (const fb::Error &) {
+        tr.rollback();
+    }
+}
+
+QLineEdit *NameEdit(int maxLength, QWidget *parent)
+{
+    auto *e = lineEdit(maxLength, parent);
+    if (Datam->NamesInUpperCase == 1)
+        e->setValidator(new widgets::UpperCaseValidator(e));
+    return e;
+}
+
+// --- AddressFields ---------------------------------------------------------------
+
+AddressFields::AddressFields(QFormLayout *form, QWidget *parent, const QString &regionCaption,
+                             const QString &addressCaption, int addressLength)
+    : QObject(parent)
+{
+    cbRegion = new widgets::LookupCombo(parent);
+    form->addRow(regionCaption, cbRegion);
+    cbNasme = new widgets::LookupCombo(parent);
+    lblPrefix = new QLabel(parent);
+    auto *row = new QHBoxLayout;
+    row->addWidget(lblPrefix);
+    row->addWidget(cbNasme, 1);
+    form->addRow(QStringLiteral("Населено място"), row);
+    edAddr = lineEdit(addressLength, parent);
+    form->addRow(addressCaption, edAddr);
+    sePostalCode = new QSpinBox(parent);
+    sePostalCode->setRange(0, 9999);
+    form->addRow(QStringLiteral("Пощ.код "), sePostalCode);
+    edPhone = lineEdit(20, parent);
+    form->addRow(QStringLiteral("Телефон"), edPhone);
+    edFax = lineEdit(20, parent);
+    form->addRow(QStringLiteral("Факс"), edFax);
+    connect(cbRegion, &widgets::LookupCombo::keyChanged, this, &AddressFields::loadSettlements);
+    connect(cbNasme, &widgets::LookupCombo::keyChanged, this, [this] { lblPrefix->setText(cbNasme->shownText(1)); });
+}
+
+void AddressFields::loadRegions(fb::Transaction &tr)
+{
+    m_tr = &tr;
+    cbRegion->load(tr, QString::fromLatin1(kRegions), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
+}
+
+void AddressFields::loadSettlements()
+{
+    if (!m_tr)
+        return;
+    const QString region = this->region();
+    if (region.isEmpty()) {
+        cbNasme->setRows({});
+        return;
+    }
+    try {
+        cbNasme->load(*m_tr, QString::fromLatin1(kSettlements), QStringLiteral("NASMECODE"),
+                      {QStringLiteral("NASMENAME"), QStringLiteral("NASMEPREFIX"), QStringLiteral("NASMEALLNAME")},
+                      {{QStringLiteral("pObl"), region}});
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+}
+
+void AddressFields::choose(const QString &region, const QString &nasme)
+{
+    cbRegion->setKeyValue(region.trimmed());
+    loadSettlements();
+    cbNasme->setKeyValue(nasme.trimmed());
+}
+
+void AddressFields::chooseDefaults()
+{
+    choose(Datam->DefaultRegionCode, Datam->DefaultNasmeCode);
+}
+
+QString AddressFields::region() const
+{
+    return cbRegion->keyValue().toString().trimmed();
+}
+
+QString AddressFields::nasme() const
+{
+    return cbNasme->keyValue().toString().trimmed();
+}
+
+// --- person forms ------------------------------------------------------------------
+
+PersonOwnerForm::PersonOwnerForm(const QString &title, bool egnEditable, QWidget *parent)
+    : QDialog(parent)
+    , trLoad(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+    , m_store(*trLoad, Datam->trWrite)
+{
+    setWindowTitle(title);
+    auto *layout = new QVBoxLayout(this);
+    pnlCaption = captionPanel(QString(), this);
+    layout->addWidget(pnlCaption);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    edName = NameEdit(100, this);
+    form->addRow(QStringLiteral("Име,Презиме,Фамилия на лицето"), edName);
+    edEgn = digitsEdit(10, this);
+    edEgn->setReadOnly(!egnEditable);
+    form->addRow(egnEditable ? QStringLiteral("Егн :") : QStringLiteral("Егн/Енч"), edEgn);
+    address = new AddressFields(form, this, QStringLiteral("Област"), QStringLiteral("Бул./Ул./ N:"), 50);
+    layout->addLayout(okExitRow(btnOk, btnExit, this));
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+PersonOwnerForm::~PersonOwnerForm()
+{
+    CommitQuietly(*trLoad);
+}
+
+bool PersonOwnerForm::checkNameAndAddress()
+{
+    return passes({{edName->text().trimmed().isEmpty(), "Въведете името на лицето", edName},
+                   {address->region().isEmpty(), "Изберете - Област за местоживеене на лицето", address->cbRegion},
+                   {address->nasme().isEmpty(), "Изберете Населено място за местоживеене на лицето", address->cbNasme},
+                   {address->edAddr->text().trimmed().isEmpty(), "Въведете адрес: Бул./Ул/..N: за местоживеене на лицето",
+                    address->edAddr}});
+}
+
+OwnerRecord PersonOwnerForm::fieldsRecord() const
+{
+    OwnerRecord o;
+    o.name = edName->text().trimmed();
+    o.egn = edEgn->text().trimmed();
+    o.region = address->region();
+    o.nasme = address->nasme();
+    o.addr = address->edAddr->text().trimmed();
+    o.postalCode = address->sePostalCode->value();
+    o.phone = address->edPhone->text().trimmed();
+    o.fax = address->edFax->text().trimmed();
+    return o;
+}
+
+TfrmAddPersonF::TfrmAddPersonF(int mobjId, const QString &egn, int ownerKind, const QString &caption, QWidget *parent)
+    : PersonOwnerForm(QStringLiteral("Нов собственик/съсобственик - физическо лице"), false, parent)
+    , m_mobjId(mobjId)
+    , m_kind(ownerKind)
+{
+    pnlCaption->setText(caption);
+    edEgn->setText(egn);
+    try {
+        address->loadRegions(*trLoad);
+        address->chooseDefaults();
+        Datam->LookupPerson(egn.trimmed());
+        const Tperson &p = Datam->FoundPerson;
+        if (!p.Name.isEmpty()) {
+            edName->setText(p.Name);
+            edEgn->setText(p.Egn);
+            address->edAddr->setText(p.Addr);
+            address->edPhone->setText(p.Phone);
+            address->edFax->setText(p.Fax);
+            address->sePostalCode->setValue(p.Pkod);
+            address->choose(p.Region, p.Nasme);
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    connect(btnOk, &QPushButton::clicked, this, &TfrmAddPersonF::btnOkClick);
+}
+
+void TfrmAddPersonF::btnOkClick()
+{
+    if (!checkNameAndAddress())
+        return;
+    OwnerRecord o = fieldsRecord();
+    o.mobjId = m_mobjId;
+    o.kind = m_kind;
+    try {
+        m_savedId = m_store.addOwner(o);
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in Insert New Person\n") + e.message());
+        return;
+    }
+    accept();
+}
+
+TfrmEdtPersonF::TfrmEdtPersonF(int ownerId, QWidget *parent)
+    : PersonOwnerForm(QStringLiteral("Редакция на собственик/съсобственик - физическо лице"), true, parent)
+{
+    try {
+        address->loadRegions(*trLoad);
+        if (m_store.load(ownerId, m_stored)) {
+            edEgn->setText(m_stored.egn);
+            edName->setText(m_stored.name);
+            address->choose(m_stored.region, m_stored.nasme);
+            address->sePostalCode->setValue(m_stored.postalCode);
+            address->edAddr->setText(m_stored.addr);
+            address->edPhone->setText(m_stored.phone);
+            address->edFax->setText(m_stored.fax);
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    edName->setFocus();
+    connect(btnOk, &QPushButton::clicked, this, &TfrmEdtPersonF::btnOkClick);
+}
+
+void TfrmEdtPersonF::btnOkClick()
+{
+    if (!passes({{!IsValidEgn(edEgn->text().trimmed()), "Егн-то не е коректно", edEgn}}) || !checkNameAndAddress())
+        return;
+    OwnerRecord o = fieldsRecord();
+    try {
+        if (o.egn != m_stored.egn && m_store.egnTaken(o.egn, m_stored.id)) {
+            CommitQuietly(*trLoad);
+            ShowWarning(QStringLiteral(
+                "Лице с така коригираното от Вас ЕГН съществува в регистъра на собствениците!\n"
+                "Нямате възможност да коригирате по този начин ЕГН - то на това лице\n"
+                "Можете да премахнете лицето като собственик на този обект и да добавите нов собственик - физическо "
+                "лице,като въведете при добавянето неговото ЕГН"));
+            return;
+        }
+        CommitQuietly(*trLoad);
+        o.id = m_stored.id;
+        o.mobjId = m_stored.mobjId;
+        o.rind = m_stored.rind;
+        o.kind = 0;
+        m_store.update(o);
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in Edit Person\n") + e.message());
+        return;
+    }
+    accept();
+}
+
+// --- trader forms -------------------------------------------------------------------
+
+FirmaOwnerForm::FirmaOwnerForm(const QString &title, const QString &addressCaption, QWidget *parent)
+    : QDialog(parent)
+    , trLoad(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+    , m_store(*trLoad, Datam->trWrite)
+{
+    setWindowTitle(title);
+    auto *layout = new QVBoxLayout(this);
+    pnlCaption = captionPanel(QString(), this);
+    layout->addWidget(pnlCaption);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    edName = NameEdit(100, this);
+    form->addRow(QStringLiteral("Фирма"), edName);
+    cbRvid = new widgets::LookupCombo(this);
+    form->addRow(QStringLiteral("Вид"), cbRvid);
+    cbCourt = new widgets::LookupCombo(this);
+    form->addRow(QStringLiteral("Регистрирана от фирмено отделение при окр.съд"), cbCourt);
+    edFdelo = lineEdit(15, this);
+    form->addRow(QStringLiteral("Фирмено дело/год."), edFdelo);
+    edDnom = digitsEdit(10, this);
+    form->addRow(QStringLiteral("Данъчен N:"), edDnom);
+    edBulstat = lineEdit(15, this);
+    edBulstat->setValidator(new widgets::UpperCaseValidator(edBulstat));
+    form->addRow(QStringLiteral("Булстат"), edBulstat);
+    address = new AddressFields(form, this, QStringLiteral("Седалище на търговеца -Област"), addressCaption, 50);
+    layout->addLayout(okExitRow(btnOk, btnExit, this));
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    try {
+        cbRvid->load(*trLoad, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),
+                     {QStringLiteral("NAME"), QStringLiteral("F_INI")});
+        cbCourt->load(*trLoad, QString::fromLatin1(kRegions), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
+        address->loadRegions(*trLoad);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+}
+
+FirmaOwnerForm::~FirmaOwnerForm()
+{
+    CommitQuietly(*trLoad);
+}
+
+OwnerRecord FirmaOwnerForm::fieldsRecord() const
+{
+    OwnerRecord o;
+    o.kind = 1;
+    o.name = edName->text().trimmed();
+    o.orvid = cbRvid->keyValue();
+    o.courtReg = cbCourt->keyValue().toString().trimmed();
+    o.fdelo = edFdelo->text().trimmed();
+    o.dnom = edDnom->text().trimmed();
+    o.bulstat = edBulstat->text().trimmed();
+    o.region = address->region();
+    o.nasme = address->nasme();
+    o.addr = address->edAddr->text().trimmed();
+    o.postalCode = address->sePostalCode->value();
+    o.phone = address->edPhone->text().trimmed();
+    o.fax = address->edFax->text().trimmed();
+    return o;
+}
+
+void FirmaOwnerForm::fillFrom(const OwnerRecord &o)
+{
+    edName->setText(o.name);
+    edDnom->setText(o.dnom);
+    edBulstat->setText(o.bulstat);
+    edFdelo->setText(o.fdelo);
+    cbRvid->setKeyValue(o.orvid);
+    cbCourt->setKeyValue(o.courtReg);
+    address->choose(o.region, o.nasme);
+    address->edAddr->setText(o.addr);
+    address->sePostalCode->setValue(o.postalCode);
+    address->edPhone->setText(o.phone);
+    address->edFax->setText(o.fax);
+}
+
+TfrmAddFirmaOwnerF::TfrmAddFirmaOwnerF(int mobjId, const QString &taxNumber, const QString &bulstat,
+                                       const QString &caption, QWidget *parent)
+    : FirmaOwnerForm(QStringLiteral("Нов собственик/съсобственик - Фирма"), QStringLiteral("Бул./Ул./ N:"), parent)
+    , m_mobjId(mobjId)
+{
+    pnlCaption->setText(caption);
+    edDnom->setText(taxNumber);
+    edBulstat->setText(bulstat);
+    try {
+        address->chooseDefaults();
+        Datam->LookupFirma(taxNumber.trimmed(), bulstat.trimmed());
+        const TFirma &f = Datam->FoundFirma;
+        if (!f.Name.isEmpty()) {
+            OwnerRecord o;
+            o.name = f.Name;
+            o.dnom = f.Dnom;
+            o.bulstat = f.Bulstat;
+            o.fdelo = f.Fdelo;
+            o.addr = f.Addr;
+            o.phone = f.Phone;
+            o.fax = f.Fax;
+            o.postalCode = f.Pkod;
+            o.orvid = f.Rvid;
+            o.courtReg = f.CourtReg;
+            o.region = f.Region;
+            o.nasme = f.Nasme;
+            fillFrom(o);
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    connect(btnOk, &QPushButton::clicked, this, &TfrmAddFirmaOwnerF::btnOkClick);
+}
+
+void TfrmAddFirmaOwnerF::btnOkClick()
+{
+    OwnerRecord o = fieldsRecord();
+    if (!passes({{o.bulstat.isEmpty(), "Не сте въвели Булстат за лицето", edBulstat},
+                 {!o.orvid.isValid(), "Изберете - вид на търговеца", cbRvid},
+                 {o.courtReg.isEmpty(), "Изберете - Окръжен съд регистрирал фирмата", cbCourt},
+                 {!o.dnom.isEmpty() && !validTaxNumberOrEgn(o.dnom), "Въведеният от Вас Дан.номер(Егн за ЕТ) не е коректен",
+                  edDnom},
+                 {!IsValidBulstat(o.bulstat), "Въведеният от Вас Булстат не е верен! Моля проверете", edBulstat},
+                 {o.name.isEmpty(), "Въведете името на лицето", edName},
+                 {o.region.isEmpty(), "Изберете - Област за седалище на търговеца", address->cbRegion},
+                 {o.nasme.isEmpty(), "Изберете Населено място за седалище на търговеца", address->cbNasme},
+                 {o.addr.isEmpty(), "Въведете адрес: Бул./Ул/..N: за адрес на управление на фирмата", address->edAddr}}))
+        return;
+    o.mobjId = m_mobjId;
+    try {
+        m_savedId = m_store.addOwner(o);
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in Insert New Person\n") + e.message());
+        return;
+    }
+    ShowInfo(QStringLiteral("Стопанският субект е добавен! Можете да добавите лица представляващи фирмата"));
+    accept();
+}
+
+TfrmEdtFirmaF::TfrmEdtFirmaF(int ownerId, QWidget *parent)
+    : FirmaOwnerForm(QStringLiteral("Редакция на собственик/съсобственик - Фирма"),
+                     QStringLiteral("Адрес на управление Бул./Ул./ N:"), parent)
+{
+    try {
+        if (m_store.load(ownerId, m_stored))
+            fillFrom(m_stored);
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    connect(btnOk, &QPushButton::clicked, this, &TfrmEdtFirmaF::btnOkClick);
+}
+
+void TfrmEdtFirmaF::btnOkClick()
+{
+    OwnerRecord o = fieldsRecord();
+    if (!passes({{!o.dnom.isEmpty() && !validTaxNumberOrEgn(o.dnom), " Въведеният от Вас Данъчен(Егн) номер не е коректен",
+                  edDnom},
+                 {!IsValidBulstat(o.bulstat), "Въведеният от Вас Булстат не е верен! Моля проверете", edBulstat},
+                 {o.name.isEmpty(), "Въведете името на фирма", edName},
+                 {o.region.isEmpty(), "Изберете - Област за седалище на фирмата", address->cbRegion},
+                 {o.nasme.isEmpty(), "Изберете Населено място за седалище на фирмата", address->cbNasme},
+                 {o.addr.isEmpty(), "Въведете адрес на управление: Бул./Ул/..N: за фирмата", address->edAddr}}))
+        return;
+    try {
+        if (o.bulstat != m_stored.bulstat && m_store.bulstatTaken(o.bulstat, m_stored.id)) {
+            CommitQuietly(*trLoad);
+            ShowWarning(QStringLiteral(
+                "Фирма с така коригирания от Вас Булстат съществува в регистъра на собствениците!\n"
+                "Нямате възможност да коригирате по този начин Булстат на тази фирма\n"
+                "Можете да премахнете фирмата като собственик на този обект и да добавите нов собственик - Стопански "
+                "субект,като въведете при добавянето неговият данъчен номер"));
+            return;
+        }
+        CommitQuietly(*trLoad);
+        o.id = m_stored.id;
+        o.mobjId = m_stored.mobjId;
+        o.rind = m_stored.rind;
+        m_store.update(o);
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in Edit Person\n") + e.message());
+        return;
+    }
+    accept();
+}
+
+// --- opening routines --------------------------------------------------------------------
+
+bool AddPerson(int mobjId, const QString &egn, int, int ownerKind, const QString &caption)
+{
+    TfrmAddPersonF form(mobjId, egn, ownerKind, caption, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}
+
+bool AddFirmaOwner(int mobjId, const QString &taxNumber, int, const QString &bulstat, const QString &caption)
+{
+    TfrmAddFirmaOwnerF form(mobjId, taxNumber, bulstat, caption, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}
+
+bool EdtPerson(int ownerId)
+{
+    TfrmEdtPersonF form(ownerId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}
+
+bool EdtFirma(int ownerId)
+{
+    TfrmEdtFirmaF form(ownerId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}

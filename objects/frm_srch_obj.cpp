@@ -1,0 +1,427 @@
+#include "frm_srch_obj.h"
+
+#include "data/datam.h"
+#include "frm_owner_forms.h"
+#include "grid/grid_model.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
+#include "objects.h"
+#include "util/messages.h"
+#include "widgets/lookup_combo.h"
+#include "widgets/text_edits.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kSettlements[] = "Select * from GetMyObst Order by RnasmeNAme";
+const char kStreets[] = "Select * from Streets Order by STREETNAME";
+const char kOwnerKinds[] = "Select * from KindOwner Order by Id";
+const char kObjectsOfOwner[] = "Select * from ViewOwnersobj(:n) Order by Rnum";
+const char kObjectsOfOperator[] = "Select * from ViewOmanagersobj(:n) Order by Rnum";
+const char kDocsOfOperator[] = "Select * from Docs_to_Omanager(:n)";
+const char kOperator[] = "Select * from ShowOmanagers(:pId)";
+
+QLineEdit *textEdit(int maxLength, bool upper, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setMaxLength(maxLength);
+    if (upper)
+        e->setValidator(new widgets::UpperCaseValidator(e));
+    return e;
+}
+
+QLineEdit *digitsEdit(int maxDigits, QWidget *parent)
+{
+    auto *e = new widgets::DigitsLineEdit(parent);
+    e->setMaxDigits(maxDigits);
+    return e;
+}
+
+QString sql(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+// --- SearchDialog ---------------------------------------------------------------
+
+SearchDialog::SearchDialog(const QString &title, const QString &groupTitle, QWidget *parent)
+    : QDialog(parent), trRead(std::make_unique<fb::Transaction>(Datam->db))
+{
+    setWindowTitle(title);
+    auto *layout = new QVBoxLayout(this);
+    auto *group = new QGroupBox(groupTitle, this);
+    criteria = new QFormLayout(group);
+    layout->addWidget(group);
+    auto *row = new QHBoxLayout;
+    btnSearch = new QPushButton(QStringLiteral("Търси"), this);
+    btnAgain = new QPushButton(QStringLiteral("Отново"), this);
+    btnPick = new QPushButton(QStringLiteral("Избери"), this);
+    btnExit = new QPushButton(QStringLiteral("Изход"), this);
+    row->addWidget(btnSearch);
+    row->addWidget(btnAgain);
+    row->addStretch();
+    row->addWidget(btnPick);
+    row->addWidget(btnExit);
+    layout->addLayout(row);
+    DBGridEh1 = new grid::GridView(this);
+    DBGridEh1->setKeyField(QStringLiteral("RID"));
+    layout->addWidget(DBGridEh1, 1);
+    lblDetails = new QLabel(this);
+    layout->addWidget(lblDetails);
+    resize(640, 520);
+
+    btnSearch->setAutoDefault(false);
+    connect(btnSearch, &QPushButton::clicked, this, &SearchDialog::btnSearchClick);
+    connect(btnAgain, &QPushButton::clicked, this, &SearchDialog::btnAgainClick);
+    connect(btnPick, &QPushButton::clicked, this, &SearchDialog::btnPickClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DBGridEh1, &grid::GridView::rowActivated, this, &SearchDialog::btnPickClick);
+}
+
+SearchDialog::~SearchDialog()
+{
+    closeResult();
+}
+
+void SearchDialog::done(int r)
+{
+    closeResult();
+    QDialog::done(r);
+}
+
+void SearchDialog::useObjectColumns(const QString &numberTitle)
+{
+    DBGridEh1->setColumns({
+        {.field = QStringLiteral("RNUM"), .title = numberTitle, .width = 70},
+        {.field = QStringLiteral("RVIDNAME"), .title = QStringLiteral("Вид обект"), .width = 160},
+        {.field = QStringLiteral("RNAME"), .title = QStringLiteral("Име на обекта"), .width = 300},
+    });
+    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &SearchDialog::showObjectDetails);
+}
+
+void SearchDialog::showObjectDetails(int row)
+{
+    auto value = [this, row](const char *field) {
+        return row >= 0 ? DBGridEh1->model()->rawValue(row, QString::fromLatin1(field)).toString().trimmed() : QString();
+    };
+    lblDetails->setText(QStringLiteral("Бул./Ул. %1   N: %2").arg(value("RADDR_STREATNAME"), value("RADDR_NUM")));
+}
+
+void SearchDialog::openResult(const SearchStatement &s)
+{
+    closeResult();
+    DBGridEh1->open(*trRead, s.sql, s.parameters);
+    DBGridEh1->table()->setFocus();
+}
+
+void SearchDialog::closeResult()
+{
+    DBGridEh1->model()->clear();
+    CommitQuietly(*trRead);
+}
+
+int SearchDialog::firstId(const SearchStatement &s)
+{
+    fb::Query q(*trRead, s.sql);
+    for (auto it = s.parameters.cbegin(); it != s.parameters.cend(); ++it)
+        q.bind(it.key(), it.value());
+    const int id = q.execFirst() ? q.toInt(QStringLiteral("ID")) : 0;
+    q.close();
+    return id;
+}
+
+void SearchDialog::btnSearchClick()
+{
+    try {
+        runSearch();
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+}
+
+void SearchDialog::btnAgainClick()
+{
+    clearCriteria();
+    closeResult();
+}
+
+void SearchDialog::btnPickClick()
+{
+    const int row = DBGridEh1->currentRow();
+    if (row < 0)
+        return;
+    const QVariant id = DBGridEh1->model()->rawValue(row, QStringLiteral("RID"));
+    if (!id.isValid() || id.isNull())
+        return;
+    m_result = id.toInt();
+    accept();
+}
+
+// --- TfrmSrchObjF -----------------------------------------------------------------
+
+TfrmSrchObjF::TfrmSrchObjF(QWidget *parent)
+    : SearchDialog(QStringLiteral("Търсене на обект"), QStringLiteral("Критерии за търсене на обект"), parent)
+{
+    edNum = digitsEdit(6, this);
+    criteria->addRow(QStringLiteral("Номер на обект  "), edNum);
+    edName = textEdit(60, false, this);
+    criteria->addRow(QStringLiteral("Част от име на обекта"), edName);
+    cbStreet = new widgets::LookupCombo(this);
+    criteria->addRow(QStringLiteral("Адрес на обекта :  Ул."), cbStreet);
+    edAddrNum = textEdit(10, false, this);
+    criteria->addRow(QStringLiteral("Номер"), edAddrNum);
+    cbNasme = new widgets::LookupCombo(this);
+    criteria->addRow(QStringLiteral("Населено място"), cbNasme);
+    useObjectColumns(QStringLiteral("N:обект"));
+    try {
+        cbNasme->load(*trRead, sql(kSettlements), QStringLiteral("RNASMECODE"),
+                      {QStringLiteral("RNASMENAME"), QStringLiteral("RNASMEALLNAME")});
+        cbStreet->load(*trRead, sql(kStreets), QStringLiteral("ID"),
+                       {QStringLiteral("STREETNAME"), QStringLiteral("PREFIX"), QStringLiteral("STREETALLNAME")});
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    CommitQuietly(*trRead);
+    clearCriteria();
+    edNum->setFocus();
+}
+
+ObjectCriteria TfrmSrchObjF::criteriaValues() const
+{
+    return {edNum->text().trimmed(), edName->text(), cbStreet->keyValue(), edAddrNum->text(),
+            cbNasme->keyValue().toString().trimmed()};
+}
+
+void TfrmSrchObjF::runSearch()
+{
+    const ObjectCriteria c = criteriaValues();
+    if (c.isEmpty()) {
+        ShowWarning(QStringLiteral("Първо укажете критерия си за търсене на туристически обект"));
+        return;
+    }
+    openResult(c.statement());
+}
+
+void TfrmSrchObjF::clearCriteria()
+{
+    edNum->clear();
+    edName->clear();
+    cbStreet->setKeyValue({});
+    edAddrNum->clear();
+    cbNasme->setKeyValue({});
+}
+
+// --- TfrmSrchObjByOF ----------------------------------------------------------------
+
+TfrmSrchObjByOF::TfrmSrchObjByOF(QWidget *parent)
+    : SearchDialog(QStringLiteral("Търсене на обект"), QStringLiteral("Критерии за търсене "), parent)
+{
+    cbKind = new widgets::LookupCombo(this);
+    criteria->addRow(QStringLiteral("Вид на собственика"), cbKind);
+    edName = textEdit(60, true, this);
+    criteria->addRow(QStringLiteral("Част от име на собственика"), edName);
+    lblId = new QLabel(QStringLiteral("Егн"), this);
+    edId = digitsEdit(10, this);
+    criteria->addRow(lblId, edId);
+    useObjectColumns(QStringLiteral("N:Обект"));
+    try {
+        cbKind->load(*trRead, sql(kOwnerKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    CommitQuietly(*trRead);
+    connect(cbKind, &widgets::LookupCombo::keyChanged, this, &TfrmSrchObjByOF::kindChanged);
+    clearCriteria();
+}
+
+void TfrmSrchObjByOF::kindChanged()
+{
+    const QVariant kind = cbKind->keyValue();
+    btnSearch->setEnabled(kind.isValid());
+    lblId->setText(kind.isValid() && kind.toInt() == 0 ? QStringLiteral("Егн") : QStringLiteral("Дан.Номер"));
+}
+
+void TfrmSrchObjByOF::runSearch()
+{
+    const QVariant kind = cbKind->keyValue();
+    OwnerCriteria c;
+    c.kind = kind.isValid() ? kind.toInt() : -1;
+    c.namePrefix = edName->text();
+    c.identifier = edId->text().trimmed();
+    if (c.isEmpty()) {
+        ShowWarning(QStringLiteral("Първо укажете критерия си за търсене собственик на  обекти"));
+        return;
+    }
+    closeResult();
+    const int ownerId = firstId(c.statement());
+    if (ownerId <= 0) {
+        ShowWarning(QStringLiteral("Няма такова лице - собственик"));
+        return;
+    }
+    openResult({sql(kObjectsOfOwner), {{QStringLiteral("n"), ownerId}}});
+}
+
+void TfrmSrchObjByOF::clearCriteria()
+{
+    cbKind->setKeyValue({});
+    edName->clear();
+    edId->clear();
+    kindChanged();
+}
+
+// --- TfrmSrchObjByOMF ----------------------------------------------------------------
+
+TfrmSrchObjByOMF::TfrmSrchObjByOMF(QWidget *parent)
+    : SearchDialog(QStringLiteral("Търсене на обект"), QStringLiteral("Критерии за търсене "), parent)
+{
+    edName = textEdit(60, true, this);
+    criteria->addRow(QStringLiteral("Част от име на фирма или физическо лице"), edName);
+    edId = digitsEdit(10, this);
+    criteria->addRow(QStringLiteral("Дан.N:/Егн/Енч"), edId);
+    edBulstat = textEdit(15, true, this);
+    criteria->addRow(QStringLiteral("Булстат"), edBulstat);
+    useObjectColumns(QStringLiteral("N:Обект"));
+}
+
+void TfrmSrchObjByOMF::runSearch()
+{
+    OperatorCriteria c;
+    c.namePart = edName->text().trimmed();
+    c.taxNumber = edId->text().trimmed();
+    c.bulstat = edBulstat->text().trimmed();
+    if (c.isEmpty()) {
+        ShowWarning(QStringLiteral("Първо укажете критерия си за търсене лице стопанисващо обекта"));
+        return;
+    }
+    closeResult();
+    const int operatorId = firstId(c.statement());
+    if (operatorId <= 0) {
+        ShowWarning(QStringLiteral("Няма такова лице "));
+        return;
+    }
+    openResult({sql(kObjectsOfOperator), {{QStringLiteral("n"), operatorId}}});
+}
+
+void TfrmSrchObjByOMF::clearCriteria()
+{
+    edName->clear();
+    edId->clear();
+    edBulstat->clear();
+}
+
+// --- TfrmSrchObjByMF -------------------------------------------------------------------
+
+TfrmSrchObjByMF::TfrmSrchObjByMF(QWidget *parent)
+    : SearchDialog(QStringLiteral("Търсене на документ за лице извършващо дейността"), QStringLiteral("Критерии за търсене "),
+                   parent)
+{
+    edName = textEdit(60, false, this);
+    criteria->addRow(QStringLiteral("Част от име на фирма/лице извършваща дейността"), edName);
+    edId = digitsEdit(10, this);
+    criteria->addRow(QStringLiteral("Дан.Номер/Егн/Енч"), edId);
+    edBulstat = textEdit(15, false, this);
+    criteria->addRow(QStringLiteral("Булстат"), edBulstat);
+    lblOperator = new QLabel(this);
+    criteria->addRow(lblOperator);
+    DBGridEh1->setColumns({
+        {.field = QStringLiteral("RDOCNUM"), .title = QStringLiteral("Документ N:"), .width = 100},
+        {.field = QStringLiteral("RDOCDATE"), .title = QStringLiteral("Издаден на"), .width = 90},
+        {.field = QStringLiteral("RNM"), .title = QStringLiteral("Мес."), .width = 40},
+        {.field = QStringLiteral("RNY"), .title = QStringLiteral("Год."), .width = 50},
+        {.field = QStringLiteral("RKINDDOCNAME"), .title = QStringLiteral("Вид на документа"), .width = 180},
+        {.field = QStringLiteral("RDOCSTATUSNAME"), .title = QStringLiteral("Статус на документа"), .width = 140},
+    });
+    lblDetails->hide();
+    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmSrchObjByMF::showOperator);
+}
+
+void TfrmSrchObjByMF::runSearch()
+{
+    OperatorCriteria c;
+    c.namePart = edName->text().trimmed();
+    c.taxNumber = edId->text().trimmed();
+    c.bulstat = edBulstat->text().trimmed();
+    c.ignoreCase = true;
+    if (c.isEmpty()) {
+        ShowWarning(QStringLiteral("Първо укажете критерия си за търсене "));
+        return;
+    }
+    closeResult();
+    const int operatorId = firstId(c.statement());
+    if (operatorId <= 0) {
+        ShowWarning(QStringLiteral("Няма такова лице извършващо дейност"));
+        return;
+    }
+    openResult({sql(kDocsOfOperator), {{QStringLiteral("n"), operatorId}}});
+    showOperator(DBGridEh1->currentRow());
+}
+
+void TfrmSrchObjByMF::showOperator(int row)
+{
+    const QVariant operatorId = row >= 0 ? DBGridEh1->model()->rawValue(row, QStringLiteral("ROMANAGERS")) : QVariant();
+    if (!operatorId.isValid() || operatorId.isNull()) {
+        lblOperator->clear();
+        return;
+    }
+    try {
+        fb::Query q(*trRead, sql(kOperator));
+        q.bind(QStringLiteral("pId"), operatorId.toInt());
+        if (q.execFirst()) {
+            auto v = [&q](const char *f) { return q.str(QString::fromLatin1(f)).trimmed(); };
+            lblOperator->setText(QStringLiteral("Фирма: %1 %2   Дан.N:/Егн %3   Булстат: %4   Гр./с/ %5")
+                                     .arg(v("RNAMEINIORVID"), v("RONAME"), v("RODNOM"), v("ROBULSTAT"), v("RONASMENAME")));
+        } else {
+            lblOperator->clear();
+        }
+        q.close();
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+}
+
+void TfrmSrchObjByMF::clearCriteria()
+{
+    edName->clear();
+    edId->clear();
+    edBulstat->clear();
+    lblOperator->clear();
+}
+
+// --- opening routines ------------------------------------------------------------------
+
+template<typename D>
+static int runSearchDialog()
+{
+    D form(QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted ? form.result() : 0;
+}
+
+int SearchObject()
+{
+    return runSearchDialog<TfrmSrchObjF>();
+}
+
+int SearchObjectByOwner()
+{
+    return runSearchDialog<TfrmSrchObjByOF>();
+}
+
+int SearchObjectByOperator()
+{
+    return runSearchDialog<TfrmSrchObjByOMF>();
+}
+
+int SearchDocByOperator()
+{
+    return runSearchDialog<TfrmSrchObjByMF>();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// One row of MOBJ as the object forms edit it. Empty region, settlement,
+// kind or street means nothing chosen.
+struct MobjRecord
+{
+    int id = 0;
+    QVariant vid;         // OBJVID.ID, invalid when none
+    QString name;
+    QString regionCode;
+    QString nasmeCode;
+    QString addrCommon;
+    QVariant streetCode;  // STREETS.ID, invalid when none
+    QString addrNum;
+    QString workTimeAm;
+    QString workTimePm;
+    double numRooms = 0;
+    double areaCommon = 0;
+    double areaSales = 0;
+    double areaStore = 0;
+    int hasToilet = 0;    // 0 "НЕ", 1 "ДА"
+    QString activityShort;
+    QString activity;
+    QString directorName;
+    QString directorEgn;
+    QString sNum, sDate, sprObjNum, sprObjDate;
+    int category = 0;     // 0..5 stars
+};
+
+// The link of an additional object to a document (DOCOBJ).
+struct DocObjLink
+{
+    int docId = 0;
+    int mobjIdx = 0;
+    QDate fromDate; // invalid: no date
+};
+
+// Why an object may not be deleted.
+enum class MobjInUse { No, MainObjectOfDocument, AdditionalObject, WaitingApplication };
+
+// The objects register: reading, writing and deleting MOBJ rows and their links
+// to documents. Reads run in the caller's read transaction; every write runs in
+// its own guarded write transaction and is committed at once.
+class ObjectStore
+{
+public:
+    ObjectStore(fb::Transaction &read, fb::Transaction &write);
+
+    // False when there is no such object.
+    bool load(int id, MobjRecord &out);
+    // The new object's key, read back from the insert itself.
+    int insert(const MobjRecord &m, bool withCategory = true);
+    void update(const MobjRecord &m, bool withCategory = true);
+
+    MobjInUse usage(int id);
+    void remove(int id);
+
+    // The notes of an object; false when the object is gone.
+    bool notes(int id, QString &out);
+    // Saved in a short write transaction of its own: a long-lived edit would hold
+    // the row's lock and make the next editor of the object wait.
+    void saveNotes(int id, const QString &notes);
+
+    // Highest sequence number of the document's additional objects (0 for none).
+    int maxMobjIdx(int docId);
+    bool link(int docId, int mobjId, DocObjLink &out);
+    // A new object and its link to the document, in one transaction: both or neither.
+    int insertWithLink(const MobjRecord &m, const DocObjLink &link);
+    // The object and the date of its link, in one transaction.
+    void updateWithLink(const MobjRecord &m, const DocObjLink &link);
+
+private:
+    int insertIn(fb::Transaction &tr, const MobjRecord &m, bool withCategory);
+    void updateIn(fb::Transaction &tr, const MobjRecord &m, bool withCategory);
+
+    fb::Transaction &m_read;
+    fb::Transaction &m_write;
+};

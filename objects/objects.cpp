@@ -1,0 +1,9 @@
+#include "objects.h"
+
+#include "app/frm_main.h"
+
+void registerObjectCommands(TfrmMainF &mainWindow)
+{
+    // Opened from the menu the register picks nothing: its result is ignored.
+    mainWindow.setCommandAction(QStringLiteral("objects"), [] { ChooseMobj(0); });
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QString>
+#include <QVariant>
+
+// An owner record (OOWNERS): a person (kind 0), a trader (1) or a foreign person (2).
+struct OwnerRecord
+{
+    int id = 0;
+    int mobjId = 0;   // the object the record was made for
+    int kind = 0;
+    QString name;
+    QString region;
+    QString nasme;
+    QString addr;
+    QString egn;      // EGN or ENCh; empty for a trader
+    int postalCode = 0;
+    QString phone;
+    QString fax;
+    QVariant rind;    // kept as stored
+    QVariant orvid;   // kind of trader, invalid when none
+    QString fdelo;
+    QString bulstat;
+    QString dnom;
+    QString courtReg;
+};
+
+// A representative of a trader owner (OREG).
+struct OregRecord
+{
+    int id = 0;
+    int mobjId = 0;
+    int ownerId = 0;
+    QString name;
+    QString egn;
+    QString region;
+    QString nasme;
+    QString street;
+    QString num;
+    int postalCode = 0;
+    QString phone;
+    QString fax;
+    QString email;
+    int kindPerson = 0;
+    int stat = 0;
+    int rind = 1;
+    int isAlien = 0;
+};
+
+// Owners of objects and the representatives of trader owners. Reads run in the
+// caller's read transaction; each write runs in one guarded write transaction.
+class OwnerStore
+{
+public:
+    OwnerStore(fb::Transaction &read, fb::Transaction &write);
+
+    // A new owner record and its link to the object, both or neither; the new
+    // record's key as the insert returned it.
+    int addOwner(const OwnerRecord &o);
+    bool load(int id, OwnerRecord &out);
+    void update(const OwnerRecord &o);
+    // Whether another owner record (not `exceptId`) already has this EGN / BULSTAT;
+    // both sides are compared trimmed.
+    bool egnTaken(const QString &egn, int exceptId);
+    bool bulstatTaken(const QString &bulstat, int exceptId);
+    // Removes the owner from the object: the link only, the record stays.
+    void unlink(int objOwnersId);
+
+    bool loadOreg(int id, OregRecord &out);
+    int insertOreg(const OregRecord &r);
+    void updateOreg(const OregRecord &r);
+    void deleteOreg(int id);
+
+private:
+    fb::Transaction &m_read;
+    fb::Transaction &m_write;
+};

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "auth/access.h"
+#include "data/connection_settings.h"
+#include "data/datam.h"
+#include "objects/object_store.h"
+#include "support/scripted_interaction.h"
+#include "support/test_database.h"
+#include "support/typing.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Identifiers that pass their check digits.
+inline const QString kValidEgn = QStringLiteral("7501010010");
+inline const QString kOtherValidEgn = QStringLiteral("7503150026");
+inline const QString kValidBulstat = QStringLiteral("123456786");
+inline const QString kOtherValidBulstat = QStringLiteral("200000015");
+inline const QString kValidTaxNumber = QStringLiteral("1234567892");
+
+// A data module on a fresh database with a municipality, its settlements,
+// streets and kinds of objects; messages are answered from a script.
+class ObjectsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        CurrentAccessLevel = 99;
+        store = std::make_unique<ConnectionSettingsStore>(dir.path());
+        ConnectionSettings s;
+        s.DBPath = testdb::freshSchemaDatabase(QStringLiteral("objects"));
+        store->write(s);
+        datam = std::make_unique<TDatam>(*store);
+        datam->editSettingsDialog = [](QWidget *, ConnectionSettings &) { return false; };
+        ASSERT_TRUE(datam->DataModuleCreate());
+        for (const char *sql : {
+                 "Update Cfg set Owner='Варна', RegionCode='03', NasmeCode='10135'",
+                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+                 "values('03VAR06','03','VAR06','Варна','','Варна')",
+                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+                 "values('10135','03','VAR06','Варна','гр.','гр.Варна')",
+                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+                 "values('20001','03','VAR06','Каменар','с.','с.Каменар')",
+                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+                 "values('30001','03','VAR01','Аврен','с.','с.Аврен')",
+                 "Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(1,'ул.','Родопи','ул. Родопи')",
+                 "Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(2,'бул.','Осми приморски полк',"
+                 "'бул. Осми приморски полк')",
+                 "Insert into ObjVid(ID,Name) values(1,'Магазин')",
+                 "Insert into ObjVid(ID,Name) values(2,'Ресторант')",
+             })
+            exec(QString::fromUtf8(sql));
+        datam->CommitDefault();
+        datam->ReadCfgDefaults();
+    }
+
+    void TearDown() override { CurrentAccessLevel = 99; }
+
+    void exec(const QString &sql)
+    {
+        fb::inTransaction(datam->trWrite, [&] { fb::Query(datam->trWrite, sql).exec(); });
+    }
+
+    // The first column of the first row, read in a transaction of its own.
+    QVariant scalar(const QString &sql)
+    {
+        fb::Transaction tr(datam->db);
+        fb::Query q(tr, sql);
+        const QVariant v = q.execFirst() ? q.value(0) : QVariant();
+        q.close();
+        tr.commit();
+        return v;
+    }
+    int count(const QString &sql) { return scalar(sql).toInt(); }
+
+    // An object of the register, written through the store.
+    int addObject(const QString &name, int vid = 1, int street = 1, const QString &nasme = QStringLiteral("10135"),
+                  const QString &num = QStringLiteral("5"))
+    {
+        MobjRecord m;
+        m.vid = vid;
+        m.name = name;
+        m.regionCode = QStringLiteral("03");
+        m.nasmeCode = nasme;
+        m.streetCode = street;
+        m.addrNum = num;
+        fb::Transaction read(datam->db);
+        return ObjectStore(read, datam->trWrite).insert(m);
+    }
+
+    // Makes a statement of the test fail: inserts into `table` with `column` = 666 raise an exception.
+    void failInsertsWhere(const QString &table, const QString &column)
+    {
+        datam->db.executeImmediate(QStringLiteral("CREATE EXCEPTION E_TEST_%1 'test failure'").arg(table));
+        datam->db.executeImmediate(QStringLiteral("CREATE TRIGGER TEST_FAIL_%1 FOR %1 ACTIVE BEFORE INSERT POSITION 9 AS "
+                                                  "BEGIN IF (NEW.%2 = 666) THEN EXCEPTION E_TEST_%1; END")
+                                       .arg(table, column));
+    }
+
+    // Runs fn on the next modal dialog of type D as soon as it is shown.
+    template<typename D>
+    void onNextDialog(std::function<void(D *)> fn)
+    {
+        m_tries = 0;
+        m_attempt = [this, fn] {
+            if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
+                fn(d);
+                if (d->isVisible())
+                    d->reject();
+            } else if (++m_tries < 10000) {
+                QTimer::singleShot(0, m_attempt);
+            }
+        };
+        QTimer::singleShot(0, m_attempt);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ConnectionSettingsStore> store;
+    std::unique_ptr<TDatam> datam;
+    ScriptedInteraction ui;
+
+private:
+    std::function<void()> m_attempt;
+    int m_tries = 0;
+};

@@ -1,0 +1,426 @@
+#include "objects_fixture.h"
+
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "objects/frm_add_mobj.h"
+#include "objects/frm_get_mobj.h"
+#include "objects/frm_info_obj_ex.h"
+#include "objects/mobj_fields.h"
+#include "objects/objects.h"
+#include "widgets/date_line_edit.h"
+#include "widgets/lookup_combo.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+using Objects = ObjectsTest;
+
+// --- the object form ------------------------------------------------------------
+
+TEST_F(Objects, NewObjectFormStartsOnTheMunicipalitysRegionAndSettlement)
+{
+    TfrmAddMobjF form(0);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Добавяне на нов обект"));
+    EXPECT_EQ(form.fields->cbRegion->keyValue().toString(), QStringLiteral("03"));
+    EXPECT_EQ(form.fields->cbNasme->keyValue().toString(), QStringLiteral("10135"));
+    EXPECT_EQ(form.fields->cbNasme->count(), 2) << "only the own municipality's settlements";
+    EXPECT_FALSE(form.fields->cbVid->keyValue().isValid());
+    EXPECT_FALSE(form.fields->cbStreet->keyValue().isValid());
+    EXPECT_EQ(form.fields->cbToilet->currentText(), QStringLiteral("НЕ"));
+    EXPECT_EQ(form.cbCategory->currentText(), QStringLiteral("Не е категоризиран"));
+}
+
+struct MissingChoice
+{
+    const char *what;
+    std::function<void(MobjFields *)> clear;
+    const char *message;
+};
+
+class ObjectFormChecks : public ObjectsTest, public ::testing::WithParamInterface<MissingChoice>
+{
+};
+
+TEST_P(ObjectFormChecks, RefusesAndKeepsTheFormOpen)
+{
+    TfrmAddMobjF form(0);
+    form.fields->cbVid->setKeyValue(1);
+    form.fields->cbStreet->setKeyValue(2);
+    typeText(form.fields->edName, QStringLiteral("Зора"));
+    GetParam().clear(form.fields);
+    form.btnSave->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().text, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(ui.messages.first().icon, QMessageBox::Critical);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InOrder, ObjectFormChecks,
+    ::testing::Values(
+        MissingChoice{"kind", [](MobjFields *f) { f->cbVid->setKeyValue({}); }, "Неизбран вид на обекта"},
+        MissingChoice{"kind before region",
+                      [](MobjFields *f) {
+                          f->cbVid->setKeyValue({});
+                          f->cbRegion->setKeyValue({});
+                      },
+                      "Неизбран вид на обекта"},
+        MissingChoice{"region", [](MobjFields *f) { f->cbRegion->setKeyValue({}); }, "Неизбрана област за обекта"},
+        MissingChoice{"settlement", [](MobjFields *f) { f->cbNasme->setKeyValue({}); }, "Неизбрано населено място"},
+        MissingChoice{"street", [](MobjFields *f) { f->cbStreet->setKeyValue({}); }, "Неизбрана ул./бул за обекта"}),
+    [](const auto &info) {
+        QString n = QString::fromLatin1(info.param.what);
+        n.replace(QLatin1Char(' '), QLatin1Char('_'));
+        return n.toStdString();
+    });
+
+TEST_F(Objects, SavesANewObjectWithItsExtraDataAndReadsItsKeyFromTheInsert)
+{
+    const int before = addObject(QStringLiteral("ДРУГ"));
+    TfrmAddMobjF form(0);
+    form.fields->cbVid->setKeyValue(2);
+    typeText(form.fields->edName, QStringLiteral("Ресторант 'Морско конче'"));
+    form.fields->cbNasme->setKeyValue(QStringLiteral("20001"));
+    form.fields->cbStreet->setKeyValue(2);
+    typeText(form.fields->edAddrNum, QStringLiteral("12А"));
+    form.fields->seRooms->setValue(3);
+    form.fields->seAreaCommon->setValue(120.55);
+    form.fields->cbToilet->setCurrentIndex(1);
+    form.cbCategory->setCurrentIndex(4);
+    typeText(form.fields->edDirectorName, QStringLiteral("Иван Петров"));
+    datam->CurrentObjExt = TObjExt{QStringLiteral("С-17"), QStringLiteral("01.02.2024"), QString(), QString()};
+    form.btnSave->click();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_GT(form.savedId(), before);
+
+    fb::Transaction read(datam->db);
+    MobjRecord m;
+    ASSERT_TRUE(ObjectStore(read, datam->trWrite).load(form.savedId(), m));
+    EXPECT_EQ(m.name, QStringLiteral("Ресторант 'Морско конче'"));
+    EXPECT_EQ(m.vid.toInt(), 2);
+    EXPECT_EQ(m.regionCode, QStringLiteral("03"));
+    EXPECT_EQ(m.nasmeCode, QStringLiteral("20001"));
+    EXPECT_EQ(m.streetCode.toInt(), 2);
+    EXPECT_EQ(m.addrNum, QStringLiteral("12А"));
+    EXPECT_EQ(m.numRooms, 3);
+    EXPECT_DOUBLE_EQ(m.areaCommon, 120.55);
+    EXPECT_EQ(m.hasToilet, 1);
+    EXPECT_EQ(m.category, 4);
+    EXPECT_EQ(m.directorName, QStringLiteral("Иван Петров"));
+    EXPECT_EQ(m.sNum, QStringLiteral("С-17"));
+    EXPECT_EQ(m.sDate, QStringLiteral("01.02.2024"));
+    EXPECT_EQ(scalar(QStringLiteral("Select Phone from Mobj where Id=%1").arg(form.savedId())).toString(), QString());
+}
+
+TEST_F(Objects, NamesAreWrittenInCapitalsWhenTheMunicipalityAsksForIt)
+{
+    datam->NamesInUpperCase = 1;
+    TfrmAddMobjF form(0);
+    typeText(form.fields->edName, QStringLiteral("зора"));
+    EXPECT_EQ(form.fields->edName->text(), QStringLiteral("ЗОРА"));
+    datam->NamesInUpperCase = 0;
+    TfrmAddMobjF lower(0);
+    typeText(lower.fields->edName, QStringLiteral("зора"));
+    EXPECT_EQ(lower.fields->edName->text(), QStringLiteral("зора"));
+}
+
+TEST_F(Objects, EditingLoadsTheObjectAndItsExtraDataAndUpdatesIt)
+{
+    const int id = addObject(QStringLiteral("ЗОРА"), 1, 1, QStringLiteral("20001"));
+    exec(QStringLiteral("Update Mobj set sNum='П-1', Category=3 where Id=%1").arg(id));
+    datam->ClearObjExt();
+    TfrmAddMobjF form(id);
+    EXPECT_EQ(form.fields->edName->text(), QStringLiteral("ЗОРА"));
+    EXPECT_EQ(form.fields->cbNasme->keyValue().toString(), QStringLiteral("20001"));
+    EXPECT_EQ(form.fields->cbStreet->keyValue().toInt(), 1);
+    EXPECT_EQ(form.cbCategory->currentIndex(), 3);
+    EXPECT_EQ(datam->CurrentObjExt.SNum, QStringLiteral("П-1"));
+    form.fields->edName->setText(QStringLiteral("ЗОРА 2"));
+    form.fields->cbStreet->setKeyValue(2);
+    form.btnSave->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QStringLiteral("Select Name from Mobj where Id=%1").arg(id)).toString(), QStringLiteral("ЗОРА 2"));
+    EXPECT_EQ(count(QStringLiteral("Select Addr_StreatCode from Mobj where Id=%1").arg(id)), 2);
+    EXPECT_EQ(scalar(QStringLiteral("Select sNum from Mobj where Id=%1").arg(id)).toString(), QStringLiteral("П-1"));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 1);
+}
+
+TEST_F(Objects, ExtraDataDialogEditsTheRecordOnlyOnOk)
+{
+    datam->CurrentObjExt = TObjExt{QStringLiteral("1"), QString(), QString(), QString()};
+    {
+        TfrmObjExtF form;
+        EXPECT_EQ(form.edSNum->text(), QStringLiteral("1"));
+        form.edSNum->setText(QStringLiteral("2"));
+        form.btnExit->click();
+    }
+    EXPECT_EQ(datam->CurrentObjExt.SNum, QStringLiteral("1"));
+    TfrmObjExtF form;
+    form.edSNum->setText(QStringLiteral("С-9"));
+    form.edSprObjDate->setText(QStringLiteral("05.03.2024"));
+    form.btnOk->click();
+    EXPECT_EQ(datam->CurrentObjExt.SNum, QStringLiteral("С-9"));
+    EXPECT_EQ(datam->CurrentObjExt.SprObjDate, QStringLiteral("05.03.2024"));
+}
+
+// --- additional objects of a document -----------------------------------------------
+
+TEST_F(Objects, AdditionalObjectGetsTheNextSequenceNumberAndTodayWithItsLink)
+{
+    exec(QStringLiteral("Insert into Docs(Id) values(50)"));
+    const int other = addObject(QStringLiteral("СКЛАД"));
+    exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx) values(50,%1,4)").arg(other));
+    TfrmAddMobjMoreF form(50, 0);
+    EXPECT_EQ(form.edIdx->text(), QStringLiteral("5"));
+    EXPECT_EQ(form.edFromDate->date(), QDate::currentDate());
+    EXPECT_FALSE(form.fields->cbRegion->keyValue().isValid()) << "region and settlement start empty";
+    form.fields->cbVid->setKeyValue(1);
+    form.fields->cbRegion->setKeyValue(QStringLiteral("03"));
+    form.fields->cbNasme->setKeyValue(QStringLiteral("10135"));
+    form.fields->cbStreet->setKeyValue(1);
+    typeText(form.fields->edName, QStringLiteral("павилион"));
+    EXPECT_EQ(form.fields->edName->text(), QStringLiteral("ПАВИЛИОН"));
+    form.btnSave->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("Select MobjIdx from DocObj where DocId=50 and MobjId=%1").arg(form.savedId())), 5);
+}
+
+TEST_F(Objects, AFailedLinkLeavesNoObjectBehindAndKeepsTheFormOpen)
+{
+    failInsertsWhere(QStringLiteral("DOCOBJ"), QStringLiteral("DOCID"));
+    TfrmAddMobjMoreF form(666, 0);
+    form.fields->cbVid->setKeyValue(1);
+    form.fields->cbRegion->setKeyValue(QStringLiteral("03"));
+    form.fields->cbNasme->setKeyValue(QStringLiteral("10135"));
+    form.fields->cbStreet->setKeyValue(1);
+    form.fields->edName->setText(QStringLiteral("ОБЕКТ"));
+    form.btnSave->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Error in Insert Mobj")));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 0);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from DocObj")), 0);
+}
+
+TEST_F(Objects, EditingAnAdditionalObjectChangesItsDateNotItsNumber)
+{
+    exec(QStringLiteral("Insert into Docs(Id) values(51)"));
+    const int id = addObject(QStringLiteral("КИОСК"));
+    exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx,FromDate) values(51,%1,2,'10.01.2024')").arg(id));
+    TfrmAddMobjMoreF form(51, id);
+    EXPECT_EQ(form.edIdx->text(), QStringLiteral("2"));
+    EXPECT_EQ(form.edFromDate->date(), QDate(2024, 1, 10));
+    form.edFromDate->setDate(QDate(2024, 2, 1));
+    form.btnSave->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QStringLiteral("Select FromDate from DocObj where DocId=51")).toDateTime().date(), QDate(2024, 2, 1));
+    EXPECT_EQ(count(QStringLiteral("Select MobjIdx from DocObj where DocId=51")), 2);
+}
+
+// --- the register ------------------------------------------------------------------
+
+TEST_F(Objects, RegisterListsObjectsByNumberAndLocatesThePreselectedOne)
+{
+    const int a = addObject(QStringLiteral("А"));
+    const int b = addObject(QStringLiteral("Б"), 2);
+    exec(QStringLiteral("Update Mobj set Category=4 where Id=%1").arg(b));
+    TfrmGetMobjF form(b);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Регистър обекти"));
+    ASSERT_EQ(form.DBGridEh1->model()->rowCount(), 2);
+    EXPECT_EQ(form.DBGridEh1->model()->rawValue(0, QStringLiteral("RID")).toInt(), a);
+    EXPECT_EQ(form.DBGridEh1->currentKey().toInt(), b);
+    EXPECT_EQ(form.StatusBar1->text(), QStringLiteral("Категория 4 звезди"));
+    form.DBGridEh1->locate(a);
+    EXPECT_EQ(form.StatusBar1->text(), QString());
+}
+
+TEST_F(Objects, PickingByDoubleClickReturnsTheRowsId)
+{
+    addObject(QStringLiteral("А"));
+    const int b = addObject(QStringLiteral("Б"));
+    TfrmGetMobjF form(0);
+    const int row = form.DBGridEh1->model()->rowOfKey(b);
+    emit form.DBGridEh1->rowActivated(row);
+    EXPECT_EQ(form.result(), b);
+    EXPECT_EQ(form.QDialog::result(), QDialog::Accepted);
+}
+
+TEST_F(Objects, PickerReturnsZeroWhenClosed)
+{
+    addObject(QStringLiteral("А"));
+    onNextDialog<TfrmGetMobjF>([](TfrmGetMobjF *f) { f->sbExit->trigger(); });
+    EXPECT_EQ(ChooseMobj(0), 0);
+}
+
+struct Refusal
+{
+    const char *what;
+    const char *setup; // %1: the object
+    const char *message;
+};
+
+class DeleteRefusals : public ObjectsTest, public ::testing::WithParamInterface<Refusal>
+{
+};
+
+TEST_P(DeleteRefusals, RefusesBeforeAnyConfirmation)
+{
+    const int id = addObject(QStringLiteral("ОБЕКТ"));
+    exec(QString::fromUtf8(GetParam().setup).arg(id));
+    TfrmGetMobjF form(id);
+    form.sbDelete->trigger();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().text, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ObjectInUse, DeleteRefusals,
+    ::testing::Values(
+        Refusal{"main_object", "Insert into Docs(Id,Mobj_id) values(70,%1)",
+                "Не мога да премахна обекта, защото по него намирам издадени документи! Ако желаете да премахнете "
+                "задължително този обект моля обадете се на Администратора на продукта"},
+        Refusal{"additional_object", "Insert into DocObj(DocId,MobjId,MobjIdx) values(70,%1,1)",
+                "Не мога да премахна обекта, защото участва като допълнителен обект по издаден документ!"},
+        Refusal{"waiting_application", "Insert into Request(Runiq,Mobj_id,ReqStatus) values(70,%1,0)",
+                "Не мога да премахна обекта, защото участва в заявление, което чака обработка!"}),
+    [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(Objects, ARefusedOrProcessedApplicationDoesNotKeepTheObject)
+{
+    const int id = addObject(QStringLiteral("ОБЕКТ"));
+    exec(QStringLiteral("Insert into Request(Runiq,Mobj_id,ReqStatus) values(71,%1,2)").arg(id));
+    TfrmGetMobjF form(id);
+    ui.answers.enqueue(QMessageBox::Yes);
+    form.sbDelete->trigger();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Сигурни ли сте, че желаете да премахнете: ОБЕКТ")});
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 0);
+    EXPECT_EQ(form.DBGridEh1->model()->rowCount(), 0);
+}
+
+TEST_F(Objects, DeleteAnsweredNoKeepsTheObject)
+{
+    const int id = addObject(QStringLiteral("ОБЕКТ"));
+    TfrmGetMobjF form(id);
+    ui.answers.enqueue(QMessageBox::No);
+    form.sbDelete->trigger();
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 1);
+}
+
+TEST_F(Objects, DeleteNeedsTheSecondAccessLevel)
+{
+    const int id = addObject(QStringLiteral("ОБЕКТ"));
+    TfrmGetMobjF form(id);
+    CurrentAccessLevel = 1;
+    form.sbDelete->trigger();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().text, QStringLiteral("Нямате право на достъп до тази функция"));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 1);
+}
+
+TEST_F(Objects, EmptyRegisterCommandsThatNeedARowDoNothing)
+{
+    TfrmGetMobjF form(0);
+    for (QAction *a : {form.sbEdit, form.sbDelete, form.sbInfo, form.sbOwners, form.sbReport, form.sbNotes,
+                       form.sbOwnersText, form.N1, form.N2, form.N3})
+        a->trigger();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.openedDocuments.isEmpty());
+}
+
+// Saved notes are committed at once: another station's edit of the same object
+// does not wait for the register to be closed.
+TEST_F(Objects, NotesAreCommittedAtOnce)
+{
+    const int id = addObject(QStringLiteral("ОБЕКТ"));
+    TfrmGetMobjF form(id);
+    ObjectStore(datam->Transaction, datam->trWrite).saveNotes(id, QStringLiteral("ред 1\nред 2"));
+    fb::Transaction other(datam->db, fb::TransactionOptions::readCommittedNoWait());
+    fb::Query update(other, QStringLiteral("Update Mobj set Name='НОВО' where Id=%1").arg(id));
+    EXPECT_NO_THROW(update.exec());
+    other.commit();
+    EXPECT_EQ(scalar(QStringLiteral("Select Notes from Mobj where Id=%1").arg(id)).toString(), QStringLiteral("ред 1\nред 2"));
+}
+
+TEST_F(Objects, NotesOfAnObjectDeletedMeanwhileAreReportedMissing)
+{
+    const int id = addObject(QStringLiteral("ОБЕКТ"));
+    TfrmGetMobjF form(id);
+    exec(QStringLiteral("Delete from Mobj where Id=%1").arg(id));
+    form.sbNotes->trigger();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам въведени бележки за обекта")});
+}
+
+TEST_F(Objects, InformationWindowListsTheObjectAndItsDocuments)
+{
+    const int id = addObject(QStringLiteral("ЗОРА"));
+    exec(QStringLiteral("Update Mobj set Category=2, HasToilet=1, sNum='С-1 ', sDate='01.01.2024' where Id=%1").arg(id));
+    exec(QStringLiteral("Insert into Omanagers(Id,Oname) values(5,'ЕТ ЩУРЕЦ')"));
+    exec(QStringLiteral("Insert into Docs(Id,Mobj_id,DocNum,HasSrok,Omanagers) values(80,%1,'Р-17',1,5)").arg(id));
+    TfrmInfoObjExF form(id);
+    const QList<QStringList> lines = form.lines();
+    auto value = [&lines](const QString &parameter) {
+        for (const QStringList &l : lines)
+            if (l.value(0) == parameter)
+                return l.value(1);
+        return QStringLiteral("<missing>");
+    };
+    EXPECT_EQ(value(QStringLiteral("Наименование на обекта")), QStringLiteral("ЗОРА"));
+    EXPECT_EQ(value(QStringLiteral("Притежава санитарен възел")), QStringLiteral("ДА"));
+    EXPECT_EQ(value(QStringLiteral("Санитарно разрешително N:/дата")), QStringLiteral("С-1/01.01.2024"));
+    EXPECT_EQ(value(QStringLiteral("Категория")), QStringLiteral("Притежава категория 2 звезди"));
+    EXPECT_EQ(value(QStringLiteral("Номер на документа")), QStringLiteral("Р-17"));
+    EXPECT_EQ(value(QStringLiteral("Срочност на документа")), QStringLiteral("Документът е срочен"));
+    EXPECT_EQ(value(QStringLiteral("Документът е в сила до")), QStringLiteral("Невъведена дата"));
+    EXPECT_EQ(value(QStringLiteral("Лице извършващо дейността")), QStringLiteral("ЕТ ЩУРЕЦ"));
+    EXPECT_EQ(form.lvInfo->model()->rowCount(), lines.size());
+
+    TfrmInfoObjExF missing(9999);
+    EXPECT_EQ(missing.lines().first(), (QStringList{QStringLiteral("Обект за извършване на дейността"),
+                                                    QStringLiteral("Невъведен")}));
+    EXPECT_EQ(missing.lines().last(), (QStringList{QStringLiteral("Документ"), QStringLiteral("<Невъведен>")}));
+}
+
+// --- the register's report --------------------------------------------------------------
+
+TEST_F(Objects, RegisterReportIsADocumentLibreOfficeReads)
+{
+    addObject(QStringLiteral("МАГАЗИН „ЗОРА“"), 1, 1);
+    addObject(QStringLiteral("КАФЕ {\\b} 'А'"), 2, 2, QStringLiteral("20001"), QStringLiteral("7"));
+    TfrmGetMobjF form(0);
+    form.sbReport->trigger();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(ui.openedDocuments.size(), 1);
+    EXPECT_TRUE(ui.openedDocuments.first().endsWith(QStringLiteral("ObjSpr.Doc")));
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir out;
+    QProcess convert;
+    convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + out.filePath(QStringLiteral("profile")),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                            QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), out.path(),
+                            ui.openedDocuments.first()});
+    ASSERT_TRUE(convert.waitForFinished(180000)) << "LibreOffice did not finish";
+    QFile file(out.filePath(QStringLiteral("ObjSpr.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << convert.readAllStandardError().constData();
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const QString &value :
+         {QStringLiteral("Община Варна"), QStringLiteral("РЕГИСТЪР ОБЕКТИ"), QStringLiteral("МАГАЗИН „ЗОРА“"),
+          QStringLiteral("ул. Родопи"), QStringLiteral("КАФЕ {\\b} 'А'"), QStringLiteral("Ресторант"),
+          QStringLiteral("гр.Варна"), QStringLiteral("с.Каменар")})
+        EXPECT_TRUE(text.contains(value)) << value.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("[[")));
+}
+
+} // namespace

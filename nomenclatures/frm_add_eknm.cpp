@@ -121,18 +121,18 @@ bool TfrmEknmDialog::checked()
 {
     if (Edit1->text().trimmed().isEmpty() || dblRegions->currentIndex() < 0 || dblObst->currentIndex() < 0
         || Edit2->text().trimmed().isEmpty() || Edit3->text().trimmed().isEmpty()) {
-        ShowPlain(QStringLiteral("Попълнете всички полета във формата"));
+        ShowPlainMessage(QStringLiteral("Попълнете всички полета във формата"));
         return false;
     }
     if (Edit1->text().trimmed().size() != 5) {
-        ShowPlain(QStringLiteral("Код на населено място се състои от 5 цифри"));
+        ShowPlainMessage(QStringLiteral("Код на населено място се състои от 5 цифри"));
         Edit1->setFocus();
         return false;
     }
     if (isNew()) {
         const QList<SettlementRecord> same = m_store.settlementsWithCode(Edit1->text().trimmed());
         if (!same.isEmpty()) {
-            ShowPlain(QStringLiteral("Този код принадлежи на населено място: ") + same.first().allName);
+            ShowPlainMessage(QStringLiteral("Този код принадлежи на населено място: ") + same.first().allName);
             Edit1->setFocus();
             return false;
         }
@@ -185,11 +185,11 @@ bool TfrmEdEknmF::Load(const QString &code)
     }
     if (rows.isEmpty()) {
         // Another station deleted it after the list was read.
-        ShowPlain(QStringLiteral("Населено място с код %1 вече няма в регистъра").arg(code));
+        ShowPlainMessage(QStringLiteral("Населено място с код %1 вече няма в регистъра").arg(code));
         return false;
     }
     if (rows.size() != 1) {
-        ShowPlain(QStringLiteral("Това населено място притежава код който не е уникален! Не мога да редактирам данните "
+        ShowPlainMessage(QStringLiteral("Това населено място притежава код който не е уникален! Не мога да редактирам данните "
                                  "за това населено място"));
         return false;
     }

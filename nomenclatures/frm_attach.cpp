@@ -2,6 +2,8 @@
 
 #include "data/datam.h"
 #include "nomenclature_ui.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
 #include "nomenclatures.h"
 #include "util/messages.h"
 
@@ -76,8 +78,9 @@ TfrmAttachF::TfrmAttachF(QWidget *parent)
     model->decoration = [](const ListModel::Row &row, int column) -> QVariant {
         return column == 0 ? QVariant(kindPicture(row.cells.value(0).toInt())) : QVariant();
     };
-    DBGrid1 = MakeGrid(model, this);
-    layout->addWidget(DBGrid1);
+    gridView = MakeGrid(model, this);
+    DBGrid1 = gridView->table();
+    layout->addWidget(gridView);
     resize(480, 440);
 
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);

@@ -9,6 +9,9 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+namespace grid {
+class GridView;
+}
 
 // The documents that applications of each kind must come with.
 class TfrmAttachF : public QDialog
@@ -23,7 +26,8 @@ public:
     QPushButton *btnNew = nullptr;
     QPushButton *btnEdit = nullptr;
     QPushButton *btnDelete = nullptr;
-    QTableView *DBGrid1 = nullptr;
+    QTableView *DBGrid1 = nullptr; // the table of gridView
+    grid::GridView *gridView = nullptr;
     ListModel *model = nullptr;
 
 private:

@@ -3,6 +3,8 @@
 #include "auth/access.h"
 #include "data/datam.h"
 #include "nomenclature_ui.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
 #include "nomenclatures.h"
 #include "util/messages.h"
 
@@ -48,8 +50,9 @@ TfrmEknmF::TfrmEknmF(QWidget *parent)
                            {QStringLiteral("Вид"), 50},
                            {QStringLiteral("Населено място - пълно име"), 220}},
                           this);
-    DBGrid1 = MakeGrid(model, this);
-    layout->addWidget(DBGrid1);
+    gridView = MakeGrid(model, this);
+    DBGrid1 = gridView->table();
+    layout->addWidget(gridView);
     resize(620, 520);
 
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -214,7 +217,7 @@ void TfrmEknmF::btnSearchClick()
         if (found >= 0)
             SelectRow(DBGrid1, found);
         else
-            ShowPlain(QStringLiteral("Не намирам %1, ").arg(text));
+            ShowPlainMessage(QStringLiteral("Не намирам %1, ").arg(text));
     }
     DBGrid1->setFocus();
 }

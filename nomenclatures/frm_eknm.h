@@ -8,6 +8,9 @@
 class QComboBox;
 class QPushButton;
 class QTableView;
+namespace grid {
+class GridView;
+}
 
 // The settlements register: settlements of a chosen region and municipality.
 class TfrmEknmF : public QDialog
@@ -25,7 +28,8 @@ public:
     QPushButton *btnDelete = nullptr;
     QPushButton *btnSearch = nullptr;
     QPushButton *btnImport = nullptr;
-    QTableView *DBGrid1 = nullptr;
+    QTableView *DBGrid1 = nullptr; // the table of gridView
+    grid::GridView *gridView = nullptr;
     ListModel *model = nullptr;
 
     void ReloadList();

@@ -2,6 +2,8 @@
 
 #include "data/datam.h"
 #include "nomenclature_ui.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
 #include "nomenclatures.h"
 #include "util/messages.h"
 
@@ -49,8 +51,9 @@ TfrmStreetsF::TfrmStreetsF(QWidget *parent)
                            {QStringLiteral("Преф."), 50},
                            {QStringLiteral("Наименование"), 240}},
                           this);
-    DBGrid1 = MakeGrid(model, this);
-    layout->addWidget(DBGrid1);
+    gridView = MakeGrid(model, this);
+    DBGrid1 = gridView->table();
+    layout->addWidget(gridView);
     resize(520, 480);
 
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -138,7 +141,7 @@ void TfrmStreetsF::btnSearchClick()
         if (found >= 0)
             SelectRow(DBGrid1, found);
         else
-            ShowPlain(text + QStringLiteral(" Липсва в регистъра"));
+            ShowPlainMessage(text + QStringLiteral(" Липсва в регистъра"));
     }
     DBGrid1->setFocus();
 }
@@ -209,7 +212,7 @@ void TfrmAddStreetF::btnOKClick()
     s.name = Edit2->text();
     s.allName = StreetFullName(s.prefix, s.name, cb1->isChecked());
     if (s.allName.trimmed().size() > kFullNameLength) {
-        ShowPlain(QStringLiteral("Името на улица надхвърля допустимия брой от 30 символа"));
+        ShowPlainMessage(QStringLiteral("Името на улица надхвърля допустимия брой от 30 символа"));
         Edit2->setFocus();
         return;
     }

@@ -9,6 +9,9 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+namespace grid {
+class GridView;
+}
 
 // The streets register of the administration's settlement.
 class TfrmStreetsF : public QDialog
@@ -23,7 +26,8 @@ public:
     QPushButton *btnEdit = nullptr;
     QPushButton *btnDelete = nullptr;
     QPushButton *btnSearch = nullptr;
-    QTableView *DBGrid1 = nullptr;
+    QTableView *DBGrid1 = nullptr; // the table of gridView
+    grid::GridView *gridView = nullptr;
     ListModel *model = nullptr;
 
 private:

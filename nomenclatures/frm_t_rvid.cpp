@@ -2,6 +2,8 @@
 
 #include "data/datam.h"
 #include "nomenclature_ui.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
 #include "nomenclatures.h"
 #include "util/messages.h"
 
@@ -41,8 +43,9 @@ TfrmT_RvidF::TfrmT_RvidF(QWidget *parent)
     bar->addStretch();
     layout->addLayout(bar);
     model = new ListModel({{QStringLiteral("F_INI"), 70, true}, {QStringLiteral("NAME"), 300}}, this);
-    DBGrid1 = MakeGrid(model, this);
-    layout->addWidget(DBGrid1);
+    gridView = MakeGrid(model, this);
+    DBGrid1 = gridView->table();
+    layout->addWidget(gridView);
     resize(440, 420);
 
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);

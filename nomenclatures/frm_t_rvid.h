@@ -8,6 +8,9 @@
 class QLineEdit;
 class QPushButton;
 class QTableView;
+namespace grid {
+class GridView;
+}
 
 // The kinds of economic entities (legal forms of firms).
 class TfrmT_RvidF : public QDialog
@@ -21,7 +24,8 @@ public:
     QPushButton *btnNew = nullptr;
     QPushButton *btnEdit = nullptr;
     QPushButton *btnDelete = nullptr;
-    QTableView *DBGrid1 = nullptr;
+    QTableView *DBGrid1 = nullptr; // the table of gridView
+    grid::GridView *gridView = nullptr;
     ListModel *model = nullptr;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "data/datam.h"
 #include "nomenclature_ui.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
 #include "util/messages.h"
 
 #include <QAction>
@@ -25,8 +27,9 @@ TfrmVidObjF::TfrmVidObjF(QWidget *parent)
     bar->addStretch();
     layout->addLayout(bar);
     model = new ListModel({{QStringLiteral("Вид обект"), 360}}, this);
-    DBGrid1 = MakeGrid(model, this);
-    layout->addWidget(DBGrid1);
+    gridView = MakeGrid(model, this);
+    DBGrid1 = gridView->table();
+    layout->addWidget(gridView);
     resize(420, 440);
 
     N1 = new QAction(QStringLiteral("Нов"), this);

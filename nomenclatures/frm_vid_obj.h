@@ -8,6 +8,9 @@
 class QAction;
 class QPushButton;
 class QTableView;
+namespace grid {
+class GridView;
+}
 
 // The kinds of objects; also the chooser of a kind (double click).
 class TfrmVidObjF : public QDialog
@@ -26,7 +29,8 @@ public:
     QAction *N3 = nullptr; // "Премахни"
     QAction *N4 = nullptr; // "Търси"
     QAction *N5 = nullptr; // "Изход"
-    QTableView *DBGrid1 = nullptr;
+    QTableView *DBGrid1 = nullptr; // the table of gridView
+    grid::GridView *gridView = nullptr;
     ListModel *model = nullptr;
 
     // The chosen kind after OK.

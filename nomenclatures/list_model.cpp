@@ -2,63 +2,70 @@
 
 #include <QFont>
 
+namespace {
+const QString kKeyField = QStringLiteral("KEY");
+}
+
 ListModel::ListModel(QList<Column> columns, QObject *parent)
-    : QAbstractTableModel(parent)
+    : grid::GridModel(parent)
     , m_columns(std::move(columns))
 {
+    grid::GridColumns gridColumns;
+    m_fields << kKeyField;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        const QString field = QStringLiteral("C%1").arg(i);
+        m_fields << field;
+        grid::GridColumn c;
+        c.field = field;
+        c.title = m_columns[i].title;
+        c.width = m_columns[i].width;
+        c.iconOnly = m_columns[i].pictureOnly;
+        gridColumns << c;
+    }
+    setColumns(gridColumns);
+    setKeyField(kKeyField);
 }
 
 void ListModel::setRows(QList<Row> rows)
 {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-int ListModel::rowOfKey(const QVariant &key) const
-{
-    for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].key == key)
-            return i;
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const Row &row : std::as_const(rows)) {
+        QVariantList v{row.key};
+        for (qsizetype i = 0; i < m_columns.size(); ++i)
+            v << row.cells.value(i);
+        values << v;
     }
-    return -1;
+    grid::GridModel::setRows(m_fields, std::move(values));
 }
 
-int ListModel::rowCount(const QModelIndex &parent) const
+ListModel::Row ListModel::rowAt(int row) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int ListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
+    Row r;
+    r.key = keyOf(row);
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        r.cells << rawValue(row, m_fields.at(i + 1)).toString();
+    return r;
 }
 
 QVariant ListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    const Row &row = m_rows[index.row()];
+    if (!index.isValid() || index.column() >= m_columns.size())
+        return grid::GridModel::data(index, role);
+    const Column &column = m_columns[index.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return m_columns[index.column()].pictureOnly ? QVariant() : QVariant(row.cells.value(index.column()));
+        return column.pictureOnly ? QVariant() : grid::GridModel::data(index, role);
     case Qt::DecorationRole:
-        return decoration ? decoration(row, index.column()) : QVariant();
+        return decoration ? decoration(rowAt(index.row()), index.column()) : QVariant();
     case Qt::FontRole:
-        if (m_columns[index.column()].bold) {
+        if (column.bold) {
             QFont f;
             f.setBold(true);
             return f;
         }
-        return {};
+        return grid::GridModel::data(index, role);
     default:
-        return {};
+        return grid::GridModel::data(index, role);
     }
-}
-
-QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
-        return m_columns[section].title;
-    return QAbstractTableModel::headerData(section, orientation, role);
 }

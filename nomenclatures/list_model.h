@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "grid/grid_model.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -8,8 +9,9 @@
 #include <functional>
 
 // The rows of a small register as its grid shows them: a key per row and one
-// text per column. The nomenclature lists are short, so they are read whole.
-class ListModel : public QAbstractTableModel
+// text per column. The nomenclature lists are short, so they are read whole and
+// handed to the register grid as rows.
+class ListModel : public grid::GridModel
 {
     Q_OBJECT
 public:
@@ -29,19 +31,16 @@ public:
     explicit ListModel(QList<Column> columns, QObject *parent = nullptr);
 
     void setRows(QList<Row> rows);
-    const Row &rowAt(int row) const { return m_rows.at(row); }
-    int rowOfKey(const QVariant &key) const;
+    // The row as shown (after any sorting by the clerk).
+    Row rowAt(int row) const;
     const QList<Column> &columns() const { return m_columns; }
 
     // A picture for a cell (the kind column of the required documents).
     std::function<QVariant(const Row &row, int column)> decoration;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     QList<Column> m_columns;
-    QList<Row> m_rows;
+    QStringList m_fields;
 };

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
+
 FilteredLineEdit::FilteredLineEdit(QString rejected, QWidget *parent)
     : QLineEdit(parent)
     , m_rejected(std::move(rejected))
@@ -46,15 +49,6 @@ QString AskText(const QString &title, const QString &prompt, const QString &text
     return Interaction::current().askText(QApplication::activeWindow(), {title, prompt, text});
 }
 
-void ShowPlain(const QString &text)
-{
-    Interaction::Message m;
-    m.icon = QMessageBox::NoIcon;
-    m.title = QApplication::applicationDisplayName();
-    m.text = text;
-    Interaction::current().showMessage(QApplication::activeWindow(), m);
-}
-
 QPushButton *AddToolButton(QBoxLayout *bar, const QString &caption)
 {
     auto *b = new QPushButton(caption);
@@ -63,19 +57,11 @@ QPushButton *AddToolButton(QBoxLayout *bar, const QString &caption)
     return b;
 }
 
-QTableView *MakeGrid(ListModel *model, QWidget *parent)
+grid::GridView *MakeGrid(ListModel *model, QWidget *parent)
 {
-    auto *grid = new QTableView(parent);
-    grid->setModel(model);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    for (int i = 0; i < model->columns().size(); ++i)
-        grid->setColumnWidth(i, model->columns()[i].width);
-    return grid;
+    auto *view = new grid::GridView(parent, model);
+    view->table()->horizontalHeader()->setStretchLastSection(true);
+    return view;
 }
 
 int CurrentRow(QTableView *grid)

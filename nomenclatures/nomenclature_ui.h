@@ -8,6 +8,9 @@
 class QBoxLayout;
 class QPushButton;
 class QTableView;
+namespace grid {
+class GridView;
+}
 class QWidget;
 
 // A line edit that drops the characters named, typed or pasted alike. Editing keys
@@ -31,13 +34,12 @@ private:
 
 // An input box through the program's interaction seam; empty when cancelled.
 QString AskText(const QString &title, const QString &prompt, const QString &text = {});
-// A message box without an icon, captioned with the program's title.
-void ShowPlain(const QString &text);
 
 // A captioned button of a register's toolbar.
 QPushButton *AddToolButton(QBoxLayout *bar, const QString &caption);
-// The read-only grid of a register: whole rows, one at a time, columns sized.
-QTableView *MakeGrid(ListModel *model, QWidget *parent);
+// The register grid over a list: sorting by its titles, copying and export.
+// The table inside it is what the form moves the current row in.
+grid::GridView *MakeGrid(ListModel *model, QWidget *parent);
 // The model row of the grid's current row, -1 when none.
 int CurrentRow(QTableView *grid);
 // Makes the row current (and visible); nothing when it is -1.

@@ -20,8 +20,8 @@
 
 namespace grid {
 
-GridView::GridView(QWidget *parent)
-    : QWidget(parent), m_model(new GridModel(this)), m_table(new GridTable(this)),
+GridView::GridView(QWidget *parent, GridModel *model)
+    : QWidget(parent), m_model(model ? model : new GridModel(this)), m_table(new GridTable(this)),
       m_footer(new GridFooterBar(m_table, this))
 {
     auto *layout = new QVBoxLayout(this);

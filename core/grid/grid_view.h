@@ -32,7 +32,9 @@ class GridView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit GridView(QWidget *parent = nullptr);
+    // model: a model of the caller's own (a subclass for a special list); the grid
+    // makes its own when none is given.
+    explicit GridView(QWidget *parent = nullptr, GridModel *model = nullptr);
 
     void setColumns(const GridColumns &columns);
     void setKeyField(const QString &field);

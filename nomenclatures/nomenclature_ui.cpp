@@ -60,6 +60,8 @@ QPushButton *AddToolButton(QBoxLayout *bar, const QString &caption)
 grid::GridView *MakeGrid(ListModel *model, QWidget *parent)
 {
     auto *view = new grid::GridView(parent, model);
+    for (int i = 0; i < model->columns().size(); ++i)
+        view->table()->setColumnWidth(i, model->columns()[i].width);
     view->table()->horizontalHeader()->setStretchLastSection(true);
     return view;
 }

@@ -349,8 +349,10 @@ void TfrmGetMobjF::sbOwnersTextClick()
     if (!hasCurrentRow())
         return;
     QString text;
+    Datam->CommitDefault(); // the owners as they are now, not as the shared transaction first saw them
     if (!guarded([&] { text = Datam->ObjectOwnersText(currentId()); }))
         return;
+    Datam->CommitDefault();
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n\r|\n|\r")));
     EditTextLines(lines, QStringLiteral("Инфирмация за собственици на обект"), false, false);
 }

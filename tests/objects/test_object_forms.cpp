@@ -243,6 +243,23 @@ TEST_F(Objects, RegisterListsObjectsByNumberAndLocatesThePreselectedOne)
     EXPECT_EQ(form.StatusBar1->text(), QString());
 }
 
+// The register shows its first rows without reading the whole table; the rest
+// come as the clerk scrolls (the default order walks the primary key).
+TEST_F(Objects, RegisterReadsALargeTableInBatches)
+{
+    datam->db.executeImmediate(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 3000) DO BEGIN "
+        "INSERT INTO MOBJ (VID, NAME, REGIONCODE, NASMECODE, ADDR_STREATCODE, ADDR_NUM) "
+        "VALUES (1, 'ОБЕКТ ' || :I, '03', '10135', 1, :I); I = I + 1; END END"));
+    const int last = scalar(QStringLiteral("Select max(Id) from Mobj")).toInt();
+    TfrmGetMobjF form(0);
+    grid::GridModel *model = form.DBGridEh1->model();
+    EXPECT_LT(model->rowCount(), 3000);
+    EXPECT_FALSE(model->isComplete());
+    EXPECT_TRUE(form.DBGridEh1->locate(last)) << "locating reads on until the row comes";
+    EXPECT_EQ(model->rowCount(), 3000);
+}
+
 TEST_F(Objects, PickingByDoubleClickReturnsTheRowsId)
 {
     addObject(QStringLiteral("А"));

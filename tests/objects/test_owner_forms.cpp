@@ -1,0 +1,354 @@
+#include "objects_fixture.h"
+
+#include "app/app_paths.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "objects/frm_add_owner.h"
+#include "objects/frm_get_mobj.h"
+#include "objects/frm_obj_owners.h"
+#include "objects/frm_oreg.h"
+#include "objects/frm_owner_forms.h"
+#include "objects/objects.h"
+#include "ui/text_viewer.h"
+#include "widgets/lookup_combo.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+
+namespace {
+
+class Owners : public ObjectsTest
+{
+protected:
+    // A trader owner record written directly, as older data may hold it.
+    int addFirm(int mobj, const QString &bulstat, const QString &name)
+    {
+        exec(QStringLiteral("Insert into OOwners(MobjId,Okind,Oname,Oregion,Onasme,Oaddr,Obulstat,Odnom,OcourtReg,Orvid,Egn) "
+                            "values(%1,1,'%2','03','10135','ул. 1','%3','','03',1,'')")
+                 .arg(mobj)
+                 .arg(name, bulstat));
+        return scalar(QStringLiteral("Select max(Id) from OOwners")).toInt();
+    }
+};
+
+// --- the new-owner step ------------------------------------------------------------
+
+struct StepCase
+{
+    const char *what;
+    int kind;
+    const char *identifier;
+    const char *bulstat;
+    const char *message; // empty: passes on to the owner form
+};
+
+class NewOwnerStep : public ObjectsTest, public ::testing::WithParamInterface<StepCase>
+{
+};
+
+TEST_P(NewOwnerStep, ChecksTheIdentifiersOfEachKind)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    TfrmAddNewOwnerF form(mobj);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Добавяне на нов собственик,съсобственик"));
+    form.cbKind->setKeyValue(GetParam().kind);
+    typeText(form.edIdentifier, QString::fromUtf8(GetParam().identifier));
+    form.edBulstat->setText(QString::fromUtf8(GetParam().bulstat));
+    bool ownerFormOpened = false;
+    const QString message = QString::fromUtf8(GetParam().message);
+    if (message.isEmpty()) {
+        if (GetParam().kind == 1)
+            onNextDialog<TfrmAddFirmaOwnerF>([&](TfrmAddFirmaOwnerF *) { ownerFormOpened = true; });
+        else
+            onNextDialog<TfrmAddPersonF>([&](TfrmAddPersonF *) { ownerFormOpened = true; });
+    }
+    form.btnOk->click();
+    if (message.isEmpty()) {
+        EXPECT_TRUE(ownerFormOpened);
+        EXPECT_EQ(form.result(), QDialog::Accepted) << "the step closes whatever the owner form did";
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    } else {
+        EXPECT_EQ(ui.texts(), QStringList{message});
+        EXPECT_NE(form.result(), QDialog::Accepted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NewOwnerStep,
+    ::testing::Values(
+        StepCase{"person_without_egn", 0, "", "", "Въведете ЕГН/Енч на физическото лице"},
+        StepCase{"foreigner_without_ench", 2, "", "", "Въведете ЕГН/Енч на физическото лице"},
+        StepCase{"trader_without_bulstat", 1, "1234567892", "  ", "Въведете задължително Булстат на търговеца"},
+        StepCase{"person_with_bad_egn", 0, "7501010011", "", "Въведеното ЕГН на физическото лице не е вярно"},
+        StepCase{"person_with_month_13", 0, "7513010010", "", "Въведеното ЕГН на физическото лице не е вярно"},
+        StepCase{"trader_with_bad_tax_number", 1, "1234567891", "123456786",
+                 "Въведеният Данъчен номер/(Егн на ЕТ) на търговеца не е правилен"},
+        StepCase{"trader_with_bad_bulstat", 1, "1234567892", "123456789", "Въведеният БУЛСТАТ на търговеца не е правилен"},
+        StepCase{"person", 0, "7501010010", "", ""},
+        StepCase{"foreigner_any_ench", 2, "123", "", ""},
+        StepCase{"sole_trader_by_egn", 1, "7501010010", "123456786", ""},
+        StepCase{"trader_without_tax_number", 1, "", "123456786", ""}),
+    [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(Owners, KindChooserReturnsTheKindAndIdentifiersOrMinusOne)
+{
+    onNextDialog<TfrmChosenKindPersonF>([](TfrmChosenKindPersonF *f) {
+        f->cbKind->setKeyValue(1);
+        f->edIdentifier->setText(kValidTaxNumber);
+        f->edBulstat->setText(kValidBulstat);
+        f->btnOk->click();
+    });
+    const KindPersonChoice chosen = ChooseKindPerson();
+    EXPECT_EQ(chosen.kind, 1);
+    EXPECT_EQ(chosen.identifier, kValidTaxNumber);
+    EXPECT_EQ(chosen.bulstat, kValidBulstat);
+    onNextDialog<TfrmChosenKindPersonF>([](TfrmChosenKindPersonF *f) { f->btnExit->click(); });
+    EXPECT_EQ(ChooseKindPerson().kind, -1);
+}
+
+// --- person owners -------------------------------------------------------------------
+
+TEST_F(Owners, PersonFormChecksInOrderThenSavesTheOwnerAndItsLink)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    TfrmAddPersonF form(mobj, kValidEgn, 0, QStringLiteral("ЕГН: ") + kValidEgn);
+    EXPECT_EQ(form.pnlCaption->text(), QStringLiteral("ЕГН: ") + kValidEgn);
+    EXPECT_EQ(form.address->region(), QStringLiteral("03"));
+    EXPECT_EQ(form.address->nasme(), QStringLiteral("10135"));
+
+    const QStringList expected{QStringLiteral("Въведете името на лицето"),
+                               QStringLiteral("Изберете - Област за местоживеене на лицето"),
+                               QStringLiteral("Изберете Населено място за местоживеене на лицето"),
+                               QStringLiteral("Въведете адрес: Бул./Ул/..N: за местоживеене на лицето")};
+    form.address->cbRegion->setKeyValue({});
+    form.btnOk->click();
+    typeText(form.edName, QStringLiteral("Мария Иванова"));
+    form.btnOk->click();
+    form.address->choose(QStringLiteral("03"), QString());
+    form.btnOk->click();
+    form.address->cbNasme->setKeyValue(QStringLiteral("20001"));
+    form.btnOk->click();
+    EXPECT_EQ(ui.texts(), expected);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from OOwners")), 0);
+
+    typeText(form.address->edAddr, QStringLiteral("ул. \"Родопи\" 5"));
+    form.address->sePostalCode->setValue(9000);
+    form.btnOk->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from ObjOwners where MobjId=%1 and OownersId=%2").arg(mobj).arg(form.savedId())), 1);
+    EXPECT_EQ(scalar(QStringLiteral("Select Egn from OOwners where Id=%1").arg(form.savedId())).toString(), kValidEgn);
+    EXPECT_EQ(count(QStringLiteral("Select PostalCode from OOwners where Id=%1").arg(form.savedId())), 9000);
+    EXPECT_EQ(count(QStringLiteral("Select Okind from OOwners where Id=%1").arg(form.savedId())), 0);
+}
+
+TEST_F(Owners, SameNameAndEgnTwiceLinksEachNewRecord)
+{
+    const int a = addObject(QStringLiteral("А"));
+    const int b = addObject(QStringLiteral("Б"));
+    for (int mobj : {a, b}) {
+        TfrmAddPersonF form(mobj, kValidEgn, 0, QString());
+        form.edName->setText(QStringLiteral("ИВАН"));
+        form.address->edAddr->setText(QStringLiteral("ул. 1"));
+        form.btnOk->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(count(QStringLiteral("Select count(*) from ObjOwners where MobjId=%1 and OownersId=%2").arg(mobj).arg(form.savedId())), 1);
+    }
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from OOwners")), 2);
+}
+
+TEST_F(Owners, AFailedLinkLeavesNoOwnerBehindAndKeepsTheFormOpen)
+{
+    failInsertsWhere(QStringLiteral("OBJOWNERS"), QStringLiteral("MOBJID"));
+    TfrmAddPersonF form(666, kValidEgn, 0, QString());
+    form.edName->setText(QStringLiteral("ИВАН"));
+    form.address->edAddr->setText(QStringLiteral("ул. 1"));
+    form.btnOk->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Error in Insert New Person")));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from OOwners")), 0);
+}
+
+TEST_F(Owners, EditingAPersonRefusesABadOrTakenEgn)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    int first = 0;
+    for (const QString &egn : {kValidEgn, kOtherValidEgn}) {
+        TfrmAddPersonF add(mobj, egn, 0, QString());
+        add.edName->setText(QStringLiteral("ЛИЦЕ ") + egn);
+        add.address->edAddr->setText(QStringLiteral("ул. 1"));
+        add.btnOk->click();
+        if (!first)
+            first = add.savedId();
+    }
+    TfrmEdtPersonF form(first);
+    EXPECT_EQ(form.edEgn->text(), kValidEgn);
+    form.edEgn->setText(QStringLiteral("7501010011"));
+    form.btnOk->click();
+    form.edEgn->setText(kOtherValidEgn);
+    form.btnOk->click();
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Егн-то не е коректно"));
+    EXPECT_TRUE(ui.messages[1].text.startsWith(QStringLiteral("Лице с така коригираното от Вас ЕГН съществува")));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+
+    form.edEgn->setText(kValidEgn);
+    form.edName->setText(QStringLiteral("НОВО ИМЕ"));
+    form.btnOk->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("Select Oname from OOwners where Id=%1").arg(first)).toString(), QStringLiteral("НОВО ИМЕ"));
+}
+
+// --- trader owners -----------------------------------------------------------------------
+
+TEST_F(Owners, FirmFormChecksThenSavesATraderWithTrimmedValues)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    TfrmAddFirmaOwnerF form(mobj, kValidTaxNumber, kValidBulstat, QStringLiteral("Дан.номер: ..."));
+    EXPECT_EQ(form.edDnom->text(), kValidTaxNumber);
+    form.btnOk->click();
+    form.cbRvid->setCurrentIndex(0);
+    form.btnOk->click();
+    form.cbCourt->setKeyValue(QStringLiteral("03"));
+    form.edBulstat->setText(QStringLiteral("123456789"));
+    form.btnOk->click();
+    form.edBulstat->setText(QStringLiteral(" ") + kValidBulstat + QStringLiteral(" "));
+    form.btnOk->click();
+    EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Изберете - вид на търговеца"),
+                                       QStringLiteral("Изберете - Окръжен съд регистрирал фирмата"),
+                                       QStringLiteral("Въведеният от Вас Булстат не е верен! Моля проверете"),
+                                       QStringLiteral("Въведете името на лицето")}));
+    ui.messages.clear();
+    form.edName->setText(QStringLiteral("  ЗОРА ООД "));
+    form.address->edAddr->setText(QStringLiteral("бул. 1"));
+    form.btnOk->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Стопанският субект е добавен! Можете да добавите лица представляващи фирмата")});
+    const int id = form.savedId();
+    EXPECT_EQ(scalar(QStringLiteral("Select Obulstat from OOwners where Id=%1").arg(id)).toString(), kValidBulstat);
+    EXPECT_EQ(scalar(QStringLiteral("Select Oname from OOwners where Id=%1").arg(id)).toString(), QStringLiteral("ЗОРА ООД"));
+    EXPECT_EQ(scalar(QStringLiteral("Select Egn from OOwners where Id=%1").arg(id)).toString(), QString());
+    EXPECT_EQ(scalar(QStringLiteral("Select Odnom from OOwners where Id=%1").arg(id)).toString(), kValidTaxNumber);
+    EXPECT_EQ(count(QStringLiteral("Select Okind from OOwners where Id=%1").arg(id)), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from ObjOwners where OownersId=%1").arg(id)), 1);
+}
+
+
+TEST_F(Owners, EditingAFirmComparesTrimmedBulstatsAndLeavesTheFirmItselfOut)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    // Older records keep blanks around their BULSTAT.
+    const int firm = addFirm(mobj, kValidBulstat + QStringLiteral("  "), QStringLiteral("ПЪРВА"));
+    addFirm(mobj, QStringLiteral(" ") + kOtherValidBulstat, QStringLiteral("ВТОРА"));
+
+    TfrmEdtFirmaF form(firm);
+    EXPECT_EQ(form.edBulstat->text(), kValidBulstat);
+    form.edBulstat->setText(kOtherValidBulstat);
+    form.btnOk->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Фирма с така коригирания от Вас Булстат съществува")));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+
+    ui.messages.clear();
+    form.edBulstat->setText(kValidBulstat);
+    form.edName->setText(QStringLiteral("ПЪРВА ЕООД"));
+    form.btnOk->click();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QStringLiteral("Select Oname from OOwners where Id=%1").arg(firm)).toString(), QStringLiteral("ПЪРВА ЕООД"));
+}
+
+// --- the owners window -----------------------------------------------------------------------
+
+TEST_F(Owners, RemovingAnOwnerRemovesOnlyItsLink)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    addFirm(mobj, kValidBulstat, QStringLiteral("ФИРМА"));
+    exec(QStringLiteral("Insert into ObjOwners(MobjId,OownersId) values(%1,(Select max(Id) from OOwners))").arg(mobj));
+    TfrmObjOwnersF form(mobj, QStringLiteral("Вид Обект: Магазин"));
+    ASSERT_EQ(form.DBGridEh1->model()->rowCount(), 1);
+    EXPECT_TRUE(form.lblDetails->text().contains(QStringLiteral("Булстат ") + kValidBulstat));
+    ui.answers.enqueue(QMessageBox::No);
+    form.sbDelete->trigger();
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from ObjOwners")), 1);
+    ui.answers.enqueue(QMessageBox::Yes);
+    form.sbDelete->trigger();
+    EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Потвърдете премахването на лицето"),
+                                       QStringLiteral("Потвърдете премахването на лицето")}));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from ObjOwners")), 0);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from OOwners")), 1);
+    EXPECT_EQ(form.DBGridEh1->model()->rowCount(), 0);
+}
+
+TEST_F(Owners, OwnersTextOfTheRegisterShowsTheOwnersDescription)
+{
+    const QString ini = apppaths::userConfigDir() + QStringLiteral("/Owners.ini");
+    QDir().mkpath(apppaths::userConfigDir());
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Owner/PersonName"), 1);
+        s.setValue(QStringLiteral("Owner/PersonEgn"), 1);
+    }
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    TfrmAddPersonF add(mobj, kValidEgn, 0, QString());
+    add.edName->setText(QStringLiteral("МАРИЯ ИВАНОВА"));
+    add.address->edAddr->setText(QStringLiteral("ул. 1"));
+    add.btnOk->click();
+
+    TfrmGetMobjF form(mobj);
+    QString shown;
+    QString title;
+    onNextDialog<TfrmTextViewer>([&](TfrmTextViewer *v) {
+        shown = v->lines().join(QLatin1Char('\n'));
+        title = v->windowTitle();
+    });
+    form.sbOwnersText->trigger();
+    QFile::remove(ini);
+    EXPECT_TRUE(title.contains(QStringLiteral("Инфирмация за собственици на обект"))) << title.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("МАРИЯ ИВАНОВА"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("ЕГН: ") + kValidEgn)) << shown.toStdString();
+}
+
+// --- representatives -------------------------------------------------------------------------
+
+TEST_F(Owners, RepresentativeChecksThenIsSavedAndEachEditCountsUp)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    const int firm = addFirm(mobj, kValidBulstat, QStringLiteral("ФИРМА"));
+    TfrmAddOregF form(0, firm);
+    form.btnSave->click();
+    typeText(form.edEgn, QStringLiteral("7501010011"));
+    form.btnSave->click();
+    form.cbIsAlien->setCurrentIndex(1); // a foreigner's number is not tested
+    form.btnSave->click();
+    EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Невъведено ЕГН на лицето"),
+                                       QStringLiteral("Въведеното от Вас Егн: 7501010011 не е коректно! Моля проверете."),
+                                       QStringLiteral("Неизбрано лице към търговеца")}));
+    form.edName->setText(QStringLiteral("ПЕТЪР ПЕТРОВ"));
+    form.address->edAddr->setText(QStringLiteral("ул. 2"));
+    form.cbKindPerson->setKeyValue(1);
+    form.btnSave->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    const int id = form.savedId();
+    EXPECT_EQ(count(QStringLiteral("Select Rind from Oreg where Id=%1").arg(id)), 1);
+    EXPECT_EQ(count(QStringLiteral("Select IsAlien from Oreg where Id=%1").arg(id)), 1);
+    EXPECT_EQ(count(QStringLiteral("Select Owners_id from Oreg where Id=%1").arg(id)), firm);
+
+    TfrmAddOregF edit(id, firm);
+    EXPECT_EQ(edit.edName->text(), QStringLiteral("ПЕТЪР ПЕТРОВ"));
+    edit.btnSave->click();
+    ASSERT_EQ(edit.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("Select Rind from Oreg where Id=%1").arg(id)), 2);
+
+    TfrmOregPerOwnersF list(firm, QStringLiteral("Към Фирма:ФИРМА"));
+    ASSERT_EQ(list.DBGridEh1->model()->rowCount(), 1);
+    emit list.DBGridEh1->rowActivated(0);
+    EXPECT_EQ(list.result(), id);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "documents_writer.h"
+
+#include "incoming_writer.h"
+#include "name_book.h"
+#include "random_source.h"
+#include "table_writer.h"
+
+namespace {
+
+QString dateText(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QVariant dateTime(const QDate &d)
+{
+    return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+}
+
+// Protocols of handed-over documents are made on Fridays.
+QDate protocolDay(const QDate &issued)
+{
+    return issued.addDays(5 - issued.dayOfWeek() >= 0 ? 5 - issued.dayOfWeek() : 12 - issued.dayOfWeek());
+}
+
+} // namespace
+
+DocumentsWriter::DocumentsWriter(BatchCommit &batch, const WorkPlan &plan, const QList<ObjectFacts> &objects,
+                                 const QList<OperatorFacts> &operators)
+    : m_batch(batch)
+    , m_plan(plan)
+    , m_objects(objects)
+    , m_operators(operators)
+{
+}
+
+void DocumentsWriter::write(RandomSource &rng)
+{
+    const QStringList docColumns = {QStringLiteral("ID"), QStringLiteral("KINDDOC"), QStringLiteral("DOCNUM"),
+                                    QStringLiteral("DOCN"), QStringLiteral("DOCDATE"), QStringLiteral("DOCSTATUS"),
+                                    QStringLiteral("RUNIQ"), QStringLiteral("OOWNERS_ID"), QStringLiteral("OREG_ID"),
+                                    QStringLiteral("MOBJ_ID"), QStringLiteral("OMANAGERS"), QStringLiteral("MANAGER"),
+                                    QStringLiteral("WORKTIME_AM"), QStringLiteral("WORKTIME_PM"),
+                                    QStringLiteral("HASSROK"), QStringLiteral("DOCTODATE"), QStringLiteral("ISVALIDDOC"),
+                                    QStringLiteral("NY"), QStringLiteral("NM")};
+    TableWriter docs(m_batch, QStringLiteral("DOCS"), docColumns + QStringList{QStringLiteral("DOCNOTE")});
+    TableWriter copies(m_batch, QStringLiteral("DOCS2"),
+                       docColumns + QStringList{QStringLiteral("PROTNUM"), QStringLiteral("PROTDATE"),
+                                                QStringLiteral("PROTMAKED")});
+    TableWriter more(m_batch, QStringLiteral("DOCOBJ"),
+                     {QStringLiteral("ID"), QStringLiteral("DOCID"), QStringLiteral("MOBJID"), QStringLiteral("MOBJIDX"),
+                      QStringLiteral("FROMDATE")});
+    TableWriter sanctions(m_batch, QStringLiteral("SANCTION"),
+                          {QStringLiteral("ID"), QStringLiteral("MOBJID"), QStringLiteral("KINDMAYORACTS"),
+                           QStringLiteral("DOC_NUM"), QStringLiteral("DOC_DATE"), QStringLiteral("DOC_COMMENT"),
+                           QStringLiteral("SANCTIONEDBY"), QStringLiteral("ISLIMITED"),
+                           QStringLiteral("SANCTIONFROMDATE"), QStringLiteral("SANCTIONTODATE"),
+                           QStringLiteral("DOC_ID")});
+
+    const int objectCount = int(m_objects.size());
+    int copyId = 0;
+    int moreId = 0;
+    int sanctionId = 0;
+    int protocolNumber = 0;
+    int protocolYear = 0;
+    QDate lastProtocol;
+    for (const DocPlan &d : m_plan.docs) {
+        const ObjectFacts &object = m_objects.at(d.object - 1);
+        const int manager = managerFor(m_operators.at(object.operatorId - 1), d.id);
+        const bool hours = d.kind == 2;
+        const QVariantList common = {d.id,
+                                        d.kind,
+                                        QString::number(d.number),
+                                        d.number,
+                                        dateText(d.date),
+                                        d.status,
+                                        d.runiq,
+                                        object.ownerId,
+                                        object.oregId,
+                                        d.object,
+                                        object.operatorId,
+                                        manager,
+                                        hours ? QVariant(QStringLiteral("08:00-12:00")) : QVariant(),
+                                        hours ? QVariant(QStringLiteral("12:00-02:00")) : QVariant(),
+                                        d.term.isValid() ? 1 : 0,
+                                        dateTime(d.term),
+                                        1,
+                                        d.date.year(),
+                                        d.date.month()};
+        const QVariant note = rng.chance(0.05) ? QVariant(QStringLiteral("Издаден на пълномощник")) : QVariant();
+        docs.insert(common + QVariantList{note});
+
+        if (rng.chance(0.3)) {
+            const QDate day = protocolDay(d.date);
+            QVariant number, date;
+            int made = 0;
+            if (day <= m_plan.until) {
+                if (day.year() != protocolYear) {
+                    protocolYear = day.year();
+                    protocolNumber = 0;
+                }
+                if (day != lastProtocol) {
+                    lastProtocol = day;
+                    ++protocolNumber;
+                }
+                number = QStringLiteral("П-%1").arg(protocolNumber);
+                date = dateTime(day);
+                made = 1;
+            }
+            QVariantList copy = common;
+            copy[0] = ++copyId;
+            copies.insert(copy + QVariantList{number, date, made});
+        }
+
+        if (rng.chance(0.04)) {
+            const int n = 1 + rng.below(2);
+            for (int i = 1; i <= n; ++i) {
+                int other = 1 + rng.below(objectCount);
+                if (other == d.object)
+                    other = other % objectCount + 1;
+                more.insert({++moreId, d.id, other, i, dateTime(d.date)});
+            }
+        }
+
+        if (d.sanctionDate.isValid()) {
+            const bool limited = d.sanctionKind == 1;
+            const QDate to = d.sanctionDate.addDays(rng.between(7, 60));
+            sanctions.insert({++sanctionId, d.object, d.sanctionKind,
+                              QStringLiteral("%1/%2").arg(rng.between(1, 999)).arg(d.sanctionDate.year()),
+                              dateTime(d.sanctionDate), rng.pick(namebook::sanctionComments()).left(80),
+                              1 + rng.below(6), limited ? 1 : 0,
+                              limited ? QVariant(dateText(d.sanctionDate)) : QVariant(),
+                              limited ? QVariant(dateText(to)) : QVariant(), d.id});
+        }
+    }
+}

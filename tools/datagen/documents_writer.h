@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data_size.h"
+#include "work_plan.h"
+
+#include <QList>
+
+class BatchCommit;
+class RandomSource;
+
+// The register of issued documents (DOCS) with their additional objects
+// (DOCOBJ), sanctions (SANCTION) and the copies handed over with protocols (DOCS2).
+class DocumentsWriter
+{
+public:
+    DocumentsWriter(BatchCommit &batch, const WorkPlan &plan, const QList<ObjectFacts> &objects,
+                    const QList<OperatorFacts> &operators);
+
+    void write(RandomSource &rng);
+
+private:
+    BatchCommit &m_batch;
+    const WorkPlan &m_plan;
+    const QList<ObjectFacts> &m_objects;
+    const QList<OperatorFacts> &m_operators;
+};

@@ -1,0 +1,97 @@
+#include "register_kinds.h"
+
+#include "db/database.h"
+
+namespace {
+
+const char kCountObjVid[] = "Select count(*) n from ObjVid";
+const char kInsertObjVid[] = "Insert into ObjVid(Name) values(?)";
+const char kSelectObjVid[] = "Select Id, Name from ObjVid order by Id";
+const char kCountAttach[] = "Select count(*) n from KindAttachDocs";
+const char kInsertAttach[] = "Insert into KindAttachDocs(ObjVid_id,Name,ReqKind) values(0,?,?)";
+const char kSelectAttach[] = "Select ReqKind, Name from KindAttachDocs order by Id";
+const char kSelectRvid[] = "Select Id, F_Ini from T_rvid where Id>0 order by Id";
+
+// How common each legal form is among the traders of a municipality.
+int weightOf(const QString &abbreviation)
+{
+    static const QHash<QString, int> weights = {
+        {QStringLiteral("ЕТ"), 30}, {QStringLiteral("ООД"), 35}, {QStringLiteral("ЕООД"), 27},
+        {QStringLiteral("АД"), 3},  {QStringLiteral("ЕАД"), 2},  {QStringLiteral("К-ВА"), 2},
+    };
+    return weights.value(abbreviation, 1);
+}
+
+int countOf(fb::Transaction &tr, const char *sql)
+{
+    fb::Query q(tr, QString::fromLatin1(sql));
+    q.execFirst();
+    return q.toInt(QStringLiteral("n"));
+}
+
+} // namespace
+
+RegisterKinds KindsLoader::load()
+{
+    ensureObjectKinds();
+    ensureAttachmentKinds();
+    RegisterKinds kinds;
+    {
+        fb::Query q(m_write, QString::fromLatin1(kSelectObjVid));
+        q.exec();
+        while (q.next()) {
+            ObjectKindRow row;
+            row.id = q.toInt(QStringLiteral("Id"));
+            const QString name = q.str(QStringLiteral("Name")).trimmed();
+            row.kind = {name, {name}, QString(), 10, 60};
+            for (const namebook::ObjectKind &k : namebook::objectKinds()) {
+                if (k.name == name)
+                    row.kind = k;
+            }
+            kinds.objectKinds.append(row);
+        }
+    }
+    {
+        fb::Query q(m_write, QString::fromLatin1(kSelectAttach));
+        q.exec();
+        while (q.next())
+            kinds.attachments[q.toInt(QStringLiteral("ReqKind"))].append(q.str(QStringLiteral("Name")).trimmed());
+    }
+    {
+        fb::Query q(m_write, QString::fromLatin1(kSelectRvid));
+        q.exec();
+        while (q.next()) {
+            const QString abbreviation = q.str(QStringLiteral("F_Ini")).trimmed();
+            kinds.legalForms.append({q.toInt(QStringLiteral("Id")), abbreviation, weightOf(abbreviation)});
+        }
+    }
+    m_write.commit();
+    return kinds;
+}
+
+void KindsLoader::ensureObjectKinds()
+{
+    fb::inTransaction(m_write, [&] {
+        if (countOf(m_write, kCountObjVid) > 0)
+            return;
+        fb::Query insert(m_write, QString::fromLatin1(kInsertObjVid));
+        for (const namebook::ObjectKind &k : namebook::objectKinds()) {
+            insert.bind(0, k.name);
+            insert.exec();
+        }
+    });
+}
+
+void KindsLoader::ensureAttachmentKinds()
+{
+    fb::inTransaction(m_write, [&] {
+        if (countOf(m_write, kCountAttach) > 0)
+            return;
+        fb::Query insert(m_write, QString::fromLatin1(kInsertAttach));
+        for (const auto &[reqKind, name] : namebook::attachmentKinds()) {
+            insert.bind(0, name);
+            insert.bind(1, reqKind);
+            insert.exec();
+        }
+    });
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <initializer_list>
+#include <memory>
+
+namespace fb {
+class Query;
+class Transaction;
+} // namespace fb
+
+// Commits the shared write transaction every few thousand rows, so that a large
+// data set goes in in batches: neither one huge transaction nor one per row.
+class BatchCommit
+{
+public:
+    BatchCommit(fb::Transaction &transaction, int rowsPerCommit);
+
+    void rowWritten();
+    void commit();
+    fb::Transaction &transaction() { return m_transaction; }
+    qint64 rowsWritten() const { return m_total; }
+
+private:
+    fb::Transaction &m_transaction;
+    int m_rowsPerCommit;
+    int m_pending = 0;
+    qint64 m_total = 0;
+};
+
+// One table's insert, prepared once and run again for every row.
+class TableWriter
+{
+public:
+    TableWriter(BatchCommit &batch, const QString &table, const QStringList &columns);
+    ~TableWriter();
+    TableWriter(const TableWriter &) = delete;
+    TableWriter &operator=(const TableWriter &) = delete;
+
+    // The values in the order of the columns; an invalid QVariant is NULL.
+    void insert(std::initializer_list<QVariant> values) { insert(QVariantList(values)); }
+    void insert(const QVariantList &values);
+    const QString &table() const { return m_table; }
+    qint64 rows() const { return m_rows; }
+
+private:
+    BatchCommit &m_batch;
+    QString m_table;
+    int m_columnCount;
+    std::unique_ptr<fb::Query> m_insert;
+    qint64 m_rows = 0;
+};

@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "data/datam.h"
 #include "objects/objects.h"
+#include "operators/operators.h"
 #include "nomenclatures/nomenclatures.h"
 #include "util/messages.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char *argv[])
     registerNomenclatureCommands(mainWindow);
     mainWindow.login = Login;
     registerObjectCommands(mainWindow);
+    registerOperatorCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

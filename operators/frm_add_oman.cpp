@@ -1,0 +1,380 @@
+#include "frm_add_oman.h"
+
+#include "data/datam.h"
+#include "oman_ui.h"
+#include "operators.h"
+#include "util/messages.h"
+#include "util/validators.h"
+#include "widgets/lookup_combo.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kKinds[] = "Select * from KindOwner\nOrder by Id";
+const char kTraderKinds[] = "Select * from T_rvid";
+const char kCourts[] = "Select * from Regions";
+
+// A database failure of a save, as the clerk sees it.
+void showSaveError(const char *what, const fb::Error &e)
+{
+    ShowError(QString::fromLatin1(what) + QLatin1Char('\n') + e.message());
+}
+
+} // namespace
+
+// --- OmanFormBase --------------------------------------------------------------------
+
+OmanFormBase::OmanFormBase(int id, QWidget *parent)
+    : QDialog(parent)
+    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+    , m_store(*trRead, Datam->trWrite)
+{
+    setWindowTitle(QStringLiteral("Лице извършващо дейността"));
+    m_record.id = id > 0 ? id : 0;
+}
+
+OmanFormBase::~OmanFormBase()
+{
+    oman::commitQuietly(*trRead);
+}
+
+void OmanFormBase::buildForm(const QString &nameCaption, const QString &regionCaption, const QString &nasmeCaption,
+                             const QString &addrCaption, const std::function<void(QFormLayout *)> &traderRows,
+                             const std::function<void(QFormLayout *)> &identifierRows)
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    cbKind = new widgets::LookupCombo(this);
+    form->addRow(QStringLiteral("Вид на лицето"), cbKind);
+    edName = oman::nameEdit(100, this);
+    form->addRow(nameCaption, edName);
+    if (traderRows)
+        traderRows(form);
+    address = new oman::AddressLists(form, this, regionCaption, nasmeCaption);
+    edAddr = oman::lineEdit(50, this);
+    form->addRow(addrCaption, edAddr);
+    edJk = oman::lineEdit(30, this);
+    form->addRow(QStringLiteral("Жк./Кв"), edJk);
+    edNum = oman::lineEdit(10, this);
+    form->addRow(QStringLiteral("Номер"), edNum);
+    edBlok = oman::lineEdit(10, this);
+    form->addRow(QStringLiteral("Блок"), edBlok);
+    edVh = oman::lineEdit(3, this);
+    form->addRow(QStringLiteral("Вх."), edVh);
+    edEt = oman::lineEdit(3, this);
+    form->addRow(QStringLiteral("Ет."), edEt);
+    edAp = oman::lineEdit(5, this);
+    form->addRow(QStringLiteral("Ап."), edAp);
+    edPkod = oman::digitsEdit(4, this);
+    form->addRow(QStringLiteral("Пощ.код"), edPkod);
+    identifierRows(form);
+    edPhone = oman::lineEdit(20, this);
+    form->addRow(QStringLiteral("Тел."), edPhone);
+    edFax = oman::lineEdit(30, this);
+    form->addRow(QStringLiteral("Факс"), edFax);
+    edEmail = oman::lineEdit(30, this);
+    form->addRow(QStringLiteral("E-mail"), edEmail);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnSave = new QPushButton(QStringLiteral("Запис"), this);
+    btnExit = new QPushButton(QStringLiteral("Изход"), this);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    layout->addLayout(buttons);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    edPkod->setText(QStringLiteral("0"));
+}
+
+void OmanFormBase::openLists(int kind)
+{
+    cbKind->load(*trRead, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
+    address->load(*trRead);
+    address->chooseDefaults();
+    m_record.kindCust = kind;
+    cbKind->setKeyValue(kind);
+    cbKind->setEnabled(false);
+}
+
+void OmanFormBase::showRecord(const OperatorRecord &r)
+{
+    m_record = r;
+    cbKind->setKeyValue(r.kindCust);
+    edName->setText(r.name);
+    address->choose(r.region, r.nasme);
+    edAddr->setText(r.addr);
+    edJk->setText(r.jk);
+    edNum->setText(r.num);
+    edBlok->setText(r.blok);
+    edVh->setText(r.vh);
+    edEt->setText(r.et);
+    edAp->setText(r.ap);
+    edPkod->setText(QString::number(r.pkod));
+    edPhone->setText(r.phone);
+    edFax->setText(r.fax);
+    edEmail->setText(r.email);
+}
+
+bool OmanFormBase::checkNameAndAddress()
+{
+    return oman::passes({
+        {address->region().isEmpty(), "Неизбрана област ", address->cbRegion},
+        {address->nasme().isEmpty(), "Неизбрано населено място", address->cbNasme},
+        {edName->text().trimmed().isEmpty(), "Неизбрана фирма или трите имена на лицето ", edName},
+        {edAddr->text().trimmed().isEmpty(), "Неизбран адрес на управление на фирмата или адрес на лицето", edAddr},
+    });
+}
+
+OperatorRecord OmanFormBase::fieldsRecord() const
+{
+    OperatorRecord r = m_record;
+    r.name = edName->text().trimmed();
+    r.region = address->region();
+    r.nasme = address->nasme();
+    r.addr = edAddr->text().trimmed();
+    r.jk = edJk->text().trimmed();
+    r.num = edNum->text().trimmed();
+    r.blok = edBlok->text().trimmed();
+    r.vh = edVh->text().trimmed();
+    r.et = edEt->text().trimmed();
+    r.ap = edAp->text().trimmed();
+    r.pkod = oman::postalCode(edPkod);
+    r.phone = edPhone->text().trimmed();
+    r.fax = edFax->text().trimmed();
+    r.email = edEmail->text().trimmed();
+    return r;
+}
+
+// --- TfrmAddOmanF ----------------------------------------------------------------------
+
+TfrmAddOmanF::TfrmAddOmanF(int id, QWidget *parent) : OmanFormBase(id, parent)
+{
+    buildForm(
+        QStringLiteral("Фирма на търговеца"), QStringLiteral("Седалище - област"),
+        QStringLiteral("Седалище - Населено място"), QStringLiteral("Адрес на управление - Бул./Ул."),
+        [this](QFormLayout *form) {
+            cbRvid = new widgets::LookupCombo(this);
+            form->addRow(QStringLiteral("Вид търговец"), cbRvid);
+            cbCourt = new widgets::LookupCombo(this);
+            form->addRow(QStringLiteral("Регистриран от окръжен съд"), cbCourt);
+            edFdelo = oman::lineEdit(15, this);
+            form->addRow(QStringLiteral("Фирмено дело N:/г-"), edFdelo);
+        },
+        [this](QFormLayout *form) {
+            edBulstat = oman::lineEdit(15, this);
+            form->addRow(QStringLiteral("Булстат"), edBulstat);
+            edDnom = oman::digitsEdit(10, this);
+            form->addRow(QStringLiteral("Данъчен.N:"), edDnom);
+        });
+    connect(btnSave, &QPushButton::clicked, this, &TfrmAddOmanF::btnSaveClick);
+
+    try {
+        oman::commitQuietly(*trRead);
+        cbRvid->load(*trRead, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),
+                     {QStringLiteral("NAME"), QStringLiteral("F_INI")});
+        cbCourt->load(*trRead, QString::fromLatin1(kCourts), QStringLiteral("REGIONCODE"),
+                      {QStringLiteral("REGIONNAME")});
+        openLists(TraderOperator);
+        OperatorRecord stored;
+        if (isNew()) {
+            if (!Datam->FoundFirma.Name.isEmpty())
+                showFoundFirma();
+        } else if (m_store.load(m_record.id, stored)) {
+            showRecord(stored);
+            cbRvid->setKeyValue(stored.rvid);
+            cbCourt->setKeyValue(stored.courtReg);
+            edFdelo->setText(stored.fdelo);
+            edBulstat->setText(stored.bulstat);
+            edDnom->setText(stored.dnom);
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    oman::commitQuietly(*trRead);
+    cbRvid->setFocus();
+}
+
+void TfrmAddOmanF::showFoundFirma()
+{
+    const TFirma &f = Datam->FoundFirma;
+    edName->setText(f.Name.trimmed());
+    edDnom->setText(f.Dnom.trimmed());
+    edBulstat->setText(f.Bulstat.trimmed());
+    edFdelo->setText(f.Fdelo.trimmed());
+    edAddr->setText(f.Addr.trimmed());
+    edPhone->setText(f.Phone.trimmed());
+    edFax->setText(f.Fax.trimmed());
+    edNum->setText(f.AddrNum.trimmed());
+    edBlok->setText(f.AddrBlok.trimmed());
+    edVh->setText(f.AddrVh.trimmed());
+    edEt->setText(f.AddrEt.trimmed());
+    edAp->setText(f.AddrAp.trimmed());
+    edPkod->setText(QString::number(f.Pkod));
+    edJk->setText(f.AddrJk.trimmed());
+    cbRvid->setKeyValue(f.Rvid);
+    cbCourt->setKeyValue(f.CourtReg.trimmed());
+    address->choose(f.Region, f.Nasme);
+}
+
+void TfrmAddOmanF::btnSaveClick()
+{
+    const bool trader = kind() == TraderOperator;
+    if (!oman::passes({{trader && !cbRvid->keyValue().isValid(), "Неизбран вид на търговеца", cbRvid}}))
+        return;
+    if (!checkNameAndAddress())
+        return;
+    const QString dnom = edDnom->text().trimmed();
+    const QString bulstat = edBulstat->text().trimmed();
+    if (!oman::passes({
+            {trader && !dnom.isEmpty() && !IsValidEgn(dnom) && !IsValidTaxNumber(dnom),
+             "Въведеният от Вас данъчен номер(Егн на ЕТ) не е коректен", edDnom},
+            {trader && !bulstat.isEmpty() && !IsValidBulstat(bulstat),
+             "Въведеният от Вас Булстат за търговеца не е коректен", edBulstat},
+            {kind() == PersonOperator && !IsValidEgn(dnom), "Въведеният от Вас ЕГН не е коректен", edDnom},
+        }))
+        return;
+
+    OperatorRecord r = fieldsRecord();
+    const QVariant rvid = cbRvid->keyValue();
+    r.rvid = rvid.isValid() ? rvid.toInt() : 0;
+    const QVariant court = cbCourt->keyValue();
+    r.courtReg = court.isValid() ? court.toString().trimmed() : QStringLiteral("0");
+    r.fdelo = edFdelo->text().trimmed();
+    r.bulstat = bulstat;
+    r.dnom = dnom;
+
+    if (isNew()) {
+        try {
+            const bool taken = trader && !bulstat.isEmpty() && m_store.bulstatTaken(bulstat);
+            oman::commitQuietly(*trRead);
+            if (taken) {
+                ShowWarning(QStringLiteral("Съществува в регистъра на лицата извършващи дейността лице с въвеждания "
+                                           "от Вас Булстат! Моля проверете"));
+                return;
+            }
+            r.id = m_store.insertFirm(r);
+        } catch (const fb::Error &e) {
+            showSaveError("Error in Insert Omanagers", e);
+            return;
+        }
+    } else {
+        try {
+            m_store.update(r);
+        } catch (const fb::Error &e) {
+            showSaveError("Error in Edite Omanagers", e);
+            return;
+        }
+    }
+    m_record = r;
+    accept();
+}
+
+// --- TfrmAddOman2F ---------------------------------------------------------------------
+
+TfrmAddOman2F::TfrmAddOman2F(int id, int personKind, QWidget *parent) : OmanFormBase(id, parent)
+{
+    buildForm(QStringLiteral("Трите имена на лицето"), QStringLiteral("Местоживеене-област"),
+              QStringLiteral("Населено място"), QStringLiteral("Бул./Ул."), {}, [this](QFormLayout *form) {
+                  edEgn = oman::digitsEdit(10, this);
+                  form->addRow(QStringLiteral("Егн/Енч"), edEgn);
+              });
+    connect(btnSave, &QPushButton::clicked, this, &TfrmAddOman2F::btnSaveClick);
+
+    try {
+        oman::commitQuietly(*trRead);
+        openLists(personKind);
+        OperatorRecord stored;
+        if (isNew()) {
+            if (!Datam->FoundPerson.Name.isEmpty())
+                showFoundPerson();
+        } else if (m_store.load(m_record.id, stored)) {
+            showRecord(stored);
+            edEgn->setText(stored.dnom);
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    oman::commitQuietly(*trRead);
+    edEgn->setFocus();
+}
+
+void TfrmAddOman2F::showFoundPerson()
+{
+    const Tperson &p = Datam->FoundPerson;
+    edName->setText(p.Name.trimmed());
+    edEgn->setText(p.Egn.trimmed());
+    edAddr->setText(p.Addr.trimmed());
+    edPhone->setText(p.Phone.trimmed());
+    edFax->setText(p.Fax.trimmed());
+    edPkod->setText(QString::number(p.Pkod));
+    edJk->setText(p.AddrJk.trimmed());
+    edNum->setText(p.AddrNum.trimmed());
+    edBlok->setText(p.AddrBlok.trimmed());
+    edVh->setText(p.AddrVh.trimmed());
+    edEt->setText(p.AddrEt.trimmed());
+    edAp->setText(p.AddrAp.trimmed());
+    address->choose(p.Region, p.Nasme);
+}
+
+void TfrmAddOman2F::btnSaveClick()
+{
+    if (!checkNameAndAddress())
+        return;
+    const QString egn = edEgn->text().trimmed();
+    if (!oman::passes({{kind() == PersonOperator && !IsValidEgn(egn), "Въведеният от Вас ЕГН не е коректен", edEgn}}))
+        return;
+
+    OperatorRecord r = fieldsRecord();
+    r.rvid = 0;
+    r.fdelo.clear();
+    r.bulstat.clear();
+    r.courtReg = QStringLiteral("0");
+    r.dnom = egn;
+
+    if (isNew()) {
+        try {
+            // An empty ENCh names nobody: it must not match every operator without one.
+            const bool taken = !egn.isEmpty() && m_store.dnomTaken(egn);
+            oman::commitQuietly(*trRead);
+            if (taken) {
+                ShowWarning(QStringLiteral("Съществува в регистъра на лицата извършващи дейността лице с въвеждания "
+                                           "от Вас Дан.N:/Егн! Моля проверете"));
+                return;
+            }
+            r.id = m_store.insertPerson(r);
+        } catch (const fb::Error &e) {
+            showSaveError("Error in Insert Omanagers", e);
+            return;
+        }
+    } else {
+        try {
+            m_store.update(r);
+        } catch (const fb::Error &e) {
+            showSaveError("Error in Edite Omanagers", e);
+            return;
+        }
+    }
+    m_record = r;
+    accept();
+}
+
+// --- opening routines ------------------------------------------------------------------
+
+int EditOmanFirm(int id)
+{
+    TfrmAddOmanF form(id, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
+}
+
+int EditOmanPerson(int id, int kind)
+{
+    TfrmAddOman2F form(id, kind, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
+}

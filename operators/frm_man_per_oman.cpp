@@ -1,0 +1,358 @@
+#include "frm_man_per_oman.h"
+
+#include "auth/access.h"
+#include "data/datam.h"
+#include "grid/grid_model.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
+#include "oman_ui.h"
+#include "operators.h"
+#include "util/messages.h"
+#include "util/validators.h"
+#include "widgets/lookup_combo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kManagers[] = "Select * from ShowManPerOman(:n)";
+const char kRoles[] = "Select * from T_pvid\nOrder by F_Name";
+
+template<typename Fn>
+bool guarded(Fn &&fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    return false;
+}
+
+QString badEgnMessage(const QString &egn)
+{
+    return QStringLiteral("Въведеното от Вас Егн: %1 не е коректно! Моля проверете.").arg(egn);
+}
+
+} // namespace
+
+// --- TfrmManPerOmanF -------------------------------------------------------------------
+
+TfrmManPerOmanF::TfrmManPerOmanF(int omanId, const QString &caption, int managerId, QWidget *parent)
+    : QDialog(parent)
+    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+    , m_store(*trRead, Datam->trWrite)
+    , m_omanId(omanId)
+{
+    setWindowTitle(QStringLiteral("Представители на Стопански субект извършващ дейността"));
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QToolBar(this);
+    layout->addWidget(bar);
+    pnlCaption = new QLabel(caption, this);
+    pnlCaption->setAlignment(Qt::AlignCenter);
+    layout->addWidget(pnlCaption);
+    DBGridEh1 = new grid::GridView(this);
+    DBGridEh1->setColumns({
+        {.field = QStringLiteral("REGN"), .title = QStringLiteral("Егн/Енч"), .width = 100},
+        {.field = QStringLiteral("RONAME"), .title = QStringLiteral("Трите имена"), .width = 260},
+        {.field = QStringLiteral("RKINDPERSONNAME"), .title = QStringLiteral("Вид на лицето"), .width = 160},
+    });
+    DBGridEh1->setKeyField(QStringLiteral("RID"));
+    layout->addWidget(DBGridEh1, 1);
+    auto *details = new QFormLayout;
+    const QList<QPair<const char *, const char *>> shown = {
+        {"ROREGIONNAME", "Област"},  {"ROOBSTNAME", "Община"}, {"RONASMENAME", "Населено място"},
+        {"ROADDR", "Бул./Ул.:"},     {"RPOSTALCODE", "П. код"}, {"RPHONE", "Телефон"},
+        {"RFAX", "Факс"},            {"REMAIL", "E-mail"},
+    };
+    for (const auto &[field, title] : shown) {
+        auto *value = new QLabel(this);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        details->addRow(QString::fromUtf8(title), value);
+        m_details.insert(QString::fromLatin1(field), value);
+    }
+    layout->addLayout(details);
+    resize(640, 520);
+
+    auto add = [this, bar](const QString &text, const QString &hint = {}) {
+        QAction *a = bar->addAction(text);
+        a->setToolTip(hint.isEmpty() ? text : hint);
+        return a;
+    };
+    sbExit = add(QStringLiteral("Изход"));
+    sbNew = add(QStringLiteral("Нов"), QStringLiteral("Добави лице"));
+    sbEdit = add(QStringLiteral("Редакция"));
+    sbDelete = add(QStringLiteral("Изтрий"));
+    connect(sbExit, &QAction::triggered, this, &QDialog::reject);
+    connect(sbNew, &QAction::triggered, this, &TfrmManPerOmanF::sbNewClick);
+    connect(sbEdit, &QAction::triggered, this, &TfrmManPerOmanF::sbEditClick);
+    connect(sbDelete, &QAction::triggered, this, &TfrmManPerOmanF::sbDeleteClick);
+    connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmManPerOmanF::DBGridEh1RowActivated);
+    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmManPerOmanF::showDetails);
+
+    if (guarded([this] { DBGridEh1->open(*trRead, QString::fromLatin1(kManagers), {{QStringLiteral("n"), m_omanId}}); })
+        && managerId > 0)
+        DBGridEh1->locate(managerId);
+    showDetails();
+}
+
+TfrmManPerOmanF::~TfrmManPerOmanF()
+{
+    DBGridEh1->model()->clear();
+}
+
+QString TfrmManPerOmanF::detailText(const QString &field) const
+{
+    const QLabel *label = m_details.value(field);
+    return label ? label->text() : QString();
+}
+
+void TfrmManPerOmanF::showDetails()
+{
+    const bool any = DBGridEh1->currentRow() >= 0;
+    for (auto it = m_details.cbegin(); it != m_details.cend(); ++it)
+        it.value()->setText(any ? DBGridEh1->currentValue(it.key()).toString().trimmed() : QString());
+}
+
+void TfrmManPerOmanF::RefreshList()
+{
+    oman::commitQuietly(*trRead);
+    DBGridEh1->reload();
+    DBGridEh1->table()->setFocus();
+    showDetails();
+}
+
+void TfrmManPerOmanF::done(int r)
+{
+    DBGridEh1->model()->clear();
+    oman::commitQuietly(*trRead);
+    QDialog::done(r);
+}
+
+int TfrmManPerOmanF::currentId() const
+{
+    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("RID")).toInt() : 0;
+}
+
+void TfrmManPerOmanF::sbNewClick()
+{
+    if (AccessDenied(1))
+        return;
+    const int id = EditMan(0, m_omanId);
+    if (guarded([this] { RefreshList(); }) && id > 0)
+        DBGridEh1->locate(id);
+}
+
+void TfrmManPerOmanF::sbEditClick()
+{
+    if (AccessDenied(2))
+        return;
+    const int id = currentId();
+    if (id <= 0)
+        return;
+    EditMan(id, DBGridEh1->currentValue(QStringLiteral("ROMANAGERS_ID")).toInt());
+    if (guarded([this] { RefreshList(); }))
+        DBGridEh1->locate(id);
+}
+
+void TfrmManPerOmanF::sbDeleteClick()
+{
+    if (AccessDenied(2))
+        return;
+    const int id = currentId();
+    if (id <= 0)
+        return;
+    if (!Confirm(QStringLiteral("Сигурни ли сте, че желаете да премахнете: ")
+                 + DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()
+                 + QStringLiteral(" Всички документи в които лицето е участвало следва да актуализирате с ново лице")))
+        return;
+    guarded([&] { m_store.deleteManager(id); });
+    guarded([this] { RefreshList(); });
+}
+
+void TfrmManPerOmanF::DBGridEh1RowActivated(int row)
+{
+    const QVariant id = DBGridEh1->model()->rawValue(row, QStringLiteral("RID"));
+    if (!id.isValid() || id.isNull())
+        return;
+    m_result = id.toInt();
+    accept();
+}
+
+// --- TfrmAddManF -----------------------------------------------------------------------
+
+TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
+    : QDialog(parent)
+    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+    , m_store(*trRead, Datam->trWrite)
+{
+    setWindowTitle(QStringLiteral("Добавяне на нов представител на стопански субект"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    edEgn = oman::digitsEdit(10, this);
+    form->addRow(QStringLiteral("Егн"), edEgn);
+    cbIsAlien = new QComboBox(this);
+    cbIsAlien->addItems({QStringLiteral("Физ. лице-Местно лице"), QStringLiteral("Физ. лице-Чуждестранно лице")});
+    form->addRow(QStringLiteral("Вид на физическото лице"), cbIsAlien);
+    edName = oman::nameEdit(35, this);
+    form->addRow(QStringLiteral("Трите имена на лицето - представител"), edName);
+    cbKindPerson = new widgets::LookupCombo(this);
+    form->addRow(QStringLiteral("Вид на лицето към стопанския субект"), cbKindPerson);
+    address = new oman::AddressLists(form, this, QStringLiteral("Област"), QStringLiteral("Населено място"));
+    edAddr = oman::lineEdit(50, this);
+    form->addRow(QStringLiteral("Бул./Ул. Кв. бл. Вход Ет. Ар. N:"), edAddr);
+    edPkod = oman::digitsEdit(4, this);
+    edPkod->setText(QStringLiteral("0"));
+    form->addRow(QStringLiteral("Пощ.код"), edPkod);
+    edPhone = oman::lineEdit(20, this);
+    form->addRow(QStringLiteral("Тел."), edPhone);
+    edFax = oman::lineEdit(30, this);
+    form->addRow(QStringLiteral("Факс"), edFax);
+    edEmail = oman::lineEdit(30, this);
+    form->addRow(QStringLiteral("E-mail"), edEmail);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnSave = new QPushButton(QStringLiteral("Запис"), this);
+    btnExit = new QPushButton(QStringLiteral("Изход"), this);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    layout->addLayout(buttons);
+
+    m_record.operatorId = omanId;
+    try {
+        oman::commitQuietly(*trRead);
+        cbKindPerson->load(*trRead, QString::fromLatin1(kRoles), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
+        address->load(*trRead);
+        address->chooseDefaults();
+        ManagerRecord stored;
+        if (managerId > 0 && m_store.loadManager(managerId, stored)) {
+            m_record = stored;
+            m_record.operatorId = omanId > 0 ? omanId : stored.operatorId;
+            address->choose(stored.region, stored.nasme);
+            cbKindPerson->setKeyValue(stored.kindPerson);
+            cbIsAlien->setCurrentIndex(stored.isAlien == 1 ? 1 : 0);
+            edEgn->setText(stored.egn);
+            // A person operator's own row carries his whole name: editing must not cut it.
+            edName->setMaxLength(std::max(35, int(stored.name.size())));
+            edName->setText(stored.name);
+            edAddr->setText(stored.addr);
+            edPhone->setText(stored.phone);
+            edFax->setText(stored.fax);
+            edEmail->setText(stored.email);
+            edPkod->setText(QString::number(stored.postalCode));
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    oman::commitQuietly(*trRead);
+
+    connect(edEgn, &QLineEdit::editingFinished, this, &TfrmAddManF::edEgnExit);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmAddManF::btnSaveClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    edEgn->setFocus();
+}
+
+TfrmAddManF::~TfrmAddManF()
+{
+    oman::commitQuietly(*trRead);
+}
+
+bool TfrmAddManF::egnRefused(const QString &egn) const
+{
+    return cbIsAlien->currentIndex() == 0 && !egn.isEmpty() && !IsValidEgn(egn);
+}
+
+void TfrmAddManF::edEgnExit()
+{
+    const QString egn = edEgn->text().trimmed();
+    if (egnRefused(egn)) {
+        ShowWarning(badEgnMessage(egn));
+        return;
+    }
+    if (m_record.id > 0 || egn.isEmpty())
+        return;
+    if (!guarded([&] { Datam->LookupPerson(egn); }))
+        return;
+    const Tperson &p = Datam->FoundPerson;
+    if (p.Name.isEmpty())
+        return;
+    edName->setText(p.Name.trimmed());
+    edAddr->setText(p.Addr.trimmed());
+    edPhone->setText(p.Phone.trimmed());
+    edFax->setText(p.Fax.trimmed());
+    edPkod->setText(QString::number(p.Pkod));
+    address->choose(p.Region, p.Nasme);
+}
+
+void TfrmAddManF::btnSaveClick()
+{
+    const QString egn = edEgn->text().trimmed();
+    if (!oman::passes({{egn.isEmpty(), "Невъведено ЕГН или ЕНЧ на лицето", edEgn}}))
+        return;
+    if (egnRefused(egn)) {
+        ShowWarning(badEgnMessage(egn));
+        edEgn->setFocus();
+        return;
+    }
+    if (!oman::passes({
+            {address->region().isEmpty(), "Неизбрана област за постоянен адрес", address->cbRegion},
+            {address->nasme().isEmpty(), "Неизбрано  населено място", address->cbNasme},
+            {edName->text().trimmed().isEmpty(), "Неизбрано лице към търговеца", edName},
+            {edAddr->text().trimmed().isEmpty(), "Неизбран адрес на  лицето", edAddr},
+        }))
+        return;
+
+    ManagerRecord m = m_record;
+    m.name = edName->text().trimmed();
+    m.egn = egn;
+    m.region = address->region();
+    m.nasme = address->nasme();
+    m.addr = edAddr->text().trimmed();
+    m.postalCode = oman::postalCode(edPkod);
+    m.phone = edPhone->text().trimmed();
+    m.fax = edFax->text().trimmed();
+    m.email = edEmail->text().trimmed();
+    const QVariant role = cbKindPerson->keyValue();
+    m.kindPerson = role.isValid() ? role.toInt() : 0;
+    m.isAlien = cbIsAlien->currentIndex();
+    try {
+        if (m.id > 0) {
+            m_store.updateManager(m);
+        } else {
+            m.mobjId = 0;
+            m.stat = 0;
+            m.rind = 1;
+            m.id = m_store.insertManager(m);
+        }
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in Insert New Person\n") + e.message());
+        return;
+    }
+    m_record = m;
+    accept();
+}
+
+// --- opening routines ------------------------------------------------------------------
+
+int ChooseManPerOman(int omanId, const QString &caption, int managerId)
+{
+    TfrmManPerOmanF form(omanId, caption, managerId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted ? form.result() : managerId;
+}
+
+int EditMan(int managerId, int omanId)
+{
+    TfrmAddManF form(managerId, omanId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
+}

@@ -1,0 +1,210 @@
+#include "frm_reg_my_oman.h"
+
+#include "auth/access.h"
+#include "data/datam.h"
+#include "frm_reg_oman.h"
+#include "grid/grid_model.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
+#include "oman_ui.h"
+#include "operators.h"
+#include "util/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kOneOperator[] = "Select * from ShowOmanagers(:pid)\nOrder by ROname";
+
+template<typename Fn>
+bool guarded(Fn &&fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    return false;
+}
+
+} // namespace
+
+TfrmRegMyOManF::TfrmRegMyOManF(int docId, int omanId, QWidget *parent)
+    : QDialog(parent)
+    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+    , m_store(*trRead, Datam->trWrite)
+    , m_docId(docId)
+    , m_omanId(omanId)
+{
+    setWindowTitle(QStringLiteral("Лице извършващо дейността"));
+    auto *layout = new QVBoxLayout(this);
+    auto *menu = new QMenuBar(this);
+    layout->setMenuBar(menu);
+    auto *bar = new QToolBar(this);
+    layout->addWidget(bar);
+    DBGridEh1 = new grid::GridView(this);
+    DBGridEh1->setColumns({
+        {.field = QStringLiteral("RONAME"), .title = QStringLiteral("Лице извършващо дейността"), .width = 320},
+        {.field = QStringLiteral("RNAMEORVID"), .title = QStringLiteral("Вид"), .width = 200},
+    });
+    DBGridEh1->setKeyField(QStringLiteral("RID"));
+    layout->addWidget(DBGridEh1, 1);
+    auto *details = new QFormLayout;
+    const QList<QPair<const char *, const char *>> shown = {
+        {"RONASMENAME", "Седалище"}, {"ROOBSTNAME", "Община"},        {"ROADDR", "Адрес на управление"},
+        {"ROBULSTAT", "Булстат"},    {"RODNOM", "Данъчен номер"},     {"RPHONE", "Тел."},
+    };
+    for (const auto &[field, title] : shown) {
+        auto *value = new QLabel(this);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        details->addRow(QString::fromUtf8(title), value);
+        m_details.insert(QString::fromLatin1(field), value);
+    }
+    layout->addLayout(details);
+    resize(640, 400);
+
+    auto add = [](QWidget *owner, const QString &text) {
+        auto *a = new QAction(text, owner);
+        owner->addAction(a);
+        return a;
+    };
+    sbExit = add(bar, QStringLiteral("Изход"));
+    sbChange = add(bar, QStringLiteral("Размени"));
+    sbEdit = add(bar, QStringLiteral("Ред"));
+    sbDelete = add(bar, QStringLiteral("Трие"));
+    sbSearch = add(bar, QStringLiteral("Търси"));
+    sbManagers = add(bar, QStringLiteral("Представ."));
+    QMenu *reg = menu->addMenu(QStringLiteral("Регистър"));
+    N1 = add(reg, QStringLiteral("Нов"));
+    N2 = add(reg, QStringLiteral("Редакция"));
+    N3 = add(reg, QStringLiteral("Премахни"));
+    N4 = add(reg, QStringLiteral("Изход"));
+    N5 = add(menu->addMenu(QStringLiteral("Търси")), QStringLiteral("Търси лице от регистъра"));
+    N6 = add(menu->addMenu(QStringLiteral("Представителство")), QStringLiteral("Лица към търговеца - представителство"));
+    // This window adds no operator and opens the managers from its toolbar only.
+    N1->setEnabled(false);
+    N6->setEnabled(false);
+
+    for (QAction *a : {sbExit, N4})
+        connect(a, &QAction::triggered, this, &QDialog::reject);
+    connect(sbChange, &QAction::triggered, this, &TfrmRegMyOManF::sbChangeClick);
+    for (QAction *a : {sbEdit, N2})
+        connect(a, &QAction::triggered, this, &TfrmRegMyOManF::sbEditClick);
+    for (QAction *a : {sbDelete, N3})
+        connect(a, &QAction::triggered, this, &TfrmRegMyOManF::sbDeleteClick);
+    for (QAction *a : {sbSearch, N5})
+        connect(a, &QAction::triggered, this, &TfrmRegMyOManF::sbSearchClick);
+    connect(sbManagers, &QAction::triggered, this, &TfrmRegMyOManF::sbManagersClick);
+    connect(DBGridEh1, &grid::GridView::rowActivated, this, [this] { accept(); });
+    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmRegMyOManF::showDetails);
+
+    guarded([this] { RefreshList(); });
+}
+
+TfrmRegMyOManF::~TfrmRegMyOManF()
+{
+    DBGridEh1->model()->clear();
+}
+
+QString TfrmRegMyOManF::detailText(const QString &field) const
+{
+    const QLabel *label = m_details.value(field);
+    return label ? label->text() : QString();
+}
+
+void TfrmRegMyOManF::showDetails()
+{
+    const bool any = DBGridEh1->currentRow() >= 0;
+    for (auto it = m_details.cbegin(); it != m_details.cend(); ++it)
+        it.value()->setText(any ? DBGridEh1->currentValue(it.key()).toString().trimmed() : QString());
+}
+
+void TfrmRegMyOManF::RefreshList()
+{
+    oman::commitQuietly(*trRead);
+    DBGridEh1->open(*trRead, QString::fromLatin1(kOneOperator), {{QStringLiteral("pid"), m_omanId}});
+    DBGridEh1->table()->setFocus();
+    showDetails();
+}
+
+void TfrmRegMyOManF::done(int r)
+{
+    DBGridEh1->model()->clear();
+    oman::commitQuietly(*trRead);
+    QDialog::done(r);
+}
+
+int TfrmRegMyOManF::currentId() const
+{
+    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("RID")).toInt() : 0;
+}
+
+void TfrmRegMyOManF::sbChangeClick()
+{
+    const int chosen = ChooseOman(m_omanId);
+    if (chosen <= 0 || !Confirm(QStringLiteral("Потвърдете промяната на стопанския субект по документа?")))
+        return;
+    try {
+        m_store.changeDocOperator(m_docId, chosen);
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Грешка при въвеждане на Стопански субект\n") + e.message());
+        return;
+    }
+    m_omanId = chosen;
+    guarded([this] { RefreshList(); });
+}
+
+void TfrmRegMyOManF::sbEditClick()
+{
+    if (AccessDenied(2))
+        return;
+    const int id = currentId();
+    if (id <= 0)
+        return;
+    EditOmanFirm(id);
+    if (guarded([this] { RefreshList(); }))
+        DBGridEh1->locate(id);
+}
+
+void TfrmRegMyOManF::sbDeleteClick()
+{
+    if (AccessDenied(3))
+        return;
+    const int id = currentId();
+    if (id <= 0)
+        return;
+    if (ConfirmAndDeleteOperator(m_store, id, DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()))
+        guarded([this] { RefreshList(); });
+}
+
+void TfrmRegMyOManF::sbSearchClick()
+{
+    const int id = SearchOmanager();
+    if (id <= 0)
+        return;
+    if (!DBGridEh1->locate(id))
+        ShowWarning(QStringLiteral("Не намирам търсеното от Вас лице в регистъра на лицата управляващи дейността"));
+}
+
+void TfrmRegMyOManF::sbManagersClick()
+{
+    const int id = currentId();
+    if (id <= 0)
+        return;
+    ChooseManPerOman(id, QStringLiteral("Към Фирма:%1").arg(DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()),
+                     0);
+    guarded([this] { RefreshList(); });
+}
+
+void ShowDocOman(int docId, int omanId)
+{
+    TfrmRegMyOManF form(docId, omanId, QApplication::activeWindow());
+    form.exec();
+}

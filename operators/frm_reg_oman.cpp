@@ -1,0 +1,258 @@
+#include "frm_reg_oman.h"
+
+#include "auth/access.h"
+#include "data/datam.h"
+#include "grid/grid_model.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
+#include "objects/objects.h"
+#include "oman_ui.h"
+#include "operators.h"
+#include "util/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kAllOperators[] = "Select * from ShowAllOmanagers\nOrder by ROname";
+
+grid::GridColumns registerColumns()
+{
+    QStyle *style = QApplication::style();
+    return {
+        {.field = QStringLiteral("RKINDCUST"), .width = 28,
+         .icons = {{QStringLiteral("0"), style->standardIcon(QStyle::SP_FileIcon)},
+                   {QStringLiteral("1"), style->standardIcon(QStyle::SP_DirHomeIcon)},
+                   {QStringLiteral("2"), style->standardIcon(QStyle::SP_FileLinkIcon)}},
+         .iconOnly = true},
+        {.field = QStringLiteral("RONAME"), .title = QStringLiteral("Лице извършващо дейността"), .width = 280},
+        {.field = QStringLiteral("RNAMEINIORVID"), .title = QStringLiteral("Вид"), .width = 60},
+        {.field = QStringLiteral("RODNOM"), .title = QStringLiteral("Дан.N:/Егн"), .width = 100},
+        {.field = QStringLiteral("ROBULSTAT"), .title = QStringLiteral("Булстат"), .width = 100},
+        {.field = QStringLiteral("RONASMENAME"), .title = QStringLiteral("Седалище/Местоживеене"), .width = 150},
+        {.field = QStringLiteral("ROADDR"), .title = QStringLiteral("Ул./Бул. N:..."), .width = 200},
+    };
+}
+
+// A database failure of a command reaches the clerk as the database's message.
+template<typename Fn>
+bool guarded(Fn &&fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    return false;
+}
+
+} // namespace
+
+void ShowOperatorInUse(OperatorUse use)
+{
+    if (use == OperatorUse::Documents)
+        ShowWarning(QStringLiteral("Не мога да премахна лицето, защото по него намирам издадени документи! Ако желаете да "
+                                   "премахнете задължително това лице от регистъра моля обадете се на Администратора "
+                                   "или първо премахнете документите, които сте му издали "));
+    else if (use == OperatorUse::Applications)
+        ShowWarning(QStringLiteral("Не мога да премахна лицето, защото по него намирам входящи заявления! Ако желаете да "
+                                   "премахнете задължително това лице от регистъра моля обадете се на Администратора "
+                                   "или първо премахнете заявленията, в които то участва"));
+}
+
+bool ConfirmAndDeleteOperator(OperatorStore &store, int id, const QString &name)
+{
+    OperatorUse use = OperatorUse::None;
+    if (!guarded([&] { use = store.usage(id); }))
+        return false;
+    if (use != OperatorUse::None) {
+        ShowOperatorInUse(use);
+        return false;
+    }
+    if (!Confirm(QStringLiteral("Сигурни ли сте, че желаете да премахнете: ") + name))
+        return false;
+    // Tested again in the write: a document may have named him since.
+    if (!guarded([&] { use = store.remove(id); }))
+        return false;
+    ShowOperatorInUse(use);
+    return use == OperatorUse::None;
+}
+
+TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
+    : QDialog(parent)
+    , TrRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+    , m_store(*TrRead, Datam->trWrite)
+{
+    setWindowTitle(QStringLiteral("Регистър на лица извършващи дейността"));
+    auto *layout = new QVBoxLayout(this);
+    auto *menu = new QMenuBar(this);
+    layout->setMenuBar(menu);
+    auto *bar = new QToolBar(this);
+    layout->addWidget(bar);
+    DBGridEh1 = new grid::GridView(this);
+    DBGridEh1->setColumns(registerColumns());
+    DBGridEh1->setKeyField(QStringLiteral("RID"));
+    layout->addWidget(DBGridEh1, 1);
+    resize(980, 580);
+
+    auto add = [](QWidget *owner, const QString &text, const QString &hint = {}) {
+        auto *a = new QAction(text, owner);
+        a->setToolTip(hint.isEmpty() ? text : hint);
+        owner->addAction(a);
+        return a;
+    };
+    sbExit = add(bar, QStringLiteral("Изход"));
+    sbNew = add(bar, QStringLiteral("Нов"), QStringLiteral("Ново лице"));
+    sbEdit = add(bar, QStringLiteral("Ред."));
+    sbDelete = add(bar, QStringLiteral("Трие"));
+    sbSearch = add(bar, QStringLiteral("Търси"));
+    sbManagers = add(bar, QStringLiteral("Представ."));
+    sbInfo = add(bar, QStringLiteral("Инфо"), QStringLiteral("Информация за субекта"));
+    // The operator's information window belongs to the operator search, which is not part of the program yet.
+    sbInfo->setEnabled(false);
+
+    QMenu *reg = menu->addMenu(QStringLiteral("Регистър"));
+    N1 = add(reg, QStringLiteral("Нов"));
+    N2 = add(reg, QStringLiteral("Редакция"));
+    N3 = add(reg, QStringLiteral("Премахни"));
+    N4 = add(reg, QStringLiteral("Изход"));
+    N4->setShortcut(QKeySequence(Qt::Key_Escape));
+    N5 = add(menu->addMenu(QStringLiteral("Търси")), QStringLiteral("Търси лице от регистъра"));
+    N6 = add(menu->addMenu(QStringLiteral("Представителство")), QStringLiteral("Лица към търговеца - представителство"));
+
+    for (QAction *a : {sbExit, N4})
+        connect(a, &QAction::triggered, this, &QDialog::reject);
+    for (QAction *a : {sbNew, N1})
+        connect(a, &QAction::triggered, this, &TfrmRegOManF::sbNewClick);
+    for (QAction *a : {sbEdit, N2})
+        connect(a, &QAction::triggered, this, &TfrmRegOManF::sbEditClick);
+    for (QAction *a : {sbDelete, N3})
+        connect(a, &QAction::triggered, this, &TfrmRegOManF::sbDeleteClick);
+    for (QAction *a : {sbSearch, N5})
+        connect(a, &QAction::triggered, this, &TfrmRegOManF::sbSearchClick);
+    for (QAction *a : {sbManagers, N6})
+        connect(a, &QAction::triggered, this, &TfrmRegOManF::sbManagersClick);
+    connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmRegOManF::DBGridEh1RowActivated);
+
+    if (guarded([this] { DBGridEh1->open(*TrRead, QString::fromLatin1(kAllOperators)); }) && preselectedId > 0)
+        DBGridEh1->locate(preselectedId);
+    DBGridEh1->table()->setFocus();
+}
+
+TfrmRegOManF::~TfrmRegOManF()
+{
+    DBGridEh1->model()->clear();
+}
+
+void TfrmRegOManF::RefreshList()
+{
+    // The grid keeps the clerk's sort order across the reload.
+    oman::commitQuietly(*TrRead);
+    DBGridEh1->reload();
+    DBGridEh1->table()->setFocus();
+}
+
+void TfrmRegOManF::done(int r)
+{
+    DBGridEh1->model()->clear();
+    oman::commitQuietly(*TrRead);
+    QDialog::done(r);
+}
+
+int TfrmRegOManF::currentId() const
+{
+    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("RID")).toInt() : 0;
+}
+
+void TfrmRegOManF::relocate(int id)
+{
+    if (guarded([this] { RefreshList(); }) && id > 0)
+        DBGridEh1->locate(id);
+}
+
+void TfrmRegOManF::sbNewClick()
+{
+    if (AccessDenied(1))
+        return;
+    const KindPersonChoice choice = ChooseKindPerson();
+    if (choice.kind < 0)
+        return;
+    int id = 0;
+    if (choice.kind == TraderOperator) {
+        if (!guarded([&] { Datam->LookupFirma(choice.identifier.trimmed(), choice.bulstat.trimmed()); }))
+            return;
+        id = EditOmanFirm(0);
+    } else {
+        if (!guarded([&] { Datam->LookupPerson(choice.identifier.trimmed()); }))
+            return;
+        id = EditOmanPerson(0, choice.kind);
+    }
+    relocate(id);
+}
+
+void TfrmRegOManF::sbEditClick()
+{
+    if (AccessDenied(2))
+        return;
+    const int id = currentId();
+    if (id <= 0)
+        return;
+    const int kind = DBGridEh1->currentValue(QStringLiteral("RKINDCUST")).toInt();
+    if (kind == TraderOperator)
+        EditOmanFirm(id);
+    else
+        EditOmanPerson(id, kind);
+    relocate(id);
+}
+
+void TfrmRegOManF::sbDeleteClick()
+{
+    if (AccessDenied(2))
+        return;
+    const int id = currentId();
+    if (id <= 0)
+        return;
+    // The read transaction is read committed: the test sees other stations' documents.
+    if (ConfirmAndDeleteOperator(m_store, id, DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()))
+        guarded([this] { RefreshList(); });
+}
+
+void TfrmRegOManF::sbSearchClick()
+{
+    const int id = SearchOmanager();
+    if (id <= 0)
+        return;
+    if (!DBGridEh1->locate(id))
+        ShowWarning(QStringLiteral("Не намирам търсеното от Вас лице в регистъра на лицата управляващи дейността"));
+}
+
+void TfrmRegOManF::sbManagersClick()
+{
+    const int id = currentId();
+    if (id <= 0)
+        return;
+    ChooseManPerOman(id, QStringLiteral("Към Фирма:%1").arg(DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()),
+                     0);
+    relocate(id);
+}
+
+void TfrmRegOManF::DBGridEh1RowActivated(int row)
+{
+    const QVariant id = DBGridEh1->model()->rawValue(row, QStringLiteral("RID"));
+    if (!id.isValid() || id.isNull())
+        return;
+    m_result = id.toInt();
+    accept();
+}
+
+int ChooseOman(int omanId)
+{
+    TfrmRegOManF form(omanId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted ? form.result() : 0;
+}

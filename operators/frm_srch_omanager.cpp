@@ -1,0 +1,126 @@
+#include "frm_srch_omanager.h"
+
+#include "data/datam.h"
+#include "grid/grid_model.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
+#include "oman_ui.h"
+#include "operators.h"
+#include "util/messages.h"
+#include "widgets/text_edits.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmSrchOmanagerF::TfrmSrchOmanagerF(QWidget *parent)
+    : QDialog(parent)
+    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+{
+    setWindowTitle(QStringLiteral("Търсене на стопански субект извършващ дейността"));
+    auto *layout = new QVBoxLayout(this);
+    auto *group = new QGroupBox(QStringLiteral("Критерии за търсене "), this);
+    auto *form = new QFormLayout(group);
+    edFdelo = new widgets::UpperCaseLineEdit(group);
+    edFdelo->setMaxLength(15);
+    form->addRow(QStringLiteral("Ф.Дело/г."), edFdelo);
+    edDnom = oman::digitsEdit(10, group);
+    form->addRow(QStringLiteral("Дан.N:/Егн/Енч"), edDnom);
+    edBulstat = oman::lineEdit(15, group);
+    form->addRow(QStringLiteral("Булстат"), edBulstat);
+    edName = oman::lineEdit(100, group);
+    form->addRow(QStringLiteral("Фирма или име на лице [може да въведете част от името]"), edName);
+    layout->addWidget(group);
+
+    auto *buttons = new QHBoxLayout;
+    btnSearch = new QPushButton(QStringLiteral("Търси"), this);
+    btnAgain = new QPushButton(QStringLiteral("Отново"), this);
+    btnExit = new QPushButton(QStringLiteral("Изход"), this);
+    btnConfirm = new QPushButton(QStringLiteral("Потвърди"), this);
+    // Enter in a criteria field searches at once.
+    btnSearch->setDefault(true);
+    buttons->addWidget(btnSearch);
+    buttons->addWidget(btnAgain);
+    buttons->addStretch();
+    buttons->addWidget(btnConfirm);
+    buttons->addWidget(btnExit);
+    layout->addLayout(buttons);
+
+    DBGridEh1 = new grid::GridView(this);
+    DBGridEh1->setColumns({
+        {.field = QStringLiteral("ODNOM"), .title = QStringLiteral("Дан.N:/Егн/Енч"), .width = 100},
+        {.field = QStringLiteral("OBULSTAT"), .title = QStringLiteral("Булстат"), .width = 100},
+        {.field = QStringLiteral("ONAME"), .title = QStringLiteral("Фирма или физическо лице"), .width = 320},
+        {.field = QStringLiteral("OFDELO"), .title = QStringLiteral("Ф.Дело/г."), .width = 90},
+    });
+    DBGridEh1->setKeyField(QStringLiteral("ID"));
+    layout->addWidget(DBGridEh1, 1);
+    resize(720, 520);
+
+    connect(btnSearch, &QPushButton::clicked, this, &TfrmSrchOmanagerF::btnSearchClick);
+    connect(btnAgain, &QPushButton::clicked, this, &TfrmSrchOmanagerF::btnAgainClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnConfirm, &QPushButton::clicked, this, &TfrmSrchOmanagerF::btnConfirmClick);
+    connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmSrchOmanagerF::btnConfirmClick);
+}
+
+TfrmSrchOmanagerF::~TfrmSrchOmanagerF()
+{
+    closeList();
+}
+
+OmanSearchCriteria TfrmSrchOmanagerF::criteria() const
+{
+    return {edFdelo->text(), edDnom->text(), edBulstat->text(), edName->text()};
+}
+
+void TfrmSrchOmanagerF::closeList()
+{
+    DBGridEh1->model()->clear();
+    m_listOpen = false;
+    oman::commitQuietly(*trRead);
+}
+
+void TfrmSrchOmanagerF::btnSearchClick()
+{
+    closeList();
+    const OmanSearchCriteria c = criteria();
+    if (c.isEmpty()) {
+        ShowWarning(QStringLiteral("Не сте въвели нищо за търсене"));
+        return;
+    }
+    const OmanSearchStatement s = BuildOmanSearch(c);
+    try {
+        DBGridEh1->open(*trRead, s.sql, s.parameters);
+        m_listOpen = true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return;
+    }
+    DBGridEh1->table()->setFocus();
+}
+
+void TfrmSrchOmanagerF::btnAgainClick()
+{
+    for (QLineEdit *e : {edFdelo, edDnom, edBulstat, edName})
+        e->clear();
+    closeList();
+}
+
+void TfrmSrchOmanagerF::btnConfirmClick()
+{
+    if (!m_listOpen || DBGridEh1->currentRow() < 0)
+        return;
+    m_result = DBGridEh1->currentValue(QStringLiteral("ID")).toInt();
+    accept();
+}
+
+int SearchOmanager()
+{
+    TfrmSrchOmanagerF form(QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted ? form.result() : -1;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "operator_search.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QLineEdit;
+class QPushButton;
+
+namespace fb {
+class Transaction;
+}
+namespace grid {
+class GridView;
+}
+
+// Finds operators by firm file, identifiers and part of the name.
+class TfrmSrchOmanagerF : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmSrchOmanagerF(QWidget *parent = nullptr);
+    ~TfrmSrchOmanagerF() override;
+
+    // The chosen operator's ID once confirmed.
+    int result() const { return m_result; }
+    OmanSearchCriteria criteria() const;
+
+    QLineEdit *edFdelo = nullptr;
+    QLineEdit *edDnom = nullptr;
+    QLineEdit *edBulstat = nullptr;
+    QLineEdit *edName = nullptr;
+    QPushButton *btnSearch = nullptr;
+    QPushButton *btnAgain = nullptr;
+    QPushButton *btnExit = nullptr;
+    QPushButton *btnConfirm = nullptr;
+    grid::GridView *DBGridEh1 = nullptr;
+
+private:
+    void btnSearchClick();
+    void btnAgainClick();
+    void btnConfirmClick();
+    void closeList();
+
+    std::unique_ptr<fb::Transaction> trRead;
+    bool m_listOpen = false;
+    int m_result = -1;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QString>
+
+// Kinds of an operator, the same codes as the kinds of owners.
+enum OperatorKind { PersonOperator = 0, TraderOperator = 1, ForeignPersonOperator = 2 };
+
+// One operator of the register (OMANAGERS): a trader, a person or a foreign person.
+struct OperatorRecord
+{
+    int id = 0;
+    QString name;
+    int rvid = 0;                          // kind of trader, 0 when none
+    QString fdelo;
+    QString bulstat;
+    QString dnom;                          // tax number of a trader, EGN or ENCh of a person
+    QString courtReg = QStringLiteral("0"); // region code of the registering court, "0" when none
+    QString region;
+    QString nasme;
+    QString addr;
+    QString jk;
+    QString num;
+    QString blok;
+    QString vh;
+    QString et;
+    QString ap;
+    int pkod = 0;
+    QString phone;
+    QString fax;
+    QString email;
+    int kindCust = TraderOperator;
+};
+
+// A manager or representative of an operator (MANAGER).
+struct ManagerRecord
+{
+    int id = 0;
+    int mobjId = 0;
+    int operatorId = 0;
+    QString name;
+    QString egn;
+    QString region;
+    QString nasme;
+    QString addr;
+    int postalCode = 0;
+    QString phone;
+    QString fax;
+    QString email;
+    int kindPerson = 0; // role towards the trader, 0 when none
+    int stat = 0;
+    int rind = 1;
+    int isAlien = 0;
+};
+
+// What keeps an operator in the register.
+enum class OperatorUse { None, Documents, Applications };
+
+// The operators register and the operators' managers. Reads run in the caller's
+// read transaction; each write runs in one guarded write transaction.
+class OperatorStore
+{
+public:
+    OperatorStore(fb::Transaction &read, fb::Transaction &write);
+
+    bool load(int id, OperatorRecord &out);
+    // Whether an operator with this BULSTAT / tax number or EGN is registered.
+    bool bulstatTaken(const QString &bulstat);
+    bool dnomTaken(const QString &dnom);
+
+    // A trader; the new key as the insert returned it.
+    int insertFirm(const OperatorRecord &r);
+    // A person operator together with the manager row that repeats him, both or neither.
+    int insertPerson(const OperatorRecord &r);
+    void update(const OperatorRecord &r);
+
+    // Documents (and their copies) first, then applications and their letters.
+    OperatorUse usage(int id);
+    // Deletes the operator with his managers unless something names him; the
+    // test and the deletes run in the one write transaction. Returns what kept
+    // him (None: deleted).
+    OperatorUse remove(int id);
+
+    bool loadManager(int id, ManagerRecord &out);
+    int insertManager(const ManagerRecord &m);
+    void updateManager(const ManagerRecord &m);
+    void deleteManager(int id);
+
+    // Gives the document another operator; its manager no longer applies.
+    void changeDocOperator(int docId, int operatorId);
+
+private:
+    OperatorUse usage(fb::Transaction &tr, int id);
+
+    fb::Transaction &m_read;
+    fb::Transaction &m_write;
+};

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "auth/access.h"
+#include "data/connection_settings.h"
+#include "data/datam.h"
+#include "operators/operator_store.h"
+#include "support/scripted_interaction.h"
+#include "support/test_database.h"
+#include "support/typing.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// Identifiers that pass their check digits.
+inline const QString kEgn = QStringLiteral("7501010010");
+inline const QString kOtherEgn = QStringLiteral("7503150026");
+inline const QString kBulstat = QStringLiteral("123456786");
+inline const QString kOtherBulstat = QStringLiteral("200000015");
+inline const QString kTaxNumber = QStringLiteral("1234567892");
+
+// A data module on a fresh database with a municipality and its settlements;
+// messages are answered from a script.
+class OperatorsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        CurrentAccessLevel = 99;
+        store = std::make_unique<ConnectionSettingsStore>(dir.path());
+        ConnectionSettings s;
+        s.DBPath = testdb::freshSchemaDatabase(QStringLiteral("operators"));
+        store->write(s);
+        datam = std::make_unique<TDatam>(*store);
+        datam->editSettingsDialog = [](QWidget *, ConnectionSettings &) { return false; };
+        ASSERT_TRUE(datam->DataModuleCreate());
+        for (const char *sql : {
+                 "Update Cfg set Owner='Варна', RegionCode='03', NasmeCode='10135', NamesInUpperCase=0",
+                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+                 "values('03VAR06','03','VAR06','Варна','','Варна')",
+                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+                 "values('10135','03','VAR06','Варна','гр.','гр.Варна')",
+                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+                 "values('20001','03','VAR06','Каменар','с.','с.Каменар')",
+                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+                 "values('40002','02','BGS04','Бургас','гр.','гр.Бургас')",
+             })
+            exec(QString::fromUtf8(sql));
+        datam->CommitDefault();
+        datam->ReadCfgDefaults();
+        datam->ClearFirma();
+        datam->ClearPerson();
+    }
+
+    void TearDown() override { CurrentAccessLevel = 99; }
+
+    void exec(const QString &sql)
+    {
+        fb::inTransaction(datam->trWrite, [&] { fb::Query(datam->trWrite, sql).exec(); });
+    }
+
+    // The first column of the first row, read in a transaction of its own.
+    QVariant scalar(const QString &sql)
+    {
+        fb::Transaction tr(datam->db);
+        fb::Query q(tr, sql);
+        const QVariant v = q.execFirst() ? q.value(0) : QVariant();
+        q.close();
+        tr.commit();
+        return v;
+    }
+    int count(const QString &sql) { return scalar(sql).toInt(); }
+    QString text(const QString &sql) { return scalar(sql).toString(); }
+
+    // An operator written through the store.
+    int addOperator(const QString &name, int kind = TraderOperator, const QString &dnom = {},
+                    const QString &bulstat = {}, const QString &fdelo = {})
+    {
+        OperatorRecord r;
+        r.name = name;
+        r.kindCust = kind;
+        r.dnom = dnom;
+        r.bulstat = bulstat;
+        r.fdelo = fdelo;
+        r.rvid = kind == TraderOperator ? 2 : 0;
+        r.region = QStringLiteral("03");
+        r.nasme = QStringLiteral("10135");
+        r.addr = QStringLiteral("ул. Родопи 5");
+        fb::Transaction read(datam->db);
+        OperatorStore s(read, datam->trWrite);
+        return kind == TraderOperator ? s.insertFirm(r) : s.insertPerson(r);
+    }
+
+    int addManager(int operatorId, const QString &name, const QString &egn)
+    {
+        ManagerRecord m;
+        m.operatorId = operatorId;
+        m.name = name;
+        m.egn = egn;
+        m.region = QStringLiteral("03");
+        m.nasme = QStringLiteral("10135");
+        m.addr = QStringLiteral("ул. Шипка 1");
+        fb::Transaction read(datam->db);
+        return OperatorStore(read, datam->trWrite).insertManager(m);
+    }
+
+    // Makes a statement of the test fail: `when` on `table` raises an exception
+    // (e.g. "BEFORE INSERT", "BEFORE DELETE").
+    void failOn(const QString &table, const QString &when)
+    {
+        datam->db.executeImmediate(QStringLiteral("CREATE EXCEPTION E_TEST_%1 'test failure'").arg(table));
+        datam->db.executeImmediate(
+            QStringLiteral("CREATE TRIGGER TEST_FAIL_%1 FOR %1 ACTIVE %2 POSITION 9 AS BEGIN EXCEPTION E_TEST_%1; END")
+                .arg(table, when));
+    }
+
+    // Answers the next modal dialog of type D, after the dialogs queued before
+    // it: fn fills and closes it (it is rejected if fn leaves it open). A dialog
+    // may open further dialogs; their answers are queued as well.
+    template<typename D>
+    void thenDialog(std::function<void(D *)> fn)
+    {
+        m_steps.append({[](QWidget *w) { return qobject_cast<D *>(w) != nullptr; },
+                        [fn](QWidget *w) {
+                            auto *d = qobject_cast<D *>(w);
+                            fn(d);
+                            if (d->isVisible())
+                                d->reject();
+                        }});
+        if (!m_polling) {
+            m_polling = true;
+            m_idleTicks = 0;
+            QTimer::singleShot(0, &m_pollContext, [this] { poll(); });
+        }
+    }
+    bool allDialogsAnswered() const { return m_steps.isEmpty(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ConnectionSettingsStore> store;
+    std::unique_ptr<TDatam> datam;
+    ScriptedInteraction ui;
+
+private:
+    struct Step
+    {
+        std::function<bool(QWidget *)> matches;
+        std::function<void(QWidget *)> run;
+    };
+
+    void poll()
+    {
+        if (m_steps.isEmpty() || ++m_idleTicks > 20000) {
+            m_polling = false;
+            return;
+        }
+        // The next tick is due before the step runs: a step's own dialogs need it.
+        QTimer::singleShot(0, &m_pollContext, [this] { poll(); });
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || w == m_handled || !m_steps.first().matches(w))
+            return;
+        const Step step = m_steps.takeFirst();
+        m_handled = w;
+        m_idleTicks = 0;
+        step.run(w);
+    }
+
+    // Owns the pending ticks: they end with the test.
+    QObject m_pollContext;
+    QList<Step> m_steps;
+    QPointer<QWidget> m_handled;
+    bool m_polling = false;
+    int m_idleTicks = 0;
+};

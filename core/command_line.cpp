@@ -1,11 +1,13 @@
 #include "command_line.h"
 
+#include "app/app_paths.h"
 #include "data/connection_settings.h"
 #include "db/database.h"
 #include "schema/schema_installer.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -83,6 +85,23 @@ int upgradeDatabase(const QString &path)
     return 0;
 }
 
+// Fills a newly made database with the demonstration data set of the generator
+// built beside the program; the program starts on an empty database without it.
+void fillWithDemoData(const QString &path)
+{
+    const QString generator = QDir(apppaths::programDir()).filePath(QStringLiteral("koventa-datagen"));
+    if (!QFileInfo(generator).isExecutable()) {
+        QTextStream(stderr) << "No " << generator << ": the database stays empty.\n";
+        return;
+    }
+    QTextStream(stdout) << "Filling it with the demonstration data set...\n";
+    QProcess datagen;
+    datagen.setProcessChannelMode(QProcess::ForwardedChannels);
+    datagen.start(generator, {QStringLiteral("--database"), path, QStringLiteral("--size"), QStringLiteral("demo")});
+    if (!datagen.waitForFinished(-1) || datagen.exitCode() != 0)
+        QTextStream(stderr) << "The demonstration data set could not be made; the database stays as it is.\n";
+}
+
 } // namespace
 
 int runMaintenanceCommand(const QStringList &arguments)
@@ -99,7 +118,7 @@ int runMaintenanceCommand(const QStringList &arguments)
     return -1;
 }
 
-bool prepareLocalDatabase()
+bool prepareLocalDatabase(bool demo)
 {
     ConnectionSettingsStore store;
     ConnectionSettings settings = store.read();
@@ -124,9 +143,13 @@ bool prepareLocalDatabase()
             QTextStream(stderr) << "Could not create " << path << ": " << QString::fromStdString(e.what()) << '\n';
             return false;
         }
-        QTextStream(stdout) << "Created the database " << path << ".\n"
-                            << "Log in as " << admin.login << " with the password " << password
+        QTextStream(stdout) << "Created the database " << path << ".\n";
+        if (demo)
+            fillWithDemoData(path);
+        QTextStream(stdout) << "Log in as " << admin.login << " with the password " << password
                             << " (shown only this once).\n";
+    } else if (demo) {
+        QTextStream(stdout) << "--demo fills only a new database; " << path << " is kept as it is.\n";
     }
     settings.DBPath = path;
     settings.KindServer = 0;

@@ -12,5 +12,7 @@ int runMaintenanceCommand(const QStringList &arguments);
 // For the run command of a fresh checkout: when no database is configured yet,
 // creates the local one (in the user's data folder) if it is missing, prints
 // the administrator's generated password once and stores the path in the
-// connection settings. False when the database could not be made.
-bool prepareLocalDatabase();
+// connection settings. With `demo`, a database made here is filled with the
+// demonstration data set (koventa-datagen beside the program). False when the
+// database could not be made.
+bool prepareLocalDatabase(bool demo = false);

@@ -30,7 +30,8 @@ int main(int argc, char *argv[])
         ShowInfo(QStringLiteral("Вече съм стартирано"));
         return 0;
     }
-    if (arguments.contains(QStringLiteral("--local-start")) && !prepareLocalDatabase())
+    if (arguments.contains(QStringLiteral("--local-start"))
+        && !prepareLocalDatabase(arguments.contains(QStringLiteral("--demo"))))
         return 1;
 
     auto splash = std::make_unique<TfrmSplash>();

@@ -1,5 +1,6 @@
 #include "operators_fixture.h"
 
+#include "app/frm_main.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "objects/frm_add_owner.h"
@@ -293,6 +294,22 @@ TEST_F(Operators, NamesAreWrittenInCapitalsWhenTheAdministrationAsks)
 }
 
 // --- the register -----------------------------------------------------------------
+
+TEST_F(Operators, TheMenuCommandOpensTheRegisterForEveryLevel)
+{
+    TfrmMainF window;
+    registerOperatorCommands(window);
+    EXPECT_TRUE(window.actionFor(QStringLiteral("operators"))->isEnabled());
+    CurrentAccessLevel = 0;
+    bool opened = false;
+    thenDialog<TfrmRegOManF>([&opened](TfrmRegOManF *f) {
+        opened = true;
+        f->sbExit->trigger();
+    });
+    window.runCommand(QStringLiteral("operators"));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
 
 TEST_F(Operators, RegisterListsOperatorsByNameAndLocatesThePreselected)
 {

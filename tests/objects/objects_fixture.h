@@ -4,6 +4,7 @@
 #include "data/connection_settings.h"
 #include "data/datam.h"
 #include "objects/object_store.h"
+#include "support/datam_fixture.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "support/typing.h"
@@ -28,20 +29,20 @@ inline const QString kValidTaxNumber = QStringLiteral("1234567892");
 
 // A data module on a fresh database with a municipality, its settlements,
 // streets and kinds of objects; messages are answered from a script.
-class ObjectsTest : public ::testing::Test
+class ObjectsTest : public DataModuleTest
 {
 protected:
+    ObjectsTest()
+        : DataModuleTest(QStringLiteral("objects"))
+    {
+    }
+
     void SetUp() override
     {
         QStandardPaths::setTestModeEnabled(true);
-        CurrentAccessLevel = 99;
-        store = std::make_unique<ConnectionSettingsStore>(dir.path());
-        ConnectionSettings s;
-        s.DBPath = testdb::freshSchemaDatabase(QStringLiteral("objects"));
-        store->write(s);
-        datam = std::make_unique<TDatam>(*store);
-        datam->editSettingsDialog = [](QWidget *, ConnectionSettings &) { return false; };
-        ASSERT_TRUE(datam->DataModuleCreate());
+        DataModuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const char *sql : {
                  "Update Cfg set Owner='Варна', RegionCode='03', NasmeCode='10135'",
                  "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
@@ -62,25 +63,6 @@ protected:
         datam->CommitDefault();
         datam->ReadCfgDefaults();
     }
-
-    void TearDown() override { CurrentAccessLevel = 99; }
-
-    void exec(const QString &sql)
-    {
-        fb::inTransaction(datam->trWrite, [&] { fb::Query(datam->trWrite, sql).exec(); });
-    }
-
-    // The first column of the first row, read in a transaction of its own.
-    QVariant scalar(const QString &sql)
-    {
-        fb::Transaction tr(datam->db);
-        fb::Query q(tr, sql);
-        const QVariant v = q.execFirst() ? q.value(0) : QVariant();
-        q.close();
-        tr.commit();
-        return v;
-    }
-    int count(const QString &sql) { return scalar(sql).toInt(); }
 
     // An object of the register, written through the store.
     int addObject(const QString &name, int vid = 1, int street = 1, const QString &nasme = QStringLiteral("10135"),
@@ -105,30 +87,4 @@ protected:
                                                   "BEGIN IF (NEW.%2 = 666) THEN EXCEPTION E_TEST_%1; END")
                                        .arg(table, column));
     }
-
-    // Runs fn on the next modal dialog of type D as soon as it is shown.
-    template<typename D>
-    void onNextDialog(std::function<void(D *)> fn)
-    {
-        m_tries = 0;
-        m_attempt = [this, fn] {
-            if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
-                fn(d);
-                if (d->isVisible())
-                    d->reject();
-            } else if (++m_tries < 10000) {
-                QTimer::singleShot(0, m_attempt);
-            }
-        };
-        QTimer::singleShot(0, m_attempt);
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ConnectionSettingsStore> store;
-    std::unique_ptr<TDatam> datam;
-    ScriptedInteraction ui;
-
-private:
-    std::function<void()> m_attempt;
-    int m_tries = 0;
 };

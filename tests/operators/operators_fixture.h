@@ -4,6 +4,7 @@
 #include "data/connection_settings.h"
 #include "data/datam.h"
 #include "operators/operator_store.h"
+#include "support/datam_fixture.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "support/typing.h"
@@ -29,20 +30,20 @@ inline const QString kTaxNumber = QStringLiteral("1234567892");
 
 // A data module on a fresh database with a municipality and its settlements;
 // messages are answered from a script.
-class OperatorsTest : public ::testing::Test
+class OperatorsTest : public DataModuleTest
 {
 protected:
+    OperatorsTest()
+        : DataModuleTest(QStringLiteral("operators"))
+    {
+    }
+
     void SetUp() override
     {
         QStandardPaths::setTestModeEnabled(true);
-        CurrentAccessLevel = 99;
-        store = std::make_unique<ConnectionSettingsStore>(dir.path());
-        ConnectionSettings s;
-        s.DBPath = testdb::freshSchemaDatabase(QStringLiteral("operators"));
-        store->write(s);
-        datam = std::make_unique<TDatam>(*store);
-        datam->editSettingsDialog = [](QWidget *, ConnectionSettings &) { return false; };
-        ASSERT_TRUE(datam->DataModuleCreate());
+        DataModuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const char *sql : {
                  "Update Cfg set Owner='Варна', RegionCode='03', NasmeCode='10135', NamesInUpperCase=0",
                  "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
@@ -60,26 +61,6 @@ protected:
         datam->ClearFirma();
         datam->ClearPerson();
     }
-
-    void TearDown() override { CurrentAccessLevel = 99; }
-
-    void exec(const QString &sql)
-    {
-        fb::inTransaction(datam->trWrite, [&] { fb::Query(datam->trWrite, sql).exec(); });
-    }
-
-    // The first column of the first row, read in a transaction of its own.
-    QVariant scalar(const QString &sql)
-    {
-        fb::Transaction tr(datam->db);
-        fb::Query q(tr, sql);
-        const QVariant v = q.execFirst() ? q.value(0) : QVariant();
-        q.close();
-        tr.commit();
-        return v;
-    }
-    int count(const QString &sql) { return scalar(sql).toInt(); }
-    QString text(const QString &sql) { return scalar(sql).toString(); }
 
     // An operator written through the store.
     int addOperator(const QString &name, int kind = TraderOperator, const QString &dnom = {},
@@ -143,11 +124,6 @@ protected:
         }
     }
     bool allDialogsAnswered() const { return m_steps.isEmpty(); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ConnectionSettingsStore> store;
-    std::unique_ptr<TDatam> datam;
-    ScriptedInteraction ui;
 
 private:
     struct Step

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "auth/access.h"
+#include "data/connection_settings.h"
+#include "data/datam.h"
+#include "support/scripted_interaction.h"
+#include "support/test_database.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// A data module on a fresh schema database, as the program has it after
+// start-up, with every message answered from a script. Subsystem fixtures add
+// their own rows after calling SetUp().
+class DataModuleTest : public ::testing::Test
+{
+protected:
+    // stem: how the database file of each test is named.
+    explicit DataModuleTest(QString stem)
+        : m_stem(std::move(stem))
+    {
+    }
+
+    void SetUp() override
+    {
+        CurrentAccessLevel = 99;
+        store = std::make_unique<ConnectionSettingsStore>(dir.path());
+        ConnectionSettings s;
+        s.DBPath = testdb::freshSchemaDatabase(m_stem);
+        store->write(s);
+        datam = std::make_unique<TDatam>(*store);
+        datam->editSettingsDialog = [](QWidget *, ConnectionSettings &) { return false; };
+        ASSERT_TRUE(datam->DataModuleCreate());
+    }
+
+    void TearDown() override { CurrentAccessLevel = 99; }
+
+    // Runs statements in the write transaction and commits them.
+    void exec(const QString &sql)
+    {
+        fb::inTransaction(datam->trWrite, [&] { fb::Query(datam->trWrite, sql).exec(); });
+    }
+    void execAll(std::initializer_list<const char *> statements)
+    {
+        for (const char *sql : statements)
+            exec(QString::fromUtf8(sql));
+    }
+
+    // The first column of the first row, read in a transaction of its own.
+    QVariant scalar(const QString &sql)
+    {
+        fb::Transaction tr(datam->db);
+        fb::Query q(tr, sql);
+        const QVariant v = q.execFirst() ? q.value(0) : QVariant();
+        q.close();
+        tr.commit();
+        return v;
+    }
+    int count(const QString &sql) { return scalar(sql).toInt(); }
+    QString text(const QString &sql) { return scalar(sql).toString(); }
+
+    // Runs fn on the next modal dialog of type D as soon as it is shown (forms
+    // open their dialogs with exec()); the dialog is rejected if fn leaves it open.
+    template<typename D>
+    void onNextDialog(std::function<void(D *)> fn)
+    {
+        m_tries = 0;
+        m_attempt = [this, fn] {
+            if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
+                fn(d);
+                if (d->isVisible())
+                    d->reject();
+            } else if (++m_tries < 10000) {
+                QTimer::singleShot(0, m_attempt);
+            }
+        };
+        QTimer::singleShot(0, m_attempt);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ConnectionSettingsStore> store;
+    std::unique_ptr<TDatam> datam;
+    ScriptedInteraction ui;
+
+private:
+    QString m_stem;
+    std::function<void()> m_attempt;
+    int m_tries = 0;
+};

@@ -5,6 +5,7 @@
 #include "mobj_fields.h"
 #include "nomenclatures/nomenclatures.h"
 #include "objects.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/lookup_combo.h"
@@ -29,17 +30,6 @@ QHBoxLayout *buttonRow(QPushButton *&save, QPushButton *&exit, QWidget *parent, 
     row->addWidget(save);
     row->addWidget(exit);
     return row;
-}
-
-void commitQuietly(fb::Transaction &tr)
-{
-    if (!tr.isActive())
-        return;
-    try {
-        tr.commit();
-    } catch (const fb::Error &) {
-        tr.rollback();
-    }
 }
 
 void withExtData(MobjRecord &m)
@@ -102,13 +92,13 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    commitQuietly(*trLoad);
+    CommitQuietly(*trLoad);
     fields->cbVid->setFocus();
 }
 
 TfrmAddMobjF::~TfrmAddMobjF()
 {
-    commitQuietly(*trLoad);
+    CommitQuietly(*trLoad);
 }
 
 void TfrmAddMobjF::btnVidClick()
@@ -121,7 +111,7 @@ void TfrmAddMobjF::btnVidClick()
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    commitQuietly(*trLoad);
+    CommitQuietly(*trLoad);
 }
 
 void TfrmAddMobjF::btnStreetClick()
@@ -132,7 +122,7 @@ void TfrmAddMobjF::btnStreetClick()
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    commitQuietly(*trLoad);
+    CommitQuietly(*trLoad);
 }
 
 void TfrmAddMobjF::btnSaveClick()
@@ -208,13 +198,13 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    commitQuietly(*trLoad);
+    CommitQuietly(*trLoad);
     fields->cbVid->setFocus();
 }
 
 TfrmAddMobjMoreF::~TfrmAddMobjMoreF()
 {
-    commitQuietly(*trLoad);
+    CommitQuietly(*trLoad);
 }
 
 void TfrmAddMobjMoreF::btnSaveClick()

@@ -22,18 +22,6 @@ namespace {
 const char kOwners[] = "Select * from ShowObjOwnersMain(:nObjId)";
 const char kRepresentatives[] = "Select * from ShowOregPerOwner(:n)";
 
-template<typename Fn>
-bool guarded(Fn &&fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
-    return false;
-}
-
 QAction *barAction(QToolBar *bar, const QString &text, const QString &hint = {})
 {
     QAction *a = bar->addAction(text);

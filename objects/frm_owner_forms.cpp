@@ -22,20 +22,6 @@ const char kRegions[] = "Select * from Regions Order by RegionName";
 const char kSettlements[] = "Select * from Eknm where cobl=:pObl AND Nasmecode like '_____' Order by nasmeName";
 const char kTraderKinds[] = "Select * from T_rvid";
 
-QLineEdit *lineEdit(int maxLength, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QLineEdit *digitsEdit(int maxDigits, QWidget *parent)
-{
-    auto *e = new widgets::DigitsLineEdit(parent);
-    e->setMaxDigits(maxDigits);
-    return e;
-}
-
 QLabel *captionPanel(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -83,25 +69,6 @@ bool validTaxNumberOrEgn(const QString &s)
 
 } // namespace
 
-void CommitQuietly(fb::Transaction &tr)
-{
-    if (!tr.isActive())
-        return;
-    try {
-        tr.commit();
-    } catch (const fb::Error &) {
-        tr.rollback();
-    }
-}
-
-QLineEdit *NameEdit(int maxLength, QWidget *parent)
-{
-    auto *e = lineEdit(maxLength, parent);
-    if (Datam->NamesInUpperCase == 1)
-        e->setValidator(new widgets::UpperCaseValidator(e));
-    return e;
-}
-
 // --- AddressFields ---------------------------------------------------------------
 
 AddressFields::AddressFields(QFormLayout *form, QWidget *parent, const QString &regionCaption,
@@ -116,14 +83,14 @@ AddressFields::AddressFields(QFormLayout *form, QWidget *parent, const QString &
     row->addWidget(lblPrefix);
     row->addWidget(cbNasme, 1);
     form->addRow(QStringLiteral("Населено място"), row);
-    edAddr = lineEdit(addressLength, parent);
+    edAddr = MaxLengthEdit(addressLength, parent);
     form->addRow(addressCaption, edAddr);
     sePostalCode = new QSpinBox(parent);
     sePostalCode->setRange(0, 9999);
     form->addRow(QStringLiteral("Пощ.код "), sePostalCode);
-    edPhone = lineEdit(20, parent);
+    edPhone = MaxLengthEdit(20, parent);
     form->addRow(QStringLiteral("Телефон"), edPhone);
-    edFax = lineEdit(20, parent);
+    edFax = MaxLengthEdit(20, parent);
     form->addRow(QStringLiteral("Факс"), edFax);
     connect(cbRegion, &widgets::LookupCombo::keyChanged, this, &AddressFields::loadSettlements);
     connect(cbNasme, &widgets::LookupCombo::keyChanged, this, [this] { lblPrefix->setText(cbNasme->shownText(1)); });
@@ -190,7 +157,7 @@ PersonOwnerForm::PersonOwnerForm(const QString &title, bool egnEditable, QWidget
     layout->addLayout(form);
     edName = NameEdit(100, this);
     form->addRow(QStringLiteral("Име,Презиме,Фамилия на лицето"), edName);
-    edEgn = digitsEdit(10, this);
+    edEgn = DigitsEdit(10, this);
     edEgn->setReadOnly(!egnEditable);
     form->addRow(egnEditable ? QStringLiteral("Егн :") : QStringLiteral("Егн/Енч"), edEgn);
     address = new AddressFields(form, this, QStringLiteral("Област"), QStringLiteral("Бул./Ул./ N:"), 50);
@@ -337,11 +304,11 @@ FirmaOwnerForm::FirmaOwnerForm(const QString &title, const QString &addressCapti
     form->addRow(QStringLiteral("Вид"), cbRvid);
     cbCourt = new widgets::LookupCombo(this);
     form->addRow(QStringLiteral("Регистрирана от фирмено отделение при окр.съд"), cbCourt);
-    edFdelo = lineEdit(15, this);
+    edFdelo = MaxLengthEdit(15, this);
     form->addRow(QStringLiteral("Фирмено дело/год."), edFdelo);
-    edDnom = digitsEdit(10, this);
+    edDnom = DigitsEdit(10, this);
     form->addRow(QStringLiteral("Данъчен N:"), edDnom);
-    edBulstat = lineEdit(15, this);
+    edBulstat = MaxLengthEdit(15, this);
     edBulstat->setValidator(new widgets::UpperCaseValidator(edBulstat));
     form->addRow(QStringLiteral("Булстат"), edBulstat);
     address = new AddressFields(form, this, QStringLiteral("Седалище на търговеца -Област"), addressCaption, 50);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "owner_store.h"
+#include "ui/form_pieces.h"
 
 #include <QDialog>
 
@@ -146,7 +147,3 @@ private:
     void btnOkClick();
     OwnerRecord m_stored;
 };
-
-// Shared by the owner and representative forms.
-void CommitQuietly(fb::Transaction &tr);
-QLineEdit *NameEdit(int maxLength, QWidget *parent);

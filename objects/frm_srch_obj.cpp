@@ -38,13 +38,6 @@ QLineEdit *textEdit(int maxLength, bool upper, QWidget *parent)
     return e;
 }
 
-QLineEdit *digitsEdit(int maxDigits, QWidget *parent)
-{
-    auto *e = new widgets::DigitsLineEdit(parent);
-    e->setMaxDigits(maxDigits);
-    return e;
-}
-
 QString sql(const char *text)
 {
     return QString::fromLatin1(text);
@@ -172,7 +165,7 @@ void SearchDialog::btnPickClick()
 TfrmSrchObjF::TfrmSrchObjF(QWidget *parent)
     : SearchDialog(QStringLiteral("Търсене на обект"), QStringLiteral("Критерии за търсене на обект"), parent)
 {
-    edNum = digitsEdit(6, this);
+    edNum = DigitsEdit(6, this);
     criteria->addRow(QStringLiteral("Номер на обект  "), edNum);
     edName = textEdit(60, false, this);
     criteria->addRow(QStringLiteral("Част от име на обекта"), edName);
@@ -231,7 +224,7 @@ TfrmSrchObjByOF::TfrmSrchObjByOF(QWidget *parent)
     edName = textEdit(60, true, this);
     criteria->addRow(QStringLiteral("Част от име на собственика"), edName);
     lblId = new QLabel(QStringLiteral("Егн"), this);
-    edId = digitsEdit(10, this);
+    edId = DigitsEdit(10, this);
     criteria->addRow(lblId, edId);
     useObjectColumns(QStringLiteral("N:Обект"));
     try {
@@ -286,7 +279,7 @@ TfrmSrchObjByOMF::TfrmSrchObjByOMF(QWidget *parent)
 {
     edName = textEdit(60, true, this);
     criteria->addRow(QStringLiteral("Част от име на фирма или физическо лице"), edName);
-    edId = digitsEdit(10, this);
+    edId = DigitsEdit(10, this);
     criteria->addRow(QStringLiteral("Дан.N:/Егн/Енч"), edId);
     edBulstat = textEdit(15, true, this);
     criteria->addRow(QStringLiteral("Булстат"), edBulstat);
@@ -327,7 +320,7 @@ TfrmSrchObjByMF::TfrmSrchObjByMF(QWidget *parent)
 {
     edName = textEdit(60, false, this);
     criteria->addRow(QStringLiteral("Част от име на фирма/лице извършваща дейността"), edName);
-    edId = digitsEdit(10, this);
+    edId = DigitsEdit(10, this);
     criteria->addRow(QStringLiteral("Дан.Номер/Егн/Енч"), edId);
     edBulstat = textEdit(15, false, this);
     criteria->addRow(QStringLiteral("Булстат"), edBulstat);

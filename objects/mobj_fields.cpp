@@ -1,5 +1,6 @@
 #include "mobj_fields.h"
 
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
 #include "widgets/text_edits.h"
@@ -21,13 +22,6 @@ const char kKinds[] = "Select * from ObjVid Order by Name";
 const char kStreets[] = "Select * from Streets Order by StreetName";
 const char kRegion[] = "Select * from Regions where regioncode=:pregioncode";
 const char kSettlements[] = "Select * from GetMyObst Order by RNasmeName";
-
-QLineEdit *lineEdit(int maxLength, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setMaxLength(maxLength);
-    return e;
-}
 
 QDoubleSpinBox *areaEdit(QWidget *parent)
 {
@@ -58,7 +52,7 @@ MobjFields::MobjFields(QWidget *parent) : QWidget(parent)
     cbVid = new widgets::LookupCombo(this);
     btnVid = new QPushButton(QStringLiteral("..."), this);
     form->addRow(QStringLiteral("Вид обект"), withButton(cbVid, btnVid, this));
-    edName = lineEdit(80, this);
+    edName = MaxLengthEdit(80, this);
     form->addRow(QStringLiteral("Име на обекта"), edName);
     cbRegion = new widgets::LookupCombo(this);
     form->addRow(QStringLiteral("Област"), cbRegion);
@@ -73,15 +67,15 @@ MobjFields::MobjFields(QWidget *parent) : QWidget(parent)
     cbStreet = new widgets::LookupCombo(this);
     btnStreet = new QPushButton(QStringLiteral("..."), this);
     form->addRow(QStringLiteral("Бул./Ул."), withButton(cbStreet, btnStreet, this));
-    edAddrNum = lineEdit(10, this);
+    edAddrNum = MaxLengthEdit(10, this);
     form->addRow(QStringLiteral("Номер"), edAddrNum);
-    edAddrCommon = lineEdit(50, this);
+    edAddrCommon = MaxLengthEdit(50, this);
     form->addRow(QStringLiteral("Бл./Вх./Ет."), edAddrCommon);
 
     auto *hours = new QGroupBox(QStringLiteral("Работно време"), this);
     auto *hoursForm = new QFormLayout(hours);
-    edWorkAm = lineEdit(25, hours);
-    edWorkPm = lineEdit(25, hours);
+    edWorkAm = MaxLengthEdit(25, hours);
+    edWorkPm = MaxLengthEdit(25, hours);
     hoursForm->addRow(QStringLiteral("Преди обяд"), edWorkAm);
     hoursForm->addRow(QStringLiteral("След обяд"), edWorkPm);
     layout->addWidget(hours);
@@ -101,7 +95,7 @@ MobjFields::MobjFields(QWidget *parent) : QWidget(parent)
     cbToilet = new QComboBox(this);
     cbToilet->addItems({QStringLiteral("НЕ"), QStringLiteral("ДА")});
     sizes->addRow(QStringLiteral("Обектът притежава собствен санитарен възел"), cbToilet);
-    edActivityShort = lineEdit(100, this);
+    edActivityShort = MaxLengthEdit(100, this);
     sizes->addRow(QStringLiteral("Предмет на дейност или асортимент[накратко]"), edActivityShort);
     meActivity = new QPlainTextEdit(this);
     meActivity->setMaximumHeight(80);
@@ -109,7 +103,7 @@ MobjFields::MobjFields(QWidget *parent) : QWidget(parent)
 
     auto *director = new QGroupBox(QStringLiteral("Управител/Отговорник на обекта"), this);
     auto *directorForm = new QFormLayout(director);
-    edDirectorName = lineEdit(35, director);
+    edDirectorName = MaxLengthEdit(35, director);
     edDirectorEgn = new widgets::DigitsLineEdit(director);
     static_cast<widgets::DigitsLineEdit *>(edDirectorEgn)->setMaxDigits(10);
     directorForm->addRow(QStringLiteral("Трите имена"), edDirectorName);

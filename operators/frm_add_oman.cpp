@@ -41,7 +41,7 @@ OmanFormBase::OmanFormBase(int id, QWidget *parent)
 
 OmanFormBase::~OmanFormBase()
 {
-    oman::commitQuietly(*trRead);
+    CommitQuietly(*trRead);
 }
 
 void OmanFormBase::buildForm(const QString &nameCaption, const QString &regionCaption, const QString &nasmeCaption,
@@ -53,33 +53,33 @@ void OmanFormBase::buildForm(const QString &nameCaption, const QString &regionCa
     layout->addLayout(form);
     cbKind = new widgets::LookupCombo(this);
     form->addRow(QStringLiteral("Вид на лицето"), cbKind);
-    edName = oman::nameEdit(100, this);
+    edName = NameEdit(100, this);
     form->addRow(nameCaption, edName);
     if (traderRows)
         traderRows(form);
     address = new oman::AddressLists(form, this, regionCaption, nasmeCaption);
-    edAddr = oman::lineEdit(50, this);
+    edAddr = MaxLengthEdit(50, this);
     form->addRow(addrCaption, edAddr);
-    edJk = oman::lineEdit(30, this);
+    edJk = MaxLengthEdit(30, this);
     form->addRow(QStringLiteral("Жк./Кв"), edJk);
-    edNum = oman::lineEdit(10, this);
+    edNum = MaxLengthEdit(10, this);
     form->addRow(QStringLiteral("Номер"), edNum);
-    edBlok = oman::lineEdit(10, this);
+    edBlok = MaxLengthEdit(10, this);
     form->addRow(QStringLiteral("Блок"), edBlok);
-    edVh = oman::lineEdit(3, this);
+    edVh = MaxLengthEdit(3, this);
     form->addRow(QStringLiteral("Вх."), edVh);
-    edEt = oman::lineEdit(3, this);
+    edEt = MaxLengthEdit(3, this);
     form->addRow(QStringLiteral("Ет."), edEt);
-    edAp = oman::lineEdit(5, this);
+    edAp = MaxLengthEdit(5, this);
     form->addRow(QStringLiteral("Ап."), edAp);
-    edPkod = oman::digitsEdit(4, this);
+    edPkod = DigitsEdit(4, this);
     form->addRow(QStringLiteral("Пощ.код"), edPkod);
     identifierRows(form);
-    edPhone = oman::lineEdit(20, this);
+    edPhone = MaxLengthEdit(20, this);
     form->addRow(QStringLiteral("Тел."), edPhone);
-    edFax = oman::lineEdit(30, this);
+    edFax = MaxLengthEdit(30, this);
     form->addRow(QStringLiteral("Факс"), edFax);
-    edEmail = oman::lineEdit(30, this);
+    edEmail = MaxLengthEdit(30, this);
     form->addRow(QStringLiteral("E-mail"), edEmail);
 
     auto *buttons = new QHBoxLayout;
@@ -164,19 +164,19 @@ TfrmAddOmanF::TfrmAddOmanF(int id, QWidget *parent) : OmanFormBase(id, parent)
             form->addRow(QStringLiteral("Вид търговец"), cbRvid);
             cbCourt = new widgets::LookupCombo(this);
             form->addRow(QStringLiteral("Регистриран от окръжен съд"), cbCourt);
-            edFdelo = oman::lineEdit(15, this);
+            edFdelo = MaxLengthEdit(15, this);
             form->addRow(QStringLiteral("Фирмено дело N:/г-"), edFdelo);
         },
         [this](QFormLayout *form) {
-            edBulstat = oman::lineEdit(15, this);
+            edBulstat = MaxLengthEdit(15, this);
             form->addRow(QStringLiteral("Булстат"), edBulstat);
-            edDnom = oman::digitsEdit(10, this);
+            edDnom = DigitsEdit(10, this);
             form->addRow(QStringLiteral("Данъчен.N:"), edDnom);
         });
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddOmanF::btnSaveClick);
 
     try {
-        oman::commitQuietly(*trRead);
+        CommitQuietly(*trRead);
         cbRvid->load(*trRead, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),
                      {QStringLiteral("NAME"), QStringLiteral("F_INI")});
         cbCourt->load(*trRead, QString::fromLatin1(kCourts), QStringLiteral("REGIONCODE"),
@@ -197,7 +197,7 @@ TfrmAddOmanF::TfrmAddOmanF(int id, QWidget *parent) : OmanFormBase(id, parent)
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    oman::commitQuietly(*trRead);
+    CommitQuietly(*trRead);
     cbRvid->setFocus();
 }
 
@@ -253,7 +253,7 @@ void TfrmAddOmanF::btnSaveClick()
     if (isNew()) {
         try {
             const bool taken = trader && !bulstat.isEmpty() && m_store.bulstatTaken(bulstat);
-            oman::commitQuietly(*trRead);
+            CommitQuietly(*trRead);
             if (taken) {
                 ShowWarning(QStringLiteral("Съществува в регистъра на лицата извършващи дейността лице с въвеждания "
                                            "от Вас Булстат! Моля проверете"));
@@ -282,13 +282,13 @@ TfrmAddOman2F::TfrmAddOman2F(int id, int personKind, QWidget *parent) : OmanForm
 {
     buildForm(QStringLiteral("Трите имена на лицето"), QStringLiteral("Местоживеене-област"),
               QStringLiteral("Населено място"), QStringLiteral("Бул./Ул."), {}, [this](QFormLayout *form) {
-                  edEgn = oman::digitsEdit(10, this);
+                  edEgn = DigitsEdit(10, this);
                   form->addRow(QStringLiteral("Егн/Енч"), edEgn);
               });
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddOman2F::btnSaveClick);
 
     try {
-        oman::commitQuietly(*trRead);
+        CommitQuietly(*trRead);
         openLists(personKind);
         OperatorRecord stored;
         if (isNew()) {
@@ -301,7 +301,7 @@ TfrmAddOman2F::TfrmAddOman2F(int id, int personKind, QWidget *parent) : OmanForm
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    oman::commitQuietly(*trRead);
+    CommitQuietly(*trRead);
     edEgn->setFocus();
 }
 
@@ -342,7 +342,7 @@ void TfrmAddOman2F::btnSaveClick()
         try {
             // An empty ENCh names nobody: it must not match every operator without one.
             const bool taken = !egn.isEmpty() && m_store.dnomTaken(egn);
-            oman::commitQuietly(*trRead);
+            CommitQuietly(*trRead);
             if (taken) {
                 ShowWarning(QStringLiteral("Съществува в регистъра на лицата извършващи дейността лице с въвеждания "
                                            "от Вас Дан.N:/Егн! Моля проверете"));

@@ -27,18 +27,6 @@ namespace {
 const char kManagers[] = "Select * from ShowManPerOman(:n)";
 const char kRoles[] = "Select * from T_pvid\nOrder by F_Name";
 
-template<typename Fn>
-bool guarded(Fn &&fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
-    return false;
-}
-
 QString badEgnMessage(const QString &egn)
 {
     return QStringLiteral("Въведеното от Вас Егн: %1 не е коректно! Моля проверете.").arg(egn);
@@ -126,7 +114,7 @@ void TfrmManPerOmanF::showDetails()
 
 void TfrmManPerOmanF::RefreshList()
 {
-    oman::commitQuietly(*trRead);
+    CommitQuietly(*trRead);
     DBGridEh1->reload();
     DBGridEh1->table()->setFocus();
     showDetails();
@@ -135,7 +123,7 @@ void TfrmManPerOmanF::RefreshList()
 void TfrmManPerOmanF::done(int r)
 {
     DBGridEh1->model()->clear();
-    oman::commitQuietly(*trRead);
+    CommitQuietly(*trRead);
     QDialog::done(r);
 }
 
@@ -200,26 +188,26 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     layout->addLayout(form);
-    edEgn = oman::digitsEdit(10, this);
+    edEgn = DigitsEdit(10, this);
     form->addRow(QStringLiteral("Егн"), edEgn);
     cbIsAlien = new QComboBox(this);
     cbIsAlien->addItems({QStringLiteral("Физ. лице-Местно лице"), QStringLiteral("Физ. лице-Чуждестранно лице")});
     form->addRow(QStringLiteral("Вид на физическото лице"), cbIsAlien);
-    edName = oman::nameEdit(35, this);
+    edName = NameEdit(35, this);
     form->addRow(QStringLiteral("Трите имена на лицето - представител"), edName);
     cbKindPerson = new widgets::LookupCombo(this);
     form->addRow(QStringLiteral("Вид на лицето към стопанския субект"), cbKindPerson);
     address = new oman::AddressLists(form, this, QStringLiteral("Област"), QStringLiteral("Населено място"));
-    edAddr = oman::lineEdit(50, this);
+    edAddr = MaxLengthEdit(50, this);
     form->addRow(QStringLiteral("Бул./Ул. Кв. бл. Вход Ет. Ар. N:"), edAddr);
-    edPkod = oman::digitsEdit(4, this);
+    edPkod = DigitsEdit(4, this);
     edPkod->setText(QStringLiteral("0"));
     form->addRow(QStringLiteral("Пощ.код"), edPkod);
-    edPhone = oman::lineEdit(20, this);
+    edPhone = MaxLengthEdit(20, this);
     form->addRow(QStringLiteral("Тел."), edPhone);
-    edFax = oman::lineEdit(30, this);
+    edFax = MaxLengthEdit(30, this);
     form->addRow(QStringLiteral("Факс"), edFax);
-    edEmail = oman::lineEdit(30, this);
+    edEmail = MaxLengthEdit(30, this);
     form->addRow(QStringLiteral("E-mail"), edEmail);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -231,7 +219,7 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
 
     m_record.operatorId = omanId;
     try {
-        oman::commitQuietly(*trRead);
+        CommitQuietly(*trRead);
         cbKindPerson->load(*trRead, QString::fromLatin1(kRoles), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
         address->load(*trRead);
         address->chooseDefaults();
@@ -255,7 +243,7 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    oman::commitQuietly(*trRead);
+    CommitQuietly(*trRead);
 
     connect(edEgn, &QLineEdit::editingFinished, this, &TfrmAddManF::edEgnExit);
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddManF::btnSaveClick);
@@ -265,7 +253,7 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
 
 TfrmAddManF::~TfrmAddManF()
 {
-    oman::commitQuietly(*trRead);
+    CommitQuietly(*trRead);
 }
 
 bool TfrmAddManF::egnRefused(const QString &egn) const

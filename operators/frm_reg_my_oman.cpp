@@ -22,18 +22,6 @@ namespace {
 
 const char kOneOperator[] = "Select * from ShowOmanagers(:pid)\nOrder by ROname";
 
-template<typename Fn>
-bool guarded(Fn &&fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
-    return false;
-}
-
 } // namespace
 
 TfrmRegMyOManF::TfrmRegMyOManF(int docId, int omanId, QWidget *parent)
@@ -128,7 +116,7 @@ void TfrmRegMyOManF::showDetails()
 
 void TfrmRegMyOManF::RefreshList()
 {
-    oman::commitQuietly(*trRead);
+    CommitQuietly(*trRead);
     DBGridEh1->open(*trRead, QString::fromLatin1(kOneOperator), {{QStringLiteral("pid"), m_omanId}});
     DBGridEh1->table()->setFocus();
     showDetails();
@@ -137,7 +125,7 @@ void TfrmRegMyOManF::RefreshList()
 void TfrmRegMyOManF::done(int r)
 {
     DBGridEh1->model()->clear();
-    oman::commitQuietly(*trRead);
+    CommitQuietly(*trRead);
     QDialog::done(r);
 }
 

@@ -39,19 +39,6 @@ grid::GridColumns registerColumns()
     };
 }
 
-// A database failure of a command reaches the clerk as the database's message.
-template<typename Fn>
-bool guarded(Fn &&fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
-    return false;
-}
-
 } // namespace
 
 void ShowOperatorInUse(OperatorUse use)
@@ -153,7 +140,7 @@ TfrmRegOManF::~TfrmRegOManF()
 void TfrmRegOManF::RefreshList()
 {
     // The grid keeps the clerk's sort order across the reload.
-    oman::commitQuietly(*TrRead);
+    CommitQuietly(*TrRead);
     DBGridEh1->reload();
     DBGridEh1->table()->setFocus();
 }
@@ -161,7 +148,7 @@ void TfrmRegOManF::RefreshList()
 void TfrmRegOManF::done(int r)
 {
     DBGridEh1->model()->clear();
-    oman::commitQuietly(*TrRead);
+    CommitQuietly(*TrRead);
     QDialog::done(r);
 }
 

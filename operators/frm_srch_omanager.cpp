@@ -28,11 +28,11 @@ TfrmSrchOmanagerF::TfrmSrchOmanagerF(QWidget *parent)
     edFdelo = new widgets::UpperCaseLineEdit(group);
     edFdelo->setMaxLength(15);
     form->addRow(QStringLiteral("Ф.Дело/г."), edFdelo);
-    edDnom = oman::digitsEdit(10, group);
+    edDnom = DigitsEdit(10, group);
     form->addRow(QStringLiteral("Дан.N:/Егн/Енч"), edDnom);
-    edBulstat = oman::lineEdit(15, group);
+    edBulstat = MaxLengthEdit(15, group);
     form->addRow(QStringLiteral("Булстат"), edBulstat);
-    edName = oman::lineEdit(100, group);
+    edName = MaxLengthEdit(100, group);
     form->addRow(QStringLiteral("Фирма или име на лице [може да въведете част от името]"), edName);
     layout->addWidget(group);
 
@@ -82,7 +82,7 @@ void TfrmSrchOmanagerF::closeList()
 {
     DBGridEh1->model()->clear();
     m_listOpen = false;
-    oman::commitQuietly(*trRead);
+    CommitQuietly(*trRead);
 }
 
 void TfrmSrchOmanagerF::btnSearchClick()

@@ -3,7 +3,6 @@
 #include "data/datam.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
-#include "widgets/text_edits.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -80,28 +79,6 @@ QString AddressLists::nasme() const
     return cbNasme->keyValue().toString().trimmed();
 }
 
-QLineEdit *lineEdit(int maxLength, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QLineEdit *nameEdit(int maxLength, QWidget *parent)
-{
-    auto *e = lineEdit(maxLength, parent);
-    if (Datam->NamesInUpperCase == 1)
-        e->setValidator(new widgets::UpperCaseValidator(e));
-    return e;
-}
-
-QLineEdit *digitsEdit(int maxDigits, QWidget *parent)
-{
-    auto *e = new widgets::DigitsLineEdit(parent);
-    e->setMaxDigits(maxDigits);
-    return e;
-}
-
 int postalCode(const QLineEdit *edit)
 {
     return edit->text().trimmed().toInt();
@@ -117,17 +94,6 @@ bool passes(const QList<FieldCheck> &checks)
         }
     }
     return true;
-}
-
-void commitQuietly(fb::Transaction &tr)
-{
-    if (!tr.isActive())
-        return;
-    try {
-        tr.commit();
-    } catch (const fb::Error &) {
-        tr.rollback();
-    }
 }
 
 } // namespace oman

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/form_pieces.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -46,10 +48,6 @@ private:
     fb::Transaction *m_tr = nullptr;
 };
 
-QLineEdit *lineEdit(int maxLength, QWidget *parent);
-// A name field: capitals only when the administration asks for names in capitals.
-QLineEdit *nameEdit(int maxLength, QWidget *parent);
-QLineEdit *digitsEdit(int maxDigits, QWidget *parent);
 // A postal code of up to four digits; 0 when empty.
 int postalCode(const QLineEdit *edit);
 
@@ -62,8 +60,5 @@ struct FieldCheck
 };
 // Shows the first failure as an error box and focuses its field; true when all pass.
 bool passes(const QList<FieldCheck> &checks);
-
-// Ends a read transaction; a failure there loses nothing.
-void commitQuietly(fb::Transaction &tr);
 
 } // namespace oman

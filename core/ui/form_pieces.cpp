@@ -1,0 +1,40 @@
+#include "form_pieces.h"
+
+#include "data/datam.h"
+#include "db/database.h"
+#include "widgets/text_edits.h"
+
+#include <QLineEdit>
+
+void CommitQuietly(fb::Transaction &tr)
+{
+    if (!tr.isActive())
+        return;
+    try {
+        tr.commit();
+    } catch (const fb::Error &) {
+        tr.rollback();
+    }
+}
+
+QLineEdit *MaxLengthEdit(int maxLength, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+QLineEdit *NameEdit(int maxLength, QWidget *parent)
+{
+    auto *e = MaxLengthEdit(maxLength, parent);
+    if (Datam->NamesInUpperCase == 1)
+        e->setValidator(new widgets::UpperCaseValidator(e));
+    return e;
+}
+
+QLineEdit *DigitsEdit(int maxDigits, QWidget *parent)
+{
+    auto *e = new widgets::DigitsLineEdit(parent);
+    e->setMaxDigits(maxDigits);
+    return e;
+}

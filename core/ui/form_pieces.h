@@ -1,0 +1,36 @@
+#pragma once
+
+#include "db/fberror.h"
+#include "util/messages.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace fb {
+class Transaction;
+}
+
+// Pieces the forms of every subsystem build their fields and commands from.
+
+// Runs a command of a form; a database failure reaches the clerk as the database's message.
+template<typename Fn>
+bool guarded(Fn &&fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+    return false;
+}
+
+// Ends a read transaction; a failure there loses nothing.
+void CommitQuietly(fb::Transaction &tr);
+
+// A line edit that takes at most maxLength characters.
+QLineEdit *MaxLengthEdit(int maxLength, QWidget *parent);
+// A name field: capitals only when the administration asks for names in capitals.
+QLineEdit *NameEdit(int maxLength, QWidget *parent);
+// A field of digits only, at most maxDigits of them.
+QLineEdit *DigitsEdit(int maxDigits, QWidget *parent);

@@ -14,9 +14,13 @@
 namespace fb {
 namespace {
 
+// In this mode every attachment has a page cache of its own, 256 pages unless told
+// otherwise: too few for a register of 100,000 rows read in an index's order, which
+// then reads each data page again and again (a full list took twice as long).
 constexpr char kConfig[] =
     "# Written by Koventa: the embedded engine shares database files between processes.\n"
-    "ServerMode = SuperClassic\n";
+    "ServerMode = SuperClassic\n"
+    "DefaultDbCachePages = 4096\n";
 
 QString cacheRoot()
 {

@@ -1,0 +1,71 @@
+#include "bench_context.h"
+
+#include <QFile>
+#include <QSysInfo>
+#include <QThread>
+
+BenchContext::BenchContext() : m_read(m_db)
+{
+    fb::ConnectionParams params;
+    params.database = path();
+    m_db.open(params);
+}
+
+QString &BenchContext::databasePath()
+{
+    static QString path;
+    return path;
+}
+
+BenchContext &BenchContext::instance()
+{
+    static BenchContext context;
+    return context;
+}
+
+qlonglong BenchContext::rowsOf(const QString &sql)
+{
+    fb::Query q(m_read, sql);
+    q.execFirst();
+    const qlonglong n = q.value(0).toLongLong();
+    q.close();
+    m_read.commit();
+    return n;
+}
+
+QList<QPair<QString, qlonglong>> BenchContext::tableSizes()
+{
+    QList<QPair<QString, qlonglong>> sizes;
+    for (const char *table : {"MOBJ", "OOWNERS", "OMANAGERS", "MANAGER", "REQUEST", "ATTACHEDDOCS", "ATTACHEDTAXES",
+                              "SENTMAILS", "DOCS", "DUTIES", "PAIMENTS", "SANCTION", "DOCS2", "EKNM"}) {
+        const QString name = QString::fromLatin1(table);
+        sizes.append({name, rowsOf(QStringLiteral("Select count(*) from %1").arg(name))});
+    }
+    return sizes;
+}
+
+MachineInfo MachineInfo::read()
+{
+    MachineInfo info;
+    info.processors = QThread::idealThreadCount();
+    info.os = QSysInfo::prettyProductName();
+    QFile cpu(QStringLiteral("/proc/cpuinfo"));
+    if (cpu.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : cpu.readAll().split('\n')) {
+            if (line.startsWith("model name")) {
+                info.cpuModel = QString::fromUtf8(line.mid(line.indexOf(':') + 1)).trimmed();
+                break;
+            }
+        }
+    }
+    QFile memory(QStringLiteral("/proc/meminfo"));
+    if (memory.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : memory.readAll().split('\n')) {
+            if (line.startsWith("MemTotal:")) {
+                info.memoryMiB = line.mid(9).trimmed().split(' ').value(0).toLongLong() / 1024;
+                break;
+            }
+        }
+    }
+    return info;
+}

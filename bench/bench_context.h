@@ -1,0 +1,41 @@
+#pragma once
+
+#include "db/database.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The database the benchmarks read, attached once for the whole run, with the
+// read transaction the register forms use.
+class BenchContext
+{
+public:
+    static BenchContext &instance();
+    static void setDatabase(const QString &path) { databasePath() = path; }
+
+    const QString &path() const { return databasePath(); }
+    fb::Database &db() { return m_db; }
+    fb::Transaction &read() { return m_read; }
+    // Rows of the main tables, for the report.
+    QList<QPair<QString, qlonglong>> tableSizes();
+    qlonglong rowsOf(const QString &sql);
+
+private:
+    BenchContext();
+    static QString &databasePath();
+
+    fb::Database m_db;
+    fb::Transaction m_read;
+};
+
+// Where the benchmark runs: processors, their model, memory.
+struct MachineInfo
+{
+    int processors = 0;
+    QString cpuModel;
+    qlonglong memoryMiB = 0;
+    QString os;
+
+    static MachineInfo read();
+};

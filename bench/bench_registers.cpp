@@ -1,0 +1,251 @@
+// The registers at full size, through the grid every list form uses: time to
+// the first rows, the full list, a sort, one keystroke of the incremental
+// search; and isql-fb fetching the same rows from the same file.
+#include "bench_context.h"
+#include "bench_registers.h"
+#include "isql_runner.h"
+#include "register_lists.h"
+
+#include "grid/grid_model.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+double seconds(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+void setUp(grid::GridModel &model, const RegisterList &list)
+{
+    model.setColumns(list.columns);
+    model.setKeyField(list.keyField);
+}
+
+// A form's refresh: commit the read transaction, run the statement again.
+void reopen(grid::GridModel &model, const RegisterList &list)
+{
+    model.clear();
+    BenchContext::instance().read().commit();
+    model.open(BenchContext::instance().read(), list.sql);
+}
+
+void firstRows(benchmark::State &state, const RegisterList &list)
+{
+    grid::GridModel model;
+    setUp(model, list);
+    for (auto _ : state) {
+        model.clear();
+        BenchContext::instance().read().commit();
+        QElapsedTimer t;
+        t.start();
+        model.open(BenchContext::instance().read(), list.sql);
+        state.SetIterationTime(seconds(t));
+    }
+    state.counters["rows"] = model.rowCount();
+}
+
+void firstRowsPainted(benchmark::State &state, const RegisterList &list)
+{
+    grid::GridView view;
+    view.setColumns(list.columns);
+    view.setKeyField(list.keyField);
+    view.resize(1100, 700);
+    view.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        view.model()->clear();
+        BenchContext::instance().read().commit();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        view.open(BenchContext::instance().read(), list.sql);
+        view.table()->viewport()->repaint();
+        state.SetIterationTime(seconds(t));
+    }
+    view.model()->clear();
+}
+
+void fullLoad(benchmark::State &state, const RegisterList &list)
+{
+    grid::GridModel model;
+    setUp(model, list);
+    for (auto _ : state) {
+        model.clear();
+        BenchContext::instance().read().commit();
+        QElapsedTimer t;
+        t.start();
+        model.open(BenchContext::instance().read(), list.sql);
+        model.fetchAll();
+        state.SetIterationTime(seconds(t));
+    }
+    state.counters["rows"] = model.rowCount();
+}
+
+void isqlFetch(benchmark::State &state, const QString &sql)
+{
+    const IsqlRunner isql(BenchContext::instance().path());
+    for (auto _ : state) {
+        const double ms = isql.run(sql);
+        if (ms < 0) {
+            state.SkipWithError("isql-fb failed");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
+void sortByColumn(benchmark::State &state, const RegisterList &list)
+{
+    grid::GridModel model;
+    setUp(model, list);
+    reopen(model, list);
+    model.fetchAll();
+    bool ascending = true;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        model.setSortKeys({{list.sortColumn, ascending ? Qt::AscendingOrder : Qt::DescendingOrder}});
+        state.SetIterationTime(seconds(t));
+        ascending = !ascending;
+    }
+}
+
+// The keystrokes of a clerk typing the first letters of names that are in the
+// list, each search going on from the row the previous keystroke found.
+QStringList typedPrefixes(grid::GridModel &model, int column)
+{
+    QStringList prefixes;
+    const int n = model.rowCount();
+    for (int i = 0; i < 20 && n > 0; ++i) {
+        const QString text = model.displayText(int((qint64(n) * (2 * i + 1)) / 40), column).trimmed();
+        for (int k = 1; k <= std::min<qsizetype>(4, text.size()); ++k)
+            prefixes << text.left(k);
+    }
+    return prefixes;
+}
+
+void keystroke(benchmark::State &state, const RegisterList &list)
+{
+    grid::GridModel model;
+    setUp(model, list);
+    reopen(model, list);
+    model.fetchAll();
+    const QStringList prefixes = typedPrefixes(model, list.searchColumn);
+    int current = 0;
+    int next = 0;
+    double slowest = 0;
+    for (auto _ : state) {
+        const QString &prefix = prefixes.at(next);
+        next = (next + 1) % int(prefixes.size());
+        QElapsedTimer t;
+        t.start();
+        const int row = model.findPrefix(list.searchColumn, prefix, prefix.size() == 1 ? current + 1 : current);
+        const double s = seconds(t);
+        state.SetIterationTime(s);
+        slowest = std::max(slowest, s);
+        if (row >= 0)
+            current = row;
+    }
+    state.counters["slowest_ms"] = slowest * 1000.0;
+}
+
+void keystrokeNoMatch(benchmark::State &state, const RegisterList &list)
+{
+    grid::GridModel model;
+    setUp(model, list);
+    reopen(model, list);
+    model.fetchAll();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(model.findPrefix(list.searchColumn, QStringLiteral("Щъ"), 0));
+        state.SetIterationTime(seconds(t));
+    }
+}
+
+// The first keystroke right after the register opened: the search needs every row.
+void keystrokeOnFreshList(benchmark::State &state, const RegisterList &list)
+{
+    grid::GridModel model;
+    setUp(model, list);
+    for (auto _ : state) {
+        reopen(model, list);
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(model.findPrefix(list.searchColumn, QStringLiteral("М"), 1));
+        state.SetIterationTime(seconds(t));
+    }
+}
+
+// One keystroke through the table widget: the search, moving the current row, scrolling and painting.
+void keystrokeInTable(benchmark::State &state, const RegisterList &list)
+{
+    grid::GridView view;
+    view.setColumns(list.columns);
+    view.setKeyField(list.keyField);
+    view.resize(1100, 700);
+    view.show();
+    BenchContext::instance().read().commit();
+    view.open(BenchContext::instance().read(), list.sql);
+    view.model()->fetchAll();
+    grid::GridTable *table = view.table();
+    table->setCurrentIndex(view.model()->index(0, list.searchColumn));
+    const QStringList prefixes = typedPrefixes(*view.model(), list.searchColumn);
+    int next = 0;
+    for (auto _ : state) {
+        const QString &prefix = prefixes.at(next);
+        next = (next + 1) % int(prefixes.size());
+        QElapsedTimer t;
+        t.start();
+        table->keyboardSearch(prefix.right(1));
+        table->viewport()->repaint();
+        state.SetIterationTime(seconds(t));
+        if (next % 4 == 0) {
+            // A pause longer than the keyboard interval starts the next word afresh.
+            state.PauseTiming();
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() <= QApplication::keyboardInputInterval())
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            state.ResumeTiming();
+        }
+    }
+    view.model()->clear();
+}
+
+} // namespace
+
+void registerRegisterBenchmarks()
+{
+    auto add = [](const QString &name, auto fn, int iterations) {
+        benchmark::RegisterBenchmark(name.toStdString().c_str(), fn)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations);
+    };
+    for (const RegisterList &list : registerLists()) {
+        const QString p = list.name + QLatin1Char('/');
+        add(p + QStringLiteral("first_rows"), [&list](benchmark::State &s) { firstRows(s, list); }, 20);
+        add(p + QStringLiteral("first_rows_painted"), [&list](benchmark::State &s) { firstRowsPainted(s, list); }, 10);
+        add(p + QStringLiteral("full_load"), [&list](benchmark::State &s) { fullLoad(s, list); }, 5);
+        if (IsqlRunner::available())
+            add(p + QStringLiteral("isql_fetch"), [&list](benchmark::State &s) { isqlFetch(s, list.sql); }, 5);
+        add(p + QStringLiteral("sort"), [&list](benchmark::State &s) { sortByColumn(s, list); }, 6);
+        add(p + QStringLiteral("keystroke"), [&list](benchmark::State &s) { keystroke(s, list); }, 80);
+        add(p + QStringLiteral("keystroke_no_match"), [&list](benchmark::State &s) { keystrokeNoMatch(s, list); }, 10);
+        add(p + QStringLiteral("keystroke_fresh_list"), [&list](benchmark::State &s) { keystrokeOnFreshList(s, list); }, 5);
+        add(p + QStringLiteral("keystroke_in_table"), [&list](benchmark::State &s) { keystrokeInTable(s, list); }, 40);
+    }
+    if (IsqlRunner::available())
+        add(QStringLiteral("isql/startup"),
+            [](benchmark::State &s) { isqlFetch(s, QStringLiteral("Select 1 from rdb$database")); }, 10);
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the benchmarks of every register list (register_lists.h).
+void registerRegisterBenchmarks();

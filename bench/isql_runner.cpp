@@ -1,0 +1,44 @@
+#include "isql_runner.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+QString isqlProgram()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+}
+
+} // namespace
+
+IsqlRunner::IsqlRunner(QString database) : m_database(std::move(database)) {}
+
+bool IsqlRunner::available()
+{
+    return !isqlProgram().isEmpty();
+}
+
+double IsqlRunner::run(const QString &sql) const
+{
+    QTemporaryFile script;
+    if (!script.open())
+        return -1;
+    script.write(sql.toUtf8() + ";\n");
+    script.close();
+
+    QProcess isql;
+    isql.setStandardOutputFile(QProcess::nullDevice());
+    isql.setStandardErrorFile(QProcess::nullDevice());
+    // The same connection character set as the program's, so both hand over the same text.
+    const QStringList args = {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("WIN1251"), QStringLiteral("-user"),
+                              QStringLiteral("SYSDBA"), QStringLiteral("-i"), script.fileName(), m_database};
+    QElapsedTimer clock;
+    clock.start();
+    isql.start(isqlProgram(), args);
+    if (!isql.waitForFinished(600000) || isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
+        return -1;
+    return double(clock.nsecsElapsed()) / 1e6;
+}

@@ -1,0 +1,162 @@
+#include "results_report.h"
+
+#include "bench_context.h"
+#include "register_lists.h"
+
+#include "db/database.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+double toMs(double value, benchmark::TimeUnit unit)
+{
+    switch (unit) {
+    case benchmark::kNanosecond: return value / 1e6;
+    case benchmark::kMicrosecond: return value / 1e3;
+    case benchmark::kMillisecond: return value;
+    case benchmark::kSecond: return value * 1e3;
+    }
+    return value;
+}
+
+QString number(double v, int decimals = 1)
+{
+    return v < 0 ? QStringLiteral("-") : QString::number(v, 'f', decimals);
+}
+
+QString verdict(bool met)
+{
+    return met ? QStringLiteral("met") : QStringLiteral("**missed**");
+}
+
+} // namespace
+
+void CollectingReporter::ReportRuns(const std::vector<Run> &runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+        if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            continue;
+        Result r;
+        r.ms = toMs(run.GetAdjustedRealTime(), run.time_unit);
+        for (const auto &[name, counter] : run.counters) {
+            if (name == "items_per_second")
+                r.itemsPerSecond = counter.value;
+            else
+                r.counters.insert(QString::fromStdString(name), counter.value);
+        }
+        m_results.insert(QString::fromStdString(run.benchmark_name()), r);
+    }
+}
+
+const CollectingReporter::Result *ResultsReport::find(const QString &prefix) const
+{
+    for (auto it = m_results.cbegin(); it != m_results.cend(); ++it) {
+        if (it.key() == prefix || it.key().startsWith(prefix + QLatin1Char('/')))
+            return &it.value();
+    }
+    return nullptr;
+}
+
+const CollectingReporter::Result *ResultsReport::findThreads(const QString &prefix, int threads) const
+{
+    const QString tail = QStringLiteral("/threads:%1").arg(threads);
+    for (auto it = m_results.cbegin(); it != m_results.cend(); ++it) {
+        if (it.key().startsWith(prefix + QLatin1Char('/')) && it.key().endsWith(tail))
+            return &it.value();
+    }
+    return nullptr;
+}
+
+double ResultsReport::ms(const QString &prefix) const
+{
+    const CollectingReporter::Result *r = find(prefix);
+    return r ? r->ms : -1;
+}
+
+QString ResultsReport::markdown() const
+{
+    QString text;
+    QTextStream out(&text);
+    const MachineInfo machine = MachineInfo::read();
+    BenchContext &context = BenchContext::instance();
+
+    out << kBegin << "\n\n";
+    out << "Measured " << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << " on "
+        << machine.processors << " processors (" << machine.cpuModel << "), " << machine.memoryMiB << " MiB of memory, "
+        << machine.os << "; Firebird client " << fb::Database::clientVersion()
+        << ", embedded engine (SuperClassic), one database file read by both the program's grid and isql-fb.\n\n";
+
+    out << "Data set (`koventa-datagen --size full`):\n\n| Table | Rows |\n|---|---:|\n";
+    for (const auto &[table, rows] : context.tableSizes())
+        out << "| " << table << " | " << rows << " |\n";
+
+    out << "\n### Registers\n\nTimes in milliseconds, the mean of several runs. *Full load* reads every row into the grid's "
+           "model; *isql-fb* runs the same statement in a fresh `isql-fb -q` process with its output thrown away "
+           "(its own start and attachment, " << number(ms(QStringLiteral("isql/startup")))
+        << " ms for `Select 1 from rdb$database`, are included); the ratio is full load / isql-fb.\n\n";
+    out << "| Register | Rows | First rows | First rows painted | Full load | isql-fb | Ratio | Sort | Keystroke (mean / slowest) "
+           "| Keystroke, no match | First keystroke after opening | Keystroke in the table |\n"
+        << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    QString verdicts;
+    QTextStream v(&verdicts);
+    for (const RegisterList &list : registerLists()) {
+        const QString p = list.name + QLatin1Char('/');
+        const CollectingReporter::Result *load = find(p + QStringLiteral("full_load"));
+        const CollectingReporter::Result *key = find(p + QStringLiteral("keystroke"));
+        const double full = ms(p + QStringLiteral("full_load"));
+        const double isql = ms(p + QStringLiteral("isql_fetch"));
+        const double ratio = isql > 0 && full > 0 ? full / isql : -1;
+        const double first = ms(p + QStringLiteral("first_rows"));
+        const double keyMean = key ? key->ms : -1;
+        const double keyMax = key ? key->counters.value(QStringLiteral("slowest_ms"), -1) : -1;
+        out << "| " << list.title << " | " << (load ? qlonglong(load->counters.value(QStringLiteral("rows"))) : 0) << " | "
+            << number(first) << " | " << number(ms(p + QStringLiteral("first_rows_painted"))) << " | " << number(full)
+            << " | " << number(isql) << " | " << number(ratio, 2) << " | " << number(ms(p + QStringLiteral("sort")))
+            << " | " << number(keyMean, 2) << " / " << number(keyMax, 1) << " | "
+            << number(ms(p + QStringLiteral("keystroke_no_match"))) << " | "
+            << number(ms(p + QStringLiteral("keystroke_fresh_list"))) << " | "
+            << number(ms(p + QStringLiteral("keystroke_in_table")), 2) << " |\n";
+        v << "| " << list.title << " | " << verdict(first >= 0 && first <= 100) << " | "
+          << verdict(ratio > 0 && ratio <= 1.3) << " | " << verdict(keyMax >= 0 && keyMax <= 30) << " |\n";
+    }
+    out << "\nTargets: first rows within 100 ms, a full list within 1.3 × isql-fb, a keystroke within 30 ms "
+           "(the slowest typed keystroke counts).\n\n| Register | First rows | Full list | Keystroke |\n|---|---|---|---|\n"
+        << verdicts;
+
+    out << "\n### Counters\n\nNumbers per second, each taken in its own committed transaction as the program takes it.\n\n"
+        << "| Counter | One attachment | Two attachments together | Refused numbers (two attachments) |\n|---|---:|---:|---:|\n";
+    for (const char *name : {"NewRequestUniq", "NewIncomingNumber", "NextDocNumber"}) {
+        const QString p = QStringLiteral("counters/") + QString::fromLatin1(name);
+        const CollectingReporter::Result *one = findThreads(p, 1);
+        const CollectingReporter::Result *two = findThreads(p, 2);
+        out << "| `" << name << "` | " << number(one ? one->itemsPerSecond : -1, 0) << " | "
+            << number(two ? two->itemsPerSecond : -1, 0) << " | "
+            << number(two ? two->counters.value(QStringLiteral("conflicts"), -1) : -1, 0) << " |\n";
+    }
+    out << "\n" << kEnd << "\n";
+    return text;
+}
+
+bool ResultsReport::writeInto(const QString &path) const
+{
+    QString document;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        document = QString::fromUtf8(file.readAll());
+    file.close();
+    const QString measured = markdown();
+    const qsizetype begin = document.indexOf(QLatin1String(kBegin));
+    const qsizetype end = document.indexOf(QLatin1String(kEnd));
+    if (begin >= 0 && end > begin)
+        document.replace(begin, end + qsizetype(qstrlen(kEnd)) + 1 - begin, measured);
+    else
+        document += (document.isEmpty() ? QString() : QStringLiteral("\n")) + measured;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(document.toUtf8());
+    return true;
+}

@@ -57,30 +57,18 @@ TfrmManPerOmanF::TfrmManPerOmanF(int omanId, const QString &caption, int manager
     });
     DBGridEh1->setKeyField(QStringLiteral("RID"));
     layout->addWidget(DBGridEh1, 1);
-    auto *details = new QFormLayout;
-    const QList<QPair<const char *, const char *>> shown = {
-        {"ROREGIONNAME", "Област"},  {"ROOBSTNAME", "Община"}, {"RONASMENAME", "Населено място"},
-        {"ROADDR", "Бул./Ул.:"},     {"RPOSTALCODE", "П. код"}, {"RPHONE", "Телефон"},
-        {"RFAX", "Факс"},            {"REMAIL", "E-mail"},
-    };
-    for (const auto &[field, title] : shown) {
-        auto *value = new QLabel(this);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        details->addRow(QString::fromUtf8(title), value);
-        m_details.insert(QString::fromLatin1(field), value);
-    }
-    layout->addLayout(details);
+    m_details.addTo(layout, this,
+                    {
+                        {"ROREGIONNAME", "Област"}, {"ROOBSTNAME", "Община"},  {"RONASMENAME", "Населено място"},
+                        {"ROADDR", "Бул./Ул.:"},    {"RPOSTALCODE", "П. код"}, {"RPHONE", "Телефон"},
+                        {"RFAX", "Факс"},           {"REMAIL", "E-mail"},
+                    });
     resize(640, 520);
 
-    auto add = [this, bar](const QString &text, const QString &hint = {}) {
-        QAction *a = bar->addAction(text);
-        a->setToolTip(hint.isEmpty() ? text : hint);
-        return a;
-    };
-    sbExit = add(QStringLiteral("Изход"));
-    sbNew = add(QStringLiteral("Нов"), QStringLiteral("Добави лице"));
-    sbEdit = add(QStringLiteral("Редакция"));
-    sbDelete = add(QStringLiteral("Изтрий"));
+    sbExit = oman::addAction(bar, QStringLiteral("Изход"));
+    sbNew = oman::addAction(bar, QStringLiteral("Нов"), QStringLiteral("Добави лице"));
+    sbEdit = oman::addAction(bar, QStringLiteral("Редакция"));
+    sbDelete = oman::addAction(bar, QStringLiteral("Изтрий"));
     connect(sbExit, &QAction::triggered, this, &QDialog::reject);
     connect(sbNew, &QAction::triggered, this, &TfrmManPerOmanF::sbNewClick);
     connect(sbEdit, &QAction::triggered, this, &TfrmManPerOmanF::sbEditClick);
@@ -101,15 +89,12 @@ TfrmManPerOmanF::~TfrmManPerOmanF()
 
 QString TfrmManPerOmanF::detailText(const QString &field) const
 {
-    const QLabel *label = m_details.value(field);
-    return label ? label->text() : QString();
+    return m_details.text(field);
 }
 
 void TfrmManPerOmanF::showDetails()
 {
-    const bool any = DBGridEh1->currentRow() >= 0;
-    for (auto it = m_details.cbegin(); it != m_details.cend(); ++it)
-        it.value()->setText(any ? DBGridEh1->currentValue(it.key()).toString().trimmed() : QString());
+    m_details.show(DBGridEh1);
 }
 
 void TfrmManPerOmanF::RefreshList()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "oman_ui.h"
 #include "operator_store.h"
 
 #include <QDialog>
@@ -60,7 +61,7 @@ private:
     OperatorStore m_store;
     int m_omanId;
     int m_result = 0;
-    QHash<QString, QLabel *> m_details;
+    oman::GridDetails m_details;
 };
 
 // Adds or edits a manager or representative of an operator.

@@ -44,38 +44,26 @@ TfrmRegMyOManF::TfrmRegMyOManF(int docId, int omanId, QWidget *parent)
     });
     DBGridEh1->setKeyField(QStringLiteral("RID"));
     layout->addWidget(DBGridEh1, 1);
-    auto *details = new QFormLayout;
-    const QList<QPair<const char *, const char *>> shown = {
-        {"RONASMENAME", "Седалище"}, {"ROOBSTNAME", "Община"},        {"ROADDR", "Адрес на управление"},
-        {"ROBULSTAT", "Булстат"},    {"RODNOM", "Данъчен номер"},     {"RPHONE", "Тел."},
-    };
-    for (const auto &[field, title] : shown) {
-        auto *value = new QLabel(this);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        details->addRow(QString::fromUtf8(title), value);
-        m_details.insert(QString::fromLatin1(field), value);
-    }
-    layout->addLayout(details);
+    m_details.addTo(layout, this,
+                    {
+                        {"RONASMENAME", "Седалище"}, {"ROOBSTNAME", "Община"},    {"ROADDR", "Адрес на управление"},
+                        {"ROBULSTAT", "Булстат"},    {"RODNOM", "Данъчен номер"}, {"RPHONE", "Тел."},
+                    });
     resize(640, 400);
 
-    auto add = [](QWidget *owner, const QString &text) {
-        auto *a = new QAction(text, owner);
-        owner->addAction(a);
-        return a;
-    };
-    sbExit = add(bar, QStringLiteral("Изход"));
-    sbChange = add(bar, QStringLiteral("Размени"));
-    sbEdit = add(bar, QStringLiteral("Ред"));
-    sbDelete = add(bar, QStringLiteral("Трие"));
-    sbSearch = add(bar, QStringLiteral("Търси"));
-    sbManagers = add(bar, QStringLiteral("Представ."));
-    QMenu *reg = menu->addMenu(QStringLiteral("Регистър"));
-    N1 = add(reg, QStringLiteral("Нов"));
-    N2 = add(reg, QStringLiteral("Редакция"));
-    N3 = add(reg, QStringLiteral("Премахни"));
-    N4 = add(reg, QStringLiteral("Изход"));
-    N5 = add(menu->addMenu(QStringLiteral("Търси")), QStringLiteral("Търси лице от регистъра"));
-    N6 = add(menu->addMenu(QStringLiteral("Представителство")), QStringLiteral("Лица към търговеца - представителство"));
+    sbExit = oman::addAction(bar, QStringLiteral("Изход"));
+    sbChange = oman::addAction(bar, QStringLiteral("Размени"));
+    sbEdit = oman::addAction(bar, QStringLiteral("Ред"));
+    sbDelete = oman::addAction(bar, QStringLiteral("Трие"));
+    sbSearch = oman::addAction(bar, QStringLiteral("Търси"));
+    sbManagers = oman::addAction(bar, QStringLiteral("Представ."));
+    const oman::RegisterMenu m = oman::addRegisterMenu(menu);
+    N1 = m.N1;
+    N2 = m.N2;
+    N3 = m.N3;
+    N4 = m.N4;
+    N5 = m.N5;
+    N6 = m.N6;
     // This window adds no operator and opens the managers from its toolbar only.
     N1->setEnabled(false);
     N6->setEnabled(false);
@@ -103,15 +91,12 @@ TfrmRegMyOManF::~TfrmRegMyOManF()
 
 QString TfrmRegMyOManF::detailText(const QString &field) const
 {
-    const QLabel *label = m_details.value(field);
-    return label ? label->text() : QString();
+    return m_details.text(field);
 }
 
 void TfrmRegMyOManF::showDetails()
 {
-    const bool any = DBGridEh1->currentRow() >= 0;
-    for (auto it = m_details.cbegin(); it != m_details.cend(); ++it)
-        it.value()->setText(any ? DBGridEh1->currentValue(it.key()).toString().trimmed() : QString());
+    m_details.show(DBGridEh1);
 }
 
 void TfrmRegMyOManF::RefreshList()
@@ -174,11 +159,7 @@ void TfrmRegMyOManF::sbDeleteClick()
 
 void TfrmRegMyOManF::sbSearchClick()
 {
-    const int id = SearchOmanager();
-    if (id <= 0)
-        return;
-    if (!DBGridEh1->locate(id))
-        ShowWarning(QStringLiteral("Не намирам търсеното от Вас лице в регистъра на лицата управляващи дейността"));
+    oman::locateSearchedOperator(DBGridEh1);
 }
 
 void TfrmRegMyOManF::sbManagersClick()

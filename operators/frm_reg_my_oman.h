@@ -1,5 +1,6 @@
 #pragma once
 
+#include "oman_ui.h"
 #include "operator_store.h"
 
 #include <QDialog>
@@ -59,5 +60,5 @@ private:
     OperatorStore m_store;
     int m_docId;
     int m_omanId;
-    QHash<QString, QLabel *> m_details;
+    oman::GridDetails m_details;
 };

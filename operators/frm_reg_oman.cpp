@@ -88,30 +88,24 @@ TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
     layout->addWidget(DBGridEh1, 1);
     resize(980, 580);
 
-    auto add = [](QWidget *owner, const QString &text, const QString &hint = {}) {
-        auto *a = new QAction(text, owner);
-        a->setToolTip(hint.isEmpty() ? text : hint);
-        owner->addAction(a);
-        return a;
-    };
-    sbExit = add(bar, QStringLiteral("Изход"));
-    sbNew = add(bar, QStringLiteral("Нов"), QStringLiteral("Ново лице"));
-    sbEdit = add(bar, QStringLiteral("Ред."));
-    sbDelete = add(bar, QStringLiteral("Трие"));
-    sbSearch = add(bar, QStringLiteral("Търси"));
-    sbManagers = add(bar, QStringLiteral("Представ."));
-    sbInfo = add(bar, QStringLiteral("Инфо"), QStringLiteral("Информация за субекта"));
+    sbExit = oman::addAction(bar, QStringLiteral("Изход"));
+    sbNew = oman::addAction(bar, QStringLiteral("Нов"), QStringLiteral("Ново лице"));
+    sbEdit = oman::addAction(bar, QStringLiteral("Ред."));
+    sbDelete = oman::addAction(bar, QStringLiteral("Трие"));
+    sbSearch = oman::addAction(bar, QStringLiteral("Търси"));
+    sbManagers = oman::addAction(bar, QStringLiteral("Представ."));
+    sbInfo = oman::addAction(bar, QStringLiteral("Инфо"), QStringLiteral("Информация за субекта"));
     // The operator's information window belongs to the operator search, which is not part of the program yet.
     sbInfo->setEnabled(false);
 
-    QMenu *reg = menu->addMenu(QStringLiteral("Регистър"));
-    N1 = add(reg, QStringLiteral("Нов"));
-    N2 = add(reg, QStringLiteral("Редакция"));
-    N3 = add(reg, QStringLiteral("Премахни"));
-    N4 = add(reg, QStringLiteral("Изход"));
+    const oman::RegisterMenu m = oman::addRegisterMenu(menu);
+    N1 = m.N1;
+    N2 = m.N2;
+    N3 = m.N3;
+    N4 = m.N4;
+    N5 = m.N5;
+    N6 = m.N6;
     N4->setShortcut(QKeySequence(Qt::Key_Escape));
-    N5 = add(menu->addMenu(QStringLiteral("Търси")), QStringLiteral("Търси лице от регистъра"));
-    N6 = add(menu->addMenu(QStringLiteral("Представителство")), QStringLiteral("Лица към търговеца - представителство"));
 
     for (QAction *a : {sbExit, N4})
         connect(a, &QAction::triggered, this, &QDialog::reject);
@@ -212,11 +206,7 @@ void TfrmRegOManF::sbDeleteClick()
 
 void TfrmRegOManF::sbSearchClick()
 {
-    const int id = SearchOmanager();
-    if (id <= 0)
-        return;
-    if (!DBGridEh1->locate(id))
-        ShowWarning(QStringLiteral("Не намирам търсеното от Вас лице в регистъра на лицата управляващи дейността"));
+    oman::locateSearchedOperator(DBGridEh1);
 }
 
 void TfrmRegOManF::sbManagersClick()

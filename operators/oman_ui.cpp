@@ -1,13 +1,17 @@
 #include "oman_ui.h"
 
 #include "data/datam.h"
+#include "grid/grid_view.h"
+#include "operators.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 
 namespace oman {
 
@@ -94,6 +98,63 @@ bool passes(const QList<FieldCheck> &checks)
         }
     }
     return true;
+}
+
+void GridDetails::addTo(QBoxLayout *layout, QWidget *parent,
+                        const QList<QPair<const char *, const char *>> &fieldsAndTitles)
+{
+    auto *details = new QFormLayout;
+    for (const auto &[field, title] : fieldsAndTitles) {
+        auto *value = new QLabel(parent);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        details->addRow(QString::fromUtf8(title), value);
+        m_labels.insert(QString::fromLatin1(field), value);
+    }
+    layout->addLayout(details);
+}
+
+void GridDetails::show(const grid::GridView *grid)
+{
+    const bool any = grid->currentRow() >= 0;
+    for (auto it = m_labels.cbegin(); it != m_labels.cend(); ++it)
+        it.value()->setText(any ? grid->currentValue(it.key()).toString().trimmed() : QString());
+}
+
+QString GridDetails::text(const QString &field) const
+{
+    const QLabel *label = m_labels.value(field);
+    return label ? label->text() : QString();
+}
+
+QAction *addAction(QWidget *owner, const QString &text, const QString &hint)
+{
+    auto *a = new QAction(text, owner);
+    a->setToolTip(hint.isEmpty() ? text : hint);
+    owner->addAction(a);
+    return a;
+}
+
+RegisterMenu addRegisterMenu(QMenuBar *menu)
+{
+    QMenu *reg = menu->addMenu(QStringLiteral("Регистър"));
+    RegisterMenu m;
+    m.N1 = addAction(reg, QStringLiteral("Нов"));
+    m.N2 = addAction(reg, QStringLiteral("Редакция"));
+    m.N3 = addAction(reg, QStringLiteral("Премахни"));
+    m.N4 = addAction(reg, QStringLiteral("Изход"));
+    m.N5 = addAction(menu->addMenu(QStringLiteral("Търси")), QStringLiteral("Търси лице от регистъра"));
+    m.N6 = addAction(menu->addMenu(QStringLiteral("Представителство")),
+                     QStringLiteral("Лица към търговеца - представителство"));
+    return m;
+}
+
+void locateSearchedOperator(grid::GridView *grid)
+{
+    const int id = SearchOmanager();
+    if (id <= 0)
+        return;
+    if (!grid->locate(id))
+        ShowWarning(QStringLiteral("Не намирам търсеното от Вас лице в регистъра на лицата управляващи дейността"));
 }
 
 } // namespace oman

@@ -2,17 +2,25 @@
 
 #include "ui/form_pieces.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
+class QAction;
+class QBoxLayout;
 class QFormLayout;
 class QLabel;
+class QMenuBar;
 class QLineEdit;
 class QWidget;
 
 namespace fb {
 class Transaction;
+}
+namespace grid {
+class GridView;
 }
 namespace widgets {
 class LookupCombo;
@@ -60,5 +68,38 @@ struct FieldCheck
 };
 // Shows the first failure as an error box and focuses its field; true when all pass.
 bool passes(const QList<FieldCheck> &checks);
+
+// The labels under a register's grid that show fields of its current row.
+class GridDetails
+{
+public:
+    // A titled label per result column, in the order given, added below the layout's last item.
+    void addTo(QBoxLayout *layout, QWidget *parent, const QList<QPair<const char *, const char *>> &fieldsAndTitles);
+    // Shows the grid's current row; empty labels when there is none.
+    void show(const grid::GridView *grid);
+    // The shown value of a field, by its result column.
+    QString text(const QString &field) const;
+
+private:
+    QHash<QString, QLabel *> m_labels;
+};
+
+// An action of a toolbar or menu, its tooltip the hint or else its text.
+QAction *addAction(QWidget *owner, const QString &text, const QString &hint = {});
+
+// The menu both operator registers carry.
+struct RegisterMenu
+{
+    QAction *N1; // "Нов"
+    QAction *N2; // "Редакция"
+    QAction *N3; // "Премахни"
+    QAction *N4; // "Изход"
+    QAction *N5; // "Търси лице от регистъра"
+    QAction *N6; // "Лица към търговеца - представителство"
+};
+RegisterMenu addRegisterMenu(QMenuBar *menu);
+
+// Finds an operator through the search and makes him the grid's current row, or says he is not there.
+void locateSearchedOperator(grid::GridView *grid);
 
 } // namespace oman

@@ -152,6 +152,34 @@ OperatorRecord OmanFormBase::fieldsRecord() const
     return r;
 }
 
+void OmanFormBase::save(OperatorRecord r, const std::function<bool()> &taken, const QString &takenWarning,
+                        int (OperatorStore::*insert)(const OperatorRecord &))
+{
+    if (isNew()) {
+        try {
+            const bool found = taken();
+            CommitQuietly(*trRead);
+            if (found) {
+                ShowWarning(takenWarning);
+                return;
+            }
+            r.id = (m_store.*insert)(r);
+        } catch (const fb::Error &e) {
+            showSaveError("Error in Insert Omanagers", e);
+            return;
+        }
+    } else {
+        try {
+            m_store.update(r);
+        } catch (const fb::Error &e) {
+            showSaveError("Error in Edite Omanagers", e);
+            return;
+        }
+    }
+    m_record = r;
+    accept();
+}
+
 // --- TfrmAddOmanF ----------------------------------------------------------------------
 
 TfrmAddOmanF::TfrmAddOmanF(int id, QWidget *parent) : OmanFormBase(id, parent)
@@ -250,30 +278,10 @@ void TfrmAddOmanF::btnSaveClick()
     r.bulstat = bulstat;
     r.dnom = dnom;
 
-    if (isNew()) {
-        try {
-            const bool taken = trader && !bulstat.isEmpty() && m_store.bulstatTaken(bulstat);
-            CommitQuietly(*trRead);
-            if (taken) {
-                ShowWarning(QStringLiteral("Съществува в регистъра на лицата извършващи дейността лице с въвеждания "
-                                           "от Вас Булстат! Моля проверете"));
-                return;
-            }
-            r.id = m_store.insertFirm(r);
-        } catch (const fb::Error &e) {
-            showSaveError("Error in Insert Omanagers", e);
-            return;
-        }
-    } else {
-        try {
-            m_store.update(r);
-        } catch (const fb::Error &e) {
-            showSaveError("Error in Edite Omanagers", e);
-            return;
-        }
-    }
-    m_record = r;
-    accept();
+    save(r, [&] { return trader && !bulstat.isEmpty() && m_store.bulstatTaken(bulstat); },
+         QStringLiteral("Съществува в регистъра на лицата извършващи дейността лице с въвеждания "
+                        "от Вас Булстат! Моля проверете"),
+         &OperatorStore::insertFirm);
 }
 
 // --- TfrmAddOman2F ---------------------------------------------------------------------
@@ -338,31 +346,11 @@ void TfrmAddOman2F::btnSaveClick()
     r.courtReg = QStringLiteral("0");
     r.dnom = egn;
 
-    if (isNew()) {
-        try {
-            // An empty ENCh names nobody: it must not match every operator without one.
-            const bool taken = !egn.isEmpty() && m_store.dnomTaken(egn);
-            CommitQuietly(*trRead);
-            if (taken) {
-                ShowWarning(QStringLiteral("Съществува в регистъра на лицата извършващи дейността лице с въвеждания "
-                                           "от Вас Дан.N:/Егн! Моля проверете"));
-                return;
-            }
-            r.id = m_store.insertPerson(r);
-        } catch (const fb::Error &e) {
-            showSaveError("Error in Insert Omanagers", e);
-            return;
-        }
-    } else {
-        try {
-            m_store.update(r);
-        } catch (const fb::Error &e) {
-            showSaveError("Error in Edite Omanagers", e);
-            return;
-        }
-    }
-    m_record = r;
-    accept();
+    // An empty ENCh names nobody: it must not match every operator without one.
+    save(r, [&] { return !egn.isEmpty() && m_store.dnomTaken(egn); },
+         QStringLiteral("Съществува в регистъра на лицата извършващи дейността лице с въвеждания "
+                        "от Вас Дан.N:/Егн! Моля проверете"),
+         &OperatorStore::insertPerson);
 }
 
 // --- opening routines ------------------------------------------------------------------

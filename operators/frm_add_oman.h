@@ -60,6 +60,10 @@ protected:
     bool checkNameAndAddress();
     // The shared fields as a record, over the loaded one.
     OperatorRecord fieldsRecord() const;
+    // Inserts a new operator (refused with the warning when `taken` finds his identifier in the
+    // register) or updates the stored one; once saved the record is the form's and it accepts.
+    void save(OperatorRecord r, const std::function<bool()> &taken, const QString &takenWarning,
+              int (OperatorStore::*insert)(const OperatorRecord &));
     int kind() const { return m_record.kindCust; }
     bool isNew() const { return m_record.id <= 0; }
 

@@ -6,7 +6,6 @@
 #include "widgets/text_edits.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QPushButton>
@@ -45,14 +44,11 @@ TfrmEknmDialog::TfrmEknmDialog(const QString &caption, QWidget *parent)
     form->addRow(QStringLiteral("Населено място [късо име]"), Edit3);
     form->addRow(QStringLiteral("Префикс [гр./с....]"), Edit2);
     layout->addWidget(group);
-    auto *buttons = new QDialogButtonBox;
-    btnOK = buttons->addButton(QStringLiteral("Добре"), QDialogButtonBox::AcceptRole);
-    btnCancel = buttons->addButton(QStringLiteral("Изход"), QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
+    const EditorButtons buttons = AddEditorButtons(this, layout, QStringLiteral("Добре"));
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
 
-    disconnect(buttons, nullptr, this, nullptr);
     connect(btnOK, &QPushButton::clicked, this, &TfrmEknmDialog::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(dblRegions, &QComboBox::currentIndexChanged, this, &TfrmEknmDialog::dblRegionsChange);
 
     const QSignalBlocker block(dblRegions);
@@ -70,12 +66,7 @@ TfrmEknmDialog::TfrmEknmDialog(const QString &caption, QWidget *parent)
 
 TfrmEknmDialog::~TfrmEknmDialog()
 {
-    try {
-        if (m_read.isActive())
-            m_read.commit();
-    } catch (const fb::Error &) {
-        // Only reads ran in it.
-    }
+    EndRead(m_read);
 }
 
 void TfrmEknmDialog::selectRegion(const QString &code)

@@ -8,7 +8,6 @@
 #include "util/messages.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,16 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void commitQuietly(fb::Transaction &tr)
-{
-    try {
-        if (tr.isActive())
-            tr.commit();
-    } catch (const fb::Error &) {
-        // Only reads ran in it.
-    }
-}
 
 // The picture of a kind of incoming document: its number on a colour of its own.
 QPixmap kindPicture(int kind)
@@ -101,7 +90,7 @@ TfrmAttachF::TfrmAttachF(QWidget *parent)
 
 TfrmAttachF::~TfrmAttachF()
 {
-    commitQuietly(m_read);
+    EndRead(m_read);
 }
 
 void TfrmAttachF::ReloadList()
@@ -186,13 +175,10 @@ TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget
     form->addRow(QStringLiteral("Вид на документа"), dblReqKind);
     form->addRow(QStringLiteral("Наименование на документ за прилагане към заявление за базов обект"), Edit1);
     layout->addLayout(form);
-    auto *buttons = new QDialogButtonBox;
-    btnOK = buttons->addButton(QStringLiteral("Запис"), QDialogButtonBox::AcceptRole);
-    btnCancel = buttons->addButton(QStringLiteral("Изход"), QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-    disconnect(buttons, nullptr, this, nullptr);
+    const EditorButtons buttons = AddEditorButtons(this, layout, QStringLiteral("Запис"));
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddAttachF::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     try {
         if (m_read.isActive())
@@ -209,7 +195,7 @@ TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget
 
 TfrmAddAttachF::~TfrmAddAttachF()
 {
-    commitQuietly(m_read);
+    EndRead(m_read);
 }
 
 void TfrmAddAttachF::btnOKClick()

@@ -68,12 +68,7 @@ TfrmEknmF::TfrmEknmF(QWidget *parent)
 
 TfrmEknmF::~TfrmEknmF()
 {
-    try {
-        if (m_read.isActive())
-            m_read.commit();
-    } catch (const fb::Error &) {
-        // Only reads ran in it; nothing is lost.
-    }
+    EndRead(m_read);
 }
 
 void TfrmEknmF::FormShow()
@@ -209,11 +204,7 @@ void TfrmEknmF::btnSearchClick()
     const QString text = AskText(QStringLiteral("Търси населено място"),
                                  QStringLiteral("Въведете част от името на населеното място"));
     if (!text.isEmpty()) {
-        int found = -1;
-        for (int i = 0; i < m_rows.size() && found < 0; ++i) {
-            if (m_rows[i].name.startsWith(text, Qt::CaseInsensitive))
-                found = i;
-        }
+        const int found = FindByName(m_rows, text, Qt::CaseInsensitive);
         if (found >= 0)
             SelectRow(DBGrid1, found);
         else

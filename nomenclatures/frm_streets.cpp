@@ -8,7 +8,6 @@
 #include "util/messages.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,16 +18,6 @@ namespace {
 
 // The longest full name a street may have (the message has always named 30).
 constexpr int kFullNameLength = 35;
-
-void commitQuietly(fb::Transaction &tr)
-{
-    try {
-        if (tr.isActive())
-            tr.commit();
-    } catch (const fb::Error &) {
-        // Only reads ran in it.
-    }
-}
 
 } // namespace
 
@@ -67,7 +56,7 @@ TfrmStreetsF::TfrmStreetsF(QWidget *parent)
 
 TfrmStreetsF::~TfrmStreetsF()
 {
-    commitQuietly(m_read);
+    EndRead(m_read);
     Datam->CommitDefault();
 }
 
@@ -133,11 +122,7 @@ void TfrmStreetsF::btnSearchClick()
 {
     const QString text = AskText(QStringLiteral("Търси улица..."), QStringLiteral("Въведете част от името [без префикс]"));
     if (!text.isEmpty()) {
-        int found = -1;
-        for (int i = 0; i < m_rows.size() && found < 0; ++i) {
-            if (m_rows[i].name.startsWith(text, Qt::CaseInsensitive))
-                found = i;
-        }
+        const int found = FindByName(m_rows, text, Qt::CaseInsensitive);
         if (found >= 0)
             SelectRow(DBGrid1, found);
         else
@@ -166,13 +151,10 @@ TfrmAddStreetF::TfrmAddStreetF(int id, QWidget *parent)
     layout->addLayout(form);
     cb1 = new QCheckBox(QStringLiteral("Желая автоматично да се добавят кавички в пълното име"));
     layout->addWidget(cb1);
-    auto *buttons = new QDialogButtonBox;
-    btnOK = buttons->addButton(QStringLiteral("Добре"), QDialogButtonBox::AcceptRole);
-    btnCancel = buttons->addButton(QStringLiteral("Изход"), QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-    disconnect(buttons, nullptr, this, nullptr);
+    const EditorButtons buttons = AddEditorButtons(this, layout, QStringLiteral("Добре"));
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddStreetF::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Edit2, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!Edit2->text().isEmpty()); });
     btnOK->setEnabled(false);
     Edit1->setFocus();
@@ -180,7 +162,7 @@ TfrmAddStreetF::TfrmAddStreetF(int id, QWidget *parent)
 
 TfrmAddStreetF::~TfrmAddStreetF()
 {
-    commitQuietly(m_read);
+    EndRead(m_read);
 }
 
 bool TfrmAddStreetF::Load()

@@ -7,26 +7,11 @@
 #include "nomenclatures.h"
 #include "util/messages.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-void commitQuietly(fb::Transaction &tr)
-{
-    try {
-        if (tr.isActive())
-            tr.commit();
-    } catch (const fb::Error &) {
-        // Only reads ran in it.
-    }
-}
-
-} // namespace
 
 TfrmT_RvidF::TfrmT_RvidF(QWidget *parent)
     : QDialog(parent)
@@ -58,7 +43,7 @@ TfrmT_RvidF::TfrmT_RvidF(QWidget *parent)
 
 TfrmT_RvidF::~TfrmT_RvidF()
 {
-    commitQuietly(m_read);
+    EndRead(m_read);
 }
 
 void TfrmT_RvidF::ReloadList()
@@ -140,13 +125,10 @@ TfrmAddT_rvidF::TfrmAddT_rvidF(int id, QWidget *parent)
     form->addRow(QStringLiteral("Вид търговец"), Edit1);
     form->addRow(QStringLiteral("Наименование"), Edit2);
     layout->addLayout(form);
-    auto *buttons = new QDialogButtonBox;
-    btnOK = buttons->addButton(QStringLiteral("Добре"), QDialogButtonBox::AcceptRole);
-    btnCancel = buttons->addButton(QStringLiteral("Изход"), QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-    disconnect(buttons, nullptr, this, nullptr);
+    const EditorButtons buttons = AddEditorButtons(this, layout, QStringLiteral("Добре"));
+    btnOK = buttons.ok;
+    btnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddT_rvidF::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Edit2, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!Edit2->text().isEmpty()); });
     btnOK->setEnabled(false);
     Edit1->setFocus();
@@ -154,7 +136,7 @@ TfrmAddT_rvidF::TfrmAddT_rvidF(int id, QWidget *parent)
 
 TfrmAddT_rvidF::~TfrmAddT_rvidF()
 {
-    commitQuietly(m_read);
+    EndRead(m_read);
 }
 
 bool TfrmAddT_rvidF::Load()

@@ -138,11 +138,7 @@ void TfrmVidObjF::btnSearchClick()
 {
     const QString text = AskText(QStringLiteral("Търси"), QStringLiteral("Вид обект"));
     if (!text.isEmpty()) {
-        int found = -1;
-        for (int i = 0; i < m_rows.size() && found < 0; ++i) {
-            if (m_rows[i].name.startsWith(text, Qt::CaseSensitive))
-                found = i;
-        }
+        const int found = FindByName(m_rows, text, Qt::CaseSensitive);
         if (found >= 0)
             SelectRow(DBGrid1, found);
         else

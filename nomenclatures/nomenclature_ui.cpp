@@ -1,9 +1,12 @@
 #include "nomenclature_ui.h"
 
+#include "db/database.h"
 #include "ui/interaction.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,4 +83,27 @@ void SelectRow(QTableView *grid, int row)
     grid->setCurrentIndex(i);
     grid->selectRow(row);
     grid->scrollTo(i);
+}
+
+EditorButtons AddEditorButtons(QDialog *dialog, QBoxLayout *layout, const QString &okCaption)
+{
+    auto *buttons = new QDialogButtonBox;
+    EditorButtons b;
+    b.ok = buttons->addButton(okCaption, QDialogButtonBox::AcceptRole);
+    b.cancel = buttons->addButton(QStringLiteral("Изход"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    // The editor decides when it closes: OK checks its fields first.
+    QObject::disconnect(buttons, nullptr, dialog, nullptr);
+    QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return b;
+}
+
+void EndRead(fb::Transaction &tr)
+{
+    try {
+        if (tr.isActive())
+            tr.commit();
+    } catch (const fb::Error &) {
+        // Only reads ran in it.
+    }
 }

@@ -6,8 +6,12 @@
 #include <QString>
 
 class QBoxLayout;
+class QDialog;
 class QPushButton;
 class QTableView;
+namespace fb {
+class Transaction;
+}
 namespace grid {
 class GridView;
 }
@@ -44,3 +48,26 @@ grid::GridView *MakeGrid(ListModel *model, QWidget *parent);
 int CurrentRow(QTableView *grid);
 // Makes the row current (and visible); nothing when it is -1.
 void SelectRow(QTableView *grid, int row);
+
+// The first row whose name starts with the text, -1 when none.
+template<typename Record>
+int FindByName(const QList<Record> &rows, const QString &text, Qt::CaseSensitivity cs)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].name.startsWith(text, cs))
+            return i;
+    }
+    return -1;
+}
+
+// The OK and exit buttons under an editor's fields: exit rejects, OK is the editor's to connect.
+struct EditorButtons
+{
+    QPushButton *ok;
+    QPushButton *cancel;
+};
+EditorButtons AddEditorButtons(QDialog *dialog, QBoxLayout *layout, const QString &okCaption);
+
+// Ends a form's read transaction as the form closes. Only reads ran in it, and a failed
+// commit is left to the transaction's own rollback.
+void EndRead(fb::Transaction &tr);

@@ -204,14 +204,8 @@ void TfrmAddAttachF::btnOKClick()
         return;
     // Required documents hold for every kind of object: ObjVid_id is always 0.
     const AttachKindRecord k{m_id, 0, Edit1->text(), dblReqKind->currentData().toInt()};
-    try {
-        if (m_id == 0)
-            m_id = m_store.insertAttachKind(k);
-        else
-            m_store.updateAttachKind(k);
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Error in Insert KindAttachDocs\n") + e.message());
-        return;
-    }
-    accept();
+    if (SaveEdited(
+            m_id, [&] { return m_store.insertAttachKind(k); }, [&] { m_store.updateAttachKind(k); },
+            QStringLiteral("Error in Insert KindAttachDocs\n")))
+        accept();
 }

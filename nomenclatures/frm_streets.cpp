@@ -170,15 +170,8 @@ bool TfrmAddStreetF::Load()
     if (m_id == 0)
         return true;
     StreetRecord s;
-    try {
-        if (!m_store.street(m_id, s)) {
-            ShowWarning(QStringLiteral("Улицата вече няма в регистъра"));
-            return false;
-        }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!ReadEdited([&] { return m_store.street(m_id, s); }, QStringLiteral("Улицата вече няма в регистъра")))
         return false;
-    }
     Edit1->setText(s.prefix);
     Edit2->setText(s.name);
     return true;
@@ -198,14 +191,8 @@ void TfrmAddStreetF::btnOKClick()
         Edit2->setFocus();
         return;
     }
-    try {
-        if (m_id == 0)
-            m_id = m_store.insertStreet(s);
-        else
-            m_store.updateStreet(s);
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Error in modify Streets\n") + e.message());
-        return;
-    }
-    accept();
+    if (SaveEdited(
+            m_id, [&] { return m_store.insertStreet(s); }, [&] { m_store.updateStreet(s); },
+            QStringLiteral("Error in modify Streets\n")))
+        accept();
 }

@@ -144,15 +144,9 @@ bool TfrmAddT_rvidF::Load()
     if (m_id == 0)
         return true;
     EntityKindRecord k;
-    try {
-        if (!m_store.entityKind(m_id, k)) {
-            ShowWarning(QStringLiteral("Този вид стопански субект вече няма в номенклатурата"));
-            return false;
-        }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!ReadEdited([&] { return m_store.entityKind(m_id, k); },
+                    QStringLiteral("Този вид стопански субект вече няма в номенклатурата")))
         return false;
-    }
     Edit1->setText(k.fIni);
     Edit2->setText(k.name);
     return true;
@@ -163,14 +157,6 @@ void TfrmAddT_rvidF::btnOKClick()
     if (Edit2->text().isEmpty())
         return;
     const EntityKindRecord k{m_id, Edit1->text(), Edit2->text()};
-    try {
-        if (m_id == 0)
-            m_id = m_store.insertEntityKind(k);
-        else
-            m_store.updateEntityKind(k);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-        return;
-    }
-    accept();
+    if (SaveEdited(m_id, [&] { return m_store.insertEntityKind(k); }, [&] { m_store.updateEntityKind(k); }))
+        accept();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "db/fberror.h"
 #include "list_model.h"
+#include "util/messages.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -67,6 +69,40 @@ struct EditorButtons
     QPushButton *cancel;
 };
 EditorButtons AddEditorButtons(QDialog *dialog, QBoxLayout *layout, const QString &okCaption);
+
+// Reads the record an editor was opened on; false (after a message) when it is no longer
+// there or the read failed.
+template<typename Read>
+bool ReadEdited(Read &&read, const QString &goneMessage)
+{
+    try {
+        if (!read()) {
+            ShowWarning(goneMessage);
+            return false;
+        }
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+        return false;
+    }
+    return true;
+}
+
+// Writes an editor's record: inserted when id is 0 (id then the new key), else updated. A
+// database failure is shown after the prefix and leaves the editor open (false).
+template<typename Insert, typename Update>
+bool SaveEdited(int &id, Insert &&insert, Update &&update, const QString &errorPrefix = {})
+{
+    try {
+        if (id == 0)
+            id = insert();
+        else
+            update();
+    } catch (const fb::Error &e) {
+        ShowError(errorPrefix + e.message());
+        return false;
+    }
+    return true;
+}
 
 // Ends a form's read transaction as the form closes. Only reads ran in it, and a failed
 // commit is left to the transaction's own rollback.

@@ -62,7 +62,7 @@ TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
     m_record.ownerId = ownerId;
     try {
         cbKindPerson->load(*trLoad, QString::fromLatin1(kKindsOfPerson), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
-        address->loadRegions(*trLoad);
+        address->load(*trLoad);
         address->chooseDefaults();
         if (oregId > 0 && m_store.loadOreg(oregId, m_record)) {
             cbIsAlien->setCurrentIndex(m_record.isAlien == 1 ? 1 : 0);

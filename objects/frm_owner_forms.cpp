@@ -73,16 +73,10 @@ bool validTaxNumberOrEgn(const QString &s)
 
 AddressFields::AddressFields(QFormLayout *form, QWidget *parent, const QString &regionCaption,
                              const QString &addressCaption, int addressLength)
-    : QObject(parent)
+    : SettlementChoice(form, parent, regionCaption, QStringLiteral("Населено място"),
+                       {QString::fromLatin1(kRegions), QString::fromLatin1(kSettlements), QStringLiteral("pObl"),
+                        {QStringLiteral("NASMENAME"), QStringLiteral("NASMEPREFIX"), QStringLiteral("NASMEALLNAME")}})
 {
-    cbRegion = new widgets::LookupCombo(parent);
-    form->addRow(regionCaption, cbRegion);
-    cbNasme = new widgets::LookupCombo(parent);
-    lblPrefix = new QLabel(parent);
-    auto *row = new QHBoxLayout;
-    row->addWidget(lblPrefix);
-    row->addWidget(cbNasme, 1);
-    form->addRow(QStringLiteral("Населено място"), row);
     edAddr = MaxLengthEdit(addressLength, parent);
     form->addRow(addressCaption, edAddr);
     sePostalCode = new QSpinBox(parent);
@@ -92,54 +86,6 @@ AddressFields::AddressFields(QFormLayout *form, QWidget *parent, const QString &
     form->addRow(QStringLiteral("Телефон"), edPhone);
     edFax = MaxLengthEdit(20, parent);
     form->addRow(QStringLiteral("Факс"), edFax);
-    connect(cbRegion, &widgets::LookupCombo::keyChanged, this, &AddressFields::loadSettlements);
-    connect(cbNasme, &widgets::LookupCombo::keyChanged, this, [this] { lblPrefix->setText(cbNasme->shownText(1)); });
-}
-
-void AddressFields::loadRegions(fb::Transaction &tr)
-{
-    m_tr = &tr;
-    cbRegion->load(tr, QString::fromLatin1(kRegions), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
-}
-
-void AddressFields::loadSettlements()
-{
-    if (!m_tr)
-        return;
-    const QString region = this->region();
-    if (region.isEmpty()) {
-        cbNasme->setRows({});
-        return;
-    }
-    try {
-        cbNasme->load(*m_tr, QString::fromLatin1(kSettlements), QStringLiteral("NASMECODE"),
-                      {QStringLiteral("NASMENAME"), QStringLiteral("NASMEPREFIX"), QStringLiteral("NASMEALLNAME")},
-                      {{QStringLiteral("pObl"), region}});
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
-}
-
-void AddressFields::choose(const QString &region, const QString &nasme)
-{
-    cbRegion->setKeyValue(region.trimmed());
-    loadSettlements();
-    cbNasme->setKeyValue(nasme.trimmed());
-}
-
-void AddressFields::chooseDefaults()
-{
-    choose(Datam->DefaultRegionCode, Datam->DefaultNasmeCode);
-}
-
-QString AddressFields::region() const
-{
-    return cbRegion->keyValue().toString().trimmed();
-}
-
-QString AddressFields::nasme() const
-{
-    return cbNasme->keyValue().toString().trimmed();
 }
 
 // --- person forms ------------------------------------------------------------------
@@ -201,7 +147,7 @@ TfrmAddPersonF::TfrmAddPersonF(int mobjId, const QString &egn, int ownerKind, co
     pnlCaption->setText(caption);
     edEgn->setText(egn);
     try {
-        address->loadRegions(*trLoad);
+        address->load(*trLoad);
         address->chooseDefaults();
         Datam->LookupPerson(egn.trimmed());
         const Tperson &p = Datam->FoundPerson;
@@ -240,7 +186,7 @@ TfrmEdtPersonF::TfrmEdtPersonF(int ownerId, QWidget *parent)
     : PersonOwnerForm(QStringLiteral("Редакция на собственик/съсобственик - физическо лице"), true, parent)
 {
     try {
-        address->loadRegions(*trLoad);
+        address->load(*trLoad);
         if (m_store.load(ownerId, m_stored)) {
             edEgn->setText(m_stored.egn);
             edName->setText(m_stored.name);
@@ -318,7 +264,7 @@ FirmaOwnerForm::FirmaOwnerForm(const QString &title, const QString &addressCapti
         cbRvid->load(*trLoad, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),
                      {QStringLiteral("NAME"), QStringLiteral("F_INI")});
         cbCourt->load(*trLoad, QString::fromLatin1(kRegions), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
-        address->loadRegions(*trLoad);
+        address->load(*trLoad);
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }

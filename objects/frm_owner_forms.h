@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nomenclatures/settlement_choice.h"
 #include "owner_store.h"
 #include "ui/form_pieces.h"
 
@@ -18,33 +19,17 @@ class LookupCombo;
 }
 
 // Region, settlement and the address lines of an owner or representative.
-class AddressFields : public QObject
+class AddressFields : public SettlementChoice
 {
     Q_OBJECT
 public:
     AddressFields(QFormLayout *form, QWidget *parent, const QString &regionCaption, const QString &addressCaption,
                   int addressLength);
 
-    void loadRegions(fb::Transaction &tr);
-    // The region (and its settlements) and the settlement, where they are in the lists.
-    void choose(const QString &region, const QString &nasme);
-    void chooseDefaults();
-
-    QString region() const;
-    QString nasme() const;
-
-    widgets::LookupCombo *cbRegion = nullptr;
-    widgets::LookupCombo *cbNasme = nullptr;
-    QLabel *lblPrefix = nullptr;
     QLineEdit *edAddr = nullptr;
     QSpinBox *sePostalCode = nullptr;
     QLineEdit *edPhone = nullptr;
     QLineEdit *edFax = nullptr;
-
-private:
-    void loadSettlements();
-
-    fb::Transaction *m_tr = nullptr;
 };
 
 // What the person forms share: name, identifier and address.

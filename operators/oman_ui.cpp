@@ -25,62 +25,10 @@ const char kSettlements[] =
 
 AddressLists::AddressLists(QFormLayout *form, QWidget *parent, const QString &regionCaption,
                            const QString &nasmeCaption)
-    : QObject(parent)
+    : SettlementChoice(form, parent, regionCaption, nasmeCaption,
+                       {QString::fromLatin1(kRegions), QString::fromLatin1(kSettlements), QStringLiteral("REgionCode"),
+                        {QStringLiteral("NASMENAME"), QStringLiteral("NASMEPREFIX")}})
 {
-    cbRegion = new widgets::LookupCombo(parent);
-    form->addRow(regionCaption, cbRegion);
-    cbNasme = new widgets::LookupCombo(parent);
-    lblPrefix = new QLabel(parent);
-    auto *row = new QHBoxLayout;
-    row->addWidget(lblPrefix);
-    row->addWidget(cbNasme, 1);
-    form->addRow(nasmeCaption, row);
-    connect(cbRegion, &widgets::LookupCombo::keyChanged, this, &AddressLists::loadSettlements);
-    connect(cbNasme, &widgets::LookupCombo::keyChanged, this, [this] { lblPrefix->setText(cbNasme->shownText(1)); });
-}
-
-void AddressLists::load(fb::Transaction &tr)
-{
-    m_tr = &tr;
-    cbRegion->load(tr, QString::fromLatin1(kRegions), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
-}
-
-void AddressLists::loadSettlements()
-{
-    const QString code = region();
-    if (!m_tr || code.isEmpty()) {
-        cbNasme->setRows({});
-        return;
-    }
-    try {
-        cbNasme->load(*m_tr, QString::fromLatin1(kSettlements), QStringLiteral("NASMECODE"),
-                      {QStringLiteral("NASMENAME"), QStringLiteral("NASMEPREFIX")},
-                      {{QStringLiteral("REgionCode"), code}});
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
-}
-
-void AddressLists::choose(const QString &regionCode, const QString &nasmeCode)
-{
-    cbRegion->setKeyValue(regionCode.trimmed());
-    loadSettlements();
-    cbNasme->setKeyValue(nasmeCode.trimmed());
-}
-
-void AddressLists::chooseDefaults()
-{
-    choose(Datam->DefaultRegionCode, Datam->DefaultNasmeCode);
-}
-
-QString AddressLists::region() const
-{
-    return cbRegion->keyValue().toString().trimmed();
-}
-
-QString AddressLists::nasme() const
-{
-    return cbNasme->keyValue().toString().trimmed();
 }
 
 int postalCode(const QLineEdit *edit)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "nomenclatures/settlement_choice.h"
 #include "ui/form_pieces.h"
 
 #include <QHash>
@@ -29,31 +30,12 @@ class LookupCombo;
 // Pieces shared by the operator and manager forms.
 namespace oman {
 
-// Region and settlement of an address: the settlements of the chosen region,
-// with the chosen settlement's prefix beside them; no region, no settlements.
-class AddressLists : public QObject
+// Region and settlement of an operator's or manager's address.
+class AddressLists : public SettlementChoice
 {
     Q_OBJECT
 public:
     AddressLists(QFormLayout *form, QWidget *parent, const QString &regionCaption, const QString &nasmeCaption);
-
-    void load(fb::Transaction &tr);
-    // The region (with its settlements) and the settlement, where they are in the lists.
-    void choose(const QString &region, const QString &nasme);
-    // The administration's region and settlement.
-    void chooseDefaults();
-
-    QString region() const;
-    QString nasme() const;
-
-    widgets::LookupCombo *cbRegion = nullptr;
-    widgets::LookupCombo *cbNasme = nullptr;
-    QLabel *lblPrefix = nullptr;
-
-private:
-    void loadSettlements();
-
-    fb::Transaction *m_tr = nullptr;
 };
 
 // A postal code of up to four digits; 0 when empty.

@@ -1,0 +1,69 @@
+#include "settlement_choice.h"
+
+#include "data/datam.h"
+#include "util/messages.h"
+#include "widgets/lookup_combo.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+
+SettlementChoice::SettlementChoice(QFormLayout *form, QWidget *parent, const QString &regionCaption,
+                                   const QString &nasmeCaption, Statements statements)
+    : QObject(parent)
+    , m_statements(std::move(statements))
+{
+    cbRegion = new widgets::LookupCombo(parent);
+    form->addRow(regionCaption, cbRegion);
+    cbNasme = new widgets::LookupCombo(parent);
+    lblPrefix = new QLabel(parent);
+    auto *row = new QHBoxLayout;
+    row->addWidget(lblPrefix);
+    row->addWidget(cbNasme, 1);
+    form->addRow(nasmeCaption, row);
+    connect(cbRegion, &widgets::LookupCombo::keyChanged, this, &SettlementChoice::loadSettlements);
+    connect(cbNasme, &widgets::LookupCombo::keyChanged, this, [this] { lblPrefix->setText(cbNasme->shownText(1)); });
+}
+
+void SettlementChoice::load(fb::Transaction &tr)
+{
+    m_tr = &tr;
+    cbRegion->load(tr, m_statements.regions, QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
+}
+
+void SettlementChoice::loadSettlements()
+{
+    const QString code = region();
+    if (!m_tr || code.isEmpty()) {
+        cbNasme->setRows({});
+        return;
+    }
+    try {
+        cbNasme->load(*m_tr, m_statements.settlements, QStringLiteral("NASMECODE"), m_statements.settlementColumns,
+                      {{m_statements.regionParameter, code}});
+    } catch (const fb::Error &e) {
+        ShowError(e.message());
+    }
+}
+
+void SettlementChoice::choose(const QString &regionCode, const QString &nasmeCode)
+{
+    cbRegion->setKeyValue(regionCode.trimmed());
+    loadSettlements();
+    cbNasme->setKeyValue(nasmeCode.trimmed());
+}
+
+void SettlementChoice::chooseDefaults()
+{
+    choose(Datam->DefaultRegionCode, Datam->DefaultNasmeCode);
+}
+
+QString SettlementChoice::region() const
+{
+    return cbRegion->keyValue().toString().trimmed();
+}
+
+QString SettlementChoice::nasme() const
+{
+    return cbNasme->keyValue().toString().trimmed();
+}

@@ -116,15 +116,21 @@ QString ResultsReport::markdown() const
         out << "| " << list.title << " | " << (load ? qlonglong(load->counters.value(QStringLiteral("rows"))) : 0) << " | "
             << number(first) << " | " << number(ms(p + QStringLiteral("first_rows_painted"))) << " | " << number(full)
             << " | " << number(isql) << " | " << number(ratio, 2) << " | " << number(ms(p + QStringLiteral("sort")))
-            << " | " << number(keyMean, 2) << " / " << number(keyMax, 1) << " | "
+            << " | " << number(keyMean, 3) << " / " << number(keyMax, 2) << " | "
             << number(ms(p + QStringLiteral("keystroke_no_match"))) << " | "
             << number(ms(p + QStringLiteral("keystroke_fresh_list"))) << " | "
             << number(ms(p + QStringLiteral("keystroke_in_table")), 2) << " |\n";
+        const double noMatch = ms(p + QStringLiteral("keystroke_no_match"));
+        const double afterOpening = ms(p + QStringLiteral("keystroke_fresh_list"));
         v << "| " << list.title << " | " << verdict(first >= 0 && first <= 100) << " | "
-          << verdict(ratio > 0 && ratio <= 1.3) << " | " << verdict(keyMax >= 0 && keyMax <= 30) << " |\n";
+          << verdict(ratio > 0 && ratio <= 1.3) << " | " << verdict(keyMax >= 0 && keyMax <= 30) << " | "
+          << verdict(noMatch >= 0 && noMatch <= 30) << " | " << verdict(afterOpening >= 0 && afterOpening <= 30)
+          << " |\n";
     }
     out << "\nTargets: first rows within 100 ms, a full list within 1.3 × isql-fb, a keystroke within 30 ms "
-           "(the slowest typed keystroke counts).\n\n| Register | First rows | Full list | Keystroke |\n|---|---|---|---|\n"
+           "(the slowest typed keystroke counts; the two harder keystrokes are shown apart).\n\n"
+           "| Register | First rows | Full list | Keystroke, typed | Keystroke, no match | First keystroke after opening |\n"
+           "|---|---|---|---|---|---|\n"
         << verdicts;
 
     out << "\n### Counters\n\nNumbers per second, each taken in its own committed transaction as the program takes it.\n\n"

@@ -7,6 +7,8 @@
 
 #include <mutex>
 
+#include <time.h>
+
 #ifndef KOVENTA_FIREBIRD_SYSTEM_ROOT
 #define KOVENTA_FIREBIRD_SYSTEM_ROOT "/usr/lib/x86_64-linux-gnu/firebird/3.0"
 #endif
@@ -73,6 +75,17 @@ QString buildRoot()
     return root;
 }
 
+// Every date of a fetched row becomes a local QDateTime. Without TZ in the
+// environment the C library looks at /etc/localtime again for each of them, which
+// made the dates cost more than the rest of a row (200,000 documents: 7 s, 4.6 s with TZ).
+void pinLocalTimeZone()
+{
+    if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
+}
+
 } // namespace
 
 QString prepareEmbeddedEngine()
@@ -80,6 +93,7 @@ QString prepareEmbeddedEngine()
     static std::once_flag once;
     static QString root;
     std::call_once(once, [] {
+        pinLocalTimeZone();
         root = qEnvironmentVariable("FIREBIRD");
         if (root.isEmpty()) {
             root = buildRoot();

@@ -12,7 +12,9 @@ namespace fb {
 // plugins) and names it in FIREBIRD before the library first initialises.
 //
 // Runs once per process; does nothing when FIREBIRD is already set by the user.
-// Returns the root in use.
+// Returns the root in use. It also names the local time zone in TZ when the
+// environment does not, so that dates of fetched rows convert without the C
+// library re-reading the zone file for each one.
 QString prepareEmbeddedEngine();
 
 } // namespace fb

@@ -9,6 +9,7 @@
 #include "objects.h"
 #include "report/band_source.h"
 #include "report/rtf_report.h"
+#include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "ui/text_viewer.h"
 #include "util/messages.h"
@@ -50,9 +51,9 @@ grid::GridColumns registerColumns()
     };
 }
 
-// A database failure of a command reaches the clerk as the database's message.
+// A database or template failure of a command reaches the clerk as its message.
 template<typename Fn>
-bool guarded(Fn &&fn)
+bool guardedWithReports(Fn &&fn)
 {
     try {
         fn();
@@ -99,7 +100,7 @@ TfrmGetMobjF::TfrmGetMobjF(int preselectedId, QWidget *parent)
     connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmGetMobjF::DBGridEh1RowActivated);
     connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmGetMobjF::DBGridEh1RowChanged);
 
-    if (guarded([this] { RefreshList(); }) && preselectedId > 0)
+    if (guardedWithReports([this] { RefreshList(); }) && preselectedId > 0)
         DBGridEh1->locate(preselectedId);
     DBGridEh1RowChanged(DBGridEh1->currentRow());
 }
@@ -111,15 +112,10 @@ TfrmGetMobjF::~TfrmGetMobjF()
 
 void TfrmGetMobjF::buildToolbar(QToolBar *bar)
 {
-    auto add = [this, bar](const QString &text) {
-        QAction *a = bar->addAction(text);
-        a->setToolTip(text);
-        return a;
-    };
-    sbExit = add(QStringLiteral("Изход"));
-    sbNew = add(QStringLiteral("Нов обект"));
-    sbEdit = add(QStringLiteral("Редакция на данни за обект"));
-    sbDelete = add(QStringLiteral("Премахни обект"));
+    sbExit = AddAction(bar, QStringLiteral("Изход"));
+    sbNew = AddAction(bar, QStringLiteral("Нов обект"));
+    sbEdit = AddAction(bar, QStringLiteral("Редакция на данни за обект"));
+    sbDelete = AddAction(bar, QStringLiteral("Премахни обект"));
 
     sbSearch = new QToolButton(bar);
     sbSearch->setText(QStringLiteral("Търси обект"));
@@ -132,13 +128,13 @@ void TfrmGetMobjF::buildToolbar(QToolBar *bar)
     sbSearch->setMenu(menu);
     bar->addWidget(sbSearch);
 
-    sbFilter = add(QStringLiteral("Филтър на обектите"));
-    sbInfo = add(QStringLiteral("Повече информация за обекта"));
-    sbOwners = add(QStringLiteral("Собственици"));
-    sbReport = add(QStringLiteral("Справка за обекта"));
-    sbNotes = add(QStringLiteral("Бележки за обекта"));
-    sbOwnersText = add(QStringLiteral("Информация за собственици на обекта"));
-    sbFooter = add(QStringLiteral("Брой"));
+    sbFilter = AddAction(bar, QStringLiteral("Филтър на обектите"));
+    sbInfo = AddAction(bar, QStringLiteral("Повече информация за обекта"));
+    sbOwners = AddAction(bar, QStringLiteral("Собственици"));
+    sbReport = AddAction(bar, QStringLiteral("Справка за обекта"));
+    sbNotes = AddAction(bar, QStringLiteral("Бележки за обекта"));
+    sbOwnersText = AddAction(bar, QStringLiteral("Информация за собственици на обекта"));
+    sbFooter = AddAction(bar, QStringLiteral("Брой"));
     sbFooter->setToolTip(QStringLiteral("Покажи/скрий реда с броя"));
 
     connect(sbExit, &QAction::triggered, this, &QDialog::reject);
@@ -210,7 +206,7 @@ QString TfrmGetMobjF::currentText(const QString &field) const
 
 void TfrmGetMobjF::relocate(int id)
 {
-    if (guarded([this] { RefreshList(); }) && id > 0)
+    if (guardedWithReports([this] { RefreshList(); }) && id > 0)
         DBGridEh1->locate(id);
 }
 
@@ -219,7 +215,7 @@ void TfrmGetMobjF::sbNewClick()
     if (AccessDenied(1))
         return;
     EditMobj(0);
-    guarded([this] { RefreshList(); });
+    guardedWithReports([this] { RefreshList(); });
 }
 
 void TfrmGetMobjF::sbEditClick()
@@ -238,7 +234,7 @@ void TfrmGetMobjF::sbDeleteClick()
     const int id = currentId();
     MobjInUse use = MobjInUse::No;
     Datam->CommitDefault(); // the checks must see other stations' documents
-    if (!guarded([&] { use = m_store.usage(id); }))
+    if (!guardedWithReports([&] { use = m_store.usage(id); }))
         return;
     switch (use) {
     case MobjInUse::MainObjectOfDocument:
@@ -256,8 +252,8 @@ void TfrmGetMobjF::sbDeleteClick()
     }
     if (!Confirm(QStringLiteral("Сигурни ли сте, че желаете да премахнете: ") + DBGridEh1->currentValue(QStringLiteral("RNAME")).toString()))
         return;
-    guarded([&] { m_store.remove(id); });
-    guarded([this] { RefreshList(); });
+    guardedWithReports([&] { m_store.remove(id); });
+    guardedWithReports([this] { RefreshList(); });
 }
 
 void TfrmGetMobjF::locateFound(int id)
@@ -271,7 +267,7 @@ void TfrmGetMobjF::locateFound(int id)
 void TfrmGetMobjF::sbFilterClick()
 {
     m_filter = FilterObjects();
-    guarded([this] { RefreshList(); });
+    guardedWithReports([this] { RefreshList(); });
     const QString description = m_filter.description();
     pnlFilter->setText(description);
     pnlFilter->setVisible(!description.isEmpty());
@@ -302,7 +298,7 @@ void TfrmGetMobjF::sbReportClick()
 {
     if (!hasCurrentRow())
         return;
-    guarded([this] {
+    guardedWithReports([this] {
         report::RtfReport run(QStringLiteral("ObjSpr.Rtf"), QStringLiteral("ObjSpr.Doc"));
         run.setVariable(QStringLiteral("cOwner"), Datam->MunicipalityName());
         run.setVariable(QStringLiteral("cTitle"), QStringLiteral("РЕГИСТЪР ОБЕКТИ"));
@@ -331,7 +327,7 @@ void TfrmGetMobjF::sbNotesClick()
     QString notes;
     bool found = false;
     Datam->CommitDefault();
-    if (!guarded([&] { found = m_store.notes(id, notes); }))
+    if (!guardedWithReports([&] { found = m_store.notes(id, notes); }))
         return;
     Datam->CommitDefault();
     if (!found) {
@@ -340,7 +336,7 @@ void TfrmGetMobjF::sbNotesClick()
     }
     QStringList lines = notes.split(QLatin1Char('\n'));
     if (EditTextLines(lines, QStringLiteral("Бележки"), false, false))
-        guarded([&] { m_store.saveNotes(id, lines.join(QLatin1Char('\n'))); });
+        guardedWithReports([&] { m_store.saveNotes(id, lines.join(QLatin1Char('\n'))); });
     DBGridEh1->locate(id);
 }
 
@@ -350,7 +346,7 @@ void TfrmGetMobjF::sbOwnersTextClick()
         return;
     QString text;
     Datam->CommitDefault(); // the owners as they are now, not as the shared transaction first saw them
-    if (!guarded([&] { text = Datam->ObjectOwnersText(currentId()); }))
+    if (!guardedWithReports([&] { text = Datam->ObjectOwnersText(currentId()); }))
         return;
     Datam->CommitDefault();
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n\r|\n|\r")));

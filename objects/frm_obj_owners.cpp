@@ -22,13 +22,6 @@ namespace {
 const char kOwners[] = "Select * from ShowObjOwnersMain(:nObjId)";
 const char kRepresentatives[] = "Select * from ShowOregPerOwner(:n)";
 
-QAction *barAction(QToolBar *bar, const QString &text, const QString &hint = {})
-{
-    QAction *a = bar->addAction(text);
-    a->setToolTip(hint.isEmpty() ? text : hint);
-    return a;
-}
-
 void finish(grid::GridView *view, fb::Transaction &tr)
 {
     view->model()->clear();
@@ -55,12 +48,12 @@ TfrmObjOwnersF::TfrmObjOwnersF(int mobjId, const QString &description, QWidget *
     setWindowTitle(QStringLiteral("Собственици на обекта"));
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
-    sbExit = barAction(bar, QStringLiteral("Изход"));
-    sbNew = barAction(bar, QStringLiteral("Нов"), QStringLiteral("Добави совственик"));
-    sbEdit = barAction(bar, QStringLiteral("Редакция"));
-    sbDelete = barAction(bar, QStringLiteral("Премахни"));
-    sbPrint = barAction(bar, QStringLiteral("Печат"));
-    sbFooter = barAction(bar, QStringLiteral("Общо"), QStringLiteral("Покажи/скрий реда с броя"));
+    sbExit = AddAction(bar, QStringLiteral("Изход"));
+    sbNew = AddAction(bar, QStringLiteral("Нов"), QStringLiteral("Добави совственик"));
+    sbEdit = AddAction(bar, QStringLiteral("Редакция"));
+    sbDelete = AddAction(bar, QStringLiteral("Премахни"));
+    sbPrint = AddAction(bar, QStringLiteral("Печат"));
+    sbFooter = AddAction(bar, QStringLiteral("Общо"), QStringLiteral("Покажи/скрий реда с броя"));
     layout->addWidget(bar);
     pnlDescription = new QLabel(description, this);
     pnlDescription->setAlignment(Qt::AlignCenter);
@@ -223,10 +216,10 @@ TfrmOregPerOwnersF::TfrmOregPerOwnersF(int ownerId, const QString &caption, QWid
     setWindowTitle(QStringLiteral("Представители на собственик - стопански субект"));
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
-    sbExit = barAction(bar, QStringLiteral("Изход"));
-    sbNew = barAction(bar, QStringLiteral("Нов"), QStringLiteral("Добави лице"));
-    sbEdit = barAction(bar, QStringLiteral("Редакция"));
-    sbDelete = barAction(bar, QStringLiteral("Изтрива"));
+    sbExit = AddAction(bar, QStringLiteral("Изход"));
+    sbNew = AddAction(bar, QStringLiteral("Нов"), QStringLiteral("Добави лице"));
+    sbEdit = AddAction(bar, QStringLiteral("Редакция"));
+    sbDelete = AddAction(bar, QStringLiteral("Изтрива"));
     layout->addWidget(bar);
     auto *panel = new QLabel(caption, this);
     panel->setAlignment(Qt::AlignCenter);

@@ -65,10 +65,10 @@ TfrmManPerOmanF::TfrmManPerOmanF(int omanId, const QString &caption, int manager
                     });
     resize(640, 520);
 
-    sbExit = oman::addAction(bar, QStringLiteral("Изход"));
-    sbNew = oman::addAction(bar, QStringLiteral("Нов"), QStringLiteral("Добави лице"));
-    sbEdit = oman::addAction(bar, QStringLiteral("Редакция"));
-    sbDelete = oman::addAction(bar, QStringLiteral("Изтрий"));
+    sbExit = AddAction(bar, QStringLiteral("Изход"));
+    sbNew = AddAction(bar, QStringLiteral("Нов"), QStringLiteral("Добави лице"));
+    sbEdit = AddAction(bar, QStringLiteral("Редакция"));
+    sbDelete = AddAction(bar, QStringLiteral("Изтрий"));
     connect(sbExit, &QAction::triggered, this, &QDialog::reject);
     connect(sbNew, &QAction::triggered, this, &TfrmManPerOmanF::sbNewClick);
     connect(sbEdit, &QAction::triggered, this, &TfrmManPerOmanF::sbEditClick);

@@ -51,12 +51,12 @@ TfrmRegMyOManF::TfrmRegMyOManF(int docId, int omanId, QWidget *parent)
                     });
     resize(640, 400);
 
-    sbExit = oman::addAction(bar, QStringLiteral("Изход"));
-    sbChange = oman::addAction(bar, QStringLiteral("Размени"));
-    sbEdit = oman::addAction(bar, QStringLiteral("Ред"));
-    sbDelete = oman::addAction(bar, QStringLiteral("Трие"));
-    sbSearch = oman::addAction(bar, QStringLiteral("Търси"));
-    sbManagers = oman::addAction(bar, QStringLiteral("Представ."));
+    sbExit = AddAction(bar, QStringLiteral("Изход"));
+    sbChange = AddAction(bar, QStringLiteral("Размени"));
+    sbEdit = AddAction(bar, QStringLiteral("Ред"));
+    sbDelete = AddAction(bar, QStringLiteral("Трие"));
+    sbSearch = AddAction(bar, QStringLiteral("Търси"));
+    sbManagers = AddAction(bar, QStringLiteral("Представ."));
     const oman::RegisterMenu m = oman::addRegisterMenu(menu);
     N1 = m.N1;
     N2 = m.N2;

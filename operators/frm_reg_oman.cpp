@@ -88,13 +88,13 @@ TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
     layout->addWidget(DBGridEh1, 1);
     resize(980, 580);
 
-    sbExit = oman::addAction(bar, QStringLiteral("Изход"));
-    sbNew = oman::addAction(bar, QStringLiteral("Нов"), QStringLiteral("Ново лице"));
-    sbEdit = oman::addAction(bar, QStringLiteral("Ред."));
-    sbDelete = oman::addAction(bar, QStringLiteral("Трие"));
-    sbSearch = oman::addAction(bar, QStringLiteral("Търси"));
-    sbManagers = oman::addAction(bar, QStringLiteral("Представ."));
-    sbInfo = oman::addAction(bar, QStringLiteral("Инфо"), QStringLiteral("Информация за субекта"));
+    sbExit = AddAction(bar, QStringLiteral("Изход"));
+    sbNew = AddAction(bar, QStringLiteral("Нов"), QStringLiteral("Ново лице"));
+    sbEdit = AddAction(bar, QStringLiteral("Ред."));
+    sbDelete = AddAction(bar, QStringLiteral("Трие"));
+    sbSearch = AddAction(bar, QStringLiteral("Търси"));
+    sbManagers = AddAction(bar, QStringLiteral("Представ."));
+    sbInfo = AddAction(bar, QStringLiteral("Инфо"), QStringLiteral("Информация за субекта"));
     // The operator's information window belongs to the operator search, which is not part of the program yet.
     sbInfo->setEnabled(false);
 

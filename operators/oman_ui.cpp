@@ -74,24 +74,16 @@ QString GridDetails::text(const QString &field) const
     return label ? label->text() : QString();
 }
 
-QAction *addAction(QWidget *owner, const QString &text, const QString &hint)
-{
-    auto *a = new QAction(text, owner);
-    a->setToolTip(hint.isEmpty() ? text : hint);
-    owner->addAction(a);
-    return a;
-}
-
 RegisterMenu addRegisterMenu(QMenuBar *menu)
 {
     QMenu *reg = menu->addMenu(QStringLiteral("Регистър"));
     RegisterMenu m;
-    m.N1 = addAction(reg, QStringLiteral("Нов"));
-    m.N2 = addAction(reg, QStringLiteral("Редакция"));
-    m.N3 = addAction(reg, QStringLiteral("Премахни"));
-    m.N4 = addAction(reg, QStringLiteral("Изход"));
-    m.N5 = addAction(menu->addMenu(QStringLiteral("Търси")), QStringLiteral("Търси лице от регистъра"));
-    m.N6 = addAction(menu->addMenu(QStringLiteral("Представителство")),
+    m.N1 = AddAction(reg, QStringLiteral("Нов"));
+    m.N2 = AddAction(reg, QStringLiteral("Редакция"));
+    m.N3 = AddAction(reg, QStringLiteral("Премахни"));
+    m.N4 = AddAction(reg, QStringLiteral("Изход"));
+    m.N5 = AddAction(menu->addMenu(QStringLiteral("Търси")), QStringLiteral("Търси лице от регистъра"));
+    m.N6 = AddAction(menu->addMenu(QStringLiteral("Представителство")),
                      QStringLiteral("Лица към търговеца - представителство"));
     return m;
 }

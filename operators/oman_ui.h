@@ -66,9 +66,6 @@ private:
     QHash<QString, QLabel *> m_labels;
 };
 
-// An action of a toolbar or menu, its tooltip the hint or else its text.
-QAction *addAction(QWidget *owner, const QString &text, const QString &hint = {});
-
 // The menu both operator registers carry.
 struct RegisterMenu
 {

@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "widgets/text_edits.h"
 
+#include <QAction>
 #include <QLineEdit>
 
 void CommitQuietly(fb::Transaction &tr)
@@ -15,6 +16,14 @@ void CommitQuietly(fb::Transaction &tr)
     } catch (const fb::Error &) {
         tr.rollback();
     }
+}
+
+QAction *AddAction(QWidget *owner, const QString &text, const QString &hint)
+{
+    auto *a = new QAction(text, owner);
+    a->setToolTip(hint.isEmpty() ? text : hint);
+    owner->addAction(a);
+    return a;
 }
 
 QLineEdit *MaxLengthEdit(int maxLength, QWidget *parent)

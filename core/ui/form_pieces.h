@@ -3,6 +3,7 @@
 #include "db/fberror.h"
 #include "util/messages.h"
 
+class QAction;
 class QLineEdit;
 class QWidget;
 
@@ -27,6 +28,9 @@ bool guarded(Fn &&fn)
 
 // Ends a read transaction; a failure there loses nothing.
 void CommitQuietly(fb::Transaction &tr);
+
+// An action added to a toolbar or menu; its tooltip the hint, or else its text.
+QAction *AddAction(QWidget *owner, const QString &text, const QString &hint = {});
 
 // A line edit that takes at most maxLength characters.
 QLineEdit *MaxLengthEdit(int maxLength, QWidget *parent);

@@ -21,17 +21,6 @@
 
 namespace {
 
-QHBoxLayout *buttonRow(QPushButton *&save, QPushButton *&exit, QWidget *parent, const QString &saveCaption)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    save = new QPushButton(saveCaption, parent);
-    exit = new QPushButton(QStringLiteral("Изход"), parent);
-    row->addWidget(save);
-    row->addWidget(exit);
-    return row;
-}
-
 void withExtData(MobjRecord &m)
 {
     const TObjExt &ext = Datam->CurrentObjExt;
@@ -66,7 +55,7 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
     auto *category = new QFormLayout;
     category->addRow(QStringLiteral("Категория"), cbCategory);
     layout->addLayout(category);
-    layout->addLayout(buttonRow(btnSave, btnExit, this, QStringLiteral("Запис")));
+    layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
 
     connect(fields->btnVid, &QPushButton::clicked, this, &TfrmAddMobjF::btnVidClick);
     connect(fields->btnStreet, &QPushButton::clicked, this, &TfrmAddMobjF::btnStreetClick);
@@ -165,7 +154,7 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
     link->addRow(QStringLiteral("Обекта се включва към документа от"), edFromDate);
     link->addRow(QStringLiteral("Пореден номер на обекта към док."), edIdx);
     layout->addLayout(link);
-    layout->addLayout(buttonRow(btnSave, btnExit, this, QStringLiteral("Запис")));
+    layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
     fields->btnVid->hide();
     fields->btnStreet->hide();
 
@@ -246,7 +235,7 @@ TfrmObjExtF::TfrmObjExtF(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Дата"), edSDate);
     form->addRow(QStringLiteral("Справка за обекта - номер"), edSprObjNum);
     form->addRow(QStringLiteral("Дата"), edSprObjDate);
-    layout->addLayout(buttonRow(btnOk, btnExit, this, QStringLiteral("Добре")));
+    layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
 
     const TObjExt &ext = Datam->CurrentObjExt;
     edSNum->setText(ext.SNum);

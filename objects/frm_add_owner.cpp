@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "objects.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "util/validators.h"
 #include "widgets/lookup_combo.h"
@@ -39,13 +40,7 @@ KindIdentifierForm::KindIdentifierForm(const QString &title, const QString &okCa
     edBulstat = new QLineEdit(this);
     edBulstat->setMaxLength(15);
     form->addRow(lblBulstat, edBulstat);
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    btnOk = new QPushButton(okCaption, this);
-    btnExit = new QPushButton(QStringLiteral("Изход"), this);
-    row->addWidget(btnOk);
-    row->addWidget(btnExit);
-    layout->addLayout(row);
+    layout->addLayout(OkExitRow(btnOk, btnExit, okCaption, this));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     try {
         cbKind->load(Datam->Transaction, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});

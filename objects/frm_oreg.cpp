@@ -51,13 +51,7 @@ TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
     edEmail = new QLineEdit(this);
     edEmail->setMaxLength(20);
     form->addRow(QStringLiteral("E-mail"), edEmail);
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    btnSave = new QPushButton(QStringLiteral("Запис"), this);
-    btnExit = new QPushButton(QStringLiteral("Изход"), this);
-    row->addWidget(btnSave);
-    row->addWidget(btnExit);
-    layout->addLayout(row);
+    layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
 
     m_record.ownerId = ownerId;
     try {

@@ -30,17 +30,6 @@ QLabel *captionPanel(const QString &text, QWidget *parent)
     return l;
 }
 
-QHBoxLayout *okExitRow(QPushButton *&ok, QPushButton *&exit, QWidget *parent)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    ok = new QPushButton(QStringLiteral("Добре"), parent);
-    exit = new QPushButton(QStringLiteral("Изход"), parent);
-    row->addWidget(ok);
-    row->addWidget(exit);
-    return row;
-}
-
 // One check of a form: the failure's message and the field that gets the focus.
 struct Check
 {
@@ -107,7 +96,7 @@ PersonOwnerForm::PersonOwnerForm(const QString &title, bool egnEditable, QWidget
     edEgn->setReadOnly(!egnEditable);
     form->addRow(egnEditable ? QStringLiteral("Егн :") : QStringLiteral("Егн/Енч"), edEgn);
     address = new AddressFields(form, this, QStringLiteral("Област"), QStringLiteral("Бул./Ул./ N:"), 50);
-    layout->addLayout(okExitRow(btnOk, btnExit, this));
+    layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -258,7 +247,7 @@ FirmaOwnerForm::FirmaOwnerForm(const QString &title, const QString &addressCapti
     edBulstat->setValidator(new widgets::UpperCaseValidator(edBulstat));
     form->addRow(QStringLiteral("Булстат"), edBulstat);
     address = new AddressFields(form, this, QStringLiteral("Седалище на търговеца -Област"), addressCaption, 50);
-    layout->addLayout(okExitRow(btnOk, btnExit, this));
+    layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     try {
         cbRvid->load(*trLoad, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),

@@ -82,13 +82,7 @@ void OmanFormBase::buildForm(const QString &nameCaption, const QString &regionCa
     edEmail = MaxLengthEdit(30, this);
     form->addRow(QStringLiteral("E-mail"), edEmail);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnSave = new QPushButton(QStringLiteral("Запис"), this);
-    btnExit = new QPushButton(QStringLiteral("Изход"), this);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    layout->addLayout(buttons);
+    layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     edPkod->setText(QStringLiteral("0"));
 }

@@ -194,13 +194,7 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
     form->addRow(QStringLiteral("Факс"), edFax);
     edEmail = MaxLengthEdit(30, this);
     form->addRow(QStringLiteral("E-mail"), edEmail);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    btnSave = new QPushButton(QStringLiteral("Запис"), this);
-    btnExit = new QPushButton(QStringLiteral("Изход"), this);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
-    layout->addLayout(buttons);
+    layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
 
     m_record.operatorId = omanId;
     try {

@@ -5,7 +5,9 @@
 #include "widgets/text_edits.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 void CommitQuietly(fb::Transaction &tr)
 {
@@ -24,6 +26,17 @@ QAction *AddAction(QWidget *owner, const QString &text, const QString &hint)
     a->setToolTip(hint.isEmpty() ? text : hint);
     owner->addAction(a);
     return a;
+}
+
+QHBoxLayout *OkExitRow(QPushButton *&ok, QPushButton *&exit, const QString &okCaption, QWidget *parent)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    ok = new QPushButton(okCaption, parent);
+    exit = new QPushButton(QStringLiteral("Изход"), parent);
+    row->addWidget(ok);
+    row->addWidget(exit);
+    return row;
 }
 
 QLineEdit *MaxLengthEdit(int maxLength, QWidget *parent)

@@ -4,7 +4,9 @@
 #include "util/messages.h"
 
 class QAction;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace fb {
@@ -31,6 +33,9 @@ void CommitQuietly(fb::Transaction &tr);
 
 // An action added to a toolbar or menu; its tooltip the hint, or else its text.
 QAction *AddAction(QWidget *owner, const QString &text, const QString &hint = {});
+
+// A form's OK and exit buttons in a row to the right, for below its fields; the form connects them.
+QHBoxLayout *OkExitRow(QPushButton *&ok, QPushButton *&exit, const QString &okCaption, QWidget *parent);
 
 // A line edit that takes at most maxLength characters.
 QLineEdit *MaxLengthEdit(int maxLength, QWidget *parent);

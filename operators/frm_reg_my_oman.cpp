@@ -25,45 +25,27 @@ const char kOneOperator[] = "Select * from ShowOmanagers(:pid)\nOrder by ROname"
 } // namespace
 
 TfrmRegMyOManF::TfrmRegMyOManF(int docId, int omanId, QWidget *parent)
-    : QDialog(parent)
-    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
-    , m_store(*trRead, Datam->trWrite)
+    : OmanRegisterForm(QStringLiteral("Лице извършващо дейността"), parent)
     , m_docId(docId)
     , m_omanId(omanId)
 {
-    setWindowTitle(QStringLiteral("Лице извършващо дейността"));
-    auto *layout = new QVBoxLayout(this);
-    auto *menu = new QMenuBar(this);
-    layout->setMenuBar(menu);
-    auto *bar = new QToolBar(this);
-    layout->addWidget(bar);
-    DBGridEh1 = new grid::GridView(this);
     DBGridEh1->setColumns({
         {.field = QStringLiteral("RONAME"), .title = QStringLiteral("Лице извършващо дейността"), .width = 320},
         {.field = QStringLiteral("RNAMEORVID"), .title = QStringLiteral("Вид"), .width = 200},
     });
-    DBGridEh1->setKeyField(QStringLiteral("RID"));
-    layout->addWidget(DBGridEh1, 1);
-    m_details.addTo(layout, this,
+    m_details.addTo(m_layout, this,
                     {
                         {"RONASMENAME", "Седалище"}, {"ROOBSTNAME", "Община"},    {"ROADDR", "Адрес на управление"},
                         {"ROBULSTAT", "Булстат"},    {"RODNOM", "Данъчен номер"}, {"RPHONE", "Тел."},
                     });
     resize(640, 400);
 
-    sbExit = AddAction(bar, QStringLiteral("Изход"));
-    sbChange = AddAction(bar, QStringLiteral("Размени"));
-    sbEdit = AddAction(bar, QStringLiteral("Ред"));
-    sbDelete = AddAction(bar, QStringLiteral("Трие"));
-    sbSearch = AddAction(bar, QStringLiteral("Търси"));
-    sbManagers = AddAction(bar, QStringLiteral("Представ."));
-    const oman::RegisterMenu m = oman::addRegisterMenu(menu);
-    N1 = m.N1;
-    N2 = m.N2;
-    N3 = m.N3;
-    N4 = m.N4;
-    N5 = m.N5;
-    N6 = m.N6;
+    sbExit = AddAction(m_bar, QStringLiteral("Изход"));
+    sbChange = AddAction(m_bar, QStringLiteral("Размени"));
+    sbEdit = AddAction(m_bar, QStringLiteral("Ред"));
+    sbDelete = AddAction(m_bar, QStringLiteral("Трие"));
+    sbSearch = AddAction(m_bar, QStringLiteral("Търси"));
+    sbManagers = AddAction(m_bar, QStringLiteral("Представ."));
     // This window adds no operator and opens the managers from its toolbar only.
     N1->setEnabled(false);
     N6->setEnabled(false);
@@ -81,12 +63,7 @@ TfrmRegMyOManF::TfrmRegMyOManF(int docId, int omanId, QWidget *parent)
     connect(DBGridEh1, &grid::GridView::rowActivated, this, [this] { accept(); });
     connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmRegMyOManF::showDetails);
 
-    guarded([this] { RefreshList(); });
-}
-
-TfrmRegMyOManF::~TfrmRegMyOManF()
-{
-    DBGridEh1->model()->clear();
+    refreshGuarded();
 }
 
 QString TfrmRegMyOManF::detailText(const QString &field) const
@@ -107,18 +84,6 @@ void TfrmRegMyOManF::RefreshList()
     showDetails();
 }
 
-void TfrmRegMyOManF::done(int r)
-{
-    DBGridEh1->model()->clear();
-    CommitQuietly(*trRead);
-    QDialog::done(r);
-}
-
-int TfrmRegMyOManF::currentId() const
-{
-    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("RID")).toInt() : 0;
-}
-
 void TfrmRegMyOManF::sbChangeClick()
 {
     const int chosen = ChooseOman(m_omanId);
@@ -131,7 +96,7 @@ void TfrmRegMyOManF::sbChangeClick()
         return;
     }
     m_omanId = chosen;
-    guarded([this] { RefreshList(); });
+    refreshGuarded();
 }
 
 void TfrmRegMyOManF::sbEditClick()
@@ -148,13 +113,7 @@ void TfrmRegMyOManF::sbEditClick()
 
 void TfrmRegMyOManF::sbDeleteClick()
 {
-    if (AccessDenied(3))
-        return;
-    const int id = currentId();
-    if (id <= 0)
-        return;
-    if (ConfirmAndDeleteOperator(m_store, id, DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()))
-        guarded([this] { RefreshList(); });
+    deleteCurrent(3);
 }
 
 void TfrmRegMyOManF::sbSearchClick()
@@ -164,12 +123,8 @@ void TfrmRegMyOManF::sbSearchClick()
 
 void TfrmRegMyOManF::sbManagersClick()
 {
-    const int id = currentId();
-    if (id <= 0)
-        return;
-    ChooseManPerOman(id, QStringLiteral("Към Фирма:%1").arg(DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()),
-                     0);
-    guarded([this] { RefreshList(); });
+    if (showCurrentManagers() > 0)
+        refreshGuarded();
 }
 
 void ShowDocOman(int docId, int omanId)

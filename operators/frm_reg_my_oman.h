@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frm_reg_oman.h"
 #include "oman_ui.h"
 #include "operator_store.h"
 
@@ -17,12 +18,11 @@ class GridView;
 
 // The operator of one issued document: his data, his managers, and the exchange
 // of the document's operator.
-class TfrmRegMyOManF : public QDialog
+class TfrmRegMyOManF : public OmanRegisterForm
 {
     Q_OBJECT
 public:
     TfrmRegMyOManF(int docId, int omanId, QWidget *parent = nullptr);
-    ~TfrmRegMyOManF() override;
 
     // The operator shown (the document's, or the one it was given here).
     int omanId() const { return m_omanId; }
@@ -34,21 +34,10 @@ public:
     QAction *sbDelete = nullptr;
     QAction *sbSearch = nullptr;
     QAction *sbManagers = nullptr;
-    QAction *N1 = nullptr; // "Нов", nothing behind it
-    QAction *N2 = nullptr; // "Редакция"
-    QAction *N3 = nullptr; // "Премахни"
-    QAction *N4 = nullptr; // "Изход"
-    QAction *N5 = nullptr; // "Търси лице от регистъра"
-    QAction *N6 = nullptr; // "Лица към търговеца - представителство", nothing behind it
-    grid::GridView *DBGridEh1 = nullptr;
 
-    void RefreshList();
-
-protected:
-    void done(int r) override;
+    void RefreshList() override;
 
 private:
-    int currentId() const;
     void showDetails();
     void sbChangeClick();
     void sbEditClick();
@@ -56,8 +45,6 @@ private:
     void sbSearchClick();
     void sbManagersClick();
 
-    std::unique_ptr<fb::Transaction> trRead;
-    OperatorStore m_store;
     int m_docId;
     int m_omanId;
     oman::GridDetails m_details;

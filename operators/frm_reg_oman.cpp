@@ -71,33 +71,22 @@ bool ConfirmAndDeleteOperator(OperatorStore &store, int id, const QString &name)
     return use == OperatorUse::None;
 }
 
-TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
+// --- OmanRegisterForm -----------------------------------------------------------------
+
+OmanRegisterForm::OmanRegisterForm(const QString &title, QWidget *parent)
     : QDialog(parent)
-    , TrRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
-    , m_store(*TrRead, Datam->trWrite)
+    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
+    , m_store(*trRead, Datam->trWrite)
 {
-    setWindowTitle(QStringLiteral("Регистър на лица извършващи дейността"));
-    auto *layout = new QVBoxLayout(this);
+    setWindowTitle(title);
+    m_layout = new QVBoxLayout(this);
     auto *menu = new QMenuBar(this);
-    layout->setMenuBar(menu);
-    auto *bar = new QToolBar(this);
-    layout->addWidget(bar);
+    m_layout->setMenuBar(menu);
+    m_bar = new QToolBar(this);
+    m_layout->addWidget(m_bar);
     DBGridEh1 = new grid::GridView(this);
-    DBGridEh1->setColumns(registerColumns());
     DBGridEh1->setKeyField(QStringLiteral("RID"));
-    layout->addWidget(DBGridEh1, 1);
-    resize(980, 580);
-
-    sbExit = AddAction(bar, QStringLiteral("Изход"));
-    sbNew = AddAction(bar, QStringLiteral("Нов"), QStringLiteral("Ново лице"));
-    sbEdit = AddAction(bar, QStringLiteral("Ред."));
-    sbDelete = AddAction(bar, QStringLiteral("Трие"));
-    sbSearch = AddAction(bar, QStringLiteral("Търси"));
-    sbManagers = AddAction(bar, QStringLiteral("Представ."));
-    sbInfo = AddAction(bar, QStringLiteral("Инфо"), QStringLiteral("Информация за субекта"));
-    // The operator's information window belongs to the operator search, which is not part of the program yet.
-    sbInfo->setEnabled(false);
-
+    m_layout->addWidget(DBGridEh1, 1);
     const oman::RegisterMenu m = oman::addRegisterMenu(menu);
     N1 = m.N1;
     N2 = m.N2;
@@ -105,6 +94,69 @@ TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
     N4 = m.N4;
     N5 = m.N5;
     N6 = m.N6;
+}
+
+OmanRegisterForm::~OmanRegisterForm()
+{
+    DBGridEh1->model()->clear();
+}
+
+void OmanRegisterForm::done(int r)
+{
+    DBGridEh1->model()->clear();
+    CommitQuietly(*trRead);
+    QDialog::done(r);
+}
+
+int OmanRegisterForm::currentId() const
+{
+    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("RID")).toInt() : 0;
+}
+
+void OmanRegisterForm::deleteCurrent(int accessLevel)
+{
+    if (AccessDenied(accessLevel))
+        return;
+    const int id = currentId();
+    if (id <= 0)
+        return;
+    // The read transaction is read committed: the test sees other stations' documents.
+    if (ConfirmAndDeleteOperator(m_store, id, DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()))
+        refreshGuarded();
+}
+
+int OmanRegisterForm::showCurrentManagers()
+{
+    const int id = currentId();
+    if (id <= 0)
+        return 0;
+    ChooseManPerOman(id, QStringLiteral("Към Фирма:%1").arg(DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()),
+                     0);
+    return id;
+}
+
+void OmanRegisterForm::refreshGuarded()
+{
+    guarded([this] { RefreshList(); });
+}
+
+// --- TfrmRegOManF ----------------------------------------------------------------------
+
+TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
+    : OmanRegisterForm(QStringLiteral("Регистър на лица извършващи дейността"), parent)
+{
+    DBGridEh1->setColumns(registerColumns());
+    resize(980, 580);
+
+    sbExit = AddAction(m_bar, QStringLiteral("Изход"));
+    sbNew = AddAction(m_bar, QStringLiteral("Нов"), QStringLiteral("Ново лице"));
+    sbEdit = AddAction(m_bar, QStringLiteral("Ред."));
+    sbDelete = AddAction(m_bar, QStringLiteral("Трие"));
+    sbSearch = AddAction(m_bar, QStringLiteral("Търси"));
+    sbManagers = AddAction(m_bar, QStringLiteral("Представ."));
+    sbInfo = AddAction(m_bar, QStringLiteral("Инфо"), QStringLiteral("Информация за субекта"));
+    // The operator's information window belongs to the operator search, which is not part of the program yet.
+    sbInfo->setEnabled(false);
     N4->setShortcut(QKeySequence(Qt::Key_Escape));
 
     for (QAction *a : {sbExit, N4})
@@ -121,34 +173,17 @@ TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
         connect(a, &QAction::triggered, this, &TfrmRegOManF::sbManagersClick);
     connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmRegOManF::DBGridEh1RowActivated);
 
-    if (guarded([this] { DBGridEh1->open(*TrRead, QString::fromLatin1(kAllOperators)); }) && preselectedId > 0)
+    if (guarded([this] { DBGridEh1->open(*trRead, QString::fromLatin1(kAllOperators)); }) && preselectedId > 0)
         DBGridEh1->locate(preselectedId);
     DBGridEh1->table()->setFocus();
-}
-
-TfrmRegOManF::~TfrmRegOManF()
-{
-    DBGridEh1->model()->clear();
 }
 
 void TfrmRegOManF::RefreshList()
 {
     // The grid keeps the clerk's sort order across the reload.
-    CommitQuietly(*TrRead);
+    CommitQuietly(*trRead);
     DBGridEh1->reload();
     DBGridEh1->table()->setFocus();
-}
-
-void TfrmRegOManF::done(int r)
-{
-    DBGridEh1->model()->clear();
-    CommitQuietly(*TrRead);
-    QDialog::done(r);
-}
-
-int TfrmRegOManF::currentId() const
-{
-    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("RID")).toInt() : 0;
 }
 
 void TfrmRegOManF::relocate(int id)
@@ -194,14 +229,7 @@ void TfrmRegOManF::sbEditClick()
 
 void TfrmRegOManF::sbDeleteClick()
 {
-    if (AccessDenied(2))
-        return;
-    const int id = currentId();
-    if (id <= 0)
-        return;
-    // The read transaction is read committed: the test sees other stations' documents.
-    if (ConfirmAndDeleteOperator(m_store, id, DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()))
-        guarded([this] { RefreshList(); });
+    deleteCurrent(2);
 }
 
 void TfrmRegOManF::sbSearchClick()
@@ -211,12 +239,9 @@ void TfrmRegOManF::sbSearchClick()
 
 void TfrmRegOManF::sbManagersClick()
 {
-    const int id = currentId();
-    if (id <= 0)
-        return;
-    ChooseManPerOman(id, QStringLiteral("Към Фирма:%1").arg(DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()),
-                     0);
-    relocate(id);
+    const int id = showCurrentManagers();
+    if (id > 0)
+        relocate(id);
 }
 
 void TfrmRegOManF::DBGridEh1RowActivated(int row)

@@ -7,18 +7,58 @@
 #include <memory>
 
 class QAction;
+class QToolBar;
+class QVBoxLayout;
 
 namespace grid {
 class GridView;
 }
 
+// What the operators register and the document's operator window share: a read-committed
+// transaction and store, the menu, a toolbar over a grid of operators, and the commands on
+// the grid's current operator.
+class OmanRegisterForm : public QDialog
+{
+    Q_OBJECT
+public:
+    ~OmanRegisterForm() override;
+
+    // Menu.
+    QAction *N1 = nullptr; // "Нов"
+    QAction *N2 = nullptr; // "Редакция"
+    QAction *N3 = nullptr; // "Премахни"
+    QAction *N4 = nullptr; // "Изход"
+    QAction *N5 = nullptr; // "Търси лице от регистъра"
+    QAction *N6 = nullptr; // "Лица към търговеца - представителство"
+    grid::GridView *DBGridEh1 = nullptr;
+
+protected:
+    // The menu, the (empty) toolbar and the grid (its columns the form's own), in the layout.
+    OmanRegisterForm(const QString &title, QWidget *parent);
+    void done(int r) override;
+
+    int currentId() const;
+    // Deletes the current operator after the access and use checks and the confirmation;
+    // the list is read again when he is gone.
+    void deleteCurrent(int accessLevel);
+    // Opens the current operator's managers; his Id, 0 when there is no current operator.
+    int showCurrentManagers();
+    void refreshGuarded();
+
+    virtual void RefreshList() = 0;
+
+    QVBoxLayout *m_layout = nullptr;
+    QToolBar *m_bar = nullptr;
+    std::unique_ptr<fb::Transaction> trRead;
+    OperatorStore m_store;
+};
+
 // The register of operators: browsing from the main menu and the picker of an operator.
-class TfrmRegOManF : public QDialog
+class TfrmRegOManF : public OmanRegisterForm
 {
     Q_OBJECT
 public:
     explicit TfrmRegOManF(int preselectedId = 0, QWidget *parent = nullptr);
-    ~TfrmRegOManF() override;
 
     // The chosen operator's Id once confirmed by a double click.
     int result() const { return m_result; }
@@ -31,24 +71,11 @@ public:
     QAction *sbSearch = nullptr;
     QAction *sbManagers = nullptr;
     QAction *sbInfo = nullptr;
-    // Menu.
-    QAction *N1 = nullptr; // "Нов"
-    QAction *N2 = nullptr; // "Редакция"
-    QAction *N3 = nullptr; // "Премахни"
-    QAction *N4 = nullptr; // "Изход"
-    QAction *N5 = nullptr; // "Търси лице от регистъра"
-    QAction *N6 = nullptr; // "Лица към търговеца - представителство"
-    grid::GridView *DBGridEh1 = nullptr;
 
     // Reads the list again in a fresh read transaction, keeping its order.
-    void RefreshList();
-
-protected:
-    void done(int r) override;
+    void RefreshList() override;
 
 private:
-    void buildMenuAndToolbar();
-    int currentId() const;
     void relocate(int id);
 
     void sbNewClick();
@@ -58,8 +85,6 @@ private:
     void sbManagersClick();
     void DBGridEh1RowActivated(int row);
 
-    std::unique_ptr<fb::Transaction> TrRead;
-    OperatorStore m_store;
     int m_result = 0;
 };
 

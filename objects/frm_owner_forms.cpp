@@ -16,6 +16,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const char kRegions[] = "Select * from Regions Order by RegionName";
@@ -54,6 +56,29 @@ bool passes(std::initializer_list<Check> checks)
 bool validTaxNumberOrEgn(const QString &s)
 {
     return IsValidTaxNumber(s) || IsValidEgn(s);
+}
+
+// Writes an edited owner over the stored one, refusing (with the warning) an identifier changed
+// to another owner's; true when written.
+bool updateStoredOwner(OwnerStore &store, fb::Transaction &tr, OwnerRecord o, const OwnerRecord &stored,
+                       const std::function<bool()> &identifierTaken, const QString &takenWarning)
+{
+    try {
+        if (identifierTaken()) {
+            CommitQuietly(tr);
+            ShowWarning(takenWarning);
+            return false;
+        }
+        CommitQuietly(tr);
+        o.id = stored.id;
+        o.mobjId = stored.mobjId;
+        o.rind = stored.rind;
+        store.update(o);
+    } catch (const fb::Error &e) {
+        ShowError(QStringLiteral("Error in Edit Person\n") + e.message());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -197,27 +222,15 @@ void TfrmEdtPersonF::btnOkClick()
     if (!passes({{!IsValidEgn(edEgn->text().trimmed()), "Егн-то не е коректно", edEgn}}) || !checkNameAndAddress())
         return;
     OwnerRecord o = fieldsRecord();
-    try {
-        if (o.egn != m_stored.egn && m_store.egnTaken(o.egn, m_stored.id)) {
-            CommitQuietly(*trLoad);
-            ShowWarning(QStringLiteral(
+    o.kind = 0;
+    if (updateStoredOwner(
+            m_store, *trLoad, o, m_stored, [&] { return o.egn != m_stored.egn && m_store.egnTaken(o.egn, m_stored.id); },
+            QStringLiteral(
                 "Лице с така коригираното от Вас ЕГН съществува в регистъра на собствениците!\n"
                 "Нямате възможност да коригирате по този начин ЕГН - то на това лице\n"
                 "Можете да премахнете лицето като собственик на този обект и да добавите нов собственик - физическо "
-                "лице,като въведете при добавянето неговото ЕГН"));
-            return;
-        }
-        CommitQuietly(*trLoad);
-        o.id = m_stored.id;
-        o.mobjId = m_stored.mobjId;
-        o.rind = m_stored.rind;
-        o.kind = 0;
-        m_store.update(o);
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Error in Edit Person\n") + e.message());
-        return;
-    }
-    accept();
+                "лице,като въведете при добавянето неговото ЕГН")))
+        accept();
 }
 
 // --- trader forms -------------------------------------------------------------------
@@ -381,26 +394,15 @@ void TfrmEdtFirmaF::btnOkClick()
                  {o.nasme.isEmpty(), "Изберете Населено място за седалище на фирмата", address->cbNasme},
                  {o.addr.isEmpty(), "Въведете адрес на управление: Бул./Ул/..N: за фирмата", address->edAddr}}))
         return;
-    try {
-        if (o.bulstat != m_stored.bulstat && m_store.bulstatTaken(o.bulstat, m_stored.id)) {
-            CommitQuietly(*trLoad);
-            ShowWarning(QStringLiteral(
+    if (updateStoredOwner(
+            m_store, *trLoad, o, m_stored,
+            [&] { return o.bulstat != m_stored.bulstat && m_store.bulstatTaken(o.bulstat, m_stored.id); },
+            QStringLiteral(
                 "Фирма с така коригирания от Вас Булстат съществува в регистъра на собствениците!\n"
                 "Нямате възможност да коригирате по този начин Булстат на тази фирма\n"
                 "Можете да премахнете фирмата като собственик на този обект и да добавите нов собственик - Стопански "
-                "субект,като въведете при добавянето неговият данъчен номер"));
-            return;
-        }
-        CommitQuietly(*trLoad);
-        o.id = m_stored.id;
-        o.mobjId = m_stored.mobjId;
-        o.rind = m_stored.rind;
-        m_store.update(o);
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Error in Edit Person\n") + e.message());
-        return;
-    }
-    accept();
+                "субект,като въведете при добавянето неговият данъчен номер")))
+        accept();
 }
 
 // --- opening routines --------------------------------------------------------------------

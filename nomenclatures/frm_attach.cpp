@@ -45,37 +45,23 @@ QPixmap kindPicture(int kind)
 } // namespace
 
 TfrmAttachF::TfrmAttachF(QWidget *parent)
-    : QDialog(parent)
+    : NomenclatureListForm(QStringLiteral("Документи за прилагане към заявления"), parent)
     , m_read(Datam->db)
     , m_kinds(Datam->Transaction, Datam->trWrite, Datam->InsTransaction)
     , m_store(m_read, Datam->trWrite, Datam->InsTransaction)
 {
-    setWindowTitle(QStringLiteral("Документи за прилагане към заявления"));
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    btnExit = AddToolButton(bar, QStringLiteral("Изход"));
-    btnNew = AddToolButton(bar, QStringLiteral("Нов"));
-    btnEdit = AddToolButton(bar, QStringLiteral("Редакция"));
-    btnDelete = AddToolButton(bar, QStringLiteral("Премахни"));
-    bar->addStretch();
-    layout->addLayout(bar);
+    addToolBar(QStringLiteral("Редакция"), QStringLiteral("Премахни"), false);
     auto *group = new QGroupBox(QStringLiteral("Избор"));
     dblReqKind = new QComboBox;
     (new QVBoxLayout(group))->addWidget(dblReqKind);
-    layout->addWidget(group);
-    model = new ListModel({{QStringLiteral("A"), 22, false, true}, {QStringLiteral("Наименование"), 385}}, this);
-    model->decoration = [](const ListModel::Row &row, int column) -> QVariant {
+    m_layout->addWidget(group);
+    auto *list = new ListModel({{QStringLiteral("A"), 22, false, true}, {QStringLiteral("Наименование"), 385}}, this);
+    list->decoration = [](const ListModel::Row &row, int column) -> QVariant {
         return column == 0 ? QVariant(kindPicture(row.cells.value(0).toInt())) : QVariant();
     };
-    gridView = MakeGrid(model, this);
-    DBGrid1 = gridView->table();
-    layout->addWidget(gridView);
+    addGrid(list);
     resize(480, 440);
 
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnNew, &QPushButton::clicked, this, &TfrmAttachF::btnNewClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TfrmAttachF::btnEditClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfrmAttachF::btnDeleteClick);
     connect(dblReqKind, &QComboBox::currentIndexChanged, this, &TfrmAttachF::ReloadList);
 
     const QSignalBlocker block(dblReqKind);

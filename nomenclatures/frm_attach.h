@@ -2,6 +2,7 @@
 
 #include "kinds_store.h"
 #include "list_model.h"
+#include "nomenclature_list.h"
 
 #include <QDialog>
 
@@ -14,7 +15,7 @@ class GridView;
 }
 
 // The documents that applications of each kind must come with.
-class TfrmAttachF : public QDialog
+class TfrmAttachF : public NomenclatureListForm
 {
     Q_OBJECT
 public:
@@ -22,20 +23,13 @@ public:
     ~TfrmAttachF() override;
 
     QComboBox *dblReqKind = nullptr;
-    QPushButton *btnExit = nullptr;
-    QPushButton *btnNew = nullptr;
-    QPushButton *btnEdit = nullptr;
-    QPushButton *btnDelete = nullptr;
-    QTableView *DBGrid1 = nullptr; // the table of gridView
-    grid::GridView *gridView = nullptr;
-    ListModel *model = nullptr;
 
 private:
     void ReloadList();
     int currentRow() const;
-    void btnNewClick();
-    void btnEditClick();
-    void btnDeleteClick();
+    void btnNewClick() override;
+    void btnEditClick() override;
+    void btnDeleteClick() override;
 
     fb::Transaction m_read;
     KindsStore m_kinds;  // the kinds of incoming documents, in the default transaction

@@ -16,23 +16,12 @@
 #include <QVBoxLayout>
 
 TfrmEknmF::TfrmEknmF(QWidget *parent)
-    : QDialog(parent)
+    : NomenclatureListForm(QStringLiteral("Регистър на населени места"), parent)
     , m_read(Datam->db)
     , m_store(m_read, Datam->trWrite)
 {
-    setWindowTitle(QStringLiteral("Регистър на населени места"));
-    auto *layout = new QVBoxLayout(this);
-
-    auto *bar = new QHBoxLayout;
-    btnExit = AddToolButton(bar, QStringLiteral("Изход"));
-    btnNew = AddToolButton(bar, QStringLiteral("Нов"));
-    btnEdit = AddToolButton(bar, QStringLiteral("Ред."));
-    btnDelete = AddToolButton(bar, QStringLiteral("Трие"));
-    btnSearch = AddToolButton(bar, QStringLiteral("Търси"));
-    btnImport = AddToolButton(bar, QStringLiteral("ЕКАТТЕ..."));
+    btnImport = addToolBar(QStringLiteral("Ред."), QStringLiteral("Трие"), true, {QStringLiteral("ЕКАТТЕ...")}).first();
     btnImport->setToolTip(QStringLiteral("Зареждане на областите, общините и населените места от класификатора ЕКАТТЕ"));
-    bar->addStretch();
-    layout->addLayout(bar);
 
     auto *choices = new QHBoxLayout;
     auto *regionBox = new QGroupBox(QStringLiteral("Избор на областен [окръжен град] град"));
@@ -43,23 +32,15 @@ TfrmEknmF::TfrmEknmF(QWidget *parent)
     (new QVBoxLayout(obstBox))->addWidget(dblObst);
     choices->addWidget(regionBox);
     choices->addWidget(obstBox);
-    layout->addLayout(choices);
+    m_layout->addLayout(choices);
 
-    model = new ListModel({{QStringLiteral("Код"), 60},
+    addGrid(new ListModel({{QStringLiteral("Код"), 60},
                            {QStringLiteral("Населено място"), 170},
                            {QStringLiteral("Вид"), 50},
                            {QStringLiteral("Населено място - пълно име"), 220}},
-                          this);
-    gridView = MakeGrid(model, this);
-    DBGrid1 = gridView->table();
-    layout->addWidget(gridView);
+                          this));
     resize(620, 520);
 
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnNew, &QPushButton::clicked, this, &TfrmEknmF::btnNewClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TfrmEknmF::btnEditClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfrmEknmF::btnDeleteClick);
-    connect(btnSearch, &QPushButton::clicked, this, &TfrmEknmF::btnSearchClick);
     connect(btnImport, &QPushButton::clicked, this, &TfrmEknmF::btnImportClick);
     connect(dblRegions, &QComboBox::currentIndexChanged, this, &TfrmEknmF::dblRegionsChange);
     connect(dblObst, &QComboBox::currentIndexChanged, this, &TfrmEknmF::dblObstChange);

@@ -2,6 +2,7 @@
 
 #include "address_store.h"
 #include "list_model.h"
+#include "nomenclature_list.h"
 
 #include <QDialog>
 
@@ -13,7 +14,7 @@ class GridView;
 }
 
 // The settlements register: settlements of a chosen region and municipality.
-class TfrmEknmF : public QDialog
+class TfrmEknmF : public NomenclatureListForm
 {
     Q_OBJECT
 public:
@@ -22,15 +23,7 @@ public:
 
     QComboBox *dblRegions = nullptr;
     QComboBox *dblObst = nullptr;
-    QPushButton *btnExit = nullptr;
-    QPushButton *btnNew = nullptr;
-    QPushButton *btnEdit = nullptr;
-    QPushButton *btnDelete = nullptr;
-    QPushButton *btnSearch = nullptr;
     QPushButton *btnImport = nullptr;
-    QTableView *DBGrid1 = nullptr; // the table of gridView
-    grid::GridView *gridView = nullptr;
-    ListModel *model = nullptr;
 
     void ReloadList();
 
@@ -39,10 +32,10 @@ private:
     void LoadRegions();
     void dblRegionsChange();
     void dblObstChange();
-    void btnNewClick();
-    void btnEditClick();
-    void btnDeleteClick();
-    void btnSearchClick();
+    void btnNewClick() override;
+    void btnEditClick() override;
+    void btnDeleteClick() override;
+    void btnSearchClick() override;
     void btnImportClick();
     void setListOpen(bool open);
     QString currentCode() const;

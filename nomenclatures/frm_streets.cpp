@@ -22,34 +22,16 @@ constexpr int kFullNameLength = 35;
 } // namespace
 
 TfrmStreetsF::TfrmStreetsF(QWidget *parent)
-    : QDialog(parent)
+    : NomenclatureListForm(QStringLiteral("Регистър Улици"), parent)
     , m_read(Datam->db)
     , m_store(m_read, Datam->trWrite)
 {
-    setWindowTitle(QStringLiteral("Регистър Улици"));
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    btnExit = AddToolButton(bar, QStringLiteral("Изход"));
-    btnNew = AddToolButton(bar, QStringLiteral("Нов"));
-    btnEdit = AddToolButton(bar, QStringLiteral("Ред."));
-    btnDelete = AddToolButton(bar, QStringLiteral("Трие"));
-    btnSearch = AddToolButton(bar, QStringLiteral("Търси"));
-    bar->addStretch();
-    layout->addLayout(bar);
-    model = new ListModel({{QStringLiteral("Ул./Бул...."), 180},
+    addToolBar(QStringLiteral("Ред."), QStringLiteral("Трие"), true);
+    addGrid(new ListModel({{QStringLiteral("Ул./Бул...."), 180},
                            {QStringLiteral("Преф."), 50},
                            {QStringLiteral("Наименование"), 240}},
-                          this);
-    gridView = MakeGrid(model, this);
-    DBGrid1 = gridView->table();
-    layout->addWidget(gridView);
+                          this));
     resize(520, 480);
-
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnNew, &QPushButton::clicked, this, &TfrmStreetsF::btnNewClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TfrmStreetsF::btnEditClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfrmStreetsF::btnDeleteClick);
-    connect(btnSearch, &QPushButton::clicked, this, &TfrmStreetsF::btnSearchClick);
     ReloadList();
     DBGrid1->setFocus();
 }

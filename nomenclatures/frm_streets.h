@@ -2,6 +2,7 @@
 
 #include "address_store.h"
 #include "list_model.h"
+#include "nomenclature_list.h"
 
 #include <QDialog>
 
@@ -14,28 +15,19 @@ class GridView;
 }
 
 // The streets register of the administration's settlement.
-class TfrmStreetsF : public QDialog
+class TfrmStreetsF : public NomenclatureListForm
 {
     Q_OBJECT
 public:
     explicit TfrmStreetsF(QWidget *parent = nullptr);
     ~TfrmStreetsF() override;
 
-    QPushButton *btnExit = nullptr;
-    QPushButton *btnNew = nullptr;
-    QPushButton *btnEdit = nullptr;
-    QPushButton *btnDelete = nullptr;
-    QPushButton *btnSearch = nullptr;
-    QTableView *DBGrid1 = nullptr; // the table of gridView
-    grid::GridView *gridView = nullptr;
-    ListModel *model = nullptr;
-
 private:
     void ReloadList();
-    void btnNewClick();
-    void btnEditClick();
-    void btnDeleteClick();
-    void btnSearchClick();
+    void btnNewClick() override;
+    void btnEditClick() override;
+    void btnDeleteClick() override;
+    void btnSearchClick() override;
 
     fb::Transaction m_read;
     AddressStore m_store;

@@ -14,29 +14,13 @@
 #include <QVBoxLayout>
 
 TfrmT_RvidF::TfrmT_RvidF(QWidget *parent)
-    : QDialog(parent)
+    : NomenclatureListForm(QStringLiteral("Видове стопански субекти"), parent)
     , m_read(Datam->db)
     , m_store(m_read, Datam->trWrite, Datam->InsTransaction)
 {
-    setWindowTitle(QStringLiteral("Видове стопански субекти"));
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    btnExit = AddToolButton(bar, QStringLiteral("Изход"));
-    btnNew = AddToolButton(bar, QStringLiteral("Нов"));
-    btnEdit = AddToolButton(bar, QStringLiteral("Ред."));
-    btnDelete = AddToolButton(bar, QStringLiteral("Трие"));
-    bar->addStretch();
-    layout->addLayout(bar);
-    model = new ListModel({{QStringLiteral("F_INI"), 70, true}, {QStringLiteral("NAME"), 300}}, this);
-    gridView = MakeGrid(model, this);
-    DBGrid1 = gridView->table();
-    layout->addWidget(gridView);
+    addToolBar(QStringLiteral("Ред."), QStringLiteral("Трие"), false);
+    addGrid(new ListModel({{QStringLiteral("F_INI"), 70, true}, {QStringLiteral("NAME"), 300}}, this));
     resize(440, 420);
-
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnNew, &QPushButton::clicked, this, &TfrmT_RvidF::btnNewClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TfrmT_RvidF::btnEditClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfrmT_RvidF::btnDeleteClick);
     ReloadList();
     DBGrid1->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "kinds_store.h"
 #include "list_model.h"
+#include "nomenclature_list.h"
 
 #include <QDialog>
 
@@ -13,27 +14,19 @@ class GridView;
 }
 
 // The kinds of economic entities (legal forms of firms).
-class TfrmT_RvidF : public QDialog
+class TfrmT_RvidF : public NomenclatureListForm
 {
     Q_OBJECT
 public:
     explicit TfrmT_RvidF(QWidget *parent = nullptr);
     ~TfrmT_RvidF() override;
 
-    QPushButton *btnExit = nullptr;
-    QPushButton *btnNew = nullptr;
-    QPushButton *btnEdit = nullptr;
-    QPushButton *btnDelete = nullptr;
-    QTableView *DBGrid1 = nullptr; // the table of gridView
-    grid::GridView *gridView = nullptr;
-    ListModel *model = nullptr;
-
 private:
     void ReloadList();
     int currentId() const;
-    void btnNewClick();
-    void btnEditClick();
-    void btnDeleteClick();
+    void btnNewClick() override;
+    void btnEditClick() override;
+    void btnDeleteClick() override;
 
     fb::Transaction m_read;
     KindsStore m_store;

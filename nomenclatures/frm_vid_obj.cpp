@@ -13,23 +13,11 @@
 #include <QVBoxLayout>
 
 TfrmVidObjF::TfrmVidObjF(QWidget *parent)
-    : QDialog(parent)
+    : NomenclatureListForm(QStringLiteral("Видове обекти"), parent)
     , m_store(Datam->Transaction, Datam->trWrite, Datam->InsTransaction)
 {
-    setWindowTitle(QStringLiteral("Видове обекти"));
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    btnExit = AddToolButton(bar, QStringLiteral("Изход"));
-    btnNew = AddToolButton(bar, QStringLiteral("Нов"));
-    btnEdit = AddToolButton(bar, QStringLiteral("Ред."));
-    btnDelete = AddToolButton(bar, QStringLiteral("Трие"));
-    btnSearch = AddToolButton(bar, QStringLiteral("Търси"));
-    bar->addStretch();
-    layout->addLayout(bar);
-    model = new ListModel({{QStringLiteral("Вид обект"), 360}}, this);
-    gridView = MakeGrid(model, this);
-    DBGrid1 = gridView->table();
-    layout->addWidget(gridView);
+    addToolBar(QStringLiteral("Ред."), QStringLiteral("Трие"), true);
+    addGrid(new ListModel({{QStringLiteral("Вид обект"), 360}}, this));
     resize(420, 440);
 
     N1 = new QAction(QStringLiteral("Нов"), this);
@@ -41,11 +29,6 @@ TfrmVidObjF::TfrmVidObjF(QWidget *parent)
     DBGrid1->addActions({N1, N2, N3, N4, N5});
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnNew, &QPushButton::clicked, this, &TfrmVidObjF::btnNewClick);
-    connect(btnEdit, &QPushButton::clicked, this, &TfrmVidObjF::btnEditClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TfrmVidObjF::btnDeleteClick);
-    connect(btnSearch, &QPushButton::clicked, this, &TfrmVidObjF::btnSearchClick);
     connect(N1, &QAction::triggered, this, &TfrmVidObjF::btnNewClick);
     connect(N2, &QAction::triggered, this, &TfrmVidObjF::btnEditClick);
     connect(N3, &QAction::triggered, this, &TfrmVidObjF::btnDeleteClick);

@@ -2,6 +2,7 @@
 
 #include "kinds_store.h"
 #include "list_model.h"
+#include "nomenclature_list.h"
 
 #include <QDialog>
 
@@ -13,25 +14,17 @@ class GridView;
 }
 
 // The kinds of objects; also the chooser of a kind (double click).
-class TfrmVidObjF : public QDialog
+class TfrmVidObjF : public NomenclatureListForm
 {
     Q_OBJECT
 public:
     explicit TfrmVidObjF(QWidget *parent = nullptr);
 
-    QPushButton *btnExit = nullptr;
-    QPushButton *btnNew = nullptr;
-    QPushButton *btnEdit = nullptr;
-    QPushButton *btnDelete = nullptr;
-    QPushButton *btnSearch = nullptr;
     QAction *N1 = nullptr; // "Нов"
     QAction *N2 = nullptr; // "Редакция"
     QAction *N3 = nullptr; // "Премахни"
     QAction *N4 = nullptr; // "Търси"
     QAction *N5 = nullptr; // "Изход"
-    QTableView *DBGrid1 = nullptr; // the table of gridView
-    grid::GridView *gridView = nullptr;
-    ListModel *model = nullptr;
 
     // The chosen kind after OK.
     int chosenId = 0;
@@ -40,10 +33,10 @@ public:
 private:
     void ReloadList();
     int currentRow() const;
-    void btnNewClick();
-    void btnEditClick();
-    void btnDeleteClick();
-    void btnSearchClick();
+    void btnNewClick() override;
+    void btnEditClick() override;
+    void btnDeleteClick() override;
+    void btnSearchClick() override;
     void DBGrid1DblClick();
 
     KindsStore m_store;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "list_model.h"
+
+#include <QDialog>
+#include <QList>
+#include <QStringList>
+
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
+namespace grid {
+class GridView;
+}
+
+// A nomenclature's list: a toolbar of commands over the register grid of its rows. The form
+// builds both through the base, puts its own choices between them and handles the commands.
+class NomenclatureListForm : public QDialog
+{
+    Q_OBJECT
+public:
+    QPushButton *btnExit = nullptr;
+    QPushButton *btnNew = nullptr;
+    QPushButton *btnEdit = nullptr;
+    QPushButton *btnDelete = nullptr;
+    QPushButton *btnSearch = nullptr; // only on the lists that are searched
+    QTableView *DBGrid1 = nullptr;    // the table of gridView
+    grid::GridView *gridView = nullptr;
+    ListModel *model = nullptr;
+
+protected:
+    NomenclatureListForm(const QString &title, QWidget *parent);
+
+    // The toolbar across the top: exit (closing the list), new, edit, delete, then search on a
+    // searched list and the form's own buttons (returned), each command calling its handler.
+    QList<QPushButton *> addToolBar(const QString &editCaption, const QString &deleteCaption, bool withSearch,
+                                    const QStringList &more = {});
+    // The grid over the list's model, below what the form has added so far.
+    void addGrid(ListModel *listModel);
+
+    virtual void btnNewClick() = 0;
+    virtual void btnEditClick() = 0;
+    virtual void btnDeleteClick() = 0;
+    virtual void btnSearchClick() {}
+
+    QVBoxLayout *m_layout = nullptr;
+};

@@ -181,8 +181,9 @@ template<typename Fn>
 auto TDatam::onCounters(Fn &&fn)
 {
     // Each number is taken in a transaction of its own, committed before it is used;
-    // an error rolls it back and reaches the caller unchanged.
-    return fb::inTransaction(trCounters, std::forward<Fn>(fn));
+    // a station that loses the counter to another one tries again, and any other
+    // error rolls it back and reaches the caller unchanged.
+    return fb::inTransactionRetrying(trCounters, std::forward<Fn>(fn));
 }
 
 int TDatam::NewRequestUniq()

@@ -4,6 +4,8 @@
 #include "win1251.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QRegularExpression>
 
 #include <cstring>
@@ -379,6 +381,12 @@ void WriteGuard::commit()
 {
     m_tr.commit();
     m_done = true;
+}
+
+void backOffAfterConflict(int attempt)
+{
+    const int ceiling = qMin(5 * attempt, 100);
+    QThread::msleep(static_cast<unsigned long>(1 + QRandomGenerator::global()->bounded(ceiling)));
 }
 
 // ---------------------------------------------------------------------------

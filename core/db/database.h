@@ -166,6 +166,28 @@ auto inTransaction(Transaction &tr, Fn &&fn)
     }
 }
 
+// Sleeps a short, growing and randomised time so that two stations that
+// collided do not collide again at once.
+void backOffAfterConflict(int attempt);
+
+// Runs fn inside a write guard on tr, and runs it again in a fresh transaction
+// when it loses a lock or update conflict to another station, waiting a little
+// longer each time; after the last attempt the conflict reaches the caller.
+// For short writes that are safe to repeat whole, such as taking a number.
+template<typename Fn>
+auto inTransactionRetrying(Transaction &tr, Fn &&fn, int attempts = 25)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return inTransaction(tr, fn);
+        } catch (const Error &e) {
+            if (!e.isLockConflict() || attempt >= attempts)
+                throw;
+            backOffAfterConflict(attempt);
+        }
+    }
+}
+
 // One SQL statement with ":name" (or "?") parameters. Prepared once and reused;
 // parameters are always bound, never pasted into the text. A statement may
 // outlive its transaction and connection; it then cannot run any more.

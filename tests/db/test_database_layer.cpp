@@ -3,6 +3,8 @@
 
 #include <QProcess>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -382,6 +384,50 @@ TEST(StatementLifetime, AStatementMayOutliveItsTransactionAndConnection)
     EXPECT_THROW(q.exec(), fb::Error);
     db.reset();
     q.close();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConflictRetry, TwoStationsTakingNumbersTogetherEachGetEveryOneOnce)
+{
+    auto setup = testdb::createEmpty(QStringLiteral("retry"));
+    setup->executeImmediate(QStringLiteral("create table COUNTER (ID integer not null primary key, N integer)"));
+    setup->executeImmediate(QStringLiteral("insert into COUNTER values (1, 0)"));
+    const fb::ConnectionParams params = setup->params();
+
+    constexpr int kPerStation = 150;
+    QList<int> taken[2];
+    QString failures[2];
+    auto station = [&](int which) {
+        try {
+            fb::Database db;
+            db.open(params);
+            fb::TransactionOptions options;
+            options.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
+            options.lockTimeoutSeconds = 5;
+            fb::Transaction tr(db, options);
+            fb::Query next(tr, QStringLiteral("update COUNTER set N = N + 1 where ID = 1 returning N"));
+            for (int i = 0; i < kPerStation; ++i)
+                taken[which] << fb::inTransactionRetrying(tr, [&] { return next.execFirst() ? next.toInt(QStringLiteral("N")) : 0; });
+        } catch (const fb::Error &e) {
+            failures[which] = e.message();
+        }
+    };
+    std::thread first(station, 0);
+    std::thread second(station, 1);
+    first.join();
+    second.join();
+
+    EXPECT_TRUE(failures[0].isEmpty()) << failures[0].toStdString();
+    EXPECT_TRUE(failures[1].isEmpty()) << failures[1].toStdString();
+    QList<int> all = taken[0] + taken[1];
+    std::sort(all.begin(), all.end());
+    QList<int> expected;
+    for (int n = 1; n <= 2 * kPerStation; ++n)
+        expected << n;
+    EXPECT_EQ(all, expected) << "every number handed out exactly once";
 }
 
 } // namespace

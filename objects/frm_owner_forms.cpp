@@ -102,32 +102,67 @@ AddressFields::AddressFields(QFormLayout *form, QWidget *parent, const QString &
     form->addRow(QStringLiteral("Факс"), edFax);
 }
 
-// --- person forms ------------------------------------------------------------------
+// --- OwnerFormBase -----------------------------------------------------------------
 
-PersonOwnerForm::PersonOwnerForm(const QString &title, bool egnEditable, QWidget *parent)
+OwnerFormBase::OwnerFormBase(const QString &title, const QString &nameCaption, QWidget *parent)
     : QDialog(parent)
     , trLoad(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
     , m_store(*trLoad, Datam->trWrite)
 {
     setWindowTitle(title);
-    auto *layout = new QVBoxLayout(this);
+    m_layout = new QVBoxLayout(this);
     pnlCaption = captionPanel(QString(), this);
-    layout->addWidget(pnlCaption);
-    auto *form = new QFormLayout;
-    layout->addLayout(form);
+    m_layout->addWidget(pnlCaption);
+    m_form = new QFormLayout;
+    m_layout->addLayout(m_form);
     edName = NameEdit(100, this);
-    form->addRow(QStringLiteral("Име,Презиме,Фамилия на лицето"), edName);
-    edEgn = DigitsEdit(10, this);
-    edEgn->setReadOnly(!egnEditable);
-    form->addRow(egnEditable ? QStringLiteral("Егн :") : QStringLiteral("Егн/Енч"), edEgn);
-    address = new AddressFields(form, this, QStringLiteral("Област"), QStringLiteral("Бул./Ул./ N:"), 50);
-    layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
+    m_form->addRow(nameCaption, edName);
+}
+
+OwnerFormBase::~OwnerFormBase()
+{
+    CommitQuietly(*trLoad);
+}
+
+void OwnerFormBase::addAddress(const QString &regionCaption, const QString &addressCaption)
+{
+    address = new AddressFields(m_form, this, regionCaption, addressCaption, 50);
+    m_layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-PersonOwnerForm::~PersonOwnerForm()
+OwnerRecord OwnerFormBase::nameAndAddress() const
 {
-    CommitQuietly(*trLoad);
+    OwnerRecord o;
+    o.name = edName->text().trimmed();
+    o.region = address->region();
+    o.nasme = address->nasme();
+    o.addr = address->edAddr->text().trimmed();
+    o.postalCode = address->sePostalCode->value();
+    o.phone = address->edPhone->text().trimmed();
+    o.fax = address->edFax->text().trimmed();
+    return o;
+}
+
+void OwnerFormBase::showNameAndAddress(const OwnerRecord &o)
+{
+    edName->setText(o.name);
+    address->choose(o.region, o.nasme);
+    address->edAddr->setText(o.addr);
+    address->sePostalCode->setValue(o.postalCode);
+    address->edPhone->setText(o.phone);
+    address->edFax->setText(o.fax);
+}
+
+// --- person forms ------------------------------------------------------------------
+
+PersonOwnerForm::PersonOwnerForm(const QString &title, bool egnEditable, QWidget *parent)
+    : OwnerFormBase(title, QStringLiteral("Име,Презиме,Фамилия на лицето"), parent)
+{
+    edEgn = DigitsEdit(10, this);
+    edEgn->setReadOnly(!egnEditable);
+    m_form->addRow(egnEditable ? QStringLiteral("Егн :") : QStringLiteral("Егн/Енч"), edEgn);
+    addAddress(QStringLiteral("Област"), QStringLiteral("Бул./Ул./ N:"));
 }
 
 bool PersonOwnerForm::checkNameAndAddress()
@@ -141,15 +176,8 @@ bool PersonOwnerForm::checkNameAndAddress()
 
 OwnerRecord PersonOwnerForm::fieldsRecord() const
 {
-    OwnerRecord o;
-    o.name = edName->text().trimmed();
+    OwnerRecord o = nameAndAddress();
     o.egn = edEgn->text().trimmed();
-    o.region = address->region();
-    o.nasme = address->nasme();
-    o.addr = address->edAddr->text().trimmed();
-    o.postalCode = address->sePostalCode->value();
-    o.phone = address->edPhone->text().trimmed();
-    o.fax = address->edFax->text().trimmed();
     return o;
 }
 
@@ -203,12 +231,7 @@ TfrmEdtPersonF::TfrmEdtPersonF(int ownerId, QWidget *parent)
         address->load(*trLoad);
         if (m_store.load(ownerId, m_stored)) {
             edEgn->setText(m_stored.egn);
-            edName->setText(m_stored.name);
-            address->choose(m_stored.region, m_stored.nasme);
-            address->sePostalCode->setValue(m_stored.postalCode);
-            address->edAddr->setText(m_stored.addr);
-            address->edPhone->setText(m_stored.phone);
-            address->edFax->setText(m_stored.fax);
+            showNameAndAddress(m_stored);
         }
     } catch (const fb::Error &e) {
         ShowError(e.message());
@@ -236,18 +259,9 @@ void TfrmEdtPersonF::btnOkClick()
 // --- trader forms -------------------------------------------------------------------
 
 FirmaOwnerForm::FirmaOwnerForm(const QString &title, const QString &addressCaption, QWidget *parent)
-    : QDialog(parent)
-    , trLoad(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
-    , m_store(*trLoad, Datam->trWrite)
+    : OwnerFormBase(title, QStringLiteral("Фирма"), parent)
 {
-    setWindowTitle(title);
-    auto *layout = new QVBoxLayout(this);
-    pnlCaption = captionPanel(QString(), this);
-    layout->addWidget(pnlCaption);
-    auto *form = new QFormLayout;
-    layout->addLayout(form);
-    edName = NameEdit(100, this);
-    form->addRow(QStringLiteral("Фирма"), edName);
+    QFormLayout *form = m_form;
     cbRvid = new widgets::LookupCombo(this);
     form->addRow(QStringLiteral("Вид"), cbRvid);
     cbCourt = new widgets::LookupCombo(this);
@@ -259,9 +273,7 @@ FirmaOwnerForm::FirmaOwnerForm(const QString &title, const QString &addressCapti
     edBulstat = MaxLengthEdit(15, this);
     edBulstat->setValidator(new widgets::UpperCaseValidator(edBulstat));
     form->addRow(QStringLiteral("Булстат"), edBulstat);
-    address = new AddressFields(form, this, QStringLiteral("Седалище на търговеца -Област"), addressCaption, 50);
-    layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    addAddress(QStringLiteral("Седалище на търговеца -Област"), addressCaption);
     try {
         cbRvid->load(*trLoad, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),
                      {QStringLiteral("NAME"), QStringLiteral("F_INI")});
@@ -272,43 +284,26 @@ FirmaOwnerForm::FirmaOwnerForm(const QString &title, const QString &addressCapti
     }
 }
 
-FirmaOwnerForm::~FirmaOwnerForm()
-{
-    CommitQuietly(*trLoad);
-}
-
 OwnerRecord FirmaOwnerForm::fieldsRecord() const
 {
-    OwnerRecord o;
+    OwnerRecord o = nameAndAddress();
     o.kind = 1;
-    o.name = edName->text().trimmed();
     o.orvid = cbRvid->keyValue();
     o.courtReg = cbCourt->keyValue().toString().trimmed();
     o.fdelo = edFdelo->text().trimmed();
     o.dnom = edDnom->text().trimmed();
     o.bulstat = edBulstat->text().trimmed();
-    o.region = address->region();
-    o.nasme = address->nasme();
-    o.addr = address->edAddr->text().trimmed();
-    o.postalCode = address->sePostalCode->value();
-    o.phone = address->edPhone->text().trimmed();
-    o.fax = address->edFax->text().trimmed();
     return o;
 }
 
 void FirmaOwnerForm::fillFrom(const OwnerRecord &o)
 {
-    edName->setText(o.name);
     edDnom->setText(o.dnom);
     edBulstat->setText(o.bulstat);
     edFdelo->setText(o.fdelo);
     cbRvid->setKeyValue(o.orvid);
     cbCourt->setKeyValue(o.courtReg);
-    address->choose(o.region, o.nasme);
-    address->edAddr->setText(o.addr);
-    address->sePostalCode->setValue(o.postalCode);
-    address->edPhone->setText(o.phone);
-    address->edFax->setText(o.fax);
+    showNameAndAddress(o);
 }
 
 TfrmAddFirmaOwnerF::TfrmAddFirmaOwnerF(int mobjId, const QString &taxNumber, const QString &bulstat,

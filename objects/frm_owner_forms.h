@@ -13,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QFormLayout;
+class QVBoxLayout;
 
 namespace widgets {
 class LookupCombo;
@@ -32,27 +33,46 @@ public:
     QLineEdit *edFax = nullptr;
 };
 
-// What the person forms share: name, identifier and address.
-class PersonOwnerForm : public QDialog
+// What the person and trader forms of an owner share: the caption, the name, the address,
+// the OK and exit buttons, and the read transaction and store they load and save through.
+class OwnerFormBase : public QDialog
 {
     Q_OBJECT
 public:
     QLabel *pnlCaption = nullptr;
     QLineEdit *edName = nullptr;
-    QLineEdit *edEgn = nullptr;
     AddressFields *address = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnExit = nullptr;
 
 protected:
+    // The caption and the name's row; the form adds its own rows after it, then calls addAddress.
+    OwnerFormBase(const QString &title, const QString &nameCaption, QWidget *parent);
+    ~OwnerFormBase() override;
+    // The address rows and, under the fields, the OK and exit buttons.
+    void addAddress(const QString &regionCaption, const QString &addressCaption);
+    // The name and the address of the fields, as a record.
+    OwnerRecord nameAndAddress() const;
+    void showNameAndAddress(const OwnerRecord &o);
+
+    QVBoxLayout *m_layout = nullptr;
+    QFormLayout *m_form = nullptr;
+    std::unique_ptr<fb::Transaction> trLoad;
+    OwnerStore m_store;
+};
+
+// What the person forms share: name, identifier and address.
+class PersonOwnerForm : public OwnerFormBase
+{
+    Q_OBJECT
+public:
+    QLineEdit *edEgn = nullptr;
+
+protected:
     PersonOwnerForm(const QString &title, bool egnEditable, QWidget *parent);
-    ~PersonOwnerForm() override;
     // The four checks that both forms make; false after the first failure.
     bool checkNameAndAddress();
     OwnerRecord fieldsRecord() const;
-
-    std::unique_ptr<fb::Transaction> trLoad;
-    OwnerStore m_store;
 };
 
 // A new person owner of an object (kinds 0 and 2), with its link to the object.
@@ -82,29 +102,20 @@ private:
 };
 
 // What the trader forms share.
-class FirmaOwnerForm : public QDialog
+class FirmaOwnerForm : public OwnerFormBase
 {
     Q_OBJECT
 public:
-    QLabel *pnlCaption = nullptr;
-    QLineEdit *edName = nullptr;
     widgets::LookupCombo *cbRvid = nullptr;
     widgets::LookupCombo *cbCourt = nullptr;
     QLineEdit *edFdelo = nullptr;
     QLineEdit *edDnom = nullptr;
     QLineEdit *edBulstat = nullptr;
-    AddressFields *address = nullptr;
-    QPushButton *btnOk = nullptr;
-    QPushButton *btnExit = nullptr;
 
 protected:
     FirmaOwnerForm(const QString &title, const QString &addressCaption, QWidget *parent);
-    ~FirmaOwnerForm() override;
     OwnerRecord fieldsRecord() const;
     void fillFrom(const OwnerRecord &o);
-
-    std::unique_ptr<fb::Transaction> trLoad;
-    OwnerStore m_store;
 };
 
 // A new trader owner of an object, with its link to the object.

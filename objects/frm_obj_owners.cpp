@@ -28,38 +28,76 @@ void finish(grid::GridView *view, fb::Transaction &tr)
     CommitQuietly(tr);
 }
 
-QString detailLine(const grid::GridView *view, int row, const char *caption, const char *field)
+} // namespace
+
+// --- OwnerListForm ------------------------------------------------------------------
+
+OwnerListForm::OwnerListForm(const QString &title, const QString &caption, QWidget *parent)
+    : QDialog(parent)
+    , trRead(std::make_unique<fb::Transaction>(Datam->db))
+    , m_store(Datam->Transaction, Datam->trWrite)
 {
-    const QVariant v = row >= 0 ? view->model()->rawValue(row, QString::fromLatin1(field)) : QVariant();
-    return QStringLiteral("%1 %2").arg(QString::fromUtf8(caption), v.toString().trimmed());
+    setWindowTitle(title);
+    m_layout = new QVBoxLayout(this);
+    m_bar = new QToolBar(this);
+    m_layout->addWidget(m_bar);
+    m_caption = new QLabel(caption, this);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_layout->addWidget(m_caption);
+    DBGridEh1 = new grid::GridView(this);
+    DBGridEh1->setKeyField(QStringLiteral("RID"));
+    m_layout->addWidget(DBGridEh1, 1);
+    lblDetails = new QLabel(this);
+    m_layout->addWidget(lblDetails);
 }
 
-} // namespace
+OwnerListForm::~OwnerListForm()
+{
+    finish(DBGridEh1, *trRead);
+}
+
+void OwnerListForm::done(int r)
+{
+    finish(DBGridEh1, *trRead);
+    QDialog::done(r);
+}
+
+void OwnerListForm::reopen(const char *sql, const QVariantHash &parameters)
+{
+    finish(DBGridEh1, *trRead);
+    DBGridEh1->open(*trRead, QString::fromLatin1(sql), parameters);
+    DBGridEh1->table()->setFocus();
+}
+
+void OwnerListForm::showDetailLines(int row, const QList<QPair<const char *, const char *>> &lines)
+{
+    QStringList shown;
+    for (const auto &[caption, field] : lines) {
+        if (!field) {
+            shown.append(QString::fromUtf8(caption));
+            continue;
+        }
+        const QVariant v = row >= 0 ? DBGridEh1->model()->rawValue(row, QString::fromLatin1(field)) : QVariant();
+        shown.append(QStringLiteral("%1 %2").arg(QString::fromUtf8(caption), v.toString().trimmed()));
+    }
+    lblDetails->setText(shown.join(QLatin1Char('\n')));
+}
 
 // --- TfrmObjOwnersF -----------------------------------------------------------------
 
 TfrmObjOwnersF::TfrmObjOwnersF(int mobjId, const QString &description, QWidget *parent)
-    : QDialog(parent)
-    , trRead(std::make_unique<fb::Transaction>(Datam->db))
-    , m_store(Datam->Transaction, Datam->trWrite)
+    : OwnerListForm(QStringLiteral("Собственици на обекта"), description, parent)
     , m_mobjId(mobjId)
     , m_description(description)
 {
-    setWindowTitle(QStringLiteral("Собственици на обекта"));
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QToolBar(this);
-    sbExit = AddAction(bar, QStringLiteral("Изход"));
-    sbNew = AddAction(bar, QStringLiteral("Нов"), QStringLiteral("Добави совственик"));
-    sbEdit = AddAction(bar, QStringLiteral("Редакция"));
-    sbDelete = AddAction(bar, QStringLiteral("Премахни"));
-    sbPrint = AddAction(bar, QStringLiteral("Печат"));
-    sbFooter = AddAction(bar, QStringLiteral("Общо"), QStringLiteral("Покажи/скрий реда с броя"));
-    layout->addWidget(bar);
-    pnlDescription = new QLabel(description, this);
-    pnlDescription->setAlignment(Qt::AlignCenter);
-    layout->addWidget(pnlDescription);
+    sbExit = AddAction(m_bar, QStringLiteral("Изход"));
+    sbNew = AddAction(m_bar, QStringLiteral("Нов"), QStringLiteral("Добави совственик"));
+    sbEdit = AddAction(m_bar, QStringLiteral("Редакция"));
+    sbDelete = AddAction(m_bar, QStringLiteral("Премахни"));
+    sbPrint = AddAction(m_bar, QStringLiteral("Печат"));
+    sbFooter = AddAction(m_bar, QStringLiteral("Общо"), QStringLiteral("Покажи/скрий реда с броя"));
+    pnlDescription = m_caption;
 
-    DBGridEh1 = new grid::GridView(this);
     using grid::Footer;
     DBGridEh1->setColumns({
         {.field = QStringLiteral("ROKIND"), .title = QStringLiteral("V"), .width = 40, .footer = Footer::Text,
@@ -73,13 +111,9 @@ TfrmObjOwnersF::TfrmObjOwnersF(int mobjId, const QString &description, QWidget *
         {.field = QStringLiteral("RONAME"), .title = QStringLiteral("4"), .group = QStringLiteral("Собственик/Съсобственик"),
          .width = 300},
     });
-    DBGridEh1->setKeyField(QStringLiteral("RID"));
-    layout->addWidget(DBGridEh1, 1);
-    lblDetails = new QLabel(this);
     lblDetails->setWordWrap(true);
-    layout->addWidget(lblDetails);
     btnOreg = new QPushButton(QStringLiteral("Представляващи търговеца >>"), this);
-    layout->addWidget(btnOreg);
+    m_layout->addWidget(btnOreg);
     resize(760, 560);
 
     connect(sbExit, &QAction::triggered, this, &QDialog::reject);
@@ -95,22 +129,9 @@ TfrmObjOwnersF::TfrmObjOwnersF(int mobjId, const QString &description, QWidget *
     showDetails(DBGridEh1->currentRow());
 }
 
-TfrmObjOwnersF::~TfrmObjOwnersF()
-{
-    finish(DBGridEh1, *trRead);
-}
-
-void TfrmObjOwnersF::done(int r)
-{
-    finish(DBGridEh1, *trRead);
-    QDialog::done(r);
-}
-
 void TfrmObjOwnersF::RefreshList()
 {
-    finish(DBGridEh1, *trRead);
-    DBGridEh1->open(*trRead, QString::fromLatin1(kOwners), {{QStringLiteral("nObjId"), m_mobjId}});
-    DBGridEh1->table()->setFocus();
+    reopen(kOwners, {{QStringLiteral("nObjId"), m_mobjId}});
     showDetails(DBGridEh1->currentRow());
 }
 
@@ -132,21 +153,20 @@ void TfrmObjOwnersF::relocate(const QVariant &key)
 
 void TfrmObjOwnersF::showDetails(int row)
 {
-    const QStringList lines{
-        detailLine(DBGridEh1, row, "Вид на лицето:", "ROKINDNAME"),
-        QStringLiteral("ДАННИ ЗА СОБСТВЕНИК ЕТ ИЛИ Ю.Л."),
-        detailLine(DBGridEh1, row, "Област", "ROREGIONNAME"),
-        detailLine(DBGridEh1, row, "Община", "ROOBSTNAME"),
-        detailLine(DBGridEh1, row, "Населено място", "RONASMENAME"),
-        detailLine(DBGridEh1, row, "Ул./Бул./ N:", "ROADDR"),
-        detailLine(DBGridEh1, row, "Пощ.код", "RPOSTALCODE"),
-        detailLine(DBGridEh1, row, "Тел.", "RPHONE"),
-        detailLine(DBGridEh1, row, "Булстат", "ROBULSTAT"),
-        detailLine(DBGridEh1, row, "Фирмено дело", "ROFDELO"),
-        detailLine(DBGridEh1, row, "Съдебна рег. окр.съд", "RONAMECOURTREG"),
-        detailLine(DBGridEh1, row, "Вид търговец", "RNAMEORVID"),
-    };
-    lblDetails->setText(lines.join(QLatin1Char('\n')));
+    showDetailLines(row, {
+                             {"Вид на лицето:", "ROKINDNAME"},
+                             {"ДАННИ ЗА СОБСТВЕНИК ЕТ ИЛИ Ю.Л.", nullptr},
+                             {"Област", "ROREGIONNAME"},
+                             {"Община", "ROOBSTNAME"},
+                             {"Населено място", "RONASMENAME"},
+                             {"Ул./Бул./ N:", "ROADDR"},
+                             {"Пощ.код", "RPOSTALCODE"},
+                             {"Тел.", "RPHONE"},
+                             {"Булстат", "ROBULSTAT"},
+                             {"Фирмено дело", "ROFDELO"},
+                             {"Съдебна рег. окр.съд", "RONAMECOURTREG"},
+                             {"Вид търговец", "RNAMEORVID"},
+                         });
 }
 
 void TfrmObjOwnersF::sbNewClick()
@@ -208,32 +228,18 @@ void TfrmObjOwnersF::btnOregClick()
 // --- TfrmOregPerOwnersF -------------------------------------------------------------
 
 TfrmOregPerOwnersF::TfrmOregPerOwnersF(int ownerId, const QString &caption, QWidget *parent)
-    : QDialog(parent)
-    , trRead(std::make_unique<fb::Transaction>(Datam->db))
-    , m_store(Datam->Transaction, Datam->trWrite)
+    : OwnerListForm(QStringLiteral("Представители на собственик - стопански субект"), caption, parent)
     , m_ownerId(ownerId)
 {
-    setWindowTitle(QStringLiteral("Представители на собственик - стопански субект"));
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QToolBar(this);
-    sbExit = AddAction(bar, QStringLiteral("Изход"));
-    sbNew = AddAction(bar, QStringLiteral("Нов"), QStringLiteral("Добави лице"));
-    sbEdit = AddAction(bar, QStringLiteral("Редакция"));
-    sbDelete = AddAction(bar, QStringLiteral("Изтрива"));
-    layout->addWidget(bar);
-    auto *panel = new QLabel(caption, this);
-    panel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(panel);
-    DBGridEh1 = new grid::GridView(this);
+    sbExit = AddAction(m_bar, QStringLiteral("Изход"));
+    sbNew = AddAction(m_bar, QStringLiteral("Нов"), QStringLiteral("Добави лице"));
+    sbEdit = AddAction(m_bar, QStringLiteral("Редакция"));
+    sbDelete = AddAction(m_bar, QStringLiteral("Изтрива"));
     DBGridEh1->setColumns({
         {.field = QStringLiteral("REGN"), .title = QStringLiteral("Егн/Енч"), .width = 100},
         {.field = QStringLiteral("RONAME"), .title = QStringLiteral("Трите имена"), .width = 260},
         {.field = QStringLiteral("RKINDPERSONNAME"), .title = QStringLiteral("Вид на лицето"), .width = 160},
     });
-    DBGridEh1->setKeyField(QStringLiteral("RID"));
-    layout->addWidget(DBGridEh1, 1);
-    lblDetails = new QLabel(this);
-    layout->addWidget(lblDetails);
     resize(620, 480);
 
     connect(sbExit, &QAction::triggered, this, &QDialog::reject);
@@ -248,38 +254,24 @@ TfrmOregPerOwnersF::TfrmOregPerOwnersF(int ownerId, const QString &caption, QWid
     guarded([this] { RefreshList(); });
 }
 
-TfrmOregPerOwnersF::~TfrmOregPerOwnersF()
-{
-    finish(DBGridEh1, *trRead);
-}
-
-void TfrmOregPerOwnersF::done(int r)
-{
-    finish(DBGridEh1, *trRead);
-    QDialog::done(r);
-}
-
 void TfrmOregPerOwnersF::RefreshList()
 {
-    finish(DBGridEh1, *trRead);
-    DBGridEh1->open(*trRead, QString::fromLatin1(kRepresentatives), {{QStringLiteral("n"), m_ownerId}});
-    DBGridEh1->table()->setFocus();
+    reopen(kRepresentatives, {{QStringLiteral("n"), m_ownerId}});
     showDetails(DBGridEh1->currentRow());
 }
 
 void TfrmOregPerOwnersF::showDetails(int row)
 {
-    const QStringList lines{
-        detailLine(DBGridEh1, row, "Област", "ROREGIONNAME"),
-        detailLine(DBGridEh1, row, "Община", "ROOBSTNAME"),
-        detailLine(DBGridEh1, row, "Населено място", "RONASMENAME"),
-        detailLine(DBGridEh1, row, "Бул./Ул./ ...N:", "ROADDR"),
-        detailLine(DBGridEh1, row, "Пощенски код", "RPOSTALCODE"),
-        detailLine(DBGridEh1, row, "Телефон", "RPHONE"),
-        detailLine(DBGridEh1, row, "Факс", "RFAX"),
-        detailLine(DBGridEh1, row, "E-mail", "REMAIL"),
-    };
-    lblDetails->setText(lines.join(QLatin1Char('\n')));
+    showDetailLines(row, {
+                             {"Област", "ROREGIONNAME"},
+                             {"Община", "ROOBSTNAME"},
+                             {"Населено място", "RONASMENAME"},
+                             {"Бул./Ул./ ...N:", "ROADDR"},
+                             {"Пощенски код", "RPOSTALCODE"},
+                             {"Телефон", "RPHONE"},
+                             {"Факс", "RFAX"},
+                             {"E-mail", "REMAIL"},
+                         });
 }
 
 void TfrmOregPerOwnersF::sbNewClick()

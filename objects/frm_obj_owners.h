@@ -3,24 +3,56 @@
 #include "owner_store.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QVariantHash>
 
 #include <memory>
 
 class QAction;
 class QLabel;
 class QPushButton;
+class QToolBar;
+class QVBoxLayout;
 
 namespace grid {
 class GridView;
 }
 
+// What the owners of an object and the representatives of an owner share: a toolbar over a
+// caption over a grid keyed by RID, the current row's details below, and a read transaction of
+// their own, ended with the grid's rows on closing.
+class OwnerListForm : public QDialog
+{
+    Q_OBJECT
+public:
+    ~OwnerListForm() override;
+
+    QLabel *lblDetails = nullptr;
+    grid::GridView *DBGridEh1 = nullptr;
+
+protected:
+    OwnerListForm(const QString &title, const QString &caption, QWidget *parent);
+    void done(int r) override;
+    // Reads the list again from the statement, in a fresh read transaction.
+    void reopen(const char *sql, const QVariantHash &parameters);
+    // The details of a row, a line each: a caption and the field's value, or a caption alone
+    // where the field is null.
+    void showDetailLines(int row, const QList<QPair<const char *, const char *>> &lines);
+
+    QVBoxLayout *m_layout = nullptr;
+    QToolBar *m_bar = nullptr;
+    QLabel *m_caption = nullptr;
+    std::unique_ptr<fb::Transaction> trRead;
+    OwnerStore m_store;
+};
+
 // The owners of one object.
-class TfrmObjOwnersF : public QDialog
+class TfrmObjOwnersF : public OwnerListForm
 {
     Q_OBJECT
 public:
     TfrmObjOwnersF(int mobjId, const QString &description, QWidget *parent = nullptr);
-    ~TfrmObjOwnersF() override;
 
     QAction *sbExit = nullptr;
     QAction *sbNew = nullptr;
@@ -30,13 +62,8 @@ public:
     QAction *sbFooter = nullptr;
     QPushButton *btnOreg = nullptr;
     QLabel *pnlDescription = nullptr;
-    QLabel *lblDetails = nullptr;
-    grid::GridView *DBGridEh1 = nullptr;
 
     void RefreshList();
-
-protected:
-    void done(int r) override;
 
 private:
     int currentOwnerId() const;
@@ -49,19 +76,16 @@ private:
     void sbPrintClick();
     void btnOregClick();
 
-    std::unique_ptr<fb::Transaction> trRead;
-    OwnerStore m_store;
     int m_mobjId;
     QString m_description;
 };
 
 // The representatives of a trader owner; the picker of one of them.
-class TfrmOregPerOwnersF : public QDialog
+class TfrmOregPerOwnersF : public OwnerListForm
 {
     Q_OBJECT
 public:
     TfrmOregPerOwnersF(int ownerId, const QString &caption, QWidget *parent = nullptr);
-    ~TfrmOregPerOwnersF() override;
 
     int result() const { return m_result; }
 
@@ -69,13 +93,8 @@ public:
     QAction *sbNew = nullptr;
     QAction *sbEdit = nullptr;
     QAction *sbDelete = nullptr;
-    QLabel *lblDetails = nullptr;
-    grid::GridView *DBGridEh1 = nullptr;
 
     void RefreshList();
-
-protected:
-    void done(int r) override;
 
 private:
     void showDetails(int row);
@@ -83,8 +102,6 @@ private:
     void sbEditClick();
     void sbDeleteClick();
 
-    std::unique_ptr<fb::Transaction> trRead;
-    OwnerStore m_store;
     int m_ownerId;
     int m_result = 0;
 };

@@ -1,12 +1,14 @@
 #include "register_lists.h"
 
+#include "objects/object_search.h"
+
 const QList<RegisterList> &registerLists()
 {
     using grid::GridColumn;
     static const QList<RegisterList> lists = {
         {QStringLiteral("objects"),
          QStringLiteral("Регистър обекти"),
-         QStringLiteral("Select * from ViewMobj Order by rnum"),
+         ObjectFilter().statement().sql, // the register's own statement, without a filter
          {GridColumn{.field = QStringLiteral("RNUM"), .title = QStringLiteral("N:обект"), .width = 60},
           GridColumn{.field = QStringLiteral("RVIDNAME"), .title = QStringLiteral("Вид на обекта"), .width = 120},
           GridColumn{.field = QStringLiteral("RNAME"), .title = QStringLiteral("Наименование на обекта"), .width = 200},
@@ -19,7 +21,7 @@ const QList<RegisterList> &registerLists()
          2},
         {QStringLiteral("operators"),
          QStringLiteral("Регистър на лица извършващи дейността"),
-         QStringLiteral("Select * from ShowAllOmanagers Order by ROname"),
+         QStringLiteral("Select * from ShowAllOmanagers\nOrder by ROname"),
          {GridColumn{.field = QStringLiteral("RKINDCUST"), .width = 24},
           GridColumn{.field = QStringLiteral("RONAME"), .title = QStringLiteral("Лице извършващо дейността"), .width = 220},
           GridColumn{.field = QStringLiteral("RNAMEINIORVID"), .title = QStringLiteral("Вид"), .width = 50},

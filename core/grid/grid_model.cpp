@@ -106,6 +106,7 @@ void GridModel::setColumns(GridColumns columns)
     m_order.clear();
     mapColumns();
     m_footerCache.clear();
+    m_foldedTexts.clear();
     endResetModel();
 }
 
@@ -135,6 +136,7 @@ void GridModel::open(fb::Transaction &transaction, const QString &sql, const QVa
     m_rows.clear();
     m_order.clear();
     m_footerCache.clear();
+    m_foldedTexts.clear();
     m_atEnd = true;
     try {
         m_query = std::make_unique<fb::Query>(transaction, sql);
@@ -170,6 +172,7 @@ void GridModel::setRows(const QStringList &fields, QList<QVariantList> rows)
     m_rows = std::move(rows);
     m_order.clear();
     m_footerCache.clear();
+    m_foldedTexts.clear();
     mapColumns();
     endResetModel();
     if (!m_sortKeys.isEmpty())
@@ -192,6 +195,7 @@ void GridModel::clear()
     m_rows.clear();
     m_order.clear();
     m_footerCache.clear();
+    m_foldedTexts.clear();
     m_atEnd = true;
     endResetModel();
     emit footerChanged();
@@ -336,7 +340,11 @@ QVariant GridModel::rawValue(int row, int column) const
 
 QString GridModel::displayText(int row, int column) const
 {
-    const QVariant value = rawValue(row, column);
+    return valueText(rawValue(row, column), column);
+}
+
+QString GridModel::valueText(const QVariant &value, int column) const
+{
     const GridColumn &c = m_columns.at(column);
     if (!c.valueTexts.isEmpty() && !isNull(value)) {
         const QString key = isNumber(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
@@ -402,17 +410,42 @@ int GridModel::rowOfKey(const QVariant &key)
     }
 }
 
+const QString &GridModel::foldedText(int storedRow, int column)
+{
+    // Folded once per row and column: each keystroke of a search compares every
+    // row, and formatting and folding them again each time made it slow.
+    QStringList &texts = m_foldedTexts[column];
+    const int field = m_columnField.value(column, -1);
+    while (texts.size() <= storedRow) {
+        const QVariantList &row = m_rows.at(texts.size());
+        texts.append(valueText(field < 0 ? QVariant() : row.value(field), column).toCaseFolded());
+    }
+    return texts.at(storedRow);
+}
+
 int GridModel::findPrefix(int column, const QString &prefix, int from)
 {
     if (column < 0 || column >= m_columns.size() || prefix.isEmpty())
         return -1;
-    fetchAll();
-    const int n = rowCount();
     const QString folded = prefix.toCaseFolded();
-    for (int k = 0; k < n; ++k) {
-        const int row = ((from < 0 ? 0 : from) + k) % n;
-        if (displayText(row, column).toCaseFolded().startsWith(folded))
-            return row;
+    const int start = std::max(from, 0);
+    auto matches = [&](int shown) { return foldedText(storageRow(shown), column).startsWith(folded); };
+    // The rows already read first; more are read only while nothing matches, so
+    // the first keystroke after opening does not wait for the whole list.
+    for (int shown = start;; ++shown) {
+        if (shown >= rowCount()) {
+            if (!canFetchMoreRows())
+                break;
+            fetchMore();
+            if (shown >= rowCount())
+                break;
+        }
+        if (matches(shown))
+            return shown;
+    }
+    for (int shown = 0; shown < std::min(start, rowCount()); ++shown) {
+        if (matches(shown))
+            return shown;
     }
     return -1;
 }

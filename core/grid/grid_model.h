@@ -54,6 +54,8 @@ public:
     QVariant rawValue(int row, const QString &field) const;
     QVariant rawValue(int row, int column) const; // by grid column
     QString displayText(int row, int column) const;
+    // The shown text of a value in a column.
+    QString valueText(const QVariant &value, int column) const;
 
     // Reads every remaining row.
     void fetchAll();
@@ -89,6 +91,7 @@ signals:
 
 private:
     bool canFetchMoreRows() const;
+    const QString &foldedText(int storedRow, int column);
     void fetchRows(int count);
     void mapColumns();
     void applySort();
@@ -110,6 +113,7 @@ private:
     QList<int> m_order; // shown row -> stored row, when sorted
     QList<SortKey> m_sortKeys;
     QHash<int, QString> m_footerCache;
+    QHash<int, QStringList> m_foldedTexts; // search texts by grid column, in stored row order
 };
 
 } // namespace grid

@@ -196,4 +196,26 @@ TEST(GridModelLarge, HundredThousandRowsComeInBatches)
     EXPECT_EQ(model.rowOfKey(1), 99999);
 }
 
+TEST(GridModelLarge, SearchReadsOnlyAsFarAsItsMatch)
+{
+    auto db = testdb::createEmpty(QStringLiteral("search"));
+    db->executeImmediate(QStringLiteral("create table BIG (ID integer not null, NAME varchar(40))"));
+    db->executeImmediate(QStringLiteral(
+        "execute block as declare i integer = 1; begin while (i <= 20000) do begin "
+        "insert into BIG values (:i, iif(:i = 15000, 'Яница', 'Име ' || :i)); i = i + 1; end end"));
+    fb::Transaction tr(*db, fb::TransactionOptions::readOnlyCommitted());
+    GridModel model;
+    model.setColumns({{.field = "ID", .title = "N"}, {.field = "NAME", .title = "Име"}});
+    model.open(tr, QStringLiteral("select * from BIG order by ID"));
+
+    EXPECT_EQ(model.findPrefix(1, QStringLiteral("име 5"), 0), 4) << "found among the rows already read";
+    EXPECT_EQ(model.rowCount(), GridModel::kBatch) << "nothing more was read for it";
+    EXPECT_EQ(model.findPrefix(1, QStringLiteral("ЯН"), 0), 14999) << "further rows are read until it matches";
+    EXPECT_LT(model.rowCount(), 20000);
+    EXPECT_EQ(model.findPrefix(1, QStringLiteral("жж"), 0), -1);
+    EXPECT_EQ(model.rowCount(), 20000) << "no match looks at every row";
+    EXPECT_EQ(model.findPrefix(1, QStringLiteral("име 16"), 15000), 15999) << "from the current row on";
+    EXPECT_EQ(model.findPrefix(1, QStringLiteral("име 3"), 19999), 2) << "and round to the top";
+}
+
 } // namespace

@@ -10,7 +10,7 @@ packages=(
   libsodium-dev libxlsxwriter-dev libfreexl-dev
   libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libsane-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick valgrind
+  xvfb xauth xdotool imagemagick valgrind python3
   libreoffice-writer-nogui fonts-dejavu-core
 )
 

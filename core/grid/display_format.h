@@ -13,6 +13,9 @@ namespace grid {
 
 QString formatValue(const QVariant &value, const QString &format);
 
+// Whether a value is a number (shown right-aligned, summed, compared as a number).
+bool isNumericValue(const QVariant &value);
+
 // Whether a format describes numbers (and not dates or nothing).
 bool isNumberFormat(const QString &format);
 

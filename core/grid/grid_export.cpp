@@ -15,23 +15,6 @@ namespace grid {
 
 namespace {
 
-bool isNumeric(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString csvField(const QString &text)
 {
     if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
@@ -182,7 +165,7 @@ QByteArray GridExporter::html(const QList<int> &rows) const
     for (int row : rows) {
         out += QStringLiteral("<tr>");
         for (int col = 0; col < m_model.columnCount(); ++col) {
-            const bool right = isNumeric(m_model.rawValue(row, col)) && m_model.columns().at(col).valueTexts.isEmpty();
+            const bool right = isNumericValue(m_model.rawValue(row, col)) && m_model.columns().at(col).valueTexts.isEmpty();
             out += right ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>");
             out += m_model.displayText(row, col).toHtmlEscaped() + QStringLiteral("</td>");
         }
@@ -256,7 +239,7 @@ bool GridExporter::xlsx(const QString &path, const QList<int> &rows, QString *er
             const auto x = static_cast<lxw_col_t>(col);
             if (!value.isValid() || value.isNull())
                 continue;
-            if (c.valueTexts.isEmpty() && isNumeric(value)) {
+            if (c.valueTexts.isEmpty() && isNumericValue(value)) {
                 worksheet_write_number(sheet, line, x, value.toDouble(), numberFormats.at(col));
             } else if (c.valueTexts.isEmpty() && (value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate)) {
                 const QDateTime dt = value.toDateTime();

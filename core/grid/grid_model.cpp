@@ -18,23 +18,6 @@ bool isNull(const QVariant &v)
     return !v.isValid() || v.isNull();
 }
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isDate(const QVariant &v)
 {
     return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
@@ -52,7 +35,7 @@ int compareValues(const QVariant &a, const QVariant &b)
     const bool bn = isNull(b);
     if (an || bn)
         return an == bn ? 0 : (an ? -1 : 1);
-    if (isNumber(a) && isNumber(b)) {
+    if (isNumericValue(a) && isNumericValue(b)) {
         const double x = a.toDouble();
         const double y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
@@ -81,7 +64,7 @@ bool sameKey(const QVariant &a, const QVariant &b)
 {
     if (isNull(a) || isNull(b))
         return false;
-    if (isNumber(a) || isNumber(b)) {
+    if (isNumericValue(a) || isNumericValue(b)) {
         bool ok1 = false;
         bool ok2 = false;
         const double x = a.toDouble(&ok1);
@@ -347,7 +330,7 @@ QString GridModel::valueText(const QVariant &value, int column) const
 {
     const GridColumn &c = m_columns.at(column);
     if (!c.valueTexts.isEmpty() && !isNull(value)) {
-        const QString key = isNumber(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
+        const QString key = isNumericValue(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
         const auto it = c.valueTexts.constFind(key);
         if (it != c.valueTexts.cend())
             return it.value();
@@ -474,14 +457,14 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         if (c.icons.isEmpty())
             return {};
         const QVariant value = rawValue(index.row(), index.column());
-        const QString key = isNumber(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
+        const QString key = isNumericValue(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
         const auto it = c.icons.constFind(key);
         return it == c.icons.cend() ? QVariant() : QVariant(it.value());
     }
     case Qt::TextAlignmentRole:
         if (c.alignment)
             return QVariant::fromValue(c.alignment | Qt::AlignVCenter);
-        if (isNumber(rawValue(index.row(), index.column())) && c.valueTexts.isEmpty())
+        if (isNumericValue(rawValue(index.row(), index.column())) && c.valueTexts.isEmpty())
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::UserRole:

@@ -6,8 +6,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace grid {
 
@@ -77,7 +79,12 @@ bool sameKey(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_readAheadTimer.setSingleShot(true);
+    m_readAheadTimer.setInterval(0);
+    connect(&m_readAheadTimer, &QTimer::timeout, this, &GridModel::readAheadSlice);
+}
 
 GridModel::~GridModel() = default;
 
@@ -132,7 +139,7 @@ void GridModel::open(fb::Transaction &transaction, const QString &sql, const QVa
         for (int i = 0; i < m_query->columnCount(); ++i)
             m_fields.append(m_query->columnName(i));
         mapColumns();
-        fetchRows(kBatch);
+        readRows(m_rows, kBatch);
     } catch (...) {
         m_query.reset();
         endResetModel();
@@ -142,6 +149,7 @@ void GridModel::open(fb::Transaction &transaction, const QString &sql, const QVa
     if (!m_sortKeys.isEmpty())
         applySort();
     emit footerChanged();
+    scheduleReadAhead();
 }
 
 void GridModel::setRows(const QStringList &fields, QList<QVariantList> rows)
@@ -191,16 +199,32 @@ bool GridModel::canFetchMoreRows() const
         && m_transaction->generation() == m_generation;
 }
 
-void GridModel::fetchRows(int count)
+void GridModel::readRows(QList<QVariantList> &rows, int maxRows, qint64 budgetMs)
 {
-    while (count-- > 0 && canFetchMoreRows()) {
+    QElapsedTimer clock;
+    clock.start();
+    while (rows.size() < maxRows && canFetchMoreRows()) {
+        // The clock is read every few rows: a row takes microseconds.
+        if (budgetMs >= 0 && rows.size() % 32 == 0 && clock.elapsed() >= budgetMs)
+            break;
         if (!m_query->next()) {
-            m_atEnd = true;
-            m_query.reset(); // the statement is not needed once every row is here
+            stopReading();
             break;
         }
-        m_rows.append(m_query->row());
+        rows.append(m_query->row());
     }
+}
+
+void GridModel::appendRows(QList<QVariantList> rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int before = static_cast<int>(m_rows.size());
+    beginInsertRows({}, before, before + static_cast<int>(rows.size()) - 1);
+    m_rows.append(std::move(rows));
+    endInsertRows();
+    m_footerCache.clear();
+    emit footerChanged();
 }
 
 bool GridModel::canFetchMore(const QModelIndex &parent) const
@@ -210,49 +234,77 @@ bool GridModel::canFetchMore(const QModelIndex &parent) const
 
 void GridModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || !canFetchMoreRows())
+    if (!parent.isValid())
+        readFurther(kBatch, -1);
+}
+
+void GridModel::readFurther(int maxRows, qint64 budgetMs)
+{
+    if (!canFetchMoreRows())
         return;
-    const int before = static_cast<int>(m_rows.size());
-    QList<QVariantList> batch;
-    batch.reserve(kBatch);
-    while (batch.size() < kBatch && canFetchMoreRows()) {
-        if (!m_query->next()) {
-            m_atEnd = true;
-            m_query.reset();
-            break;
-        }
-        batch.append(m_query->row());
+    // Called from the event loop (the view, the idle-time timer), where an
+    // exception must not go: the failure is reported and reading stops.
+    QList<QVariantList> rows;
+    QString failure;
+    try {
+        readRows(rows, maxRows, budgetMs);
+    } catch (const fb::Error &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
     }
-    if (batch.isEmpty())
-        return;
-    beginInsertRows({}, before, before + static_cast<int>(batch.size()) - 1);
-    m_rows.append(batch);
-    endInsertRows();
-    m_footerCache.clear();
-    emit footerChanged();
+    appendRows(std::move(rows)); // the rows before a failure are good
+    if (!failure.isNull()) {
+        stopReading();
+        emit readFailed(failure);
+    }
+    if (!canFetchMoreRows())
+        emit allRowsRead();
 }
 
 void GridModel::fetchAll()
 {
+    m_readAheadTimer.stop();
     if (!canFetchMoreRows())
         return;
-    const int before = static_cast<int>(m_rows.size());
-    QList<QVariantList> rest;
-    while (canFetchMoreRows()) {
-        if (!m_query->next()) {
-            m_atEnd = true;
-            m_query.reset();
-            break;
-        }
-        rest.append(m_query->row());
+    QList<QVariantList> rows;
+    try {
+        readRows(rows, std::numeric_limits<int>::max());
+    } catch (...) {
+        appendRows(std::move(rows));
+        stopReading();
+        emit allRowsRead();
+        throw;
     }
-    if (rest.isEmpty())
-        return;
-    beginInsertRows({}, before, before + static_cast<int>(rest.size()) - 1);
-    m_rows.append(rest);
-    endInsertRows();
-    m_footerCache.clear();
-    emit footerChanged();
+    appendRows(std::move(rows));
+    emit allRowsRead();
+}
+
+void GridModel::stopReading()
+{
+    m_atEnd = true;
+    m_query.reset(); // the statement is not needed once every row is here
+}
+
+void GridModel::setReadAhead(bool on)
+{
+    m_readAhead = on;
+    if (on)
+        scheduleReadAhead();
+    else
+        m_readAheadTimer.stop();
+}
+
+void GridModel::scheduleReadAhead()
+{
+    if (m_readAhead && canFetchMoreRows())
+        m_readAheadTimer.start();
+}
+
+void GridModel::readAheadSlice()
+{
+    readFurther(std::numeric_limits<int>::max(), kReadAheadSliceMs);
+    scheduleReadAhead();
 }
 
 void GridModel::setSortKeys(const QList<SortKey> &keys)
@@ -406,31 +458,36 @@ const QString &GridModel::foldedText(int storedRow, int column)
     return texts.at(storedRow);
 }
 
-int GridModel::findPrefix(int column, const QString &prefix, int from)
+int GridModel::findPrefixInRows(int column, const QString &prefix, int begin, int end)
 {
     if (column < 0 || column >= m_columns.size() || prefix.isEmpty())
         return -1;
     const QString folded = prefix.toCaseFolded();
-    const int start = std::max(from, 0);
-    auto matches = [&](int shown) { return foldedText(storageRow(shown), column).startsWith(folded); };
-    // The rows already read first; more are read only while nothing matches, so
-    // the first keystroke after opening does not wait for the whole list.
-    for (int shown = start;; ++shown) {
-        if (shown >= rowCount()) {
-            if (!canFetchMoreRows())
-                break;
-            fetchMore();
-            if (shown >= rowCount())
-                break;
-        }
-        if (matches(shown))
-            return shown;
-    }
-    for (int shown = 0; shown < std::min(start, rowCount()); ++shown) {
-        if (matches(shown))
+    for (int shown = std::max(begin, 0); shown < std::min(end, rowCount()); ++shown) {
+        if (foldedText(storageRow(shown), column).startsWith(folded))
             return shown;
     }
     return -1;
+}
+
+int GridModel::findPrefix(int column, const QString &prefix, int from)
+{
+    if (column < 0 || column >= m_columns.size() || prefix.isEmpty())
+        return -1;
+    const int start = std::max(from, 0);
+    // The rows already read first; more are read only while nothing matches, so
+    // a letter found on screen does not wait for the whole list.
+    for (int begin = start;;) {
+        const int end = rowCount();
+        const int found = findPrefixInRows(column, prefix, begin, end);
+        if (found >= 0)
+            return found;
+        if (!canFetchMoreRows())
+            break;
+        begin = std::max(begin, end);
+        fetchMore();
+    }
+    return findPrefixInRows(column, prefix, 0, std::min(start, rowCount()));
 }
 
 int GridModel::rowCount(const QModelIndex &parent) const

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 
 #include <memory>
@@ -24,8 +25,10 @@ struct SortKey
     bool operator==(const SortKey &) const = default;
 };
 
-// The rows of a register grid: the result of one statement, read in batches as
-// the view needs them so that the first rows show at once however many follow.
+// The rows of a register grid: the result of one statement. The first batch is
+// read at once so that the first rows show however many follow; the rest are
+// read while the window is idle, a short slice at a time, so that the window
+// never freezes and a search or a sort rarely has to wait for them.
 // Sorting, footers, searching and locating work in memory on all rows.
 class GridModel : public QAbstractTableModel
 {
@@ -60,6 +63,10 @@ public:
     // Reads every remaining row.
     void fetchAll();
     bool isComplete() const { return !canFetchMoreRows(); }
+    // Whether the rows still to come are read in idle time (on by default); when
+    // off, they are read only as the view scrolls to them or a caller asks.
+    void setReadAhead(bool on);
+    bool readsAhead() const { return m_readAhead; }
 
     // Sorting by several columns; an empty list restores the statement's order.
     void setSortKeys(const QList<SortKey> &keys);
@@ -74,6 +81,8 @@ public:
     // The first row from `from` on (wrapping around) whose shown text in `column`
     // starts with `prefix`, letter case ignored (Cyrillic included); -1 when none.
     int findPrefix(int column, const QString &prefix, int from);
+    // The same among the rows already read, in shown rows [begin, end); reads nothing.
+    int findPrefixInRows(int column, const QString &prefix, int begin, int end);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -82,17 +91,32 @@ public:
     bool canFetchMore(const QModelIndex &parent = {}) const override;
     void fetchMore(const QModelIndex &parent = {}) override;
 
-    static constexpr int kBatch = 1000;
     // Role of the title group (upper title line) in headerData.
     static constexpr int GroupRole = Qt::UserRole + 1;
 
+    static constexpr int kBatch = 1000;
+    // Longest time one idle-time read keeps the window from its events.
+    static constexpr int kReadAheadSliceMs = 8;
+
 signals:
     void footerChanged();
+    // Reading further rows failed (a lost connection); the rows read so far stay.
+    void readFailed(const QString &message);
+    // The last row has been read, or reading ended on a failure.
+    void allRowsRead();
 
 private:
     bool canFetchMoreRows() const;
     const QString &foldedText(int storedRow, int column);
-    void fetchRows(int count);
+    // Reads up to maxRows further rows into `rows`, or for at most budgetMs when
+    // that is not negative.
+    void readRows(QList<QVariantList> &rows, int maxRows, qint64 budgetMs = -1);
+    void appendRows(QList<QVariantList> rows);
+    // Reads and shows further rows, reporting a failure through readFailed.
+    void readFurther(int maxRows, qint64 budgetMs);
+    void stopReading();
+    void readAheadSlice();
+    void scheduleReadAhead();
     void mapColumns();
     void applySort();
     int storageRow(int row) const { return m_order.isEmpty() ? row : m_order.at(row); }
@@ -107,6 +131,8 @@ private:
     std::unique_ptr<fb::Query> m_query;
     quint64 m_generation = 0;
     bool m_atEnd = true;
+    bool m_readAhead = true;
+    QTimer m_readAheadTimer;
 
     QStringList m_fields;
     QList<QVariantList> m_rows;

@@ -24,8 +24,20 @@ GridTable::GridTable(QWidget *parent) : QTableView(parent)
 
 void GridTable::setGridModel(GridModel *model)
 {
+    for (const QMetaObject::Connection &c : std::as_const(m_modelConnections))
+        disconnect(c);
+    m_modelConnections.clear();
+    m_pending.reset();
     m_model = model;
     setModel(model);
+    if (model) {
+        auto dropPending = [this] { m_pending.reset(); };
+        m_modelConnections = {
+            connect(model, &QAbstractItemModel::rowsInserted, this, &GridTable::continueSearch),
+            connect(model, &GridModel::allRowsRead, this, &GridTable::continueSearch),
+            connect(model, &QAbstractItemModel::modelReset, this, dropPending),
+            connect(model, &QAbstractItemModel::layoutChanged, this, dropPending)};
+    }
     if (m_frozen) {
         m_frozen->setModel(model);
         m_frozen->setSelectionModel(selectionModel());
@@ -148,12 +160,50 @@ void GridTable::keyboardSearch(const QString &search)
     // A new search starts below the current row; a growing one may stay on it.
     const int from = current.isValid() ? current.row() + (m_search.isEmpty() ? 1 : 0) : 0;
     m_search += search;
-    const int row = m_model->findPrefix(column, m_search, from);
-    if (row < 0)
+    if (!m_model->readsAhead()) {
+        const int row = m_model->findPrefix(column, m_search, from);
+        if (row >= 0)
+            moveToFound(row, column);
         return;
+    }
+    m_pending = PendingSearch{column, from, from};
+    continueSearch();
+}
+
+void GridTable::continueSearch()
+{
+    if (!m_pending || !m_model)
+        return;
+    PendingSearch &p = *m_pending;
+    const int end = m_model->rowCount();
+    int row = m_model->findPrefixInRows(p.column, m_search, p.next, end);
+    if (row < 0 && !m_model->isComplete()) {
+        p.next = std::max(p.next, end); // the rows still to come are looked at as they arrive
+        return;
+    }
+    if (row < 0) // every row is read: round to the top
+        row = m_model->findPrefixInRows(p.column, m_search, 0, std::min(p.from, end));
+    const int column = p.column;
+    m_pending.reset();
+    if (row >= 0)
+        moveToFound(row, column);
+}
+
+void GridTable::moveToFound(int row, int column)
+{
     const QModelIndex found = m_model->index(row, column);
+    m_movingToFound = true;
     selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_movingToFound = false;
     scrollTo(found);
+}
+
+void GridTable::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The clerk went elsewhere: a search still waiting for rows must not pull him back.
+    if (!m_movingToFound)
+        m_pending.reset();
 }
 
 } // namespace grid

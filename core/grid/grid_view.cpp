@@ -33,6 +33,9 @@ GridView::GridView(QWidget *parent, GridModel *model)
     m_table->setGridModel(m_model);
 
     connect(m_model, &GridModel::footerChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &GridModel::readFailed, this, [this](const QString &message) {
+        showError(QStringLiteral("Списъкът не можа да бъде прочетен докрай:\n%1").arg(message));
+    });
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &GridView::onHeaderClicked);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
@@ -110,7 +113,7 @@ void GridView::reload()
     m_model->reload();
     if (m_footerVisible)
         m_model->fetchAll();
-    if (locate(key) || m_model->rowCount() == 0)
+    if (locateIn(key, column) || m_model->rowCount() == 0)
         return;
     // The row is gone: stay at the same place in the list.
     while (row >= m_model->rowCount() && m_model->canFetchMore())
@@ -122,10 +125,15 @@ void GridView::reload()
 
 bool GridView::locate(const QVariant &key)
 {
+    return locateIn(key, std::max(0, m_table->currentIndex().column()));
+}
+
+bool GridView::locateIn(const QVariant &key, int column)
+{
     const int row = m_model->rowOfKey(key);
     if (row < 0)
         return false;
-    const QModelIndex index = m_model->index(row, std::max(0, m_table->currentIndex().column()));
+    const QModelIndex index = m_model->index(row, column);
     m_table->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_table->scrollTo(index, QAbstractItemView::PositionAtCenter);
     return true;

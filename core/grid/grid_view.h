@@ -79,6 +79,7 @@ signals:
     void rowActivated(int row);
 
 private:
+    bool locateIn(const QVariant &key, int column);
     void onHeaderClicked(int column);
     void showError(const QString &text);
 

@@ -2,8 +2,11 @@
 
 #include "db/database.h"
 #include "grid/grid_column.h"
+#include "grid/grid_model.h"
 #include "support/test_database.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -64,4 +67,41 @@ protected:
     static constexpr const char *kSelect = "select * from DOCS order by ID";
 
     static inline fb::Database *s_db = nullptr;
+};
+
+// A list of 20,000 rows; row 15,000 is named "Яница", the others "Име N".
+class LargeList : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_db = testdb::createEmpty(QStringLiteral("readahead")).release();
+        s_db->executeImmediate(QStringLiteral("create table BIG (ID integer not null, NAME varchar(40))"));
+        s_db->executeImmediate(QStringLiteral(
+            "execute block as declare i integer = 1; begin while (i <= 20000) do begin "
+            "insert into BIG values (:i, iif(:i = 15000, 'Яница', 'Име ' || :i)); i = i + 1; end end"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_db;
+        s_db = nullptr;
+    }
+    void SetUp() override
+    {
+        model.setColumns({{.field = "ID", .title = "N"}, {.field = "NAME", .title = "Име"}});
+        model.setKeyField(QStringLiteral("ID"));
+    }
+    // Runs the event loop until the model has read every row or the time is up.
+    bool waitUntilComplete(int ms = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!model.isComplete() && t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return model.isComplete();
+    }
+
+    static inline fb::Database *s_db = nullptr;
+    fb::Transaction tr{*s_db, fb::TransactionOptions::readOnlyCommitted()};
+    grid::GridModel model;
 };

@@ -196,16 +196,8 @@ TEST(GridModelLarge, HundredThousandRowsComeInBatches)
     EXPECT_EQ(model.rowOfKey(1), 99999);
 }
 
-TEST(GridModelLarge, SearchReadsOnlyAsFarAsItsMatch)
+TEST_F(LargeList, SearchReadsOnlyAsFarAsItsMatch)
 {
-    auto db = testdb::createEmpty(QStringLiteral("search"));
-    db->executeImmediate(QStringLiteral("create table BIG (ID integer not null, NAME varchar(40))"));
-    db->executeImmediate(QStringLiteral(
-        "execute block as declare i integer = 1; begin while (i <= 20000) do begin "
-        "insert into BIG values (:i, iif(:i = 15000, 'Яница', 'Име ' || :i)); i = i + 1; end end"));
-    fb::Transaction tr(*db, fb::TransactionOptions::readOnlyCommitted());
-    GridModel model;
-    model.setColumns({{.field = "ID", .title = "N"}, {.field = "NAME", .title = "Име"}});
     model.open(tr, QStringLiteral("select * from BIG order by ID"));
 
     EXPECT_EQ(model.findPrefix(1, QStringLiteral("име 5"), 0), 4) << "found among the rows already read";
@@ -216,6 +208,61 @@ TEST(GridModelLarge, SearchReadsOnlyAsFarAsItsMatch)
     EXPECT_EQ(model.rowCount(), 20000) << "no match looks at every row";
     EXPECT_EQ(model.findPrefix(1, QStringLiteral("име 16"), 15000), 15999) << "from the current row on";
     EXPECT_EQ(model.findPrefix(1, QStringLiteral("име 3"), 19999), 2) << "and round to the top";
+}
+
+
+TEST_F(LargeList, ReadsTheRestInIdleTimeInSlices)
+{
+    int inserts = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+    model.open(tr, QStringLiteral("select * from BIG order by ID"));
+    EXPECT_EQ(model.rowCount(), GridModel::kBatch) << "only the first rows before the window gets its events";
+
+    ASSERT_TRUE(waitUntilComplete());
+    EXPECT_EQ(model.rowCount(), 20000);
+    EXPECT_EQ(model.keyOf(19999).toInt(), 20000);
+    EXPECT_EQ(model.displayText(14999, 1), QStringLiteral("Яница"));
+    EXPECT_GT(inserts, 1) << "the window had its events between the slices";
+}
+
+TEST_F(LargeList, ReadsOnlyAsTheViewAsksWhenReadAheadIsOff)
+{
+    model.setReadAhead(false);
+    model.open(tr, QStringLiteral("select * from BIG order by ID"));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), GridModel::kBatch);
+    model.setReadAhead(true);
+    EXPECT_TRUE(waitUntilComplete());
+}
+
+TEST_F(LargeList, ACommitEndsReadingWithTheRowsReadSoFar)
+{
+    QStringList failures;
+    QObject::connect(&model, &GridModel::readFailed, [&](const QString &m) { failures << m; });
+    model.open(tr, QStringLiteral("select * from BIG order by ID"));
+    tr.commit();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(model.rowCount(), GridModel::kBatch);
+    EXPECT_TRUE(model.isComplete()) << "nothing more can come from a closed cursor";
+    EXPECT_TRUE(failures.isEmpty());
+    model.reload();
+    EXPECT_TRUE(waitUntilComplete());
+    EXPECT_EQ(model.rowCount(), 20000);
+}
+
+TEST_F(LargeList, AFailureWhileReadingIsReportedAndKeepsTheGoodRows)
+{
+    QStringList failures;
+    QObject::connect(&model, &GridModel::readFailed, [&](const QString &m) { failures << m; });
+    // Row 12,000 divides by zero: the engine fails on it while the rows are read.
+    model.open(tr, QStringLiteral("select ID, NAME, 1 / (ID - 12000) as X from BIG order by ID"));
+    EXPECT_TRUE(waitUntilComplete());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_GE(model.rowCount(), GridModel::kBatch);
+    EXPECT_LT(model.rowCount(), 12000);
+    EXPECT_EQ(model.keyOf(model.rowCount() - 1).toInt(), model.rowCount()) << "every row kept is whole and in order";
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 
 using grid::ExportFormat;
 using grid::GridExporter;
+using grid::GridModel;
 using grid::GridView;
 
 namespace {
@@ -324,6 +325,105 @@ TEST_F(GridViewTest, PreviewRendersPages)
     QCoreApplication::processEvents();
     dialog->close();
     EXPECT_GE(pagesPainted, 1);
+}
+
+
+// Typing in a long list whose rows are still being read.
+class TypingInALongList : public LargeList
+{
+protected:
+    void SetUp() override
+    {
+        LargeList::SetUp();
+        view = std::make_unique<GridView>(nullptr, &model);
+        view->setColumns({{.field = "ID", .title = "N"}, {.field = "NAME", .title = "Име"}});
+        view->resize(500, 300);
+        view->open(tr, QStringLiteral("select * from BIG order by ID"));
+        view->show();
+        table()->setCurrentIndex(model.index(0, 1));
+    }
+    void TearDown() override { view.reset(); }
+
+    grid::GridTable *table() { return view->table(); }
+    void type(const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(table(), &press);
+        }
+    }
+
+    std::unique_ptr<GridView> view;
+};
+
+TEST_F(TypingInALongList, AKeystrokeDoesNotWaitForRowsStillToCome)
+{
+    ASSERT_FALSE(model.isComplete());
+    type(QStringLiteral("ян"));
+    EXPECT_LT(model.rowCount(), 15000) << "the keystroke read nothing itself";
+    EXPECT_TRUE(table()->isSearchPending());
+    EXPECT_EQ(view->currentRow(), 0);
+
+    ASSERT_TRUE(waitUntilComplete());
+    EXPECT_FALSE(table()->isSearchPending());
+    EXPECT_EQ(view->currentKey().toInt(), 15000) << "moved to the row once it was read";
+}
+
+TEST_F(TypingInALongList, AMatchAmongTheRowsReadMovesAtOnce)
+{
+    type(QStringLiteral("име 5"));
+    EXPECT_FALSE(table()->isSearchPending());
+    EXPECT_EQ(view->currentKey().toInt(), 5);
+}
+
+TEST_F(TypingInALongList, MovingElsewhereDropsAWaitingSearch)
+{
+    type(QStringLiteral("я"));
+    ASSERT_TRUE(table()->isSearchPending());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(table(), &down);
+    EXPECT_FALSE(table()->isSearchPending());
+    ASSERT_TRUE(waitUntilComplete());
+    EXPECT_EQ(view->currentRow(), 1) << "the clerk's own move stands";
+}
+
+TEST_F(TypingInALongList, NoMatchLeavesTheCurrentRowOnceEveryRowIsRead)
+{
+    type(QStringLiteral("жж"));
+    ASSERT_TRUE(waitUntilComplete());
+    EXPECT_FALSE(table()->isSearchPending());
+    EXPECT_EQ(view->currentRow(), 0);
+}
+
+TEST_F(TypingInALongList, AFailureWhileReadingIsShownToTheClerk)
+{
+    ScriptedInteraction ui;
+    view->open(tr, QStringLiteral("select ID, NAME, 1 / (ID - 12000) as X from BIG order by ID"));
+    type(QStringLiteral("ян"));
+    ASSERT_TRUE(waitUntilComplete());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().title, QStringLiteral("Грешка"));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Списъкът не можа да бъде прочетен докрай")));
+    EXPECT_FALSE(table()->isSearchPending()) << "the search ended with the rows there are";
+    EXPECT_GE(model.rowCount(), GridModel::kBatch);
+}
+
+TEST_F(TypingInALongList, WrapsToTheTopOnlyAfterTheLastRow)
+{
+    ASSERT_TRUE(waitUntilComplete());
+    table()->setCurrentIndex(model.index(15500, 1));
+    model.setReadAhead(false);
+    view->reload(); // read afresh up to the current row, the rest not yet
+    ASSERT_EQ(view->currentKey().toInt(), 15501);
+    ASSERT_EQ(table()->currentIndex().column(), 1) << "the reload kept the column too";
+    ASSERT_FALSE(model.isComplete());
+    model.setReadAhead(true);
+
+    type(QStringLiteral("ян"));
+    EXPECT_TRUE(table()->isSearchPending()) << "rows below may still hold a match";
+    EXPECT_EQ(view->currentKey().toInt(), 15501);
+    ASSERT_TRUE(waitUntilComplete());
+    EXPECT_EQ(view->currentKey().toInt(), 15000) << "found above once the rows below held none";
 }
 
 } // namespace

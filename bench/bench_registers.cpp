@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -172,18 +173,70 @@ void keystrokeNoMatch(benchmark::State &state, const RegisterList &list)
     }
 }
 
-// The first keystroke right after the register opened: the search needs every row.
-void keystrokeOnFreshList(benchmark::State &state, const RegisterList &list)
+// The first keystroke right after the register opened, through the table: the
+// keystroke's own time, and (as a counter) how long after opening its row was
+// current while the rest of the list was read in idle time.
+void keystrokeAfterOpening(benchmark::State &state, const RegisterList &list)
+{
+    grid::GridView view;
+    view.setColumns(list.columns);
+    view.setKeyField(list.keyField);
+    view.resize(1100, 700);
+    view.show();
+    grid::GridTable *table = view.table();
+    double foundAfter = 0;
+    int found = 0;
+    for (auto _ : state) {
+        view.model()->clear();
+        BenchContext::instance().read().commit();
+        QApplication::processEvents();
+        QElapsedTimer opened;
+        opened.start();
+        view.open(BenchContext::instance().read(), list.sql);
+        table->setCurrentIndex(view.model()->index(0, list.searchColumn));
+        QElapsedTimer t;
+        t.start();
+        table->keyboardSearch(QStringLiteral("М"));
+        state.SetIterationTime(seconds(t));
+        while (table->isSearchPending())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (view.currentRow() > 0) {
+            foundAfter += seconds(opened);
+            ++found;
+        }
+    }
+    state.counters["found_after_ms"] = found > 0 ? foundAfter * 1000.0 / found : -1;
+    view.model()->clear();
+}
+
+// The rest of the list read in idle time after the first rows: how long until
+// every row is there, and (as a counter) the longest time the window waited for
+// its events meanwhile.
+void readAhead(benchmark::State &state, const RegisterList &list)
 {
     grid::GridModel model;
     setUp(model, list);
+    double longestPause = 0;
     for (auto _ : state) {
-        reopen(model, list);
+        model.clear();
+        BenchContext::instance().read().commit();
         QElapsedTimer t;
         t.start();
-        benchmark::DoNotOptimize(model.findPrefix(list.searchColumn, QStringLiteral("М"), 1));
+        model.open(BenchContext::instance().read(), list.sql);
+        QElapsedTimer sinceEvent;
+        sinceEvent.start();
+        QTimer tick; // stands for the window's events: input, painting
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestPause = std::max(longestPause, double(sinceEvent.nsecsElapsed()) / 1e6);
+            sinceEvent.restart();
+        });
+        tick.start(0);
+        while (!model.isComplete())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
         state.SetIterationTime(seconds(t));
     }
+    state.counters["rows"] = model.rowCount();
+    state.counters["longest_pause_ms"] = longestPause;
 }
 
 // One keystroke through the table widget: the search, moving the current row, scrolling and painting.
@@ -242,7 +295,8 @@ void registerRegisterBenchmarks()
         add(p + QStringLiteral("sort"), [&list](benchmark::State &s) { sortByColumn(s, list); }, 6);
         add(p + QStringLiteral("keystroke"), [&list](benchmark::State &s) { keystroke(s, list); }, 80);
         add(p + QStringLiteral("keystroke_no_match"), [&list](benchmark::State &s) { keystrokeNoMatch(s, list); }, 10);
-        add(p + QStringLiteral("keystroke_fresh_list"), [&list](benchmark::State &s) { keystrokeOnFreshList(s, list); }, 5);
+        add(p + QStringLiteral("keystroke_after_opening"), [&list](benchmark::State &s) { keystrokeAfterOpening(s, list); }, 5);
+        add(p + QStringLiteral("read_ahead"), [&list](benchmark::State &s) { readAhead(s, list); }, 3);
         add(p + QStringLiteral("keystroke_in_table"), [&list](benchmark::State &s) { keystrokeInTable(s, list); }, 40);
     }
     if (IsqlRunner::available())

@@ -101,6 +101,8 @@ QString ResultsReport::markdown() const
     out << "| Register | Rows | First rows | First rows painted | Full load | isql-fb | Ratio | Sort | Keystroke (mean / slowest) "
            "| Keystroke, no match | First keystroke after opening | Keystroke in the table |\n"
         << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    QString idle;
+    QTextStream i(&idle);
     QString verdicts;
     QTextStream v(&verdicts);
     for (const RegisterList &list : registerLists()) {
@@ -118,10 +120,15 @@ QString ResultsReport::markdown() const
             << " | " << number(isql) << " | " << number(ratio, 2) << " | " << number(ms(p + QStringLiteral("sort")))
             << " | " << number(keyMean, 3) << " / " << number(keyMax, 2) << " | "
             << number(ms(p + QStringLiteral("keystroke_no_match"))) << " | "
-            << number(ms(p + QStringLiteral("keystroke_fresh_list"))) << " | "
+            << number(ms(p + QStringLiteral("keystroke_after_opening")), 2) << " | "
             << number(ms(p + QStringLiteral("keystroke_in_table")), 2) << " |\n";
         const double noMatch = ms(p + QStringLiteral("keystroke_no_match"));
-        const double afterOpening = ms(p + QStringLiteral("keystroke_fresh_list"));
+        const double afterOpening = ms(p + QStringLiteral("keystroke_after_opening"));
+        const CollectingReporter::Result *opening = find(p + QStringLiteral("keystroke_after_opening"));
+        const CollectingReporter::Result *ahead = find(p + QStringLiteral("read_ahead"));
+        i << "| " << list.title << " | " << number(ms(p + QStringLiteral("read_ahead"))) << " | "
+          << number(ahead ? ahead->counters.value(QStringLiteral("longest_pause_ms"), -1) : -1, 1) << " | "
+          << number(opening ? opening->counters.value(QStringLiteral("found_after_ms"), -1) : -1) << " |\n";
         v << "| " << list.title << " | " << verdict(first >= 0 && first <= 100) << " | "
           << verdict(ratio > 0 && ratio <= 1.3) << " | " << verdict(keyMax >= 0 && keyMax <= 30) << " | "
           << verdict(noMatch >= 0 && noMatch <= 30) << " | " << verdict(afterOpening >= 0 && afterOpening <= 30)
@@ -132,6 +139,15 @@ QString ResultsReport::markdown() const
            "| Register | First rows | Full list | Keystroke, typed | Keystroke, no match | First keystroke after opening |\n"
            "|---|---|---|---|---|---|\n"
         << verdicts;
+    out << "\n*First keystroke after opening* is a keystroke typed into the table right after the register opened: "
+           "the search looks at the rows read so far and, when its row is not among them, goes on as the rest "
+           "of the list is read in idle time, so the keystroke itself never waits. Below, how long the rest "
+           "of the list takes in idle time, the longest the window then waited for its events, and when the "
+           "row of that first keystroke (the first name with \"М\" below the top row) became current, counted "
+           "from opening.\n\n"
+           "| Register | Rest of the list read in idle time | Longest wait of the window meanwhile | "
+           "Row of the first keystroke current after |\n|---|---:|---:|---:|\n"
+        << idle;
 
     out << "\n### Counters\n\nNumbers per second, each taken in its own committed transaction as the program takes it.\n\n"
         << "| Counter | One attachment | Two attachments together | Refused numbers (two attachments) |\n|---|---:|---:|---:|\n";

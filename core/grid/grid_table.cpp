@@ -31,12 +31,15 @@ void GridTable::setGridModel(GridModel *model)
     m_model = model;
     setModel(model);
     if (model) {
-        auto dropPending = [this] { m_pending.reset(); };
         m_modelConnections = {
             connect(model, &QAbstractItemModel::rowsInserted, this, &GridTable::continueSearch),
             connect(model, &GridModel::allRowsRead, this, &GridTable::continueSearch),
-            connect(model, &QAbstractItemModel::modelReset, this, dropPending),
-            connect(model, &QAbstractItemModel::layoutChanged, this, dropPending)};
+            // A list read afresh is searched afresh.
+            connect(model, &QAbstractItemModel::modelReset, this, [this] {
+                m_pending.reset();
+                m_search.clear();
+            }),
+            connect(model, &QAbstractItemModel::layoutChanged, this, [this] { m_pending.reset(); })};
     }
     if (m_frozen) {
         m_frozen->setModel(model);

@@ -1,6 +1,7 @@
 #include "grid_model.h"
 
 #include "display_format.h"
+#include "sort_keys.h"
 
 #include "db/database.h"
 
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace grid {
 
@@ -18,48 +21,6 @@ namespace {
 bool isNull(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
-}
-
-bool isDate(const QVariant &v)
-{
-    return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
-}
-
-// Dates kept as "dd.mm.yyyy" text sort by date, not by day of month.
-bool isDateText(const QString &s)
-{
-    return s.size() == 10 && s.at(2) == QLatin1Char('.') && s.at(5) == QLatin1Char('.');
-}
-
-int compareValues(const QVariant &a, const QVariant &b)
-{
-    const bool an = isNull(a);
-    const bool bn = isNull(b);
-    if (an || bn)
-        return an == bn ? 0 : (an ? -1 : 1);
-    if (isNumericValue(a) && isNumericValue(b)) {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (isDate(a) && isDate(b)) {
-        const QDateTime x = a.toDateTime();
-        const QDateTime y = b.toDateTime();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    const QString x = a.toString();
-    const QString y = b.toString();
-    if (isDateText(x) && isDateText(y)) {
-        const int c = QStringView(x).mid(6).compare(QStringView(y).mid(6));
-        if (c != 0)
-            return c;
-        const int m = QStringView(x).mid(3, 2).compare(QStringView(y).mid(3, 2));
-        if (m != 0)
-            return m;
-        return QStringView(x).left(2).compare(QStringView(y).left(2));
-    }
-    // Case-insensitive comparison in code point order is the Bulgarian alphabet's order.
-    return x.compare(y, Qt::CaseInsensitive);
 }
 
 bool sameKey(const QVariant &a, const QVariant &b)
@@ -332,14 +293,21 @@ void GridModel::applySort()
         m_order.resize(m_rows.size());
         for (int i = 0; i < m_order.size(); ++i)
             m_order[i] = i;
-        QList<QPair<int, Qt::SortOrder>> keys;
-        for (const SortKey &k : std::as_const(m_sortKeys))
-            keys.append({m_columnField.value(k.column, -1), k.order});
+        // Each column's values are made ready once; the comparisons then only compare.
+        std::vector<std::pair<SortColumnKeys, Qt::SortOrder>> keys;
+        for (const SortKey &k : std::as_const(m_sortKeys)) {
+            const int field = m_columnField.value(k.column, -1);
+            if (field < 0)
+                continue;
+            QList<QVariant> values;
+            values.reserve(m_rows.size());
+            for (const QVariantList &row : std::as_const(m_rows))
+                values.append(row.value(field));
+            keys.emplace_back(SortColumnKeys(values), k.order);
+        }
         std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-            for (const auto &[field, order] : keys) {
-                if (field < 0)
-                    continue;
-                const int c = compareValues(m_rows.at(a).at(field), m_rows.at(b).at(field));
+            for (const auto &[column, order] : keys) {
+                const int c = column.compare(a, b);
                 if (c != 0)
                     return order == Qt::AscendingOrder ? c < 0 : c > 0;
             }

@@ -1,5 +1,6 @@
 #include "grid/display_format.h"
 #include "grid/grid_model.h"
+#include "grid/sort_keys.h"
 #include "grid_fixture.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,45 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"NULL before every number", {{3, Qt::AscendingOrder}}, {3, 5, 1, 2, 4}},
         SortCase{"status, then sum descending", {{4, Qt::AscendingOrder}, {3, Qt::DescendingOrder}}, {1, 3, 2, 5, 4}},
         SortCase{"no keys: the statement's order", {}, {1, 2, 3, 4, 5}}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+struct OrderCase
+{
+    const char *what;
+    QVariant a;
+    QVariant b;
+    int sign; // of compare(a, b)
+};
+void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.what; }
+
+class SortOrderOfValues : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(SortOrderOfValues, ComparesAsAClerkReadsThem)
+{
+    const OrderCase &c = GetParam();
+    const auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+    EXPECT_EQ(sign(grid::SortColumnKeys::compareValues(c.a, c.b)), c.sign);
+    EXPECT_EQ(sign(grid::SortColumnKeys::compareValues(c.b, c.a)), -c.sign) << "the other way round";
+}
+
+const QDateTime day(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, SortOrderOfValues,
+    ::testing::Values(
+        OrderCase{"NULL before a number", QVariant(), 0, -1},
+        OrderCase{"NULL before a text", QVariant(), QStringLiteral(""), -1},
+        OrderCase{"two NULLs are equal", QVariant(), QVariant(), 0},
+        OrderCase{"numbers by value, not by text", 9, 10, -1},
+        OrderCase{"integers and decimals together", 2, 1.5, 1},
+        OrderCase{"dates by time", day(2023, 12, 31), day(2024, 1, 1), -1},
+        OrderCase{"dates kept as text by date", QStringLiteral("31.12.2023"), QStringLiteral("01.01.2024"), -1},
+        OrderCase{"same month, by day", QStringLiteral("02.03.2024"), QStringLiteral("10.03.2024"), -1},
+        OrderCase{"letter case ignored", QStringLiteral("иван"), QStringLiteral("ИВАН"), 0},
+        OrderCase{"Cyrillic in the alphabet's order", QStringLiteral("Ъгъл"), QStringLiteral("юг"), -1},
+        OrderCase{"a shorter text first", QStringLiteral("Петров"), QStringLiteral("петрова"), -1},
+        OrderCase{"a number and a text by their texts", 10, QStringLiteral("9"), -1},
+        OrderCase{"a date text and a plain text by their texts", QStringLiteral("01.01.2024"), QStringLiteral("1"), -1}),
     [](const auto &info) { return std::to_string(info.index); });
 
 TEST_F(GridModelTest, SortMarksNumberSeveralColumns)

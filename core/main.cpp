@@ -1,6 +1,7 @@
 #include "app/frm_main.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
+#include "app/termination_signals.h"
 #include "app/wait_forms.h"
 #include "auth/frm_login.h"
 #include "command_line.h"
@@ -43,6 +44,8 @@ int main(int argc, char *argv[])
     TDatam datam;
     if (!datam.DataModuleCreate())
         return 1;
+    // After the first attachment, whose library has just put its own handlers.
+    QObject::connect(TerminationSignals::install(), &TerminationSignals::requested, &app, &QCoreApplication::quit);
     TfrmMainF mainWindow;
     registerNomenclatureCommands(mainWindow);
     mainWindow.login = Login;

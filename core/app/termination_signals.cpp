@@ -1,0 +1,56 @@
+#include "termination_signals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// [0] is written by the handler, [1] read by the event loop.
+int s_pipe[2] = {-1, -1};
+
+void onSignal(int signalNumber)
+{
+    // Only what is safe in a signal handler: one byte into the socket.
+    const char byte = static_cast<char>(signalNumber);
+    [[maybe_unused]] const ssize_t written = ::write(s_pipe[0], &byte, 1);
+}
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+} // namespace
+
+TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_pipe) != 0)
+        return;
+    // A burst of signals must never block the handler.
+    ::fcntl(s_pipe[0], F_SETFL, ::fcntl(s_pipe[0], F_GETFL) | O_NONBLOCK);
+    m_notifier = new QSocketNotifier(s_pipe[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
+}
+
+TerminationSignals *TerminationSignals::install()
+{
+    static TerminationSignals *instance = new TerminationSignals(QCoreApplication::instance());
+    if (s_pipe[0] < 0)
+        return instance;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : kSignals)
+        ::sigaction(signalNumber, &action, nullptr);
+    return instance;
+}
+
+void TerminationSignals::readSignal()
+{
+    char byte = 0;
+    if (::read(s_pipe[1], &byte, 1) == 1)
+        emit requested(static_cast<unsigned char>(byte));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// Ends the program in order when it is asked to from outside: SIGTERM when the
+// desktop session ends, SIGINT from a terminal, SIGHUP when the terminal goes.
+//
+// The database client library puts handlers of its own on these signals the
+// first time it attaches; they shut its engine down under the running program,
+// which then stays open on a dead connection and hangs when it finally
+// detaches. Installed after the first attachment, these handlers take their
+// place and turn the signal into `requested`, delivered through the event loop,
+// so that the program leaves its event loop and closes its database normally.
+class TerminationSignals : public QObject
+{
+    Q_OBJECT
+public:
+    // Puts the handlers on the signals (again, if the library has replaced
+    // them); the one instance lives as long as the application.
+    static TerminationSignals *install();
+
+signals:
+    void requested(int signalNumber);
+
+private:
+    explicit TerminationSignals(QObject *parent);
+    void readSignal();
+
+    QSocketNotifier *m_notifier = nullptr;
+};

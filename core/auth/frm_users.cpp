@@ -2,6 +2,9 @@
 
 #include "auth/frm_login.h"
 #include "data/datam.h"
+#include "grid/grid_model.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
 #include "util/messages.h"
 
 #include <QComboBox>
@@ -10,7 +13,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 TUserEditF::TUserEditF(UserStore &store, int code, QWidget *parent)
@@ -117,11 +119,12 @@ TUsersF::TUsersF(UserStore &store, QWidget *parent)
     btnDelete = new QPushButton(QStringLiteral("Трие"));
     for (QPushButton *b : {btnExit, btnNew, btnEdit, btnDelete})
         b->setFlat(true);
-    DBGridEh1 = new QTreeWidget;
-    DBGridEh1->setRootIsDecorated(false);
-    DBGridEh1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGridEh1->setHeaderLabels({QStringLiteral("Име"), QStringLiteral("Ниво на достъп"), QStringLiteral("Име за системата")});
-    DBGridEh1->header()->setSectionResizeMode(QHeaderView::Stretch);
+    DBGridEh1 = new grid::GridView(this);
+    DBGridEh1->setColumns({{.field = "NAME", .title = "Име", .width = 230},
+                           {.field = "ACCESSLEVELNAME", .title = "Ниво на достъп", .width = 130},
+                           {.field = "SHORTUNAME", .title = "Име за системата", .width = 140}});
+    DBGridEh1->setKeyField(QStringLiteral("CODE"));
+    DBGridEh1->table()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch); // fitted to the width
 
     auto *toolbar = new QHBoxLayout;
     for (QPushButton *b : {btnExit, btnNew, btnEdit, btnDelete})
@@ -156,32 +159,32 @@ void TUsersF::reload()
 {
     const int keep = currentCode();
     Datam->CommitDefault();
-    DBGridEh1->clear();
     QHash<int, QString> levelNames;
     for (const AccessLevelRecord &level : m_store.accessLevels())
         levelNames.insert(level.code, level.name);
-    for (const UserRecord &user : m_store.users()) {
-        auto *item = new QTreeWidgetItem(DBGridEh1, {user.name, levelNames.value(user.accessLevel), user.shortName});
-        item->setData(0, Qt::UserRole, int(user.code));
-        if (user.code == keep)
-            DBGridEh1->setCurrentItem(item);
-    }
-    if (!DBGridEh1->currentItem() && DBGridEh1->topLevelItemCount() > 0)
-        DBGridEh1->setCurrentItem(DBGridEh1->topLevelItem(0));
+    // Built in code rather than opened from a statement: the list must never
+    // hold the password hashes.
+    QList<QVariantList> rows;
+    for (const UserRecord &user : m_store.users())
+        rows.append({int(user.code), user.name, levelNames.value(user.accessLevel), user.shortName});
+    DBGridEh1->model()->setRows({QStringLiteral("CODE"), QStringLiteral("NAME"), QStringLiteral("ACCESSLEVELNAME"),
+                                 QStringLiteral("SHORTUNAME")},
+                                std::move(rows));
+    if (!DBGridEh1->locate(keep) && DBGridEh1->model()->rowCount() > 0)
+        DBGridEh1->table()->setCurrentIndex(DBGridEh1->model()->index(0, 0));
 }
 
 int TUsersF::currentCode() const
 {
-    const QTreeWidgetItem *item = DBGridEh1->currentItem();
-    return item ? item->data(0, Qt::UserRole).toInt() : 0;
+    return DBGridEh1->currentKey().toInt();
 }
 
 void TUsersF::btnDeleteClick()
 {
-    const QTreeWidgetItem *item = DBGridEh1->currentItem();
-    if (!item)
+    if (currentCode() == 0)
         return;
-    const QString question = QStringLiteral("Потвърждавате ли изтриването на\nоператор %1 ?").arg(item->text(0).trimmed());
+    const QString name = DBGridEh1->currentValue(QStringLiteral("NAME")).toString().trimmed();
+    const QString question = QStringLiteral("Потвърждавате ли изтриването на\nоператор %1 ?").arg(name);
     if (!Confirm(question))
         return;
     try {

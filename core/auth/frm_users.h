@@ -7,7 +7,10 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+
+namespace grid {
+class GridView;
+}
 
 // The editor of one user.
 class TUserEditF : public QDialog
@@ -40,7 +43,7 @@ class TUsersF : public QDialog
 public:
     explicit TUsersF(UserStore &store, QWidget *parent = nullptr);
 
-    QTreeWidget *DBGridEh1;
+    grid::GridView *DBGridEh1;
     QPushButton *btnExit;
     QPushButton *btnNew;
     QPushButton *btnEdit;

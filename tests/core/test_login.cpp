@@ -5,6 +5,8 @@
 #include "auth/password_hash.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "support/typing.h"
@@ -232,20 +234,28 @@ TEST_F(Users, ListDeletesOnlyAfterYes)
 {
     addUser(QStringLiteral("ВРЕМЕНЕН"), 1, QStringLiteral("x"));
     TUsersF list(*users);
-    ASSERT_EQ(list.DBGridEh1->topLevelItemCount(), 2);
-    const auto items = list.DBGridEh1->findItems(QStringLiteral("ВРЕМЕНЕН"), Qt::MatchExactly, 2);
-    ASSERT_EQ(items.size(), 1);
-    list.DBGridEh1->setCurrentItem(items[0]);
+    grid::GridModel *rows = list.DBGridEh1->model();
+    ASSERT_EQ(rows->rowCount(), 2);
+    auto markTemporary = [&] {
+        for (int r = 0; r < rows->rowCount(); ++r) {
+            if (rows->rawValue(r, QStringLiteral("SHORTUNAME")).toString() == QStringLiteral("ВРЕМЕНЕН"))
+                return list.DBGridEh1->locate(rows->keyOf(r));
+        }
+        return false;
+    };
+    ASSERT_TRUE(markTemporary());
+    EXPECT_EQ(rows->fieldIndex(QStringLiteral("PASSW")), -1) << "the list never holds a password hash";
 
     ui.answers.enqueue(QMessageBox::No);
     list.btnDelete->click();
-    EXPECT_EQ(list.DBGridEh1->topLevelItemCount(), 2);
+    EXPECT_EQ(rows->rowCount(), 2);
     EXPECT_EQ(ui.messages.last().text, QStringLiteral("Потвърждавате ли изтриването на\nоператор Служител ВРЕМЕНЕН ?"));
 
-    list.DBGridEh1->setCurrentItem(list.DBGridEh1->findItems(QStringLiteral("ВРЕМЕНЕН"), Qt::MatchExactly, 2)[0]);
+    ASSERT_TRUE(markTemporary());
     ui.answers.enqueue(QMessageBox::Yes);
     list.btnDelete->click();
-    EXPECT_EQ(list.DBGridEh1->topLevelItemCount(), 1);
+    EXPECT_EQ(rows->rowCount(), 1);
+    EXPECT_FALSE(markTemporary());
 }
 
 TEST_F(Users, LoggedInUsersOfEachLevelMeetTheMenuTable)

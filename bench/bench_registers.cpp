@@ -31,6 +31,15 @@ void setUp(grid::GridModel &model, const RegisterList &list)
     model.setKeyField(list.keyField);
 }
 
+// The register's grid as its form shows it.
+void showView(grid::GridView &view, const RegisterList &list)
+{
+    view.setColumns(list.columns);
+    view.setKeyField(list.keyField);
+    view.resize(1100, 700);
+    view.show();
+}
+
 // A form's refresh: commit the read transaction, run the statement again.
 void reopen(grid::GridModel &model, const RegisterList &list)
 {
@@ -57,10 +66,7 @@ void firstRows(benchmark::State &state, const RegisterList &list)
 void firstRowsPainted(benchmark::State &state, const RegisterList &list)
 {
     grid::GridView view;
-    view.setColumns(list.columns);
-    view.setKeyField(list.keyField);
-    view.resize(1100, 700);
-    view.show();
+    showView(view, list);
     QApplication::processEvents();
     for (auto _ : state) {
         view.model()->clear();
@@ -179,10 +185,7 @@ void keystrokeNoMatch(benchmark::State &state, const RegisterList &list)
 void keystrokeAfterOpening(benchmark::State &state, const RegisterList &list)
 {
     grid::GridView view;
-    view.setColumns(list.columns);
-    view.setKeyField(list.keyField);
-    view.resize(1100, 700);
-    view.show();
+    showView(view, list);
     grid::GridTable *table = view.table();
     double foundAfter = 0;
     int found = 0;
@@ -243,10 +246,7 @@ void readAhead(benchmark::State &state, const RegisterList &list)
 void keystrokeInTable(benchmark::State &state, const RegisterList &list)
 {
     grid::GridView view;
-    view.setColumns(list.columns);
-    view.setKeyField(list.keyField);
-    view.resize(1100, 700);
-    view.show();
+    showView(view, list);
     BenchContext::instance().read().commit();
     view.open(BenchContext::instance().read(), list.sql);
     view.model()->fetchAll();

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QVBoxLayout>
 
@@ -189,10 +190,25 @@ void GridView::onHeaderClicked(int column)
         keys = {{column, Qt::AscendingOrder}};
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_model->setSortKeys(keys);
+    const QPointer<GridView> alive(this);
+    readRestKeepingWindowPainted();
+    if (alive)
+        m_model->setSortKeys(keys);
     QGuiApplication::restoreOverrideCursor();
-    if (m_table->currentIndex().isValid())
+    if (alive && m_table->currentIndex().isValid())
         m_table->scrollTo(m_table->currentIndex());
+}
+
+void GridView::readRestKeepingWindowPainted()
+{
+    // A sort must see every row. Right after a long list opened the rest may
+    // take seconds to come: the window keeps painting between the batches
+    // (the clerk's own input waits) instead of standing frozen.
+    const QPointer<GridView> alive(this);
+    while (alive && !m_model->isComplete()) {
+        m_model->fetchMore();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
 }
 
 void GridView::copySelection()

@@ -81,6 +81,7 @@ signals:
 private:
     bool locateIn(const QVariant &key, int column);
     void onHeaderClicked(int column);
+    void readRestKeepingWindowPainted();
     void showError(const QString &text);
 
     GridModel *m_model;

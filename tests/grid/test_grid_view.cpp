@@ -395,6 +395,22 @@ TEST_F(TypingInALongList, NoMatchLeavesTheCurrentRowOnceEveryRowIsRead)
     EXPECT_EQ(view->currentRow(), 0);
 }
 
+TEST_F(TypingInALongList, ClickingATitleBeforeTheRestArrivedSortsEveryRow)
+{
+    model.setReadAhead(false);
+    view->reload();
+    ASSERT_FALSE(model.isComplete());
+    int batches = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++batches; });
+    QHeaderView *header = table()->horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(0) + 5, header->height() - 5);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, title);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, title);
+    EXPECT_EQ(model.rowCount(), 20000);
+    EXPECT_EQ(model.keyOf(0).toInt(), 20000) << "descending over every row, not only those read";
+    EXPECT_GT(batches, 1) << "the rest came in batches, the window painting between them";
+}
+
 TEST_F(TypingInALongList, AFailureWhileReadingIsShownToTheClerk)
 {
     ScriptedInteraction ui;

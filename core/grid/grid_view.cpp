@@ -170,8 +170,8 @@ QList<int> GridView::selectedRows() const
 void GridView::setFooterVisible(bool visible)
 {
     m_footerVisible = visible;
-    if (visible)
-        m_model->fetchAll();
+    if (visible && !readRestKeepingWindowPainted())
+        return;
     m_footer->setVisible(visible);
 }
 
@@ -189,26 +189,30 @@ void GridView::onHeaderClicked(int column)
     } else {
         keys = {{column, Qt::AscendingOrder}};
     }
+    if (!readRestKeepingWindowPainted())
+        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QPointer<GridView> alive(this);
-    readRestKeepingWindowPainted();
-    if (alive)
-        m_model->setSortKeys(keys);
+    m_model->setSortKeys(keys);
     QGuiApplication::restoreOverrideCursor();
-    if (alive && m_table->currentIndex().isValid())
+    if (m_table->currentIndex().isValid())
         m_table->scrollTo(m_table->currentIndex());
 }
 
-void GridView::readRestKeepingWindowPainted()
+bool GridView::readRestKeepingWindowPainted()
 {
-    // A sort must see every row. Right after a long list opened the rest may
-    // take seconds to come: the window keeps painting between the batches
-    // (the clerk's own input waits) instead of standing frozen.
+    // A sort, a sum or marking every row must see every row. Right after a long
+    // list opened the rest may take seconds to come: the window keeps painting
+    // between the batches (the clerk's own input waits) instead of standing frozen.
+    if (m_model->isComplete())
+        return true;
     const QPointer<GridView> alive(this);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     while (alive && !m_model->isComplete()) {
         m_model->fetchMore();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    QGuiApplication::restoreOverrideCursor();
+    return !alive.isNull();
 }
 
 void GridView::copySelection()
@@ -226,8 +230,8 @@ void GridView::copySelection()
 
 void GridView::selectAllRows()
 {
-    m_model->fetchAll();
-    m_table->selectAll();
+    if (readRestKeepingWindowPainted())
+        m_table->selectAll();
 }
 
 void GridView::showError(const QString &text)

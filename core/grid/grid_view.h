@@ -81,7 +81,8 @@ signals:
 private:
     bool locateIn(const QVariant &key, int column);
     void onHeaderClicked(int column);
-    void readRestKeepingWindowPainted();
+    // Reads the rows still to come; false when the grid went away meanwhile.
+    bool readRestKeepingWindowPainted();
     void showError(const QString &text);
 
     GridModel *m_model;

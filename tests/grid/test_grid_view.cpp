@@ -411,6 +411,20 @@ TEST_F(TypingInALongList, ClickingATitleBeforeTheRestArrivedSortsEveryRow)
     EXPECT_GT(batches, 1) << "the rest came in batches, the window painting between them";
 }
 
+TEST_F(TypingInALongList, MarkingAllOrTheFooterOnAListStillArrivingTakesEveryRow)
+{
+    model.setReadAhead(false);
+    view->reload();
+    ASSERT_FALSE(model.isComplete());
+    view->selectAllRows();
+    EXPECT_EQ(view->selectedRows().size(), 20000);
+
+    view->reload();
+    ASSERT_FALSE(model.isComplete());
+    view->setFooterVisible(true);
+    EXPECT_TRUE(model.isComplete());
+}
+
 TEST_F(TypingInALongList, AFailureWhileReadingIsShownToTheClerk)
 {
     ScriptedInteraction ui;

@@ -85,6 +85,7 @@ void GridModel::open(fb::Transaction &transaction, const QString &sql, const QVa
     m_sql = sql;
     m_parameters = parameters;
     m_rows.clear();
+    m_textPools.clear();
     m_order.clear();
     m_footerCache.clear();
     m_foldedTexts.clear();
@@ -145,6 +146,7 @@ void GridModel::clear()
     m_transaction = nullptr;
     m_sql.clear();
     m_rows.clear();
+    m_textPools.clear();
     m_order.clear();
     m_footerCache.clear();
     m_foldedTexts.clear();
@@ -172,7 +174,33 @@ void GridModel::readRows(QList<QVariantList> &rows, int maxRows, qint64 budgetMs
             stopReading();
             break;
         }
-        rows.append(m_query->row());
+        QVariantList row = m_query->row();
+        shareRepeatedTexts(row);
+        rows.append(std::move(row));
+    }
+}
+
+void GridModel::shareRepeatedTexts(QVariantList &row)
+{
+    // Names of kinds, statuses, places and dates repeat down a long list: one
+    // copy of each text serves every row that shows it.
+    if (m_textPools.size() < row.size())
+        m_textPools.resize(row.size());
+    for (int i = 0; i < row.size(); ++i) {
+        TextPool &pool = m_textPools[i];
+        QVariant &cell = row[i];
+        if (pool.gaveUp || cell.typeId() != QMetaType::QString)
+            continue;
+        const QString text = cell.toString();
+        const auto found = pool.texts.constFind(text);
+        if (found != pool.texts.cend()) {
+            cell = *found;
+        } else if (pool.texts.size() < kTextPoolLimit) {
+            pool.texts.insert(text);
+        } else {
+            pool.gaveUp = true; // mostly different texts: nothing to share
+            pool.texts.clear();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QStringList>
 #include <QTimer>
@@ -114,6 +115,7 @@ private:
     void appendRows(QList<QVariantList> rows);
     // Reads and shows further rows, reporting a failure through readFailed.
     void readFurther(int maxRows, qint64 budgetMs);
+    void shareRepeatedTexts(QVariantList &row);
     void stopReading();
     void readAheadSlice();
     void scheduleReadAhead();
@@ -136,6 +138,14 @@ private:
 
     QStringList m_fields;
     QList<QVariantList> m_rows;
+    // Texts already read, by result column, so that repeated ones share one copy.
+    struct TextPool
+    {
+        QSet<QString> texts;
+        bool gaveUp = false;
+    };
+    static constexpr int kTextPoolLimit = 20000;
+    QList<TextPool> m_textPools;
     QList<int> m_order; // shown row -> stored row, when sorted
     QList<SortKey> m_sortKeys;
     QHash<int, QString> m_footerCache;

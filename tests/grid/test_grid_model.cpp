@@ -292,6 +292,18 @@ TEST_F(LargeList, ACommitEndsReadingWithTheRowsReadSoFar)
     EXPECT_EQ(model.rowCount(), 20000);
 }
 
+TEST_F(LargeList, RepeatedTextsShareOneCopy)
+{
+    model.open(tr, QStringLiteral("select ID, trim(iif(mod(ID, 2) = 0, 'четен', 'нечетен')) as PARITY, NAME from BIG "
+                                  "order by ID"));
+    model.fetchAll();
+    const auto text = [&](int row, const char *field) { return model.rawValue(row, QString::fromLatin1(field)).toString(); };
+    EXPECT_EQ(text(1, "PARITY"), QStringLiteral("четен"));
+    EXPECT_EQ(text(1, "PARITY").constData(), text(19999, "PARITY").constData()) << "one copy for every even row";
+    EXPECT_NE(text(0, "PARITY").constData(), text(1, "PARITY").constData());
+    EXPECT_EQ(text(14999, "NAME"), QStringLiteral("Яница")) << "distinct texts stay as they are";
+}
+
 TEST_F(LargeList, AFailureWhileReadingIsReportedAndKeepsTheGoodRows)
 {
     QStringList failures;

@@ -273,6 +273,7 @@ void GridModel::stopReading()
 {
     m_atEnd = true;
     m_query.reset(); // the statement is not needed once every row is here
+    m_textPools.clear(); // nor the pools: the rows keep their shared texts
 }
 
 void GridModel::setReadAhead(bool on)

@@ -3,6 +3,7 @@
 #include "bench_context.h"
 #include "bench_counters.h"
 #include "bench_registers.h"
+#include "bench_searches.h"
 #include "results_report.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
 
     benchmark::Initialize(&restCount, rest.data());
     registerRegisterBenchmarks();
+    registerSearchBenchmarks();
     registerCounterBenchmarks();
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

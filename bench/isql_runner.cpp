@@ -1,5 +1,7 @@
 #include "isql_runner.h"
 
+#include "db/win1251.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -26,7 +28,8 @@ double IsqlRunner::run(const QString &sql) const
     QTemporaryFile script;
     if (!script.open())
         return -1;
-    script.write(sql.toUtf8() + ";\n");
+    // In the connection character set, so that a literal means the same to isql.
+    script.write(fb::win1251::encode(sql) + ";\n");
     script.close();
 
     QProcess isql;

@@ -149,6 +149,26 @@ QString ResultsReport::markdown() const
            "Row of the first keystroke current after |\n|---|---:|---:|---:|\n"
         << idle;
 
+    out << "\n### Searches\n\nThe searches of the registers' search forms, built by the forms' own criteria code with "
+           "values taken from the data set: the time until the first rows of the result are in the grid (the "
+           "statement run and its first batch read), and the rows the search found.\n\n"
+           "| Search | Rows found | First rows |\n|---|---:|---:|\n";
+    const QList<QPair<const char *, const char *>> searches{
+        {"objects_by_name_part", "Objects by a part of the name"},
+        {"objects_by_name_part_found_nowhere", "Objects by a part of the name found nowhere (every object looked at)"},
+        {"owner_by_name_start", "Owner (a person) by the start of the name"},
+        {"operators_by_name_part", "Operators by a part of the name, letter case ignored"},
+        {"operators_by_tax_number", "Operators by tax number"}};
+    for (const auto &[name, title] : searches) {
+        const QString key = QStringLiteral("search/") + QString::fromLatin1(name);
+        const CollectingReporter::Result *r = find(key);
+        out << "| " << title << " | " << (r ? qlonglong(r->counters.value(QStringLiteral("rows"), -1)) : -1) << " | "
+            << number(ms(key)) << " |\n";
+    }
+    out << "\nThe search found nowhere, run by `isql-fb` as literal text in a fresh process: "
+        << number(ms(QStringLiteral("search/objects_by_name_part_found_nowhere_isql"))) << " ms, its own start "
+        << "and attachment included.\n";
+
     out << "\n### Counters\n\nNumbers per second, each taken in its own committed transaction as the program takes it.\n\n"
         << "| Counter | One attachment | Two attachments together | Refused numbers (two attachments) |\n|---|---:|---:|---:|\n";
     for (const char *name : {"NewRequestUniq", "NewIncomingNumber", "NextDocNumber"}) {

@@ -1,0 +1,125 @@
+// The searches of the registers at full size, built by the same criteria code
+// as their forms: the time until the first rows of the result are in the grid.
+// The values searched for are taken from rows of the data set itself, so that
+// every search finds something.
+#include "bench_context.h"
+#include "bench_searches.h"
+#include "isql_runner.h"
+
+#include "grid/grid_model.h"
+#include "objects/object_search.h"
+#include "operators/operator_search.h"
+
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace {
+
+// A text of one row of the data set: `sql` selects one text column.
+QString sampleText(const QString &sql)
+{
+    fb::Query q(BenchContext::instance().read(), sql);
+    return q.execFirst() ? q.value(0).toString().trimmed() : QString();
+}
+
+struct SearchCase
+{
+    const char *name;
+    std::function<SearchStatement()> statement;
+};
+
+QList<SearchCase> searchCases()
+{
+    return {
+        {"objects_by_name_part",
+         [] {
+             ObjectCriteria c;
+             c.namePart = sampleText(QStringLiteral("select NAME from MOBJ where ID = 50000")).mid(3, 6);
+             return c.statement();
+         }},
+        {"objects_by_name_part_found_nowhere", // every object is looked at
+         [] {
+             ObjectCriteria c;
+             c.namePart = QStringLiteral("Щъщ");
+             return c.statement();
+         }},
+        {"owner_by_name_start",
+         [] {
+             OwnerCriteria c;
+             c.kind = 0;
+             c.namePrefix = sampleText(QStringLiteral("select ONAME from OOWNERS where ID = 50000 and OKIND = 0")).left(6);
+             return c.statement();
+         }},
+        {"operators_by_name_part",
+         [] {
+             OmanSearchCriteria c;
+             c.name = sampleText(QStringLiteral("select ONAME from OMANAGERS where ID = 25000")).mid(2, 5);
+             const OmanSearchStatement s = BuildOmanSearch(c);
+             return SearchStatement{s.sql, s.parameters};
+         }},
+        {"operators_by_tax_number",
+         [] {
+             OmanSearchCriteria c;
+             c.dnom = sampleText(QStringLiteral("select ODNOM from OMANAGERS where ID = 25000"));
+             const OmanSearchStatement s = BuildOmanSearch(c);
+             return SearchStatement{s.sql, s.parameters};
+         }},
+    };
+}
+
+void firstRowsOfSearch(benchmark::State &state, const SearchCase &search)
+{
+    const SearchStatement statement = search.statement();
+    grid::GridModel model;
+    model.setReadAhead(false);
+    for (auto _ : state) {
+        model.clear();
+        BenchContext::instance().read().commit();
+        QElapsedTimer t;
+        t.start();
+        model.open(BenchContext::instance().read(), statement.sql, statement.parameters);
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    model.fetchAll();
+    state.counters["rows"] = model.rowCount();
+}
+
+// isql-fb running the search that finds nothing, as literal text: what the
+// engine itself needs to look at every object. The pattern is a constant of
+// this program, never typed text.
+void searchFoundNowhereInIsql(benchmark::State &state)
+{
+    const IsqlRunner isql(BenchContext::instance().path());
+    const QString sql = QStringLiteral("Select * from ViewMobj Where RID>0 AND (RNAME like '%Щъщ%' escape '\\') "
+                                       "Order by RNUM");
+    for (auto _ : state) {
+        const double ms = isql.run(sql);
+        if (ms < 0) {
+            state.SkipWithError("isql-fb failed");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+}
+
+} // namespace
+
+void registerSearchBenchmarks()
+{
+    static const QList<SearchCase> cases = searchCases();
+    for (const SearchCase &c : cases) {
+        benchmark::RegisterBenchmark((QStringLiteral("search/") + QString::fromLatin1(c.name)).toStdString().c_str(),
+                                     [&c](benchmark::State &s) { firstRowsOfSearch(s, c); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
+    }
+    if (IsqlRunner::available())
+        benchmark::RegisterBenchmark("search/objects_by_name_part_found_nowhere_isql", searchFoundNowhereInIsql)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+}

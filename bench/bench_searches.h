@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the benchmarks of the searches a clerk runs from the registers.
+void registerSearchBenchmarks();

@@ -1,5 +1,7 @@
 #include "bench_context.h"
 
+#include "grid/grid_model.h"
+
 #include <QFile>
 #include <QSysInfo>
 #include <QThread>
@@ -68,4 +70,10 @@ MachineInfo MachineInfo::read()
         }
     }
     return info;
+}
+
+void startAfresh(grid::GridModel &model)
+{
+    model.clear();
+    BenchContext::instance().read().commit();
 }

@@ -29,6 +29,14 @@ private:
     fb::Transaction m_read;
 };
 
+namespace grid {
+class GridModel;
+}
+
+// Empties a list and ends the read transaction, as a form does before it
+// reads its list again, so that every measurement starts from the same place.
+void startAfresh(grid::GridModel &model);
+
 // Where the benchmark runs: processors, their model, memory.
 struct MachineInfo
 {

@@ -43,8 +43,7 @@ void showView(grid::GridView &view, const RegisterList &list)
 // A form's refresh: commit the read transaction, run the statement again.
 void reopen(grid::GridModel &model, const RegisterList &list)
 {
-    model.clear();
-    BenchContext::instance().read().commit();
+    startAfresh(model);
     model.open(BenchContext::instance().read(), list.sql);
 }
 
@@ -53,8 +52,7 @@ void firstRows(benchmark::State &state, const RegisterList &list)
     grid::GridModel model;
     setUp(model, list);
     for (auto _ : state) {
-        model.clear();
-        BenchContext::instance().read().commit();
+        startAfresh(model);
         QElapsedTimer t;
         t.start();
         model.open(BenchContext::instance().read(), list.sql);
@@ -69,8 +67,7 @@ void firstRowsPainted(benchmark::State &state, const RegisterList &list)
     showView(view, list);
     QApplication::processEvents();
     for (auto _ : state) {
-        view.model()->clear();
-        BenchContext::instance().read().commit();
+        startAfresh(*view.model());
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
@@ -86,8 +83,7 @@ void fullLoad(benchmark::State &state, const RegisterList &list)
     grid::GridModel model;
     setUp(model, list);
     for (auto _ : state) {
-        model.clear();
-        BenchContext::instance().read().commit();
+        startAfresh(model);
         QElapsedTimer t;
         t.start();
         model.open(BenchContext::instance().read(), list.sql);
@@ -190,8 +186,7 @@ void keystrokeAfterOpening(benchmark::State &state, const RegisterList &list)
     double foundAfter = 0;
     int found = 0;
     for (auto _ : state) {
-        view.model()->clear();
-        BenchContext::instance().read().commit();
+        startAfresh(*view.model());
         QApplication::processEvents();
         QElapsedTimer opened;
         opened.start();
@@ -221,8 +216,7 @@ void readAhead(benchmark::State &state, const RegisterList &list)
     setUp(model, list);
     double longestPause = 0;
     for (auto _ : state) {
-        model.clear();
-        BenchContext::instance().read().commit();
+        startAfresh(model);
         QElapsedTimer t;
         t.start();
         model.open(BenchContext::instance().read(), list.sql);

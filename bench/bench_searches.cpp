@@ -76,8 +76,7 @@ void firstRowsOfSearch(benchmark::State &state, const SearchCase &search)
     grid::GridModel model;
     model.setReadAhead(false);
     for (auto _ : state) {
-        model.clear();
-        BenchContext::instance().read().commit();
+        startAfresh(model);
         QElapsedTimer t;
         t.start();
         model.open(BenchContext::instance().read(), statement.sql, statement.parameters);

@@ -20,13 +20,6 @@
 #include <functional>
 #include <memory>
 
-// Identifiers that pass their check digits.
-inline const QString kValidEgn = QStringLiteral("7501010010");
-inline const QString kOtherValidEgn = QStringLiteral("7503150026");
-inline const QString kValidBulstat = QStringLiteral("123456786");
-inline const QString kOtherValidBulstat = QStringLiteral("200000015");
-inline const QString kValidTaxNumber = QStringLiteral("1234567892");
-
 // A data module on a fresh database with a municipality, its settlements,
 // streets and kinds of objects; messages are answered from a script.
 class ObjectsTest : public DataModuleTest
@@ -43,23 +36,14 @@ protected:
         DataModuleTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char *sql : {
-                 "Update Cfg set Owner='Варна', RegionCode='03', NasmeCode='10135'",
-                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
-                 "values('03VAR06','03','VAR06','Варна','','Варна')",
-                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
-                 "values('10135','03','VAR06','Варна','гр.','гр.Варна')",
-                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
-                 "values('20001','03','VAR06','Каменар','с.','с.Каменар')",
-                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+        addVarnaMunicipality();
+        execAll({"Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
                  "values('30001','03','VAR01','Аврен','с.','с.Аврен')",
                  "Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(1,'ул.','Родопи','ул. Родопи')",
                  "Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(2,'бул.','Осми приморски полк',"
                  "'бул. Осми приморски полк')",
                  "Insert into ObjVid(ID,Name) values(1,'Магазин')",
-                 "Insert into ObjVid(ID,Name) values(2,'Ресторант')",
-             })
-            exec(QString::fromUtf8(sql));
+                 "Insert into ObjVid(ID,Name) values(2,'Ресторант')"});
         datam->CommitDefault();
         datam->ReadCfgDefaults();
     }

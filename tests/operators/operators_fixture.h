@@ -21,13 +21,6 @@
 #include <functional>
 #include <memory>
 
-// Identifiers that pass their check digits.
-inline const QString kEgn = QStringLiteral("7501010010");
-inline const QString kOtherEgn = QStringLiteral("7503150026");
-inline const QString kBulstat = QStringLiteral("123456786");
-inline const QString kOtherBulstat = QStringLiteral("200000015");
-inline const QString kTaxNumber = QStringLiteral("1234567892");
-
 // A data module on a fresh database with a municipality and its settlements;
 // messages are answered from a script.
 class OperatorsTest : public DataModuleTest
@@ -44,18 +37,10 @@ protected:
         DataModuleTest::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char *sql : {
-                 "Update Cfg set Owner='Варна', RegionCode='03', NasmeCode='10135', NamesInUpperCase=0",
+        addVarnaMunicipality();
+        execAll({"Update Cfg set NamesInUpperCase=0",
                  "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
-                 "values('03VAR06','03','VAR06','Варна','','Варна')",
-                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
-                 "values('10135','03','VAR06','Варна','гр.','гр.Варна')",
-                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
-                 "values('20001','03','VAR06','Каменар','с.','с.Каменар')",
-                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
-                 "values('40002','02','BGS04','Бургас','гр.','гр.Бургас')",
-             })
-            exec(QString::fromUtf8(sql));
+                 "values('40002','02','BGS04','Бургас','гр.','гр.Бургас')"});
         datam->CommitDefault();
         datam->ReadCfgDefaults();
         datam->ClearFirma();

@@ -37,8 +37,8 @@ void fillTrader(TfrmAddOmanF &f)
     typeText(f.edName, QStringLiteral("Зора"));
     f.edFdelo->setText(QStringLiteral("123/2004"));
     f.edAddr->setText(QStringLiteral("бул. Владислав 12"));
-    f.edBulstat->setText(kBulstat);
-    f.edDnom->setText(kTaxNumber);
+    f.edBulstat->setText(kValidBulstat);
+    f.edDnom->setText(kValidTaxNumber);
     f.edPkod->setText(QStringLiteral("9000"));
     f.edPhone->setText(QStringLiteral("052 600 600"));
 }
@@ -103,10 +103,10 @@ class TraderFormChecks : public OperatorsTest, public ::testing::WithParamInterf
 
 TEST_P(TraderFormChecks, RefusesWithTheFirstFailureAndSavesNothing)
 {
-    addOperator(QStringLiteral("Друг търговец"), TraderOperator, {}, kBulstat);
+    addOperator(QStringLiteral("Друг търговец"), TraderOperator, {}, kValidBulstat);
     TfrmAddOmanF form(0);
     fillTrader(form);
-    form.edBulstat->setText(kOtherBulstat);
+    form.edBulstat->setText(kOtherValidBulstat);
     GetParam().spoil(form);
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);
@@ -147,33 +147,33 @@ TEST_F(Operators, SoleTradersEgnServesAsTaxNumber)
 {
     TfrmAddOmanF form(0);
     fillTrader(form);
-    form.edDnom->setText(kEgn);
+    form.edDnom->setText(kValidEgn);
     form.btnSave->click();
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(text(QStringLiteral("Select ODNOM from Omanagers")), kEgn);
+    EXPECT_EQ(text(QStringLiteral("Select ODNOM from Omanagers")), kValidEgn);
 }
 
 TEST_F(Operators, EditingMayGiveATraderAnothersBulstat)
 {
-    addOperator(QStringLiteral("Първи"), TraderOperator, {}, kBulstat);
-    const int id = addOperator(QStringLiteral("Втори"), TraderOperator, {}, kOtherBulstat);
+    addOperator(QStringLiteral("Първи"), TraderOperator, {}, kValidBulstat);
+    const int id = addOperator(QStringLiteral("Втори"), TraderOperator, {}, kOtherValidBulstat);
     TfrmAddOmanF form(id);
     EXPECT_EQ(form.edName->text(), QStringLiteral("Втори"));
     EXPECT_EQ(form.cbRvid->keyValue().toInt(), 2);
-    form.edBulstat->setText(kBulstat);
+    form.edBulstat->setText(kValidBulstat);
     form.btnSave->click();
     EXPECT_TRUE(ui.messages.isEmpty());
     EXPECT_EQ(form.savedId(), id);
-    EXPECT_EQ(count(QStringLiteral("Select count(*) from Omanagers where OBULSTAT='%1'").arg(kBulstat)), 2);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Omanagers where OBULSTAT='%1'").arg(kValidBulstat)), 2);
 }
 
 TEST_F(Operators, NewTraderIsFilledFromTheFirmLookup)
 {
-    const int known = addOperator(QStringLiteral("Известна ООД"), TraderOperator, kTaxNumber, kBulstat,
+    const int known = addOperator(QStringLiteral("Известна ООД"), TraderOperator, kValidTaxNumber, kValidBulstat,
                                   QStringLiteral("77/2001"));
     exec(QStringLiteral("Update Omanagers set ADDR_BLOK='12', ADDR_PKOD=9002, OCOURTREG='02', ONASME='20001' "
                         "where Id=%1").arg(known));
-    datam->LookupFirma(kTaxNumber, kBulstat);
+    datam->LookupFirma(kValidTaxNumber, kValidBulstat);
     TfrmAddOmanF form(0);
     EXPECT_EQ(form.edName->text(), QStringLiteral("Известна ООД"));
     EXPECT_EQ(form.edFdelo->text(), QStringLiteral("77/2001"));
@@ -202,18 +202,18 @@ TEST_F(Operators, PersonIsWrittenWithHisOwnManagerRow)
 {
     TfrmAddOman2F form(0, PersonOperator);
     EXPECT_EQ(form.cbKind->keyValue().toInt(), 0);
-    fillPerson(form, kEgn);
+    fillPerson(form, kValidEgn);
     form.btnSave->click();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
     const int id = form.savedId();
     ASSERT_GT(id, 0);
     EXPECT_EQ(text(QStringLiteral("Select ODNOM||'|'||KINDCUST||'|'||ORVID||'|'||OCOURTREG||'|'||ADDR_JK "
                                   "from Omanagers where Id=%1").arg(id)),
-              kEgn + QStringLiteral("|0|0|0|Чайка"));
+              kValidEgn + QStringLiteral("|0|0|0|Чайка"));
     EXPECT_EQ(text(QStringLiteral("Select ONAME||'|'||EGN||'|'||REGIONCODE||'|'||NASMECODE||'|'||ADDR||'|'||POSTALCODE"
                                   "||'|'||EMAIL||'|'||KINDPERSON||'|'||STAT||'|'||RIND||'|'||ISALIEN||'|'||MOBJID "
                                   "from manager where Omanagers_id=%1").arg(id)),
-              QStringLiteral("Иван Петров Иванов|") + kEgn
+              QStringLiteral("Иван Петров Иванов|") + kValidEgn
                   + QStringLiteral("|03|10135|ул. Шипка 3|9010|ivan@example.bg|0|0|1|0|0"));
 }
 
@@ -238,9 +238,9 @@ TEST_F(Operators, PersonWithABadEgnIsRefused)
 
 TEST_F(Operators, SecondPersonWithTheSameEgnIsRefused)
 {
-    addOperator(QStringLiteral("Иван"), PersonOperator, kEgn);
+    addOperator(QStringLiteral("Иван"), PersonOperator, kValidEgn);
     TfrmAddOman2F form(0, PersonOperator);
-    fillPerson(form, kEgn);
+    fillPerson(form, kValidEgn);
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.first().text, QStringLiteral("Съществува в регистъра на лицата извършващи дейността лице с "
@@ -251,7 +251,7 @@ TEST_F(Operators, SecondPersonWithTheSameEgnIsRefused)
 
 TEST_F(Operators, ForeignPersonWithoutEnchIsNotTakenForATraderWithoutTaxNumber)
 {
-    addOperator(QStringLiteral("Без номер ООД"), TraderOperator, {}, kBulstat);
+    addOperator(QStringLiteral("Без номер ООД"), TraderOperator, {}, kValidBulstat);
     TfrmAddOman2F form(0, ForeignPersonOperator);
     fillPerson(form, {});
     form.btnSave->click();
@@ -263,7 +263,7 @@ TEST_F(Operators, FailedManagerRowLeavesNoPersonOperatorBehind)
 {
     failOn(QStringLiteral("MANAGER"), QStringLiteral("BEFORE INSERT"));
     TfrmAddOman2F form(0, PersonOperator);
-    fillPerson(form, kEgn);
+    fillPerson(form, kValidEgn);
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Error in Insert Omanagers")));
@@ -315,7 +315,7 @@ TEST_F(Operators, RegisterListsOperatorsByNameAndLocatesThePreselected)
 {
     addOperator(QStringLiteral("Бета"));
     const int alpha = addOperator(QStringLiteral("Алфа"));
-    addOperator(QStringLiteral("Гама"), PersonOperator, kEgn);
+    addOperator(QStringLiteral("Гама"), PersonOperator, kValidEgn);
     TfrmRegOManF form(alpha);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Регистър на лица извършващи дейността"));
     ASSERT_EQ(form.DBGridEh1->model()->rowCount(), 3);
@@ -350,18 +350,18 @@ TEST_F(Operators, DoubleClickPicksTheOperator)
 
 TEST_F(Operators, NewTraderThroughTheRegisterIsFoundByHisBulstatAndBecomesCurrent)
 {
-    addOperator(QStringLiteral("Стара ООД"), TraderOperator, kTaxNumber, kBulstat, QStringLiteral("9/1999"));
+    addOperator(QStringLiteral("Стара ООД"), TraderOperator, kValidTaxNumber, kValidBulstat, QStringLiteral("9/1999"));
     TfrmRegOManF reg;
     thenDialog<TfrmChosenKindPersonF>([](TfrmChosenKindPersonF *f) {
         f->cbKind->setKeyValue(1);
-        f->edBulstat->setText(kBulstat);
+        f->edBulstat->setText(kValidBulstat);
         f->btnOk->click();
     });
     thenDialog<TfrmAddOmanF>([](TfrmAddOmanF *f) {
         EXPECT_EQ(f->edFdelo->text(), QStringLiteral("9/1999")) << "filled from the firm lookup";
         // Saving it again as new is refused: the BULSTAT is taken.
         f->btnSave->click();
-        f->edBulstat->setText(kOtherBulstat);
+        f->edBulstat->setText(kOtherValidBulstat);
         f->edName->setText(QStringLiteral("Нова ООД"));
         f->btnSave->click();
     });
@@ -378,12 +378,12 @@ TEST_F(Operators, NewPersonThroughTheRegisterGetsHisManagerRow)
     TfrmRegOManF reg;
     thenDialog<TfrmChosenKindPersonF>([](TfrmChosenKindPersonF *f) {
         f->cbKind->setKeyValue(0);
-        f->edIdentifier->setText(kEgn);
+        f->edIdentifier->setText(kValidEgn);
         f->btnOk->click();
     });
     thenDialog<TfrmAddOman2F>([](TfrmAddOman2F *f) {
         EXPECT_EQ(f->edEgn->text(), QString()) << "the chooser's EGN serves only the lookup";
-        fillPerson(*f, kEgn);
+        fillPerson(*f, kValidEgn);
         f->btnSave->click();
     });
     reg.sbNew->trigger();
@@ -427,7 +427,7 @@ class RegisterDeleteRefusals : public OperatorsTest, public ::testing::WithParam
 TEST_P(RegisterDeleteRefusals, KeepTheOperatorAndHisManagers)
 {
     const int id = addOperator(QStringLiteral("Алфа"));
-    addManager(id, QStringLiteral("Управител"), kEgn);
+    addManager(id, QStringLiteral("Управител"), kValidEgn);
     exec(QString::fromUtf8(GetParam().reference).arg(id));
     TfrmRegOManF reg;
     reg.sbDelete->trigger();
@@ -452,9 +452,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Operators, DeletingAFreeOperatorRemovesHisManagersToo)
 {
     const int keep = addOperator(QStringLiteral("Бета"));
-    addManager(keep, QStringLiteral("Остава"), kOtherEgn);
+    addManager(keep, QStringLiteral("Остава"), kOtherValidEgn);
     const int id = addOperator(QStringLiteral("Алфа"));
-    addManager(id, QStringLiteral("Отива"), kEgn);
+    addManager(id, QStringLiteral("Отива"), kValidEgn);
     TfrmRegOManF reg;
     ASSERT_EQ(reg.DBGridEh1->currentKey().toInt(), id);
     ui.answers << QMessageBox::No;
@@ -473,7 +473,7 @@ TEST_F(Operators, DeletingAFreeOperatorRemovesHisManagersToo)
 TEST_F(Operators, FailedDeleteIsReportedAndLeavesEverything)
 {
     const int id = addOperator(QStringLiteral("Алфа"));
-    addManager(id, QStringLiteral("Управител"), kEgn);
+    addManager(id, QStringLiteral("Управител"), kValidEgn);
     failOn(QStringLiteral("OMANAGERS"), QStringLiteral("BEFORE DELETE"));
     TfrmRegOManF reg;
     ui.answers << QMessageBox::Yes;
@@ -487,10 +487,10 @@ TEST_F(Operators, FailedDeleteIsReportedAndLeavesEverything)
 TEST_F(Operators, RegisterSearchLocatesTheFoundOperator)
 {
     addOperator(QStringLiteral("Алфа"));
-    const int beta = addOperator(QStringLiteral("Бета"), TraderOperator, kTaxNumber);
+    const int beta = addOperator(QStringLiteral("Бета"), TraderOperator, kValidTaxNumber);
     TfrmRegOManF reg;
     thenDialog<TfrmSrchOmanagerF>([](TfrmSrchOmanagerF *f) {
-        f->edDnom->setText(kTaxNumber);
+        f->edDnom->setText(kValidTaxNumber);
         f->btnSearch->click();
         f->btnConfirm->click();
     });
@@ -514,10 +514,10 @@ protected:
     void SetUp() override
     {
         OperatorsTest::SetUp();
-        addOperator(QStringLiteral("ЗОРА ООД"), TraderOperator, kTaxNumber, kBulstat, QStringLiteral("12/2004"));
-        addOperator(QStringLiteral("Зорница ЕТ"), TraderOperator, kEgn, kOtherBulstat, QStringLiteral("13/2004"));
+        addOperator(QStringLiteral("ЗОРА ООД"), TraderOperator, kValidTaxNumber, kValidBulstat, QStringLiteral("12/2004"));
+        addOperator(QStringLiteral("Зорница ЕТ"), TraderOperator, kValidEgn, kOtherValidBulstat, QStringLiteral("13/2004"));
         addOperator(QStringLiteral("O'Brien Ltd"), TraderOperator, {}, {}, QStringLiteral("1'2"));
-        addOperator(QStringLiteral("Петър Петров"), PersonOperator, kOtherEgn);
+        addOperator(QStringLiteral("Петър Петров"), PersonOperator, kOtherValidEgn);
         addOperator(QStringLiteral("100% Био"), TraderOperator);
     }
 };
@@ -553,7 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"injection_in_name", {{}, {}, {}, QStringLiteral("' or 1=1 --")}, {}},
         SearchCase{"injection_in_bulstat", {{}, {}, QStringLiteral("1' or '1'='1"), {}}, {}},
         SearchCase{"statement_in_firm_file", {QStringLiteral("X'; DELETE FROM OMANAGERS; --"), {}, {}, {}}, {}},
-        SearchCase{"tax_number", {{}, kEgn, {}, {}}, {QStringLiteral("Зорница ЕТ")}},
+        SearchCase{"tax_number", {{}, kValidEgn, {}, {}}, {QStringLiteral("Зорница ЕТ")}},
         SearchCase{"bulstat_trimmed", {{}, {}, QStringLiteral(" 123456786 "), {}}, {QStringLiteral("ЗОРА ООД")}},
         SearchCase{"all_given_must_match", {QStringLiteral("12/2004"), {}, {}, QStringLiteral("Зорница")}, {}},
         SearchCase{"percent_is_a_wildcard_as_before", {{}, {}, {}, QStringLiteral("100%")},
@@ -609,13 +609,13 @@ TEST(OmanSearchStatement, BindsEveryValueAndLeavesTheTextFixed)
 
 TEST_F(Operators, ManagerIsAddedFromThePersonLookupAndListedWithHisData)
 {
-    const int person = addOperator(QStringLiteral("Петър Петров"), PersonOperator, kEgn);
+    const int person = addOperator(QStringLiteral("Петър Петров"), PersonOperator, kValidEgn);
     exec(QStringLiteral("Update manager set PHONE='052 111' where Omanagers_id=%1").arg(person));
     const int firm = addOperator(QStringLiteral("Зора ООД"));
     TfrmManPerOmanF list(firm, QStringLiteral("Към Фирма:Зора ООД"), 0);
     EXPECT_EQ(list.pnlCaption->text(), QStringLiteral("Към Фирма:Зора ООД"));
     thenDialog<TfrmAddManF>([](TfrmAddManF *f) {
-        f->edEgn->setText(kEgn);
+        f->edEgn->setText(kValidEgn);
         emit f->edEgn->editingFinished();
         EXPECT_EQ(f->edName->text(), QStringLiteral("Петър Петров"));
         EXPECT_EQ(f->edPhone->text(), QStringLiteral("052 111"));
@@ -649,7 +649,7 @@ TEST_P(ManagerFormChecks, RefuseInOrder)
 {
     const int firm = addOperator(QStringLiteral("Зора ООД"));
     TfrmAddManF form(0, firm);
-    form.edEgn->setText(kEgn);
+    form.edEgn->setText(kValidEgn);
     form.edName->setText(QStringLiteral("Иван Иванов"));
     form.edAddr->setText(QStringLiteral("ул. Шипка 1"));
     GetParam().spoil(form);
@@ -696,7 +696,7 @@ TEST_F(Operators, ForeignManagersNumberIsNotTested)
 
 TEST_F(Operators, EditedManagerKeepsHisStateAndHisWholeName)
 {
-    const int person = addOperator(QString(60, QChar(0x0416)), PersonOperator, kEgn);
+    const int person = addOperator(QString(60, QChar(0x0416)), PersonOperator, kValidEgn);
     const int id = count(QStringLiteral("Select Id from manager where Omanagers_id=%1").arg(person));
     exec(QStringLiteral("Update manager set Stat=3, Rind=7, MobjId=44 where Id=%1").arg(id));
     TfrmAddManF form(id, person);
@@ -712,8 +712,8 @@ TEST_F(Operators, EditedManagerKeepsHisStateAndHisWholeName)
 TEST_F(Operators, ManagerIsDeletedAfterConfirmationAndPickedByDoubleClick)
 {
     const int firm = addOperator(QStringLiteral("Зора ООД"));
-    const int first = addManager(firm, QStringLiteral("Първи"), kEgn);
-    const int second = addManager(firm, QStringLiteral("Втори"), kOtherEgn);
+    const int first = addManager(firm, QStringLiteral("Първи"), kValidEgn);
+    const int second = addManager(firm, QStringLiteral("Втори"), kOtherValidEgn);
     {
         TfrmManPerOmanF list(firm, QString(), first);
         ui.answers << QMessageBox::Yes;
@@ -734,12 +734,12 @@ TEST_F(Operators, ManagerIsDeletedAfterConfirmationAndPickedByDoubleClick)
 
 TEST_F(Operators, DocumentWindowShowsTheOperatorAndExchangesHimClearingTheManager)
 {
-    const int first = addOperator(QStringLiteral("Алфа"), TraderOperator, kTaxNumber, kBulstat);
+    const int first = addOperator(QStringLiteral("Алфа"), TraderOperator, kValidTaxNumber, kValidBulstat);
     const int second = addOperator(QStringLiteral("Бета"));
     exec(QStringLiteral("Insert into Docs(Id,Omanagers,Manager) values(30,%1,5)").arg(first));
     TfrmRegMyOManF form(30, first);
     ASSERT_EQ(form.DBGridEh1->model()->rowCount(), 1);
-    EXPECT_EQ(form.detailText(QStringLiteral("ROBULSTAT")), kBulstat);
+    EXPECT_EQ(form.detailText(QStringLiteral("ROBULSTAT")), kValidBulstat);
     EXPECT_EQ(form.detailText(QStringLiteral("RONASMENAME")), QStringLiteral("гр.Варна"));
 
     thenDialog<TfrmRegOManF>([](TfrmRegOManF *f) { f->sbExit->trigger(); });
@@ -780,7 +780,7 @@ TEST_F(Operators, DocumentWindowCannotDeleteTheDocumentsOperator)
 TEST_F(Operators, DocumentWindowDeletesAnOperatorNoLongerNamedAndNeedsLevelThree)
 {
     const int id = addOperator(QStringLiteral("Алфа"));
-    addManager(id, QStringLiteral("Управител"), kEgn);
+    addManager(id, QStringLiteral("Управител"), kValidEgn);
     TfrmRegMyOManF form(32, id);
     CurrentAccessLevel = 2;
     form.sbDelete->trigger();

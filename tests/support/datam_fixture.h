@@ -16,6 +16,13 @@
 #include <functional>
 #include <memory>
 
+// Identifiers that pass their check digits.
+inline const QString kValidEgn = QStringLiteral("7501010010");
+inline const QString kOtherValidEgn = QStringLiteral("7503150026");
+inline const QString kValidBulstat = QStringLiteral("123456786");
+inline const QString kOtherValidBulstat = QStringLiteral("200000015");
+inline const QString kValidTaxNumber = QStringLiteral("1234567892");
+
 // A data module on a fresh schema database, as the program has it after
 // start-up, with every message answered from a script. Subsystem fixtures add
 // their own rows after calling SetUp().
@@ -51,6 +58,19 @@ protected:
     {
         for (const char *sql : statements)
             exec(QString::fromUtf8(sql));
+    }
+
+    // The municipality of Varna as the configuration names it, with its seat
+    // and one village; a fixture commits after adding its own rows.
+    void addVarnaMunicipality()
+    {
+        execAll({"Update Cfg set Owner='Варна', RegionCode='03', NasmeCode='10135'",
+                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+                 "values('03VAR06','03','VAR06','Варна','','Варна')",
+                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+                 "values('10135','03','VAR06','Варна','гр.','гр.Варна')",
+                 "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
+                 "values('20001','03','VAR06','Каменар','с.','с.Каменар')"});
     }
 
     // The first column of the first row, read in a transaction of its own.

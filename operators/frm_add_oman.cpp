@@ -75,12 +75,10 @@ void OmanFormBase::buildForm(const QString &nameCaption, const QString &regionCa
     edPkod = DigitsEdit(4, this);
     form->addRow(QStringLiteral("Пощ.код"), edPkod);
     identifierRows(form);
-    edPhone = MaxLengthEdit(20, this);
-    form->addRow(QStringLiteral("Тел."), edPhone);
-    edFax = MaxLengthEdit(30, this);
-    form->addRow(QStringLiteral("Факс"), edFax);
-    edEmail = MaxLengthEdit(30, this);
-    form->addRow(QStringLiteral("E-mail"), edEmail);
+    const oman::ContactEdits contact = oman::addContactRows(form, this);
+    edPhone = contact.phone;
+    edFax = contact.fax;
+    edEmail = contact.email;
 
     layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);

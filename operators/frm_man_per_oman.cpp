@@ -188,12 +188,10 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
     edPkod = DigitsEdit(4, this);
     edPkod->setText(QStringLiteral("0"));
     form->addRow(QStringLiteral("Пощ.код"), edPkod);
-    edPhone = MaxLengthEdit(20, this);
-    form->addRow(QStringLiteral("Тел."), edPhone);
-    edFax = MaxLengthEdit(30, this);
-    form->addRow(QStringLiteral("Факс"), edFax);
-    edEmail = MaxLengthEdit(30, this);
-    form->addRow(QStringLiteral("E-mail"), edEmail);
+    const oman::ContactEdits contact = oman::addContactRows(form, this);
+    edPhone = contact.phone;
+    edFax = contact.fax;
+    edEmail = contact.email;
     layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
 
     m_record.operatorId = omanId;

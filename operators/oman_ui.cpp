@@ -31,6 +31,15 @@ AddressLists::AddressLists(QFormLayout *form, QWidget *parent, const QString &re
 {
 }
 
+ContactEdits addContactRows(QFormLayout *form, QWidget *parent)
+{
+    const ContactEdits edits{MaxLengthEdit(20, parent), MaxLengthEdit(30, parent), MaxLengthEdit(30, parent)};
+    form->addRow(QStringLiteral("Тел."), edits.phone);
+    form->addRow(QStringLiteral("Факс"), edits.fax);
+    form->addRow(QStringLiteral("E-mail"), edits.email);
+    return edits;
+}
+
 int postalCode(const QLineEdit *edit)
 {
     return edit->text().trimmed().toInt();

@@ -38,6 +38,15 @@ public:
     AddressLists(QFormLayout *form, QWidget *parent, const QString &regionCaption, const QString &nasmeCaption);
 };
 
+// The phone, fax and e-mail rows that end the address of an operator and of a manager.
+struct ContactEdits
+{
+    QLineEdit *phone;
+    QLineEdit *fax;
+    QLineEdit *email;
+};
+ContactEdits addContactRows(QFormLayout *form, QWidget *parent);
+
 // A postal code of up to four digits; 0 when empty.
 int postalCode(const QLineEdit *edit);
 

@@ -93,19 +93,6 @@ void fullLoad(benchmark::State &state, const RegisterList &list)
     state.counters["rows"] = model.rowCount();
 }
 
-void isqlFetch(benchmark::State &state, const QString &sql)
-{
-    const IsqlRunner isql(BenchContext::instance().path());
-    for (auto _ : state) {
-        const double ms = isql.run(sql);
-        if (ms < 0) {
-            state.SkipWithError("isql-fb failed");
-            break;
-        }
-        state.SetIterationTime(ms / 1000.0);
-    }
-}
-
 void sortByColumn(benchmark::State &state, const RegisterList &list)
 {
     grid::GridModel model;

@@ -86,23 +86,11 @@ void firstRowsOfSearch(benchmark::State &state, const SearchCase &search)
     state.counters["rows"] = model.rowCount();
 }
 
-// isql-fb running the search that finds nothing, as literal text: what the
-// engine itself needs to look at every object. The pattern is a constant of
-// this program, never typed text.
-void searchFoundNowhereInIsql(benchmark::State &state)
-{
-    const IsqlRunner isql(BenchContext::instance().path());
-    const QString sql = QStringLiteral("Select * from ViewMobj Where RID>0 AND (RNAME like '%Щъщ%' escape '\\') "
-                                       "Order by RNUM");
-    for (auto _ : state) {
-        const double ms = isql.run(sql);
-        if (ms < 0) {
-            state.SkipWithError("isql-fb failed");
-            break;
-        }
-        state.SetIterationTime(ms / 1000.0);
-    }
-}
+// The search that finds nothing as literal text for isql-fb: what the engine
+// itself needs to look at every object. The pattern is a constant of this
+// program, never typed text.
+const char kFoundNowhereLiteral[] =
+    "Select * from ViewMobj Where RID>0 AND (RNAME like '%Щъщ%' escape '\\') Order by RNUM";
 
 } // namespace
 
@@ -117,7 +105,8 @@ void registerSearchBenchmarks()
             ->Iterations(10);
     }
     if (IsqlRunner::available())
-        benchmark::RegisterBenchmark("search/objects_by_name_part_found_nowhere_isql", searchFoundNowhereInIsql)
+        benchmark::RegisterBenchmark("search/objects_by_name_part_found_nowhere_isql",
+                                     [](benchmark::State &s) { isqlFetch(s, QString::fromUtf8(kFoundNowhereLiteral)); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);

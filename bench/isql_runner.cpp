@@ -1,11 +1,14 @@
 #include "isql_runner.h"
 
+#include "bench_context.h"
 #include "db/win1251.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -44,4 +47,17 @@ double IsqlRunner::run(const QString &sql) const
     if (!isql.waitForFinished(600000) || isql.exitStatus() != QProcess::NormalExit || isql.exitCode() != 0)
         return -1;
     return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void isqlFetch(benchmark::State &state, const QString &sql)
+{
+    const IsqlRunner isql(BenchContext::instance().path());
+    for (auto _ : state) {
+        const double ms = isql.run(sql);
+        if (ms < 0) {
+            state.SkipWithError("isql-fb failed");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace benchmark {
+class State;
+}
+
 // Runs one statement through the engine's own command-line tool, isql-fb, on
 // the same database file, its output thrown away: how long the engine alone
 // takes to hand over the rows.
@@ -17,3 +21,6 @@ public:
 private:
     QString m_database;
 };
+
+// A benchmark of isql-fb running `sql` on the data set, one run per iteration.
+void isqlFetch(benchmark::State &state, const QString &sql);

@@ -84,16 +84,13 @@ QString StreetFullName(const QString &prefix, const QString &name, bool quoted)
     return prefix.trimmed() + QLatin1Char(' ') + (quoted ? QLatin1Char('"') + n + QLatin1Char('"') : n);
 }
 
-AddressStore::AddressStore(fb::Transaction &read, fb::Transaction &write)
-    : m_read(read)
-    , m_write(write)
-{
-}
+AddressStore::AddressStore(fb::Database &db) : m_db(db) {}
 
 QList<RegionRecord> AddressStore::regions()
 {
+    fb::ReadScope tr(m_db);
     QList<RegionRecord> out;
-    fb::Query q(m_read, kRegions);
+    fb::Query q(tr, kRegions);
     q.exec();
     while (q.next())
         out.append({q.str(QStringLiteral("REGIONCODE")), q.str(QStringLiteral("REGIONNAME"))});
@@ -102,8 +99,9 @@ QList<RegionRecord> AddressStore::regions()
 
 QList<MunicipalityRecord> AddressStore::municipalities(const QString &region, bool byName)
 {
+    fb::ReadScope tr(m_db);
     QList<MunicipalityRecord> out;
-    fb::Query q(m_read, byName ? kMunicipalitiesByName : kMunicipalities);
+    fb::Query q(tr, byName ? kMunicipalitiesByName : kMunicipalities);
     q.bind(QStringLiteral("pObl"), region);
     q.exec();
     while (q.next())
@@ -114,6 +112,7 @@ QList<MunicipalityRecord> AddressStore::municipalities(const QString &region, bo
 
 QList<SettlementRecord> AddressStore::settlements(const QString &region, const QString &cObs)
 {
+    fb::ReadScope tr(m_db);
     // The filters are appended as bound parameters, never as the typed text.
     QString sql = kSettlementsBase;
     if (!region.isEmpty())
@@ -121,7 +120,7 @@ QList<SettlementRecord> AddressStore::settlements(const QString &region, const Q
     if (!region.isEmpty() && !cObs.isEmpty())
         sql += QStringLiteral(" and cObs=:pObs");
     sql += kSettlementsOrder;
-    fb::Query q(m_read, sql);
+    fb::Query q(tr, sql);
     if (!region.isEmpty())
         q.bind(QStringLiteral("pObl"), region);
     if (!region.isEmpty() && !cObs.isEmpty())
@@ -135,7 +134,8 @@ QList<SettlementRecord> AddressStore::settlements(const QString &region, const Q
 
 QList<SettlementRecord> AddressStore::settlementsWithCode(const QString &code)
 {
-    fb::Query q(m_read, kSettlementByCode);
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kSettlementByCode);
     q.bind(QStringLiteral("pNasmeCode"), code);
     QList<SettlementRecord> out;
     q.exec();
@@ -146,8 +146,8 @@ QList<SettlementRecord> AddressStore::settlementsWithCode(const QString &code)
 
 void AddressStore::insertSettlement(const SettlementRecord &s)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, kInsertSettlement);
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kInsertSettlement);
         bindSettlement(q, s);
         q.exec();
     });
@@ -155,8 +155,8 @@ void AddressStore::insertSettlement(const SettlementRecord &s)
 
 void AddressStore::updateSettlement(const SettlementRecord &s)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, kUpdateSettlement);
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kUpdateSettlement);
         bindSettlement(q, s);
         q.exec();
     });
@@ -164,9 +164,10 @@ void AddressStore::updateSettlement(const SettlementRecord &s)
 
 QStringList AddressStore::settlementUsers(const QString &code)
 {
+    fb::ReadScope tr(m_db);
     QStringList out;
     for (const SettlementUse &use : kSettlementUses) {
-        fb::Query q(m_write, QString::fromLatin1(use.sql));
+        fb::Query q(tr, QString::fromLatin1(use.sql));
         q.bind(QStringLiteral("pCode"), code);
         if (q.execFirst())
             out << QString::fromUtf8(use.what);
@@ -177,10 +178,10 @@ QStringList AddressStore::settlementUsers(const QString &code)
 QStringList AddressStore::deleteSettlement(const QString &code)
 {
     // The check and the delete share one transaction, so what it saw is what it deletes.
-    return fb::inTransaction(m_write, [&] {
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         const QStringList users = settlementUsers(code);
         if (users.isEmpty()) {
-            fb::Query q(m_write, kDeleteSettlement);
+            fb::Query q(tr, kDeleteSettlement);
             q.bind(QStringLiteral("pNasmeCode"), code);
             q.exec();
         }
@@ -190,8 +191,9 @@ QStringList AddressStore::deleteSettlement(const QString &code)
 
 QList<StreetRecord> AddressStore::streets()
 {
+    fb::ReadScope tr(m_db);
     QList<StreetRecord> out;
-    fb::Query q(m_read, kStreets);
+    fb::Query q(tr, kStreets);
     q.exec();
     while (q.next())
         out.append(readStreet(q));
@@ -200,7 +202,8 @@ QList<StreetRecord> AddressStore::streets()
 
 bool AddressStore::street(int id, StreetRecord &out)
 {
-    fb::Query q(m_read, kStreetById);
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kStreetById);
     q.bind(QStringLiteral("pId"), id);
     if (!q.execFirst())
         return false;
@@ -210,8 +213,8 @@ bool AddressStore::street(int id, StreetRecord &out)
 
 int AddressStore::insertStreet(const StreetRecord &s)
 {
-    return fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, kInsertStreet);
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kInsertStreet);
         bindStreet(q, s);
         q.execFirst();
         return q.toInt(QStringLiteral("ID"));
@@ -220,8 +223,8 @@ int AddressStore::insertStreet(const StreetRecord &s)
 
 void AddressStore::updateStreet(const StreetRecord &s)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, kUpdateStreet);
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kUpdateStreet);
         bindStreet(q, s);
         q.bind(QStringLiteral("pId"), s.id);
         q.exec();
@@ -230,17 +233,18 @@ void AddressStore::updateStreet(const StreetRecord &s)
 
 bool AddressStore::streetInUse(int id)
 {
-    fb::Query q(m_write, kStreetUsers);
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kStreetUsers);
     q.bind(QStringLiteral("pId"), id);
     return q.execFirst();
 }
 
 bool AddressStore::deleteStreet(int id)
 {
-    return fb::inTransaction(m_write, [&] {
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         if (streetInUse(id))
             return false;
-        fb::Query q(m_write, kDeleteStreet);
+        fb::Query q(tr, kDeleteStreet);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
         return true;

@@ -48,13 +48,12 @@ QString SettlementFullName(const QString &prefix, const QString &name);
 // quotes when asked.
 QString StreetFullName(const QString &prefix, const QString &name, bool quoted);
 
-// Regions, municipalities, settlements and streets. Lists are read in the
-// transaction of the form that shows them; writes run in the write transaction
-// and are committed at once.
+// Regions, municipalities, settlements and streets. Each call reads in a read
+// scope of its own, or writes in one write scope committed before it returns.
 class AddressStore
 {
 public:
-    AddressStore(fb::Transaction &read, fb::Transaction &write);
+    explicit AddressStore(fb::Database &db);
 
     QList<RegionRecord> regions();
     // The municipalities of a region, by name when asked (else in key order).
@@ -83,6 +82,5 @@ private:
     QStringList settlementUsers(const QString &code);
     bool streetInUse(int id);
 
-    fb::Transaction &m_read;
-    fb::Transaction &m_write;
+    fb::Database &m_db;
 };

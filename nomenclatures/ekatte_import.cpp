@@ -108,6 +108,12 @@ QString EkatteImportReport::text() const
     return lines.join(QLatin1Char('\n'));
 }
 
+EkatteImporter::EkatteImporter(fb::Database &db)
+    : m_own(std::make_unique<fb::Transaction>(db))
+    , m_write(*m_own)
+{
+}
+
 EkatteImporter::EkatteImporter(fb::Transaction &write)
     : m_write(write)
 {

@@ -39,6 +39,9 @@ struct EkatteImportReport
 class EkatteImporter
 {
 public:
+    // Imports in a transaction of its own, started and ended by run().
+    explicit EkatteImporter(fb::Database &db);
+    // Imports in the caller's transaction (tools that load more with it).
     explicit EkatteImporter(fb::Transaction &write);
 
     // Called after every row: rows done, rows in all.
@@ -68,6 +71,7 @@ private:
     void storeEknm(const QString &code, const EknmRow &row, EkatteCounts &counts);
     void step();
 
+    std::unique_ptr<fb::Transaction> m_own;
     fb::Transaction &m_write;
     QHash<QString, QString> m_regionNames;   // REGIONCODE -> REGIONNAME
     QHash<QString, QString> m_regionLetters; // "VAR" -> "03"

@@ -21,8 +21,7 @@ constexpr int kNameLength = 40;
 
 TfrmEknmDialog::TfrmEknmDialog(const QString &caption, QWidget *parent)
     : QDialog(parent)
-    , m_read(Datam->db)
-    , m_store(m_read, Datam->trWrite)
+    , m_store(Datam->db)
 {
     setWindowTitle(caption);
     auto *layout = new QVBoxLayout(this);
@@ -53,8 +52,6 @@ TfrmEknmDialog::TfrmEknmDialog(const QString &caption, QWidget *parent)
 
     const QSignalBlocker block(dblRegions);
     try {
-        if (m_read.isActive())
-            m_read.commit();
         for (const RegionRecord &r : m_store.regions())
             dblRegions->addItem(r.name, r.code);
     } catch (const fb::Error &e) {
@@ -62,11 +59,6 @@ TfrmEknmDialog::TfrmEknmDialog(const QString &caption, QWidget *parent)
     }
     dblRegions->setCurrentIndex(-1);
     Edit1->setFocus();
-}
-
-TfrmEknmDialog::~TfrmEknmDialog()
-{
-    EndRead(m_read);
 }
 
 void TfrmEknmDialog::selectRegion(const QString &code)

@@ -13,7 +13,6 @@ class TfrmEknmDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ~TfrmEknmDialog() override;
 
     QLineEdit *Edit1 = nullptr; // code
     QComboBox *dblRegions = nullptr;
@@ -29,7 +28,6 @@ protected:
     void selectRegion(const QString &code);
     void selectMunicipality(const QString &cObs);
 
-    fb::Transaction m_read;
     AddressStore m_store;
 
 private:

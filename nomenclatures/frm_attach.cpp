@@ -46,9 +46,8 @@ QPixmap kindPicture(int kind)
 
 TfrmAttachF::TfrmAttachF(QWidget *parent)
     : NomenclatureListForm(QStringLiteral("Документи за прилагане към заявления"), parent)
-    , m_read(Datam->db)
-    , m_kinds(Datam->Transaction, Datam->trWrite, Datam->InsTransaction)
-    , m_store(m_read, Datam->trWrite, Datam->InsTransaction)
+    , m_kinds(Datam->db)
+    , m_store(Datam->db)
 {
     addToolBar(QStringLiteral("Редакция"), QStringLiteral("Премахни"), false);
     auto *group = new QGroupBox(QStringLiteral("Избор"));
@@ -74,18 +73,11 @@ TfrmAttachF::TfrmAttachF(QWidget *parent)
     dblReqKind->setCurrentIndex(-1);
 }
 
-TfrmAttachF::~TfrmAttachF()
-{
-    EndRead(m_read);
-}
-
 void TfrmAttachF::ReloadList()
 {
     if (dblReqKind->currentIndex() < 0)
         return;
     try {
-        if (m_read.isActive())
-            m_read.commit();
         m_rows = m_store.attachKinds(dblReqKind->currentData().toInt());
         m_open = true;
     } catch (const fb::Error &e) {
@@ -146,8 +138,7 @@ void TfrmAttachF::btnDeleteClick()
 TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget *parent)
     : QDialog(parent)
     , m_id(id)
-    , m_read(Datam->db)
-    , m_store(m_read, Datam->trWrite, Datam->InsTransaction)
+    , m_store(Datam->db)
 {
     setWindowTitle(id == 0 ? QStringLiteral("Нов документ за прилагане")
                            : QStringLiteral("Редакция на документ за прилагане"));
@@ -167,8 +158,6 @@ TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddAttachF::btnOKClick);
 
     try {
-        if (m_read.isActive())
-            m_read.commit();
         ReqKindRecord k;
         if (m_store.reqKind(reqKind, k))
             dblReqKind->addItem(k.name, k.id);
@@ -177,11 +166,6 @@ TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget
     }
     Edit1->setText(name);
     dblReqKind->setFocus();
-}
-
-TfrmAddAttachF::~TfrmAddAttachF()
-{
-    EndRead(m_read);
 }
 
 void TfrmAddAttachF::btnOKClick()

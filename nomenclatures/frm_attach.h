@@ -20,7 +20,6 @@ class TfrmAttachF : public NomenclatureListForm
     Q_OBJECT
 public:
     explicit TfrmAttachF(QWidget *parent = nullptr);
-    ~TfrmAttachF() override;
 
     QComboBox *dblReqKind = nullptr;
 
@@ -31,8 +30,7 @@ private:
     void btnEditClick() override;
     void btnDeleteClick() override;
 
-    fb::Transaction m_read;
-    KindsStore m_kinds;  // the kinds of incoming documents, in the default transaction
+    KindsStore m_kinds;  // the kinds of incoming documents
     KindsStore m_store;  // the list, in the form's own
     QList<AttachKindRecord> m_rows;
     bool m_open = false;
@@ -44,7 +42,6 @@ class TfrmAddAttachF : public QDialog
     Q_OBJECT
 public:
     TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget *parent = nullptr);
-    ~TfrmAddAttachF() override;
 
     QComboBox *dblReqKind = nullptr;
     QLineEdit *Edit1 = nullptr;
@@ -55,6 +52,5 @@ private:
     void btnOKClick();
 
     int m_id;
-    fb::Transaction m_read;
     KindsStore m_store;
 };

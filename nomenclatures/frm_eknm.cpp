@@ -17,8 +17,7 @@
 
 TfrmEknmF::TfrmEknmF(QWidget *parent)
     : NomenclatureListForm(QStringLiteral("Регистър на населени места"), parent)
-    , m_read(Datam->db)
-    , m_store(m_read, Datam->trWrite)
+    , m_store(Datam->db)
 {
     btnImport = addToolBar(QStringLiteral("Ред."), QStringLiteral("Трие"), true, {QStringLiteral("ЕКАТТЕ...")}).first();
     btnImport->setToolTip(QStringLiteral("Зареждане на областите, общините и населените места от класификатора ЕКАТТЕ"));
@@ -47,14 +46,8 @@ TfrmEknmF::TfrmEknmF(QWidget *parent)
     FormShow();
 }
 
-TfrmEknmF::~TfrmEknmF()
-{
-    EndRead(m_read);
-}
-
 void TfrmEknmF::FormShow()
 {
-    Datam->CommitDefault();
     // Only the administrator loads the national classifier.
     btnImport->setEnabled(CurrentAccessLevel >= 3);
     setListOpen(false);
@@ -117,8 +110,6 @@ void TfrmEknmF::ReloadList()
     const int obst = dblObst->currentIndex();
     const QString cObs = obst >= 0 && obst < m_municipalities.size() ? m_municipalities[obst].cObs : QString();
     try {
-        if (m_read.isActive())
-            m_read.commit();
         m_rows = m_store.settlements(region, cObs);
     } catch (const fb::Error &e) {
         ShowError(e.message());

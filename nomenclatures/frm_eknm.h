@@ -19,7 +19,6 @@ class TfrmEknmF : public NomenclatureListForm
     Q_OBJECT
 public:
     explicit TfrmEknmF(QWidget *parent = nullptr);
-    ~TfrmEknmF() override;
 
     QComboBox *dblRegions = nullptr;
     QComboBox *dblObst = nullptr;
@@ -40,7 +39,6 @@ private:
     void setListOpen(bool open);
     QString currentCode() const;
 
-    fb::Transaction m_read;
     AddressStore m_store;
     QList<SettlementRecord> m_rows;
     QList<MunicipalityRecord> m_municipalities;

@@ -132,7 +132,7 @@ void TfrmImportEkatteF::btnImportClick()
             if (!names[i].isEmpty())
                 tables[i] = ReadEkatteTable(names[i]);
         }
-        EkatteImporter importer(Datam->trWrite);
+        EkatteImporter importer(Datam->db);
         importer.progress = [this](int done, int total) {
             // Repainting every row would take longer than the import itself.
             if (done % 100 != 0 && done != total)

@@ -26,7 +26,7 @@ public:
 
 TfrmMoreTypsF::TfrmMoreTypsF(QWidget *parent)
     : QDialog(parent)
-    , m_store(Datam->Transaction, Datam->trWrite, Datam->InsTransaction)
+    , m_store(Datam->db)
 {
     setWindowTitle(QStringLiteral("Други номенклатури използвани в продукта"));
     auto *layout = new QVBoxLayout(this);

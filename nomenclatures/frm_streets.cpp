@@ -23,8 +23,7 @@ constexpr int kFullNameLength = 35;
 
 TfrmStreetsF::TfrmStreetsF(QWidget *parent)
     : NomenclatureListForm(QStringLiteral("Регистър Улици"), parent)
-    , m_read(Datam->db)
-    , m_store(m_read, Datam->trWrite)
+    , m_store(Datam->db)
 {
     addToolBar(QStringLiteral("Ред."), QStringLiteral("Трие"), true);
     addGrid(new ListModel({{QStringLiteral("Ул./Бул...."), 180},
@@ -36,17 +35,9 @@ TfrmStreetsF::TfrmStreetsF(QWidget *parent)
     DBGrid1->setFocus();
 }
 
-TfrmStreetsF::~TfrmStreetsF()
-{
-    EndRead(m_read);
-    Datam->CommitDefault();
-}
-
 void TfrmStreetsF::ReloadList()
 {
     try {
-        if (m_read.isActive())
-            m_read.commit();
         m_rows = m_store.streets();
     } catch (const fb::Error &e) {
         ShowError(e.message());
@@ -116,8 +107,7 @@ void TfrmStreetsF::btnSearchClick()
 TfrmAddStreetF::TfrmAddStreetF(int id, QWidget *parent)
     : QDialog(parent)
     , m_id(id)
-    , m_read(Datam->db)
-    , m_store(m_read, Datam->trWrite)
+    , m_store(Datam->db)
 {
     setWindowTitle(id == 0 ? QStringLiteral("Нов") : QStringLiteral("Редакция"));
     auto *layout = new QVBoxLayout(this);
@@ -140,11 +130,6 @@ TfrmAddStreetF::TfrmAddStreetF(int id, QWidget *parent)
     connect(Edit2, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!Edit2->text().isEmpty()); });
     btnOK->setEnabled(false);
     Edit1->setFocus();
-}
-
-TfrmAddStreetF::~TfrmAddStreetF()
-{
-    EndRead(m_read);
 }
 
 bool TfrmAddStreetF::Load()

@@ -20,7 +20,6 @@ class TfrmStreetsF : public NomenclatureListForm
     Q_OBJECT
 public:
     explicit TfrmStreetsF(QWidget *parent = nullptr);
-    ~TfrmStreetsF() override;
 
 private:
     void ReloadList();
@@ -29,7 +28,6 @@ private:
     void btnDeleteClick() override;
     void btnSearchClick() override;
 
-    fb::Transaction m_read;
     AddressStore m_store;
     QList<StreetRecord> m_rows;
 };
@@ -40,7 +38,6 @@ class TfrmAddStreetF : public QDialog
     Q_OBJECT
 public:
     explicit TfrmAddStreetF(int id, QWidget *parent = nullptr);
-    ~TfrmAddStreetF() override;
     // False (after a message) when the street is no longer there.
     bool Load();
 
@@ -54,6 +51,5 @@ private:
     void btnOKClick();
 
     int m_id;
-    fb::Transaction m_read;
     AddressStore m_store;
 };

@@ -15,8 +15,7 @@
 
 TfrmT_RvidF::TfrmT_RvidF(QWidget *parent)
     : NomenclatureListForm(QStringLiteral("Видове стопански субекти"), parent)
-    , m_read(Datam->db)
-    , m_store(m_read, Datam->trWrite, Datam->InsTransaction)
+    , m_store(Datam->db)
 {
     addToolBar(QStringLiteral("Ред."), QStringLiteral("Трие"), false);
     addGrid(new ListModel({{QStringLiteral("F_INI"), 70, true}, {QStringLiteral("NAME"), 300}}, this));
@@ -25,16 +24,9 @@ TfrmT_RvidF::TfrmT_RvidF(QWidget *parent)
     DBGrid1->setFocus();
 }
 
-TfrmT_RvidF::~TfrmT_RvidF()
-{
-    EndRead(m_read);
-}
-
 void TfrmT_RvidF::ReloadList()
 {
     try {
-        if (m_read.isActive())
-            m_read.commit();
         m_rows = m_store.entityKinds();
     } catch (const fb::Error &e) {
         ShowError(e.message());
@@ -96,8 +88,7 @@ void TfrmT_RvidF::btnDeleteClick()
 TfrmAddT_rvidF::TfrmAddT_rvidF(int id, QWidget *parent)
     : QDialog(parent)
     , m_id(id)
-    , m_read(Datam->db)
-    , m_store(m_read, Datam->trWrite, Datam->InsTransaction)
+    , m_store(Datam->db)
 {
     setWindowTitle(id == 0 ? QStringLiteral("Нов") : QStringLiteral("Редакция"));
     auto *layout = new QVBoxLayout(this);
@@ -116,11 +107,6 @@ TfrmAddT_rvidF::TfrmAddT_rvidF(int id, QWidget *parent)
     connect(Edit2, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!Edit2->text().isEmpty()); });
     btnOK->setEnabled(false);
     Edit1->setFocus();
-}
-
-TfrmAddT_rvidF::~TfrmAddT_rvidF()
-{
-    EndRead(m_read);
 }
 
 bool TfrmAddT_rvidF::Load()

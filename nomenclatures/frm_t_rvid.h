@@ -19,7 +19,6 @@ class TfrmT_RvidF : public NomenclatureListForm
     Q_OBJECT
 public:
     explicit TfrmT_RvidF(QWidget *parent = nullptr);
-    ~TfrmT_RvidF() override;
 
 private:
     void ReloadList();
@@ -28,7 +27,6 @@ private:
     void btnEditClick() override;
     void btnDeleteClick() override;
 
-    fb::Transaction m_read;
     KindsStore m_store;
     QList<EntityKindRecord> m_rows;
 };
@@ -39,7 +37,6 @@ class TfrmAddT_rvidF : public QDialog
     Q_OBJECT
 public:
     explicit TfrmAddT_rvidF(int id, QWidget *parent = nullptr);
-    ~TfrmAddT_rvidF() override;
     bool Load();
 
     QLineEdit *Edit1 = nullptr; // short form
@@ -51,6 +48,5 @@ private:
     void btnOKClick();
 
     int m_id;
-    fb::Transaction m_read;
     KindsStore m_store;
 };

@@ -14,7 +14,7 @@
 
 TfrmVidObjF::TfrmVidObjF(QWidget *parent)
     : NomenclatureListForm(QStringLiteral("Видове обекти"), parent)
-    , m_store(Datam->Transaction, Datam->trWrite, Datam->InsTransaction)
+    , m_store(Datam->db)
 {
     addToolBar(QStringLiteral("Ред."), QStringLiteral("Трие"), true);
     addGrid(new ListModel({{QStringLiteral("Вид обект"), 360}}, this));
@@ -40,7 +40,6 @@ TfrmVidObjF::TfrmVidObjF(QWidget *parent)
 
 void TfrmVidObjF::ReloadList()
 {
-    Datam->CommitDefault();
     try {
         m_rows = m_store.objectKinds();
         m_open = true;

@@ -56,17 +56,13 @@ void bindAttachKind(fb::Query &q, const AttachKindRecord &k)
 
 } // namespace
 
-KindsStore::KindsStore(fb::Transaction &read, fb::Transaction &write, fb::Transaction &insert)
-    : m_read(read)
-    , m_write(write)
-    , m_insert(insert)
-{
-}
+KindsStore::KindsStore(fb::Database &db) : m_db(db) {}
 
 QList<EntityKindRecord> KindsStore::entityKinds()
 {
+    fb::ReadScope tr(m_db);
     QList<EntityKindRecord> out;
-    fb::Query q(m_read, kEntityKinds);
+    fb::Query q(tr, kEntityKinds);
     q.exec();
     while (q.next())
         out.append(readEntityKind(q));
@@ -75,7 +71,8 @@ QList<EntityKindRecord> KindsStore::entityKinds()
 
 bool KindsStore::entityKind(int id, EntityKindRecord &out)
 {
-    fb::Query q(m_read, kEntityKindById);
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kEntityKindById);
     q.bind(QStringLiteral("pId"), id);
     if (!q.execFirst())
         return false;
@@ -85,8 +82,8 @@ bool KindsStore::entityKind(int id, EntityKindRecord &out)
 
 int KindsStore::insertEntityKind(const EntityKindRecord &k)
 {
-    return fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, kInsertEntityKind);
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kInsertEntityKind);
         q.bind(QStringLiteral("pF_ini"), k.fIni);
         q.bind(QStringLiteral("pName"), k.name);
         q.execFirst();
@@ -96,8 +93,8 @@ int KindsStore::insertEntityKind(const EntityKindRecord &k)
 
 void KindsStore::updateEntityKind(const EntityKindRecord &k)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, kUpdateEntityKind);
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kUpdateEntityKind);
         q.bind(QStringLiteral("pF_ini"), k.fIni);
         q.bind(QStringLiteral("pName"), k.name);
         q.bind(QStringLiteral("pId"), k.id);
@@ -107,12 +104,12 @@ void KindsStore::updateEntityKind(const EntityKindRecord &k)
 
 bool KindsStore::deleteEntityKind(int id)
 {
-    return fb::inTransaction(m_write, [&] {
-        fb::Query users(m_write, kEntityKindUsers);
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query users(tr, kEntityKindUsers);
         users.bind(QStringLiteral("pId"), id);
         if (users.execFirst())
             return false;
-        fb::Query q(m_write, kDeleteEntityKind);
+        fb::Query q(tr, kDeleteEntityKind);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
         return true;
@@ -121,8 +118,9 @@ bool KindsStore::deleteEntityKind(int id)
 
 QList<ObjectKindRecord> KindsStore::objectKinds()
 {
+    fb::ReadScope tr(m_db);
     QList<ObjectKindRecord> out;
-    fb::Query q(m_read, kObjectKinds);
+    fb::Query q(tr, kObjectKinds);
     q.exec();
     while (q.next())
         out.append({q.toInt(QStringLiteral("ID")), q.str(QStringLiteral("NAME"))});
@@ -131,8 +129,8 @@ QList<ObjectKindRecord> KindsStore::objectKinds()
 
 int KindsStore::insertObjectKind(const QString &name)
 {
-    return fb::inTransaction(m_insert, [&] {
-        fb::Query q(m_insert, kInsertObjectKind);
+    return fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
+        fb::Query q(tr, kInsertObjectKind);
         q.bind(QStringLiteral("Name"), name);
         q.execFirst();
         return q.toInt(QStringLiteral("ID"));
@@ -141,8 +139,8 @@ int KindsStore::insertObjectKind(const QString &name)
 
 void KindsStore::updateObjectKind(int id, const QString &name)
 {
-    fb::inTransaction(m_insert, [&] {
-        fb::Query q(m_insert, kUpdateObjectKind);
+    fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
+        fb::Query q(tr, kUpdateObjectKind);
         q.bind(QStringLiteral("Name"), name);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
@@ -151,12 +149,12 @@ void KindsStore::updateObjectKind(int id, const QString &name)
 
 bool KindsStore::deleteObjectKind(int id)
 {
-    return fb::inTransaction(m_write, [&] {
-        fb::Query users(m_write, kObjectKindUsers);
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query users(tr, kObjectKindUsers);
         users.bind(QStringLiteral("Vid"), id);
         if (users.execFirst())
             return false;
-        fb::Query q(m_write, kDeleteObjectKind);
+        fb::Query q(tr, kDeleteObjectKind);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
         return true;
@@ -165,8 +163,9 @@ bool KindsStore::deleteObjectKind(int id)
 
 QList<ReqKindRecord> KindsStore::reqKinds()
 {
+    fb::ReadScope tr(m_db);
     QList<ReqKindRecord> out;
-    fb::Query q(m_read, kReqKinds);
+    fb::Query q(tr, kReqKinds);
     q.exec();
     while (q.next())
         out.append({q.toInt(QStringLiteral("ID")), q.str(QStringLiteral("NAME"))});
@@ -175,7 +174,8 @@ QList<ReqKindRecord> KindsStore::reqKinds()
 
 bool KindsStore::reqKind(int id, ReqKindRecord &out)
 {
-    fb::Query q(m_read, kReqKindById);
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kReqKindById);
     q.bind(QStringLiteral("pId"), id);
     if (!q.execFirst())
         return false;
@@ -185,8 +185,9 @@ bool KindsStore::reqKind(int id, ReqKindRecord &out)
 
 QList<AttachKindRecord> KindsStore::attachKinds(int reqKind)
 {
+    fb::ReadScope tr(m_db);
     QList<AttachKindRecord> out;
-    fb::Query q(m_read, kAttachKinds);
+    fb::Query q(tr, kAttachKinds);
     q.bind(QStringLiteral("pReqKind"), reqKind);
     q.exec();
     while (q.next())
@@ -196,8 +197,8 @@ QList<AttachKindRecord> KindsStore::attachKinds(int reqKind)
 
 int KindsStore::insertAttachKind(const AttachKindRecord &k)
 {
-    return fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, kInsertAttachKind);
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kInsertAttachKind);
         bindAttachKind(q, k);
         q.execFirst();
         return q.toInt(QStringLiteral("ID"));
@@ -206,8 +207,8 @@ int KindsStore::insertAttachKind(const AttachKindRecord &k)
 
 void KindsStore::updateAttachKind(const AttachKindRecord &k)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, kUpdateAttachKind);
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kUpdateAttachKind);
         bindAttachKind(q, k);
         q.bind(QStringLiteral("pId"), k.id);
         q.exec();
@@ -216,8 +217,8 @@ void KindsStore::updateAttachKind(const AttachKindRecord &k)
 
 void KindsStore::deleteAttachKind(int id)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, kDeleteAttachKind);
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kDeleteAttachKind);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
     });
@@ -225,10 +226,11 @@ void KindsStore::deleteAttachKind(int id)
 
 QStringList KindsStore::otherKindNames(int index)
 {
+    fb::ReadScope tr(m_db);
     QStringList out;
     if (index < 1 || index >= int(std::size(kOtherKinds)))
         return out;
-    fb::Query q(m_read, QString::fromLatin1(kOtherKinds[index]));
+    fb::Query q(tr, QString::fromLatin1(kOtherKinds[index]));
     q.exec();
     while (q.next())
         out << q.str(QStringLiteral("NAME"));

@@ -37,12 +37,12 @@ struct ReqKindRecord
     QString name;
 };
 
-// The code tables of kinds. Lists are read in the caller's transaction; every
-// write runs in its own committed transaction.
+// The code tables of kinds. Each call reads in a read scope of its own, or
+// writes in one write scope committed before it returns.
 class KindsStore
 {
 public:
-    KindsStore(fb::Transaction &read, fb::Transaction &write, fb::Transaction &insert);
+    explicit KindsStore(fb::Database &db);
 
     QList<EntityKindRecord> entityKinds();
     bool entityKind(int id, EntityKindRecord &out);
@@ -69,7 +69,5 @@ public:
     QStringList otherKindNames(int index);
 
 private:
-    fb::Transaction &m_read;
-    fb::Transaction &m_write;
-    fb::Transaction &m_insert;
+    fb::Database &m_db;
 };

@@ -98,12 +98,3 @@ EditorButtons AddEditorButtons(QDialog *dialog, QBoxLayout *layout, const QStrin
     return b;
 }
 
-void EndRead(fb::Transaction &tr)
-{
-    try {
-        if (tr.isActive())
-            tr.commit();
-    } catch (const fb::Error &) {
-        // Only reads ran in it.
-    }
-}

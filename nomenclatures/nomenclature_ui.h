@@ -11,9 +11,6 @@ class QBoxLayout;
 class QDialog;
 class QPushButton;
 class QTableView;
-namespace fb {
-class Transaction;
-}
 namespace grid {
 class GridView;
 }
@@ -104,6 +101,3 @@ bool SaveEdited(int &id, Insert &&insert, Update &&update, const QString &errorP
     return true;
 }
 
-// Ends a form's read transaction as the form closes. Only reads ran in it, and a failed
-// commit is left to the transaction's own rollback.
-void EndRead(fb::Transaction &tr);

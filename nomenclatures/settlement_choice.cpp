@@ -25,21 +25,21 @@ SettlementChoice::SettlementChoice(QFormLayout *form, QWidget *parent, const QSt
     connect(cbNasme, &widgets::LookupCombo::keyChanged, this, [this] { lblPrefix->setText(cbNasme->shownText(1)); });
 }
 
-void SettlementChoice::load(fb::Transaction &tr)
+void SettlementChoice::load(fb::Database &db)
 {
-    m_tr = &tr;
-    cbRegion->load(tr, m_statements.regions, QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
+    m_db = &db;
+    cbRegion->load(db, m_statements.regions, QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
 }
 
 void SettlementChoice::loadSettlements()
 {
     const QString code = region();
-    if (!m_tr || code.isEmpty()) {
+    if (!m_db || code.isEmpty()) {
         cbNasme->setRows({});
         return;
     }
     try {
-        cbNasme->load(*m_tr, m_statements.settlements, QStringLiteral("NASMECODE"), m_statements.settlementColumns,
+        cbNasme->load(*m_db, m_statements.settlements, QStringLiteral("NASMECODE"), m_statements.settlementColumns,
                       {{m_statements.regionParameter, code}});
     } catch (const fb::Error &e) {
         ShowError(e.message());

@@ -9,7 +9,7 @@ class QLabel;
 class QWidget;
 
 namespace fb {
-class Transaction;
+class Database;
 }
 namespace widgets {
 class LookupCombo;
@@ -33,7 +33,7 @@ public:
     SettlementChoice(QFormLayout *form, QWidget *parent, const QString &regionCaption, const QString &nasmeCaption,
                      Statements statements);
 
-    void load(fb::Transaction &tr);
+    void load(fb::Database &db);
     // The region (with its settlements) and the settlement, where they are in the lists.
     void choose(const QString &region, const QString &nasme);
     // The administration's region and settlement.
@@ -50,5 +50,5 @@ private:
     void loadSettlements();
 
     Statements m_statements;
-    fb::Transaction *m_tr = nullptr;
+    fb::Database *m_db = nullptr;
 };

@@ -19,30 +19,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-void withExtData(MobjRecord &m)
-{
-    const TObjExt &ext = Datam->CurrentObjExt;
-    m.sNum = ext.SNum;
-    m.sDate = ext.SDate;
-    m.sprObjNum = ext.SprObjNum;
-    m.sprObjDate = ext.SprObjDate;
-}
-
-void loadExtData(const MobjRecord &m)
-{
-    Datam->CurrentObjExt = TObjExt{m.sNum, m.sDate, m.sprObjNum, m.sprObjDate};
-}
-
-} // namespace
-
 // --- TfrmAddMobjF -------------------------------------------------------------
 
 TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
     : QDialog(parent)
-    , trLoad(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
-    , m_store(*trLoad, Datam->trWrite)
+    , m_store(Datam->db)
     , m_id(mobjId)
 {
     setWindowTitle(QStringLiteral("Добавяне на нов обект"));
@@ -59,21 +40,21 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
 
     connect(fields->btnVid, &QPushButton::clicked, this, &TfrmAddMobjF::btnVidClick);
     connect(fields->btnStreet, &QPushButton::clicked, this, &TfrmAddMobjF::btnStreetClick);
-    connect(fields->btnExt, &QPushButton::clicked, this, [] { EditObjExt(); });
+    connect(fields->btnExt, &QPushButton::clicked, this, &TfrmAddMobjF::btnExtClick);
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddMobjF::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     fields->setUpperCaseName(Datam->NamesInUpperCase == 1);
     try {
-        fields->loadLookups(*trLoad);
+        fields->loadLookups(Datam->db);
         MobjRecord m;
         if (m_id > 0 && m_store.load(m_id, m)) {
-            fields->loadRegion(*trLoad, m.regionCode);
+            fields->loadRegion(Datam->db, m.regionCode);
             fields->setRecord(m);
             cbCategory->setCurrentIndex(qBound(0, m.category, 5));
-            loadExtData(m);
+            extra = m.extra;
         } else {
-            fields->loadRegion(*trLoad, Datam->DefaultRegionCode);
+            fields->loadRegion(Datam->db, Datam->DefaultRegionCode);
             fields->cbRegion->setCurrentIndex(fields->cbRegion->count() > 0 ? 0 : -1);
             fields->cbNasme->setKeyValue(Datam->DefaultNasmeCode);
             cbCategory->setCurrentIndex(0);
@@ -81,13 +62,7 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    CommitQuietly(*trLoad);
     fields->cbVid->setFocus();
-}
-
-TfrmAddMobjF::~TfrmAddMobjF()
-{
-    CommitQuietly(*trLoad);
 }
 
 void TfrmAddMobjF::btnVidClick()
@@ -96,22 +71,26 @@ void TfrmAddMobjF::btnVidClick()
         return;
     ChooseObjectKind();
     try {
-        fields->reloadKinds(*trLoad);
+        fields->reloadKinds(Datam->db);
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    CommitQuietly(*trLoad);
 }
 
 void TfrmAddMobjF::btnStreetClick()
 {
     ShowStreets();
     try {
-        fields->reloadStreets(*trLoad);
+        fields->reloadStreets(Datam->db);
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    CommitQuietly(*trLoad);
+}
+
+void TfrmAddMobjF::btnExtClick()
+{
+    if (const auto edited = EditObjExt(extra))
+        extra = *edited;
 }
 
 void TfrmAddMobjF::btnSaveClick()
@@ -121,7 +100,7 @@ void TfrmAddMobjF::btnSaveClick()
     MobjRecord m = fields->record();
     m.id = m_id;
     m.category = cbCategory->currentIndex();
-    withExtData(m);
+    m.extra = extra;
     try {
         if (m_id > 0)
             m_store.update(m);
@@ -138,8 +117,7 @@ void TfrmAddMobjF::btnSaveClick()
 
 TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
     : QDialog(parent)
-    , trLoad(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
-    , m_store(*trLoad, Datam->InsTransaction)
+    , m_store(Datam->db)
     , m_docId(docId)
     , m_id(mobjId)
 {
@@ -158,18 +136,18 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
     fields->btnVid->hide();
     fields->btnStreet->hide();
 
-    connect(fields->btnExt, &QPushButton::clicked, this, [] { EditObjExt(); });
+    connect(fields->btnExt, &QPushButton::clicked, this, &TfrmAddMobjMoreF::btnExtClick);
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddMobjMoreF::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     fields->setUpperCaseName(true);
     try {
-        fields->loadLookups(*trLoad);
+        fields->loadLookups(Datam->db);
         MobjRecord m;
         if (m_id > 0 && m_store.load(m_id, m)) {
-            fields->loadRegion(*trLoad, m.regionCode);
+            fields->loadRegion(Datam->db, m.regionCode);
             fields->setRecord(m);
-            loadExtData(m);
+            extra = m.extra;
             DocObjLink l;
             if (m_store.link(m_docId, m_id, l)) {
                 m_idx = l.mobjIdx;
@@ -177,8 +155,7 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
             }
         } else {
             m_id = 0;
-            Datam->ClearObjExt();
-            fields->loadRegion(*trLoad, Datam->DefaultRegionCode);
+            fields->loadRegion(Datam->db, Datam->DefaultRegionCode);
             fields->cbRegion->setCurrentIndex(-1);
             m_idx = m_store.maxMobjIdx(m_docId) + 1;
             edFromDate->setDate(QDate::currentDate());
@@ -187,13 +164,13 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    CommitQuietly(*trLoad);
     fields->cbVid->setFocus();
 }
 
-TfrmAddMobjMoreF::~TfrmAddMobjMoreF()
+void TfrmAddMobjMoreF::btnExtClick()
 {
-    CommitQuietly(*trLoad);
+    if (const auto edited = EditObjExt(extra))
+        extra = *edited;
 }
 
 void TfrmAddMobjMoreF::btnSaveClick()
@@ -202,7 +179,7 @@ void TfrmAddMobjMoreF::btnSaveClick()
         return;
     MobjRecord m = fields->record();
     m.id = m_id;
-    withExtData(m);
+    m.extra = extra;
     const DocObjLink link{m_docId, m_idx, edFromDate->date()};
     try {
         if (m_id > 0) {
@@ -219,7 +196,7 @@ void TfrmAddMobjMoreF::btnSaveClick()
 
 // --- TfrmObjExtF --------------------------------------------------------------
 
-TfrmObjExtF::TfrmObjExtF(QWidget *parent) : QDialog(parent)
+TfrmObjExtF::TfrmObjExtF(const MobjExtra &extra, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Допълнителни данни за обекта"));
     auto *layout = new QVBoxLayout(this);
@@ -237,27 +214,24 @@ TfrmObjExtF::TfrmObjExtF(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Дата"), edSprObjDate);
     layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
 
-    const TObjExt &ext = Datam->CurrentObjExt;
-    edSNum->setText(ext.SNum);
-    edSDate->setText(ext.SDate);
-    edSprObjNum->setText(ext.SprObjNum);
-    edSprObjDate->setText(ext.SprObjDate);
+    edSNum->setText(extra.sNum);
+    edSDate->setText(extra.sDate);
+    edSprObjNum->setText(extra.sprObjNum);
+    edSprObjDate->setText(extra.sprObjDate);
 
-    connect(btnOk, &QPushButton::clicked, this, &TfrmObjExtF::btnOkClick);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmObjExtF::btnOkClick()
+MobjExtra TfrmObjExtF::extra() const
 {
-    Datam->CurrentObjExt = TObjExt{edSNum->text(), edSDate->text(), edSprObjNum->text(), edSprObjDate->text()};
-    accept();
+    return {edSNum->text(), edSDate->text(), edSprObjNum->text(), edSprObjDate->text()};
 }
 
 // --- opening routines -----------------------------------------------------------
 
 bool EditMobj(int mobjId)
 {
-    Datam->ClearObjExt();
     TfrmAddMobjF form(mobjId, QApplication::activeWindow());
     return form.exec() == QDialog::Accepted;
 }
@@ -268,8 +242,10 @@ bool EditMobjMore(int docId, int mobjId)
     return form.exec() == QDialog::Accepted;
 }
 
-bool EditObjExt()
+std::optional<MobjExtra> EditObjExt(const MobjExtra &extra)
 {
-    TfrmObjExtF form(QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    TfrmObjExtF form(extra, QApplication::activeWindow());
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.extra();
 }

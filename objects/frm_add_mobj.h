@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-#include <memory>
-
 class MobjFields;
 class QComboBox;
 class QLineEdit;
@@ -21,12 +19,14 @@ class TfrmAddMobjF : public QDialog
     Q_OBJECT
 public:
     explicit TfrmAddMobjF(int mobjId, QWidget *parent = nullptr);
-    ~TfrmAddMobjF() override;
 
     MobjFields *fields = nullptr;
     QComboBox *cbCategory = nullptr;
     QPushButton *btnSave = nullptr;
     QPushButton *btnExit = nullptr;
+
+    // The extra data saved with the object: loaded with it, edited by its own dialog.
+    MobjExtra extra;
 
     // The key of the saved object (a new one's as the insert returned it).
     int savedId() const { return m_id; }
@@ -34,9 +34,9 @@ public:
 private:
     void btnVidClick();
     void btnStreetClick();
+    void btnExtClick();
     void btnSaveClick();
 
-    std::unique_ptr<fb::Transaction> trLoad;
     ObjectStore m_store;
     int m_id;
 };
@@ -47,7 +47,6 @@ class TfrmAddMobjMoreF : public QDialog
     Q_OBJECT
 public:
     TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent = nullptr);
-    ~TfrmAddMobjMoreF() override;
 
     MobjFields *fields = nullptr;
     widgets::DateLineEdit *edFromDate = nullptr;
@@ -55,24 +54,29 @@ public:
     QPushButton *btnSave = nullptr;
     QPushButton *btnExit = nullptr;
 
+    MobjExtra extra;
+
     int savedId() const { return m_id; }
 
 private:
+    void btnExtClick();
     void btnSaveClick();
 
-    std::unique_ptr<fb::Transaction> trLoad;
     ObjectStore m_store;
     int m_docId;
     int m_id;
     int m_idx = 0;
 };
 
-// The four extra values of the object being edited (Datam->CurrentObjExt).
+// The four extra values of the object being edited, shown from the record given;
+// extra() is what was typed.
 class TfrmObjExtF : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmObjExtF(QWidget *parent = nullptr);
+    explicit TfrmObjExtF(const MobjExtra &extra, QWidget *parent = nullptr);
+
+    MobjExtra extra() const;
 
     QLineEdit *edSNum = nullptr;
     widgets::DateLineEdit *edSDate = nullptr;
@@ -81,6 +85,4 @@ public:
     QPushButton *btnOk = nullptr;
     QPushButton *btnExit = nullptr;
 
-private:
-    void btnOkClick();
 };

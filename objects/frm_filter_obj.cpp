@@ -46,15 +46,14 @@ TfrmFilterObjF::TfrmFilterObjF(QWidget *parent) : QDialog(parent)
     layout->addLayout(row);
 
     try {
-        cbNasme->load(Datam->Transaction, QString::fromLatin1(kSettlements), QStringLiteral("RNASMECODE"),
+        cbNasme->load(Datam->db, QString::fromLatin1(kSettlements), QStringLiteral("RNASMECODE"),
                       {QStringLiteral("RNASMENAME"), QStringLiteral("RNASMEALLNAME")});
-        cbStreet->load(Datam->Transaction, QString::fromLatin1(kStreets), QStringLiteral("ID"),
+        cbStreet->load(Datam->db, QString::fromLatin1(kStreets), QStringLiteral("ID"),
                        {QStringLiteral("STREETNAME"), QStringLiteral("PREFIX"), QStringLiteral("STREETALLNAME")});
-        cbVid->load(Datam->Transaction, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
+        cbVid->load(Datam->db, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    Datam->CommitDefault();
 
     connect(btnOk, &QPushButton::clicked, this, &TfrmFilterObjF::btnOkClick);
     connect(btnAgain, &QPushButton::clicked, this, &TfrmFilterObjF::btnAgainClick);

@@ -7,6 +7,7 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "objects.h"
+#include "owners_text.h"
 #include "report/band_source.h"
 #include "report/rtf_report.h"
 #include "ui/form_pieces.h"
@@ -70,8 +71,7 @@ bool guardedWithReports(Fn &&fn)
 
 TfrmGetMobjF::TfrmGetMobjF(int preselectedId, QWidget *parent)
     : QDialog(parent)
-    , trRead(std::make_unique<fb::Transaction>(Datam->db))
-    , m_store(Datam->Transaction, Datam->trWrite)
+    , m_store(Datam->db)
 {
     setWindowTitle(QStringLiteral("Регистър обекти"));
     auto *layout = new QVBoxLayout(this);
@@ -166,26 +166,16 @@ void TfrmGetMobjF::buildToolbar(QToolBar *bar)
 
 void TfrmGetMobjF::RefreshList()
 {
-    DBGridEh1->model()->clear();
-    if (trRead->isActive())
-        trRead->commit();
     // A refresh brings back the register's own order.
     DBGridEh1->model()->setSortKeys({});
     const SearchStatement s = m_filter.statement();
-    DBGridEh1->open(*trRead, s.sql, s.parameters);
+    DBGridEh1->open(Datam->db, s.sql, s.parameters);
     DBGridEh1->table()->setFocus();
 }
 
 void TfrmGetMobjF::done(int r)
 {
-    DBGridEh1->model()->clear();
-    if (trRead->isActive()) {
-        try {
-            trRead->commit();
-        } catch (const fb::Error &) {
-            trRead->rollback();
-        }
-    }
+    DBGridEh1->model()->clear(); // and with the rows the grid's read transaction
     QDialog::done(r);
 }
 
@@ -233,7 +223,6 @@ void TfrmGetMobjF::sbDeleteClick()
         return;
     const int id = currentId();
     MobjInUse use = MobjInUse::No;
-    Datam->CommitDefault(); // the checks must see other stations' documents
     if (!guardedWithReports([&] { use = m_store.usage(id); }))
         return;
     switch (use) {
@@ -326,10 +315,8 @@ void TfrmGetMobjF::sbNotesClick()
     const int id = currentId();
     QString notes;
     bool found = false;
-    Datam->CommitDefault();
     if (!guardedWithReports([&] { found = m_store.notes(id, notes); }))
         return;
-    Datam->CommitDefault();
     if (!found) {
         ShowWarning(QStringLiteral("Не намирам въведени бележки за обекта"));
         return;
@@ -345,10 +332,9 @@ void TfrmGetMobjF::sbOwnersTextClick()
     if (!hasCurrentRow())
         return;
     QString text;
-    Datam->CommitDefault(); // the owners as they are now, not as the shared transaction first saw them
-    if (!guardedWithReports([&] { text = Datam->ObjectOwnersText(currentId()); }))
+    Datam->ReadOwnerOptions();
+    if (!guardedWithReports([&] { text = ObjectOwnersText(Datam->db, Datam->OwnerOptions, currentId()); }))
         return;
-    Datam->CommitDefault();
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n\r|\n|\r")));
     EditTextLines(lines, QStringLiteral("Инфирмация за собственици на обект"), false, false);
 }

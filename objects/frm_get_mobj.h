@@ -73,7 +73,6 @@ private:
     void DBGridEh1RowActivated(int row);
     void DBGridEh1RowChanged(int row);
 
-    std::unique_ptr<fb::Transaction> trRead;
     ObjectStore m_store;
     ObjectFilter m_filter;
     int m_result = 0;

@@ -52,7 +52,6 @@ TfrmInfoObjExF::TfrmInfoObjExF(int mobjId, QWidget *parent) : QDialog(parent)
             [this] { lvInfo->table()->setShowGrid(!lvInfo->table()->showGrid()); });
     connect(btnPrint, &QPushButton::clicked, this, &TfrmInfoObjExF::btnPrintClick);
 
-    Datam->CommitDefault();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         fill(mobjId);
@@ -61,7 +60,6 @@ TfrmInfoObjExF::TfrmInfoObjExF(int mobjId, QWidget *parent) : QDialog(parent)
         ShowError(e.message());
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    Datam->CommitDefault();
     QList<QVariantList> rows;
     for (const QStringList &l : std::as_const(m_lines))
         rows.append({l.value(0), l.value(1)});
@@ -77,7 +75,7 @@ void TfrmInfoObjExF::add(const QString &parameter, const QString &value)
 
 void TfrmInfoObjExF::fill(int mobjId)
 {
-    fb::Transaction &tr = Datam->Transaction;
+    fb::ReadScope tr(Datam->db);
     {
         fb::Query q(tr, QString::fromLatin1(kObject));
         q.bind(QStringLiteral("pId"), mobjId);

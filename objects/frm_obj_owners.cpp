@@ -22,10 +22,10 @@ namespace {
 const char kOwners[] = "Select * from ShowObjOwnersMain(:nObjId)";
 const char kRepresentatives[] = "Select * from ShowOregPerOwner(:n)";
 
-void finish(grid::GridView *view, fb::Transaction &tr)
+// Ends the grid's read transaction with its rows.
+void finish(grid::GridView *view)
 {
     view->model()->clear();
-    CommitQuietly(tr);
 }
 
 } // namespace
@@ -34,8 +34,7 @@ void finish(grid::GridView *view, fb::Transaction &tr)
 
 OwnerListForm::OwnerListForm(const QString &title, const QString &caption, QWidget *parent)
     : QDialog(parent)
-    , trRead(std::make_unique<fb::Transaction>(Datam->db))
-    , m_store(Datam->Transaction, Datam->trWrite)
+    , m_store(Datam->db)
 {
     setWindowTitle(title);
     m_layout = new QVBoxLayout(this);
@@ -53,19 +52,19 @@ OwnerListForm::OwnerListForm(const QString &title, const QString &caption, QWidg
 
 OwnerListForm::~OwnerListForm()
 {
-    finish(DBGridEh1, *trRead);
+    finish(DBGridEh1);
 }
 
 void OwnerListForm::done(int r)
 {
-    finish(DBGridEh1, *trRead);
+    finish(DBGridEh1);
     QDialog::done(r);
 }
 
 void OwnerListForm::reopen(const char *sql, const QVariantHash &parameters)
 {
-    finish(DBGridEh1, *trRead);
-    DBGridEh1->open(*trRead, QString::fromLatin1(sql), parameters);
+    finish(DBGridEh1);
+    DBGridEh1->open(Datam->db, QString::fromUtf8(sql), parameters);
     DBGridEh1->table()->setFocus();
 }
 

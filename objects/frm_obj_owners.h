@@ -20,8 +20,8 @@ class GridView;
 }
 
 // What the owners of an object and the representatives of an owner share: a toolbar over a
-// caption over a grid keyed by RID, the current row's details below, and a read transaction of
-// their own, ended with the grid's rows on closing.
+// caption over a grid keyed by RID and the current row's details below; the grid's read
+// transaction ends with its rows on closing.
 class OwnerListForm : public QDialog
 {
     Q_OBJECT
@@ -43,7 +43,6 @@ protected:
     QVBoxLayout *m_layout = nullptr;
     QToolBar *m_bar = nullptr;
     QLabel *m_caption = nullptr;
-    std::unique_ptr<fb::Transaction> trRead;
     OwnerStore m_store;
 };
 

@@ -25,8 +25,7 @@ const char kKindsOfPerson[] = "Select * from T_pvid Order by F_Name";
 
 TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
     : QDialog(parent)
-    , trLoad(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
-    , m_store(*trLoad, Datam->trWrite)
+    , m_store(Datam->db)
 {
     setWindowTitle(QStringLiteral("Добавяне на нов представител на стопански субект"));
     auto *layout = new QVBoxLayout(this);
@@ -55,8 +54,8 @@ TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
 
     m_record.ownerId = ownerId;
     try {
-        cbKindPerson->load(*trLoad, QString::fromLatin1(kKindsOfPerson), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
-        address->load(*trLoad);
+        cbKindPerson->load(Datam->db, QString::fromLatin1(kKindsOfPerson), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
+        address->load(Datam->db);
         address->chooseDefaults();
         if (oregId > 0 && m_store.loadOreg(oregId, m_record)) {
             cbIsAlien->setCurrentIndex(m_record.isAlien == 1 ? 1 : 0);
@@ -74,7 +73,6 @@ TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    CommitQuietly(*trLoad);
 
     connect(edEgn, &QLineEdit::editingFinished, this, &TfrmAddOregF::edEgnExit);
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddOregF::btnSaveClick);
@@ -82,24 +80,20 @@ TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
     edEgn->setFocus();
 }
 
-TfrmAddOregF::~TfrmAddOregF()
-{
-    CommitQuietly(*trLoad);
-}
-
 void TfrmAddOregF::edEgnExit()
 {
     if (m_record.id > 0 || edEgn->text().trimmed().isEmpty())
         return;
+    std::optional<Tperson> found;
     try {
-        Datam->LookupPerson(edEgn->text().trimmed());
+        found = Datam->LookupPerson(edEgn->text().trimmed());
     } catch (const fb::Error &e) {
         ShowError(e.message());
         return;
     }
-    const Tperson &p = Datam->FoundPerson;
-    if (p.Name.isEmpty())
+    if (!found || found->Name.isEmpty())
         return;
+    const Tperson &p = *found;
     edName->setText(p.Name);
     address->edAddr->setText(p.Addr.left(30));
     edNum->setText(p.AddrNum);

@@ -21,7 +21,6 @@ class TfrmAddOregF : public QDialog
     Q_OBJECT
 public:
     TfrmAddOregF(int oregId, int ownerId, QWidget *parent = nullptr);
-    ~TfrmAddOregF() override;
 
     QLineEdit *edEgn = nullptr;
     QComboBox *cbIsAlien = nullptr;
@@ -39,7 +38,6 @@ private:
     void edEgnExit();
     void btnSaveClick();
 
-    std::unique_ptr<fb::Transaction> trLoad;
     OwnerStore m_store;
     OregRecord m_record;
 };

@@ -60,16 +60,14 @@ bool validTaxNumberOrEgn(const QString &s)
 
 // Writes an edited owner over the stored one, refusing (with the warning) an identifier changed
 // to another owner's; true when written.
-bool updateStoredOwner(OwnerStore &store, fb::Transaction &tr, OwnerRecord o, const OwnerRecord &stored,
+bool updateStoredOwner(OwnerStore &store, OwnerRecord o, const OwnerRecord &stored,
                        const std::function<bool()> &identifierTaken, const QString &takenWarning)
 {
     try {
         if (identifierTaken()) {
-            CommitQuietly(tr);
             ShowWarning(takenWarning);
             return false;
         }
-        CommitQuietly(tr);
         o.id = stored.id;
         o.mobjId = stored.mobjId;
         o.rind = stored.rind;
@@ -106,8 +104,7 @@ AddressFields::AddressFields(QFormLayout *form, QWidget *parent, const QString &
 
 OwnerFormBase::OwnerFormBase(const QString &title, const QString &nameCaption, QWidget *parent)
     : QDialog(parent)
-    , trLoad(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
-    , m_store(*trLoad, Datam->trWrite)
+    , m_store(Datam->db)
 {
     setWindowTitle(title);
     m_layout = new QVBoxLayout(this);
@@ -117,11 +114,6 @@ OwnerFormBase::OwnerFormBase(const QString &title, const QString &nameCaption, Q
     m_layout->addLayout(m_form);
     edName = NameEdit(100, this);
     m_form->addRow(nameCaption, edName);
-}
-
-OwnerFormBase::~OwnerFormBase()
-{
-    CommitQuietly(*trLoad);
 }
 
 void OwnerFormBase::addAddress(const QString &regionCaption, const QString &addressCaption)
@@ -189,11 +181,10 @@ TfrmAddPersonF::TfrmAddPersonF(int mobjId, const QString &egn, int ownerKind, co
     pnlCaption->setText(caption);
     edEgn->setText(egn);
     try {
-        address->load(*trLoad);
+        address->load(Datam->db);
         address->chooseDefaults();
-        Datam->LookupPerson(egn.trimmed());
-        const Tperson &p = Datam->FoundPerson;
-        if (!p.Name.isEmpty()) {
+        if (const auto found = Datam->LookupPerson(egn.trimmed()); found && !found->Name.isEmpty()) {
+            const Tperson &p = *found;
             edName->setText(p.Name);
             edEgn->setText(p.Egn);
             address->edAddr->setText(p.Addr);
@@ -228,7 +219,7 @@ TfrmEdtPersonF::TfrmEdtPersonF(int ownerId, QWidget *parent)
     : PersonOwnerForm(QStringLiteral("Редакция на собственик/съсобственик - физическо лице"), true, parent)
 {
     try {
-        address->load(*trLoad);
+        address->load(Datam->db);
         if (m_store.load(ownerId, m_stored)) {
             edEgn->setText(m_stored.egn);
             showNameAndAddress(m_stored);
@@ -247,7 +238,7 @@ void TfrmEdtPersonF::btnOkClick()
     OwnerRecord o = fieldsRecord();
     o.kind = 0;
     if (updateStoredOwner(
-            m_store, *trLoad, o, m_stored, [&] { return o.egn != m_stored.egn && m_store.egnTaken(o.egn, m_stored.id); },
+            m_store, o, m_stored, [&] { return o.egn != m_stored.egn && m_store.egnTaken(o.egn, m_stored.id); },
             QStringLiteral(
                 "Лице с така коригираното от Вас ЕГН съществува в регистъра на собствениците!\n"
                 "Нямате възможност да коригирате по този начин ЕГН - то на това лице\n"
@@ -275,10 +266,10 @@ FirmaOwnerForm::FirmaOwnerForm(const QString &title, const QString &addressCapti
     form->addRow(QStringLiteral("Булстат"), edBulstat);
     addAddress(QStringLiteral("Седалище на търговеца -Област"), addressCaption);
     try {
-        cbRvid->load(*trLoad, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),
+        cbRvid->load(Datam->db, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),
                      {QStringLiteral("NAME"), QStringLiteral("F_INI")});
-        cbCourt->load(*trLoad, QString::fromLatin1(kRegions), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
-        address->load(*trLoad);
+        cbCourt->load(Datam->db, QString::fromLatin1(kRegions), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
+        address->load(Datam->db);
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
@@ -316,9 +307,9 @@ TfrmAddFirmaOwnerF::TfrmAddFirmaOwnerF(int mobjId, const QString &taxNumber, con
     edBulstat->setText(bulstat);
     try {
         address->chooseDefaults();
-        Datam->LookupFirma(taxNumber.trimmed(), bulstat.trimmed());
-        const TFirma &f = Datam->FoundFirma;
-        if (!f.Name.isEmpty()) {
+        if (const auto found = Datam->LookupFirma(taxNumber.trimmed(), bulstat.trimmed());
+            found && !found->Name.isEmpty()) {
+            const TFirma &f = *found;
             OwnerRecord o;
             o.name = f.Name;
             o.dnom = f.Dnom;
@@ -390,7 +381,7 @@ void TfrmEdtFirmaF::btnOkClick()
                  {o.addr.isEmpty(), "Въведете адрес на управление: Бул./Ул/..N: за фирмата", address->edAddr}}))
         return;
     if (updateStoredOwner(
-            m_store, *trLoad, o, m_stored,
+            m_store, o, m_stored,
             [&] { return o.bulstat != m_stored.bulstat && m_store.bulstatTaken(o.bulstat, m_stored.id); },
             QStringLiteral(
                 "Фирма с така коригирания от Вас Булстат съществува в регистъра на собствениците!\n"

@@ -48,7 +48,6 @@ public:
 protected:
     // The caption and the name's row; the form adds its own rows after it, then calls addAddress.
     OwnerFormBase(const QString &title, const QString &nameCaption, QWidget *parent);
-    ~OwnerFormBase() override;
     // The address rows and, under the fields, the OK and exit buttons.
     void addAddress(const QString &regionCaption, const QString &addressCaption);
     // The name and the address of the fields, as a record.
@@ -57,7 +56,6 @@ protected:
 
     QVBoxLayout *m_layout = nullptr;
     QFormLayout *m_form = nullptr;
-    std::unique_ptr<fb::Transaction> trLoad;
     OwnerStore m_store;
 };
 

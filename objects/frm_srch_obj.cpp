@@ -48,7 +48,7 @@ QString sql(const char *text)
 // --- SearchDialog ---------------------------------------------------------------
 
 SearchDialog::SearchDialog(const QString &title, const QString &groupTitle, QWidget *parent)
-    : QDialog(parent), trRead(std::make_unique<fb::Transaction>(Datam->db))
+    : QDialog(parent)
 {
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
@@ -113,19 +113,19 @@ void SearchDialog::showObjectDetails(int row)
 void SearchDialog::openResult(const SearchStatement &s)
 {
     closeResult();
-    DBGridEh1->open(*trRead, s.sql, s.parameters);
+    DBGridEh1->open(Datam->db, s.sql, s.parameters);
     DBGridEh1->table()->setFocus();
 }
 
 void SearchDialog::closeResult()
 {
     DBGridEh1->model()->clear();
-    CommitQuietly(*trRead);
 }
 
 int SearchDialog::firstId(const SearchStatement &s)
 {
-    fb::Query q(*trRead, s.sql);
+    fb::ReadScope tr(Datam->db);
+    fb::Query q(tr, s.sql);
     for (auto it = s.parameters.cbegin(); it != s.parameters.cend(); ++it)
         q.bind(it.key(), it.value());
     const int id = q.execFirst() ? q.toInt(QStringLiteral("ID")) : 0;
@@ -177,14 +177,13 @@ TfrmSrchObjF::TfrmSrchObjF(QWidget *parent)
     criteria->addRow(QStringLiteral("Населено място"), cbNasme);
     useObjectColumns(QStringLiteral("N:обект"));
     try {
-        cbNasme->load(*trRead, sql(kSettlements), QStringLiteral("RNASMECODE"),
+        cbNasme->load(Datam->db, sql(kSettlements), QStringLiteral("RNASMECODE"),
                       {QStringLiteral("RNASMENAME"), QStringLiteral("RNASMEALLNAME")});
-        cbStreet->load(*trRead, sql(kStreets), QStringLiteral("ID"),
+        cbStreet->load(Datam->db, sql(kStreets), QStringLiteral("ID"),
                        {QStringLiteral("STREETNAME"), QStringLiteral("PREFIX"), QStringLiteral("STREETALLNAME")});
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    CommitQuietly(*trRead);
     clearCriteria();
     edNum->setFocus();
 }
@@ -228,11 +227,10 @@ TfrmSrchObjByOF::TfrmSrchObjByOF(QWidget *parent)
     criteria->addRow(lblId, edId);
     useObjectColumns(QStringLiteral("N:Обект"));
     try {
-        cbKind->load(*trRead, sql(kOwnerKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
+        cbKind->load(Datam->db, sql(kOwnerKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    CommitQuietly(*trRead);
     connect(cbKind, &widgets::LookupCombo::keyChanged, this, &TfrmSrchObjByOF::kindChanged);
     clearCriteria();
 }
@@ -367,7 +365,8 @@ void TfrmSrchObjByMF::showOperator(int row)
         return;
     }
     try {
-        fb::Query q(*trRead, sql(kOperator));
+        fb::ReadScope tr(Datam->db);
+        fb::Query q(tr, sql(kOperator));
         q.bind(QStringLiteral("pId"), operatorId.toInt());
         if (q.execFirst()) {
             auto v = [&q](const char *f) { return q.str(QString::fromLatin1(f)).trimmed(); };

@@ -53,7 +53,6 @@ protected:
     int firstId(const SearchStatement &s);
 
     QFormLayout *criteria = nullptr;
-    std::unique_ptr<fb::Transaction> trRead;
 
 private:
     void btnSearchClick();

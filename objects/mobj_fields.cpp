@@ -116,28 +116,28 @@ MobjFields::MobjFields(QWidget *parent) : QWidget(parent)
     connect(cbNasme, &widgets::LookupCombo::keyChanged, this, [this] { lblPrefix->setText(cbNasme->shownText(1)); });
 }
 
-void MobjFields::loadLookups(fb::Transaction &tr)
+void MobjFields::loadLookups(fb::Database &db)
 {
-    reloadKinds(tr);
-    reloadStreets(tr);
-    cbNasme->load(tr, QString::fromLatin1(kSettlements), QStringLiteral("RNASMECODE"),
+    reloadKinds(db);
+    reloadStreets(db);
+    cbNasme->load(db, QString::fromLatin1(kSettlements), QStringLiteral("RNASMECODE"),
                   {QStringLiteral("RNASMENAME"), QStringLiteral("RNASMEPREFIX"), QStringLiteral("RNASMEALLNAME")});
 }
 
-void MobjFields::reloadKinds(fb::Transaction &tr)
+void MobjFields::reloadKinds(fb::Database &db)
 {
-    cbVid->load(tr, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
+    cbVid->load(db, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
 }
 
-void MobjFields::reloadStreets(fb::Transaction &tr)
+void MobjFields::reloadStreets(fb::Database &db)
 {
-    cbStreet->load(tr, QString::fromLatin1(kStreets), QStringLiteral("ID"),
+    cbStreet->load(db, QString::fromLatin1(kStreets), QStringLiteral("ID"),
                    {QStringLiteral("STREETNAME"), QStringLiteral("PREFIX"), QStringLiteral("STREETALLNAME")});
 }
 
-void MobjFields::loadRegion(fb::Transaction &tr, const QString &regionCode)
+void MobjFields::loadRegion(fb::Database &db, const QString &regionCode)
 {
-    cbRegion->load(tr, QString::fromLatin1(kRegion), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")},
+    cbRegion->load(db, QString::fromLatin1(kRegion), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")},
                    {{QStringLiteral("pregioncode"), regionCode}});
 }
 

@@ -13,7 +13,7 @@ class QPushButton;
 class QSpinBox;
 
 namespace fb {
-class Transaction;
+class Database;
 }
 namespace widgets {
 class LookupCombo;
@@ -27,11 +27,11 @@ public:
     explicit MobjFields(QWidget *parent = nullptr);
 
     // Fills the kinds, streets and the own municipality's settlements.
-    void loadLookups(fb::Transaction &tr);
-    void reloadKinds(fb::Transaction &tr);
-    void reloadStreets(fb::Transaction &tr);
+    void loadLookups(fb::Database &db);
+    void reloadKinds(fb::Database &db);
+    void reloadStreets(fb::Database &db);
     // The region list holds the one region of that code.
-    void loadRegion(fb::Transaction &tr, const QString &regionCode);
+    void loadRegion(fb::Database &db, const QString &regionCode);
     void setUpperCaseName(bool upper);
 
     // The fields from a record (the extra data stays in the data module).

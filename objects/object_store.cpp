@@ -72,10 +72,10 @@ void bindRecord(fb::Query &q, const MobjRecord &m, bool withCategory)
     q.bind(QStringLiteral("Activity"), m.activity);
     q.bind(QStringLiteral("DIRECTOR_NAME"), m.directorName);
     q.bind(QStringLiteral("DIRECTOR_EGN"), m.directorEgn);
-    q.bind(QStringLiteral("sNum"), m.sNum);
-    q.bind(QStringLiteral("sDate"), m.sDate);
-    q.bind(QStringLiteral("sprObjNum"), m.sprObjNum);
-    q.bind(QStringLiteral("sprObjDate"), m.sprObjDate);
+    q.bind(QStringLiteral("sNum"), m.extra.sNum);
+    q.bind(QStringLiteral("sDate"), m.extra.sDate);
+    q.bind(QStringLiteral("sprObjNum"), m.extra.sprObjNum);
+    q.bind(QStringLiteral("sprObjDate"), m.extra.sprObjDate);
     if (withCategory)
         q.bind(QStringLiteral("Category"), m.category);
 }
@@ -91,11 +91,12 @@ bool hasRow(fb::Transaction &tr, const char *statement, const QString &param, in
 
 } // namespace
 
-ObjectStore::ObjectStore(fb::Transaction &read, fb::Transaction &write) : m_read(read), m_write(write) {}
+ObjectStore::ObjectStore(fb::Database &db) : m_db(db) {}
 
 bool ObjectStore::load(int id, MobjRecord &out)
 {
-    fb::Query q(m_read, sql(kSelectMobj));
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, sql(kSelectMobj));
     q.bind(QStringLiteral("pId"), id);
     if (!q.execFirst())
         return false;
@@ -123,10 +124,10 @@ bool ObjectStore::load(int id, MobjRecord &out)
     m.activity = q.str(QStringLiteral("ACTIVITY"));
     m.directorName = q.str(QStringLiteral("DIRECTOR_NAME"));
     m.directorEgn = q.str(QStringLiteral("DIRECTOR_EGN"));
-    m.sNum = q.str(QStringLiteral("SNUM"));
-    m.sDate = q.str(QStringLiteral("SDATE"));
-    m.sprObjNum = q.str(QStringLiteral("SPROBJNUM"));
-    m.sprObjDate = q.str(QStringLiteral("SPROBJDATE"));
+    m.extra.sNum = q.str(QStringLiteral("SNUM"));
+    m.extra.sDate = q.str(QStringLiteral("SDATE"));
+    m.extra.sprObjNum = q.str(QStringLiteral("SPROBJNUM"));
+    m.extra.sprObjDate = q.str(QStringLiteral("SPROBJDATE"));
     m.category = q.toInt(QStringLiteral("CATEGORY"));
     q.close();
     out = m;
@@ -156,30 +157,31 @@ void ObjectStore::updateIn(fb::Transaction &tr, const MobjRecord &m, bool withCa
 
 int ObjectStore::insert(const MobjRecord &m, bool withCategory)
 {
-    return fb::inTransaction(m_write, [&] { return insertIn(m_write, m, withCategory); });
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) { return insertIn(tr, m, withCategory); });
 }
 
 void ObjectStore::update(const MobjRecord &m, bool withCategory)
 {
-    fb::inTransaction(m_write, [&] { updateIn(m_write, m, withCategory); });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { updateIn(tr, m, withCategory); });
 }
 
 MobjInUse ObjectStore::usage(int id)
 {
+    fb::ReadScope tr(m_db);
     const QString param = QStringLiteral("MobjId");
-    if (hasRow(m_read, kDocOfObject, param, id))
+    if (hasRow(tr, kDocOfObject, param, id))
         return MobjInUse::MainObjectOfDocument;
-    if (hasRow(m_read, kLinkOfObject, param, id))
+    if (hasRow(tr, kLinkOfObject, param, id))
         return MobjInUse::AdditionalObject;
-    if (hasRow(m_read, kWaitingRequestOfObject, param, id))
+    if (hasRow(tr, kWaitingRequestOfObject, param, id))
         return MobjInUse::WaitingApplication;
     return MobjInUse::No;
 }
 
 void ObjectStore::remove(int id)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, sql(kDeleteMobj));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql(kDeleteMobj));
         q.bind(QStringLiteral("pId"), id);
         q.exec();
     });
@@ -187,7 +189,8 @@ void ObjectStore::remove(int id)
 
 bool ObjectStore::notes(int id, QString &out)
 {
-    fb::Query q(m_read, sql(kSelectNotes));
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, sql(kSelectNotes));
     q.bind(QStringLiteral("pId"), id);
     if (!q.execFirst())
         return false;
@@ -198,8 +201,8 @@ bool ObjectStore::notes(int id, QString &out)
 
 void ObjectStore::saveNotes(int id, const QString &notes)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, sql(kUpdateNotes));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql(kUpdateNotes));
         q.bind(QStringLiteral("pNotes"), notes);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
@@ -208,7 +211,8 @@ void ObjectStore::saveNotes(int id, const QString &notes)
 
 int ObjectStore::maxMobjIdx(int docId)
 {
-    fb::Query q(m_read, sql(kMaxMobjIdx));
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, sql(kMaxMobjIdx));
     q.bind(QStringLiteral("DocId"), docId);
     const int max = q.execFirst() ? q.toInt(QStringLiteral("NMAX")) : 0;
     q.close();
@@ -217,7 +221,8 @@ int ObjectStore::maxMobjIdx(int docId)
 
 bool ObjectStore::link(int docId, int mobjId, DocObjLink &out)
 {
-    fb::Query q(m_read, sql(kSelectLink));
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, sql(kSelectLink));
     q.bind(QStringLiteral("DocId"), docId);
     q.bind(QStringLiteral("MobjId"), mobjId);
     if (!q.execFirst())
@@ -231,9 +236,9 @@ bool ObjectStore::link(int docId, int mobjId, DocObjLink &out)
 
 int ObjectStore::insertWithLink(const MobjRecord &m, const DocObjLink &link)
 {
-    return fb::inTransaction(m_write, [&] {
-        const int id = insertIn(m_write, m, false);
-        fb::Query q(m_write, sql(kInsertLink));
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        const int id = insertIn(tr, m, false);
+        fb::Query q(tr, sql(kInsertLink));
         q.bind(QStringLiteral("DocId"), link.docId);
         q.bind(QStringLiteral("MobjId"), id);
         q.bind(QStringLiteral("MobjIdx"), link.mobjIdx);
@@ -245,9 +250,9 @@ int ObjectStore::insertWithLink(const MobjRecord &m, const DocObjLink &link)
 
 void ObjectStore::updateWithLink(const MobjRecord &m, const DocObjLink &link)
 {
-    fb::inTransaction(m_write, [&] {
-        updateIn(m_write, m, false);
-        fb::Query q(m_write, sql(kUpdateLink));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        updateIn(tr, m, false);
+        fb::Query q(tr, sql(kUpdateLink));
         q.bind(QStringLiteral("FromDate"), dateOrNull(link.fromDate));
         q.bind(QStringLiteral("DocId"), link.docId);
         q.bind(QStringLiteral("MobjId"), m.id);

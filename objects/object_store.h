@@ -6,6 +6,12 @@
 #include <QString>
 #include <QVariant>
 
+// The extra data of an object, edited in a dialog of its own.
+struct MobjExtra
+{
+    QString sNum, sDate, sprObjNum, sprObjDate;
+};
+
 // One row of MOBJ as the object forms edit it. Empty region, settlement,
 // kind or street means nothing chosen.
 struct MobjRecord
@@ -29,7 +35,7 @@ struct MobjRecord
     QString activity;
     QString directorName;
     QString directorEgn;
-    QString sNum, sDate, sprObjNum, sprObjDate;
+    MobjExtra extra;
     int category = 0;     // 0..5 stars
 };
 
@@ -45,12 +51,12 @@ struct DocObjLink
 enum class MobjInUse { No, MainObjectOfDocument, AdditionalObject, WaitingApplication };
 
 // The objects register: reading, writing and deleting MOBJ rows and their links
-// to documents. Reads run in the caller's read transaction; every write runs in
-// its own guarded write transaction and is committed at once.
+// to documents. Each call reads in a read scope of its own, or writes in one
+// write scope committed before it returns.
 class ObjectStore
 {
 public:
-    ObjectStore(fb::Transaction &read, fb::Transaction &write);
+    explicit ObjectStore(fb::Database &db);
 
     // False when there is no such object.
     bool load(int id, MobjRecord &out);
@@ -79,6 +85,5 @@ private:
     int insertIn(fb::Transaction &tr, const MobjRecord &m, bool withCategory);
     void updateIn(fb::Transaction &tr, const MobjRecord &m, bool withCategory);
 
-    fb::Transaction &m_read;
-    fb::Transaction &m_write;
+    fb::Database &m_db;
 };

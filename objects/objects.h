@@ -1,8 +1,11 @@
 #pragma once
 
 #include "object_search.h"
+#include "object_store.h"
 
 #include <QString>
+
+#include <optional>
 
 class TfrmMainF;
 
@@ -16,8 +19,8 @@ int ChooseMobj(int mobjId = 0);
 bool EditMobj(int mobjId);
 // An additional object of a document together with its link; true when saved.
 bool EditMobjMore(int docId, int mobjId);
-// The extra data of the object being edited (Datam->CurrentObjExt); true on OK.
-bool EditObjExt();
+// The extra data of an object as edited; empty when cancelled.
+std::optional<MobjExtra> EditObjExt(const MobjExtra &extra);
 void ShowInfoObjEx(int mobjId);
 
 void ShowObjOwners(int mobjId, const QString &description);

@@ -93,17 +93,17 @@ bool exists(fb::Transaction &tr, const char *statement, const QString &param, co
 
 } // namespace
 
-OwnerStore::OwnerStore(fb::Transaction &read, fb::Transaction &write) : m_read(read), m_write(write) {}
+OwnerStore::OwnerStore(fb::Database &db) : m_db(db) {}
 
 int OwnerStore::addOwner(const OwnerRecord &o)
 {
-    return fb::inTransaction(m_write, [&] {
-        fb::Query insert(m_write, sql(kInsertOwner));
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query insert(tr, sql(kInsertOwner));
         bindOwner(insert, o);
         insert.execFirst();
         const int id = insert.value(0).toInt();
         insert.close();
-        fb::Query link(m_write, sql(kInsertLink));
+        fb::Query link(tr, sql(kInsertLink));
         link.bind(QStringLiteral("pMobjId"), o.mobjId);
         link.bind(QStringLiteral("pOownersId"), id);
         link.exec();
@@ -113,7 +113,8 @@ int OwnerStore::addOwner(const OwnerRecord &o)
 
 bool OwnerStore::load(int id, OwnerRecord &out)
 {
-    fb::Query q(m_read, sql(kSelectOwner));
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, sql(kSelectOwner));
     q.bind(QStringLiteral("pid"), id);
     if (!q.execFirst())
         return false;
@@ -143,8 +144,8 @@ bool OwnerStore::load(int id, OwnerRecord &out)
 
 void OwnerStore::update(const OwnerRecord &o)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, sql(kUpdateOwner));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql(kUpdateOwner));
         bindOwner(q, o);
         q.bind(QStringLiteral("pRind"), o.rind);
         q.bind(QStringLiteral("pId"), o.id);
@@ -154,18 +155,20 @@ void OwnerStore::update(const OwnerRecord &o)
 
 bool OwnerStore::egnTaken(const QString &egn, int exceptId)
 {
-    return exists(m_read, kEgnTaken, QStringLiteral("pEgn"), egn.trimmed(), exceptId);
+    fb::ReadScope tr(m_db);
+    return exists(tr, kEgnTaken, QStringLiteral("pEgn"), egn.trimmed(), exceptId);
 }
 
 bool OwnerStore::bulstatTaken(const QString &bulstat, int exceptId)
 {
-    return exists(m_read, kBulstatTaken, QStringLiteral("pBul"), bulstat.trimmed(), exceptId);
+    fb::ReadScope tr(m_db);
+    return exists(tr, kBulstatTaken, QStringLiteral("pBul"), bulstat.trimmed(), exceptId);
 }
 
 void OwnerStore::unlink(int objOwnersId)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, sql(kDeleteLink));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql(kDeleteLink));
         q.bind(QStringLiteral("pId"), objOwnersId);
         q.exec();
     });
@@ -173,7 +176,8 @@ void OwnerStore::unlink(int objOwnersId)
 
 bool OwnerStore::loadOreg(int id, OregRecord &out)
 {
-    fb::Query q(m_read, sql(kSelectOreg));
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, sql(kSelectOreg));
     q.bind(QStringLiteral("pId"), id);
     if (!q.execFirst())
         return false;
@@ -202,8 +206,8 @@ bool OwnerStore::loadOreg(int id, OregRecord &out)
 
 int OwnerStore::insertOreg(const OregRecord &r)
 {
-    return fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, sql(kInsertOreg));
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql(kInsertOreg));
         bindOreg(q, r);
         q.execFirst();
         const int id = q.value(0).toInt();
@@ -214,8 +218,8 @@ int OwnerStore::insertOreg(const OregRecord &r)
 
 void OwnerStore::updateOreg(const OregRecord &r)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, sql(kUpdateOreg));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql(kUpdateOreg));
         bindOreg(q, r);
         q.bind(QStringLiteral("pId"), r.id);
         q.exec();
@@ -224,8 +228,8 @@ void OwnerStore::updateOreg(const OregRecord &r)
 
 void OwnerStore::deleteOreg(int id)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, sql(kDeleteOreg));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql(kDeleteOreg));
         q.bind(QStringLiteral("pId"), id);
         q.exec();
     });

@@ -49,12 +49,12 @@ struct OregRecord
     int isAlien = 0;
 };
 
-// Owners of objects and the representatives of trader owners. Reads run in the
-// caller's read transaction; each write runs in one guarded write transaction.
+// Owners of objects and the representatives of trader owners. Each call reads in
+// a read scope of its own, or writes in one write scope committed before it returns.
 class OwnerStore
 {
 public:
-    OwnerStore(fb::Transaction &read, fb::Transaction &write);
+    explicit OwnerStore(fb::Database &db);
 
     // A new owner record and its link to the object, both or neither; the new
     // record's key as the insert returned it.
@@ -74,6 +74,5 @@ public:
     void deleteOreg(int id);
 
 private:
-    fb::Transaction &m_read;
-    fb::Transaction &m_write;
+    fb::Database &m_db;
 };

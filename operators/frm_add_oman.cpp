@@ -32,16 +32,10 @@ void showSaveError(const char *what, const fb::Error &e)
 
 OmanFormBase::OmanFormBase(int id, QWidget *parent)
     : QDialog(parent)
-    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
-    , m_store(*trRead, Datam->trWrite)
+    , m_store(Datam->db)
 {
     setWindowTitle(QStringLiteral("Лице извършващо дейността"));
     m_record.id = id > 0 ? id : 0;
-}
-
-OmanFormBase::~OmanFormBase()
-{
-    CommitQuietly(*trRead);
 }
 
 void OmanFormBase::buildForm(const QString &nameCaption, const QString &regionCaption, const QString &nasmeCaption,
@@ -87,8 +81,8 @@ void OmanFormBase::buildForm(const QString &nameCaption, const QString &regionCa
 
 void OmanFormBase::openLists(int kind)
 {
-    cbKind->load(*trRead, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
-    address->load(*trRead);
+    cbKind->load(Datam->db, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
+    address->load(Datam->db);
     address->chooseDefaults();
     m_record.kindCust = kind;
     cbKind->setKeyValue(kind);
@@ -150,7 +144,6 @@ void OmanFormBase::save(OperatorRecord r, const std::function<bool()> &taken, co
     if (isNew()) {
         try {
             const bool found = taken();
-            CommitQuietly(*trRead);
             if (found) {
                 ShowWarning(takenWarning);
                 return;
@@ -174,7 +167,7 @@ void OmanFormBase::save(OperatorRecord r, const std::function<bool()> &taken, co
 
 // --- TfrmAddOmanF ----------------------------------------------------------------------
 
-TfrmAddOmanF::TfrmAddOmanF(int id, QWidget *parent) : OmanFormBase(id, parent)
+TfrmAddOmanF::TfrmAddOmanF(int id, const std::optional<TFirma> &found, QWidget *parent) : OmanFormBase(id, parent)
 {
     buildForm(
         QStringLiteral("Фирма на търговеца"), QStringLiteral("Седалище - област"),
@@ -196,16 +189,15 @@ TfrmAddOmanF::TfrmAddOmanF(int id, QWidget *parent) : OmanFormBase(id, parent)
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddOmanF::btnSaveClick);
 
     try {
-        CommitQuietly(*trRead);
-        cbRvid->load(*trRead, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),
+        cbRvid->load(Datam->db, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),
                      {QStringLiteral("NAME"), QStringLiteral("F_INI")});
-        cbCourt->load(*trRead, QString::fromLatin1(kCourts), QStringLiteral("REGIONCODE"),
+        cbCourt->load(Datam->db, QString::fromLatin1(kCourts), QStringLiteral("REGIONCODE"),
                       {QStringLiteral("REGIONNAME")});
         openLists(TraderOperator);
         OperatorRecord stored;
         if (isNew()) {
-            if (!Datam->FoundFirma.Name.isEmpty())
-                showFoundFirma();
+            if (found && !found->Name.isEmpty())
+                showFoundFirma(*found);
         } else if (m_store.load(m_record.id, stored)) {
             showRecord(stored);
             cbRvid->setKeyValue(stored.rvid);
@@ -217,13 +209,11 @@ TfrmAddOmanF::TfrmAddOmanF(int id, QWidget *parent) : OmanFormBase(id, parent)
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    CommitQuietly(*trRead);
     cbRvid->setFocus();
 }
 
-void TfrmAddOmanF::showFoundFirma()
+void TfrmAddOmanF::showFoundFirma(const TFirma &f)
 {
-    const TFirma &f = Datam->FoundFirma;
     edName->setText(f.Name.trimmed());
     edDnom->setText(f.Dnom.trimmed());
     edBulstat->setText(f.Bulstat.trimmed());
@@ -278,7 +268,8 @@ void TfrmAddOmanF::btnSaveClick()
 
 // --- TfrmAddOman2F ---------------------------------------------------------------------
 
-TfrmAddOman2F::TfrmAddOman2F(int id, int personKind, QWidget *parent) : OmanFormBase(id, parent)
+TfrmAddOman2F::TfrmAddOman2F(int id, int personKind, const std::optional<Tperson> &found, QWidget *parent)
+    : OmanFormBase(id, parent)
 {
     buildForm(QStringLiteral("Трите имена на лицето"), QStringLiteral("Местоживеене-област"),
               QStringLiteral("Населено място"), QStringLiteral("Бул./Ул."), {}, [this](QFormLayout *form) {
@@ -288,12 +279,11 @@ TfrmAddOman2F::TfrmAddOman2F(int id, int personKind, QWidget *parent) : OmanForm
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddOman2F::btnSaveClick);
 
     try {
-        CommitQuietly(*trRead);
         openLists(personKind);
         OperatorRecord stored;
         if (isNew()) {
-            if (!Datam->FoundPerson.Name.isEmpty())
-                showFoundPerson();
+            if (found && !found->Name.isEmpty())
+                showFoundPerson(*found);
         } else if (m_store.load(m_record.id, stored)) {
             showRecord(stored);
             edEgn->setText(stored.dnom);
@@ -301,13 +291,11 @@ TfrmAddOman2F::TfrmAddOman2F(int id, int personKind, QWidget *parent) : OmanForm
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    CommitQuietly(*trRead);
     edEgn->setFocus();
 }
 
-void TfrmAddOman2F::showFoundPerson()
+void TfrmAddOman2F::showFoundPerson(const Tperson &p)
 {
-    const Tperson &p = Datam->FoundPerson;
     edName->setText(p.Name.trimmed());
     edEgn->setText(p.Egn.trimmed());
     edAddr->setText(p.Addr.trimmed());
@@ -347,14 +335,14 @@ void TfrmAddOman2F::btnSaveClick()
 
 // --- opening routines ------------------------------------------------------------------
 
-int EditOmanFirm(int id)
+int EditOmanFirm(int id, const std::optional<TFirma> &found)
 {
-    TfrmAddOmanF form(id, QApplication::activeWindow());
+    TfrmAddOmanF form(id, found, QApplication::activeWindow());
     return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
-int EditOmanPerson(int id, int kind)
+int EditOmanPerson(int id, int kind, const std::optional<Tperson> &found)
 {
-    TfrmAddOman2F form(id, kind, QApplication::activeWindow());
+    TfrmAddOman2F form(id, kind, found, QApplication::activeWindow());
     return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }

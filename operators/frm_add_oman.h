@@ -1,11 +1,12 @@
 #pragma once
 
+#include "data/datam.h"
 #include "operator_store.h"
 
 #include <QDialog>
 
 #include <functional>
-#include <memory>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -24,7 +25,6 @@ class OmanFormBase : public QDialog
 {
     Q_OBJECT
 public:
-    ~OmanFormBase() override;
 
     widgets::LookupCombo *cbKind = nullptr;
     QLineEdit *edName = nullptr;
@@ -67,7 +67,6 @@ protected:
     int kind() const { return m_record.kindCust; }
     bool isNew() const { return m_record.id <= 0; }
 
-    std::unique_ptr<fb::Transaction> trRead;
     OperatorStore m_store;
     OperatorRecord m_record;
 };
@@ -78,7 +77,8 @@ class TfrmAddOmanF : public OmanFormBase
 {
     Q_OBJECT
 public:
-    explicit TfrmAddOmanF(int id, QWidget *parent = nullptr);
+    // found: the firm the register already knows by the numbers the clerk gave, for a new trader.
+    explicit TfrmAddOmanF(int id, const std::optional<TFirma> &found = std::nullopt, QWidget *parent = nullptr);
 
     widgets::LookupCombo *cbRvid = nullptr;
     widgets::LookupCombo *cbCourt = nullptr;
@@ -87,7 +87,7 @@ public:
     QLineEdit *edDnom = nullptr;
 
 private:
-    void showFoundFirma();
+    void showFoundFirma(const TFirma &f);
     void btnSaveClick();
 };
 
@@ -96,11 +96,12 @@ class TfrmAddOman2F : public OmanFormBase
 {
     Q_OBJECT
 public:
-    TfrmAddOman2F(int id, int kind, QWidget *parent = nullptr);
+    // found: the person the register already knows by the EGN the clerk gave, for a new one.
+    TfrmAddOman2F(int id, int kind, const std::optional<Tperson> &found = std::nullopt, QWidget *parent = nullptr);
 
     QLineEdit *edEgn = nullptr;
 
 private:
-    void showFoundPerson();
+    void showFoundPerson(const Tperson &p);
     void btnSaveClick();
 };

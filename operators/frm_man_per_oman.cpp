@@ -38,8 +38,7 @@ QString badEgnMessage(const QString &egn)
 
 TfrmManPerOmanF::TfrmManPerOmanF(int omanId, const QString &caption, int managerId, QWidget *parent)
     : QDialog(parent)
-    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
-    , m_store(*trRead, Datam->trWrite)
+    , m_store(Datam->db)
     , m_omanId(omanId)
 {
     setWindowTitle(QStringLiteral("Представители на Стопански субект извършващ дейността"));
@@ -76,7 +75,7 @@ TfrmManPerOmanF::TfrmManPerOmanF(int omanId, const QString &caption, int manager
     connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmManPerOmanF::DBGridEh1RowActivated);
     connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmManPerOmanF::showDetails);
 
-    if (guarded([this] { DBGridEh1->open(*trRead, QString::fromLatin1(kManagers), {{QStringLiteral("n"), m_omanId}}); })
+    if (guarded([this] { DBGridEh1->open(Datam->db, QString::fromUtf8(kManagers), {{QStringLiteral("n"), m_omanId}}); })
         && managerId > 0)
         DBGridEh1->locate(managerId);
     showDetails();
@@ -99,7 +98,6 @@ void TfrmManPerOmanF::showDetails()
 
 void TfrmManPerOmanF::RefreshList()
 {
-    CommitQuietly(*trRead);
     DBGridEh1->reload();
     DBGridEh1->table()->setFocus();
     showDetails();
@@ -108,7 +106,6 @@ void TfrmManPerOmanF::RefreshList()
 void TfrmManPerOmanF::done(int r)
 {
     DBGridEh1->model()->clear();
-    CommitQuietly(*trRead);
     QDialog::done(r);
 }
 
@@ -166,8 +163,7 @@ void TfrmManPerOmanF::DBGridEh1RowActivated(int row)
 
 TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
     : QDialog(parent)
-    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
-    , m_store(*trRead, Datam->trWrite)
+    , m_store(Datam->db)
 {
     setWindowTitle(QStringLiteral("Добавяне на нов представител на стопански субект"));
     auto *layout = new QVBoxLayout(this);
@@ -196,9 +192,8 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
 
     m_record.operatorId = omanId;
     try {
-        CommitQuietly(*trRead);
-        cbKindPerson->load(*trRead, QString::fromLatin1(kRoles), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
-        address->load(*trRead);
+        cbKindPerson->load(Datam->db, QString::fromLatin1(kRoles), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
+        address->load(Datam->db);
         address->chooseDefaults();
         ManagerRecord stored;
         if (managerId > 0 && m_store.loadManager(managerId, stored)) {
@@ -220,17 +215,11 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    CommitQuietly(*trRead);
 
     connect(edEgn, &QLineEdit::editingFinished, this, &TfrmAddManF::edEgnExit);
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddManF::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     edEgn->setFocus();
-}
-
-TfrmAddManF::~TfrmAddManF()
-{
-    CommitQuietly(*trRead);
 }
 
 bool TfrmAddManF::egnRefused(const QString &egn) const
@@ -247,11 +236,12 @@ void TfrmAddManF::edEgnExit()
     }
     if (m_record.id > 0 || egn.isEmpty())
         return;
-    if (!guarded([&] { Datam->LookupPerson(egn); }))
+    std::optional<Tperson> found;
+    if (!guarded([&] { found = Datam->LookupPerson(egn); }))
         return;
-    const Tperson &p = Datam->FoundPerson;
-    if (p.Name.isEmpty())
+    if (!found || found->Name.isEmpty())
         return;
+    const Tperson &p = *found;
     edName->setText(p.Name.trimmed());
     edAddr->setText(p.Addr.trimmed());
     edPhone->setText(p.Phone.trimmed());

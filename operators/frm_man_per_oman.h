@@ -57,7 +57,6 @@ private:
     void sbDeleteClick();
     void DBGridEh1RowActivated(int row);
 
-    std::unique_ptr<fb::Transaction> trRead;
     OperatorStore m_store;
     int m_omanId;
     int m_result = 0;
@@ -70,7 +69,6 @@ class TfrmAddManF : public QDialog
     Q_OBJECT
 public:
     TfrmAddManF(int managerId, int omanId, QWidget *parent = nullptr);
-    ~TfrmAddManF() override;
 
     int savedId() const { return m_record.id; }
 
@@ -92,7 +90,6 @@ private:
     void btnSaveClick();
     bool egnRefused(const QString &egn) const;
 
-    std::unique_ptr<fb::Transaction> trRead;
     OperatorStore m_store;
     ManagerRecord m_record;
 };

@@ -78,8 +78,7 @@ void TfrmRegMyOManF::showDetails()
 
 void TfrmRegMyOManF::RefreshList()
 {
-    CommitQuietly(*trRead);
-    DBGridEh1->open(*trRead, QString::fromLatin1(kOneOperator), {{QStringLiteral("pid"), m_omanId}});
+    DBGridEh1->open(Datam->db, QString::fromUtf8(kOneOperator), {{QStringLiteral("pid"), m_omanId}});
     DBGridEh1->table()->setFocus();
     showDetails();
 }

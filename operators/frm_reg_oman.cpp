@@ -75,8 +75,7 @@ bool ConfirmAndDeleteOperator(OperatorStore &store, int id, const QString &name)
 
 OmanRegisterForm::OmanRegisterForm(const QString &title, QWidget *parent)
     : QDialog(parent)
-    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
-    , m_store(*trRead, Datam->trWrite)
+    , m_store(Datam->db)
 {
     setWindowTitle(title);
     m_layout = new QVBoxLayout(this);
@@ -104,7 +103,6 @@ OmanRegisterForm::~OmanRegisterForm()
 void OmanRegisterForm::done(int r)
 {
     DBGridEh1->model()->clear();
-    CommitQuietly(*trRead);
     QDialog::done(r);
 }
 
@@ -173,7 +171,7 @@ TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
         connect(a, &QAction::triggered, this, &TfrmRegOManF::sbManagersClick);
     connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmRegOManF::DBGridEh1RowActivated);
 
-    if (guarded([this] { DBGridEh1->open(*trRead, QString::fromLatin1(kAllOperators)); }) && preselectedId > 0)
+    if (guarded([this] { DBGridEh1->open(Datam->db, QString::fromUtf8(kAllOperators)); }) && preselectedId > 0)
         DBGridEh1->locate(preselectedId);
     DBGridEh1->table()->setFocus();
 }
@@ -181,7 +179,6 @@ TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
 void TfrmRegOManF::RefreshList()
 {
     // The grid keeps the clerk's sort order across the reload.
-    CommitQuietly(*trRead);
     DBGridEh1->reload();
     DBGridEh1->table()->setFocus();
 }
@@ -201,13 +198,15 @@ void TfrmRegOManF::sbNewClick()
         return;
     int id = 0;
     if (choice.kind == TraderOperator) {
-        if (!guarded([&] { Datam->LookupFirma(choice.identifier.trimmed(), choice.bulstat.trimmed()); }))
+        std::optional<TFirma> found;
+        if (!guarded([&] { found = Datam->LookupFirma(choice.identifier.trimmed(), choice.bulstat.trimmed()); }))
             return;
-        id = EditOmanFirm(0);
+        id = EditOmanFirm(0, found);
     } else {
-        if (!guarded([&] { Datam->LookupPerson(choice.identifier.trimmed()); }))
+        std::optional<Tperson> found;
+        if (!guarded([&] { found = Datam->LookupPerson(choice.identifier.trimmed()); }))
             return;
-        id = EditOmanPerson(0, choice.kind);
+        id = EditOmanPerson(0, choice.kind, found);
     }
     relocate(id);
 }

@@ -49,7 +49,6 @@ protected:
 
     QVBoxLayout *m_layout = nullptr;
     QToolBar *m_bar = nullptr;
-    std::unique_ptr<fb::Transaction> trRead;
     OperatorStore m_store;
 };
 

@@ -19,7 +19,6 @@
 
 TfrmSrchOmanagerF::TfrmSrchOmanagerF(QWidget *parent)
     : QDialog(parent)
-    , trRead(std::make_unique<fb::Transaction>(Datam->db, fb::TransactionOptions::readOnlyCommitted()))
 {
     setWindowTitle(QStringLiteral("Търсене на стопански субект извършващ дейността"));
     auto *layout = new QVBoxLayout(this);
@@ -82,7 +81,6 @@ void TfrmSrchOmanagerF::closeList()
 {
     DBGridEh1->model()->clear();
     m_listOpen = false;
-    CommitQuietly(*trRead);
 }
 
 void TfrmSrchOmanagerF::btnSearchClick()
@@ -95,7 +93,7 @@ void TfrmSrchOmanagerF::btnSearchClick()
     }
     const OmanSearchStatement s = BuildOmanSearch(c);
     try {
-        DBGridEh1->open(*trRead, s.sql, s.parameters);
+        DBGridEh1->open(Datam->db, s.sql, s.parameters);
         m_listOpen = true;
     } catch (const fb::Error &e) {
         ShowError(e.message());

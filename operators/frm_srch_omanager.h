@@ -44,7 +44,6 @@ private:
     void btnConfirmClick();
     void closeList();
 
-    std::unique_ptr<fb::Transaction> trRead;
     bool m_listOpen = false;
     int m_result = -1;
 };

@@ -119,13 +119,12 @@ void runWithId(fb::Transaction &tr, const char *statement, const QString &name, 
 
 } // namespace
 
-OperatorStore::OperatorStore(fb::Transaction &read, fb::Transaction &write) : m_read(read), m_write(write)
-{
-}
+OperatorStore::OperatorStore(fb::Database &db) : m_db(db) {}
 
 bool OperatorStore::load(int id, OperatorRecord &out)
 {
-    fb::Query q(m_read, sql(kSelectOperator));
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, sql(kSelectOperator));
     q.bind(QStringLiteral("pId"), id);
     if (!q.execFirst())
         return false;
@@ -161,25 +160,27 @@ bool OperatorStore::load(int id, OperatorRecord &out)
 
 bool OperatorStore::bulstatTaken(const QString &bulstat)
 {
-    return exists(m_read, kBulstatTaken, QStringLiteral("pBul"), bulstat);
+    fb::ReadScope tr(m_db);
+    return exists(tr, kBulstatTaken, QStringLiteral("pBul"), bulstat);
 }
 
 bool OperatorStore::dnomTaken(const QString &dnom)
 {
-    return exists(m_read, kDnomTaken, QStringLiteral("pOdnom"), dnom);
+    fb::ReadScope tr(m_db);
+    return exists(tr, kDnomTaken, QStringLiteral("pOdnom"), dnom);
 }
 
 int OperatorStore::insertFirm(const OperatorRecord &r)
 {
-    return fb::inTransaction(m_write, [&] {
-        return insertReturningId(m_write, kInsertOperator, [&](fb::Query &q) { bindOperator(q, r); });
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        return insertReturningId(tr, kInsertOperator, [&](fb::Query &q) { bindOperator(q, r); });
     });
 }
 
 int OperatorStore::insertPerson(const OperatorRecord &r)
 {
-    return fb::inTransaction(m_write, [&] {
-        const int id = insertReturningId(m_write, kInsertOperator, [&](fb::Query &q) { bindOperator(q, r); });
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        const int id = insertReturningId(tr, kInsertOperator, [&](fb::Query &q) { bindOperator(q, r); });
         ManagerRecord self;
         self.operatorId = id;
         self.name = r.name;
@@ -192,15 +193,15 @@ int OperatorStore::insertPerson(const OperatorRecord &r)
         self.fax = r.fax;
         self.email = r.email;
         self.isAlien = r.kindCust == ForeignPersonOperator ? 1 : 0;
-        insertReturningId(m_write, kInsertManager, [&](fb::Query &q) { bindManager(q, self); });
+        insertReturningId(tr, kInsertManager, [&](fb::Query &q) { bindManager(q, self); });
         return id;
     });
 }
 
 void OperatorStore::update(const OperatorRecord &r)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, sql(kUpdateOperator));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql(kUpdateOperator));
         bindOperator(q, r);
         q.bind(QStringLiteral("pId"), r.id);
         q.exec();
@@ -219,24 +220,26 @@ OperatorUse OperatorStore::usage(fb::Transaction &tr, int id)
 
 OperatorUse OperatorStore::usage(int id)
 {
-    return usage(m_read, id);
+    fb::ReadScope tr(m_db);
+    return usage(tr, id);
 }
 
 OperatorUse OperatorStore::remove(int id)
 {
-    return fb::inTransaction(m_write, [&] {
-        const OperatorUse use = usage(m_write, id);
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        const OperatorUse use = usage(tr, id);
         if (use != OperatorUse::None)
             return use;
-        runWithId(m_write, kDeleteManagersOf, QStringLiteral("pId"), id);
-        runWithId(m_write, kDeleteOperator, QStringLiteral("pId"), id);
+        runWithId(tr, kDeleteManagersOf, QStringLiteral("pId"), id);
+        runWithId(tr, kDeleteOperator, QStringLiteral("pId"), id);
         return OperatorUse::None;
     });
 }
 
 bool OperatorStore::loadManager(int id, ManagerRecord &out)
 {
-    fb::Query q(m_read, sql(kSelectManager));
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, sql(kSelectManager));
     q.bind(QStringLiteral("pId"), id);
     if (!q.execFirst())
         return false;
@@ -264,15 +267,15 @@ bool OperatorStore::loadManager(int id, ManagerRecord &out)
 
 int OperatorStore::insertManager(const ManagerRecord &m)
 {
-    return fb::inTransaction(m_write, [&] {
-        return insertReturningId(m_write, kInsertManager, [&](fb::Query &q) { bindManager(q, m); });
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        return insertReturningId(tr, kInsertManager, [&](fb::Query &q) { bindManager(q, m); });
     });
 }
 
 void OperatorStore::updateManager(const ManagerRecord &m)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, sql(kUpdateManager));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql(kUpdateManager));
         bindManager(q, m);
         q.bind(QStringLiteral("pId"), m.id);
         q.exec();
@@ -281,13 +284,13 @@ void OperatorStore::updateManager(const ManagerRecord &m)
 
 void OperatorStore::deleteManager(int id)
 {
-    fb::inTransaction(m_write, [&] { runWithId(m_write, kDeleteManager, QStringLiteral("pId"), id); });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { runWithId(tr, kDeleteManager, QStringLiteral("pId"), id); });
 }
 
 void OperatorStore::changeDocOperator(int docId, int operatorId)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query q(m_write, sql(kChangeDocOperator));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql(kChangeDocOperator));
         q.bind(QStringLiteral("n"), operatorId);
         q.bind(QStringLiteral("Id"), docId);
         q.exec();

@@ -57,12 +57,12 @@ struct ManagerRecord
 // What keeps an operator in the register.
 enum class OperatorUse { None, Documents, Applications };
 
-// The operators register and the operators' managers. Reads run in the caller's
-// read transaction; each write runs in one guarded write transaction.
+// The operators register and the operators' managers. Each call reads in a read
+// scope of its own, or writes in one write scope committed before it returns.
 class OperatorStore
 {
 public:
-    OperatorStore(fb::Transaction &read, fb::Transaction &write);
+    explicit OperatorStore(fb::Database &db);
 
     bool load(int id, OperatorRecord &out);
     // Whether an operator with this BULSTAT / tax number or EGN is registered.
@@ -93,6 +93,5 @@ public:
 private:
     OperatorUse usage(fb::Transaction &tr, int id);
 
-    fb::Transaction &m_read;
-    fb::Transaction &m_write;
+    fb::Database &m_db;
 };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "data/datam.h"
+
 #include <QString>
+
+#include <optional>
 
 class TfrmMainF;
 
@@ -10,10 +14,11 @@ class TfrmMainF;
 // The register; the chosen operator's Id on OK, 0 otherwise. A positive Id passed
 // in is made current after the first load.
 int ChooseOman(int omanId = 0);
-// The trader form (0 = new); the saved operator's Id, 0 when nothing was saved.
-int EditOmanFirm(int omanId);
+// The trader form (0 = new, filled from `found` when given); the saved operator's Id,
+// 0 when nothing was saved.
+int EditOmanFirm(int omanId, const std::optional<TFirma> &found = std::nullopt);
 // The person form (0 = new) for kind 0 (person) or 2 (foreign person); as above.
-int EditOmanPerson(int omanId, int kind);
+int EditOmanPerson(int omanId, int kind, const std::optional<Tperson> &found = std::nullopt);
 // The search; the chosen operator's Id, -1 when cancelled.
 int SearchOmanager();
 // The managers of an operator; the chosen manager's Id on OK, else `managerId` unchanged.

@@ -81,9 +81,8 @@ void TPasswordDlg::OKBtnClick()
 
 bool Login()
 {
-    UserStore store(Datam->Transaction, Datam->trWrite);
+    UserStore store(Datam->db);
     TPasswordDlg dialog(store);
     const bool ok = dialog.exec() == QDialog::Accepted;
-    Datam->CommitDefault();
     return ok;
 }

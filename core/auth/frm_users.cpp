@@ -51,7 +51,6 @@ TUserEditF::TUserEditF(UserStore &store, int code, QWidget *parent)
     layout->addLayout(buttons);
     setMinimumWidth(420);
 
-    Datam->CommitDefault();
     for (const AccessLevelRecord &level : m_store.accessLevels())
         dbl1->addItem(level.name, level.code);
     dbl1->setCurrentIndex(-1);
@@ -158,7 +157,6 @@ TUsersF::TUsersF(UserStore &store, QWidget *parent)
 void TUsersF::reload()
 {
     const int keep = currentCode();
-    Datam->CommitDefault();
     QHash<int, QString> levelNames;
     for (const AccessLevelRecord &level : m_store.accessLevels())
         levelNames.insert(level.code, level.name);
@@ -197,8 +195,7 @@ void TUsersF::btnDeleteClick()
 
 void ShowUsers(QWidget *parent)
 {
-    UserStore store(Datam->Transaction, Datam->trWrite);
+    UserStore store(Datam->db);
     TUsersF form(store, parent);
     form.exec();
-    Datam->CommitDefault();
 }

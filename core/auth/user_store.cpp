@@ -29,15 +29,12 @@ UserRecord readUser(const fb::Query &q)
 
 } // namespace
 
-UserStore::UserStore(fb::Transaction &read, fb::Transaction &write)
-    : m_read(read)
-    , m_write(write)
-{
-}
+UserStore::UserStore(fb::Database &db) : m_db(db) {}
 
 UserStore::LoginResult UserStore::login(const QString &shortName, const QString &password, UserRecord *user)
 {
-    fb::Query q(m_read, QString::fromLatin1(kSelectByLogin));
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, QString::fromLatin1(kSelectByLogin));
     q.bind(QStringLiteral("ps1"), shortName);
     q.exec();
     QList<std::pair<UserRecord, QString>> rows;
@@ -51,8 +48,9 @@ UserStore::LoginResult UserStore::login(const QString &shortName, const QString 
 
 QList<UserRecord> UserStore::users()
 {
+    fb::ReadScope tr(m_db);
     QList<UserRecord> list;
-    fb::Query q(m_read, QString::fromLatin1(kSelectUsers));
+    fb::Query q(tr, QString::fromLatin1(kSelectUsers));
     q.exec();
     while (q.next())
         list.append(readUser(q));
@@ -61,15 +59,17 @@ QList<UserRecord> UserStore::users()
 
 UserRecord UserStore::user(int code)
 {
-    fb::Query q(m_read, QString::fromLatin1(kSelectUser));
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, QString::fromLatin1(kSelectUser));
     q.bind(QStringLiteral("pCode"), code);
     return q.execFirst() ? readUser(q) : UserRecord();
 }
 
 QList<AccessLevelRecord> UserStore::accessLevels()
 {
+    fb::ReadScope tr(m_db);
     QList<AccessLevelRecord> list;
-    fb::Query q(m_read, QString::fromLatin1(kSelectLevels));
+    fb::Query q(tr, QString::fromLatin1(kSelectLevels));
     q.exec();
     while (q.next())
         list.append({q.toInt(QStringLiteral("CODE")), q.str(QStringLiteral("NAME")).trimmed()});
@@ -78,13 +78,13 @@ QList<AccessLevelRecord> UserStore::accessLevels()
 
 int UserStore::save(const UserRecord &user, const QString &newPassword)
 {
-    return fb::inTransaction(m_write, [&] {
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         int code = user.code;
         if (code == 0) {
-            fb::Query max(m_write, QString::fromLatin1(kMaxCode));
+            fb::Query max(tr, QString::fromLatin1(kMaxCode));
             max.execFirst();
             code = max.toInt(QStringLiteral("nMax")) + 1;
-            fb::Query ins(m_write, QString::fromLatin1(kInsertUser));
+            fb::Query ins(tr, QString::fromLatin1(kInsertUser));
             ins.bind(QStringLiteral("code"), code);
             ins.bind(QStringLiteral("NAME"), user.name);
             ins.bind(QStringLiteral("PASSW"), passwordhash::hash(newPassword));
@@ -94,14 +94,14 @@ int UserStore::save(const UserRecord &user, const QString &newPassword)
             ins.exec();
             return code;
         }
-        fb::Query upd(m_write, QString::fromLatin1(kUpdateUser));
+        fb::Query upd(tr, QString::fromLatin1(kUpdateUser));
         upd.bind(QStringLiteral("Name"), user.name);
         upd.bind(QStringLiteral("AccessLevel"), user.accessLevel);
         upd.bind(QStringLiteral("pShortUName"), user.shortName);
         upd.bind(QStringLiteral("code"), code);
         upd.exec();
         if (!newPassword.isEmpty()) {
-            fb::Query pw(m_write, QString::fromLatin1(kUpdatePassword));
+            fb::Query pw(tr, QString::fromLatin1(kUpdatePassword));
             pw.bind(QStringLiteral("passw"), passwordhash::hash(newPassword));
             pw.bind(QStringLiteral("code"), code);
             pw.exec();
@@ -112,8 +112,8 @@ int UserStore::save(const UserRecord &user, const QString &newPassword)
 
 void UserStore::remove(int code)
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query del(m_write, QString::fromLatin1(kDeleteUser));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query del(tr, QString::fromLatin1(kDeleteUser));
         del.bind(QStringLiteral("pCode"), code);
         del.exec();
     });

@@ -24,7 +24,7 @@ struct AccessLevelRecord
 class UserStore
 {
 public:
-    explicit UserStore(fb::Transaction &read, fb::Transaction &write);
+    explicit UserStore(fb::Database &db);
 
     enum class LoginResult { Ok, Refused };
     // Finds the login name and verifies the password against its hash; exactly one
@@ -41,6 +41,5 @@ public:
     void remove(int code);
 
 private:
-    fb::Transaction &m_read;
-    fb::Transaction &m_write;
+    fb::Database &m_db;
 };

@@ -15,8 +15,6 @@ namespace {
 const char kSelectProps[] = "Select * from Props;";
 const char kSelectCfg[] = "Select * from Cfg;";
 const char kSelectObst[] = "Select Owner from Cfg";
-const char kSelectOwnersMain[] = "Select * From ShowObjOwnersMain(:nObjId);";
-const char kSelectOwnerRepresentatives[] = "Select * from ShowOregPerOwner(:n);";
 const char kGetRuniq[] = "Select * from GetRuniq;";
 const char kGenNewN_in[] = "Select * from GenNewN_in;";
 const char kGetDocNum[] = "Select * from GetDocNum(:n);";
@@ -35,9 +33,13 @@ fb::TransactionOptions countersOptions()
     return o;
 }
 
-QString trimmedText(const fb::Query &q, const char *column)
+// Each number is taken in a transaction of its own, committed before it is used;
+// a station that loses the counter to another one tries again, and any other
+// error rolls it back and reaches the caller unchanged.
+template<typename Fn>
+auto onCounters(fb::Database &db, Fn &&fn)
 {
-    return q.str(QLatin1String(column)).trimmed();
+    return fb::inWriteScopeRetrying(db, countersOptions(), std::forward<Fn>(fn));
 }
 
 void copyIfNotNull(const fb::Query &q, const char *column, QString &target)
@@ -58,11 +60,6 @@ void copyIfNotNull(const fb::Query &q, const char *column, qint16 &target)
 
 TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
     : QObject(parent)
-    , Transaction(db)
-    , trWrite(db)
-    , InsTransaction(db, fb::TransactionOptions::readCommittedNoWait())
-    , trRead(db)
-    , trCounters(db, countersOptions())
     , m_store(store)
 {
     editSettingsDialog = [](QWidget *parent, ConnectionSettings &settings) {
@@ -93,8 +90,6 @@ bool TDatam::DataModuleCreate()
         QApplication::exit(1);
         return false;
     }
-    ClearFirma();
-    ClearPerson();
     return true;
 }
 
@@ -153,7 +148,8 @@ bool TDatam::ConnectDatabase()
 
 void TDatam::ReadProps()
 {
-    fb::Query q(Transaction, QString::fromLatin1(kSelectProps));
+    fb::ReadScope tr(db);
+    fb::Query q(tr, kSelectProps);
     if (!q.execFirst())
         return;
     HasScannedDocs = qint16(q.toInt(QStringLiteral("HasScannedDocs")));
@@ -168,7 +164,8 @@ void TDatam::ReadCfgDefaults()
     DefaultRegionCode.clear();
     DefaultNasmeCode.clear();
     NamesInUpperCase = 0;
-    fb::Query q(Transaction, QString::fromLatin1(kSelectCfg));
+    fb::ReadScope tr(db);
+    fb::Query q(tr, kSelectCfg);
     if (q.execFirst()) {
         DefaultRegionCode = q.str(QStringLiteral("Regioncode"));
         DefaultNasmeCode = q.str(QStringLiteral("NasmeCode"));
@@ -177,19 +174,10 @@ void TDatam::ReadCfgDefaults()
     q.close();
 }
 
-template<typename Fn>
-auto TDatam::onCounters(Fn &&fn)
-{
-    // Each number is taken in a transaction of its own, committed before it is used;
-    // a station that loses the counter to another one tries again, and any other
-    // error rolls it back and reaches the caller unchanged.
-    return fb::inTransactionRetrying(trCounters, std::forward<Fn>(fn));
-}
-
 int TDatam::NewRequestUniq()
 {
-    return onCounters([&] {
-        fb::Query q(trCounters, QString::fromLatin1(kGetRuniq));
+    return onCounters(db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kGetRuniq);
         q.execFirst();
         return q.toInt(QStringLiteral("n"));
     });
@@ -197,8 +185,8 @@ int TDatam::NewRequestUniq()
 
 QString TDatam::NewIncomingNumber()
 {
-    return onCounters([&] {
-        fb::Query q(trCounters, QString::fromLatin1(kGenNewN_in));
+    return onCounters(db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kGenNewN_in);
         q.execFirst();
         return QStringLiteral("I") + QString::number(q.toInt(QStringLiteral("nin")));
     });
@@ -206,8 +194,8 @@ QString TDatam::NewIncomingNumber()
 
 int TDatam::NextDocNumber(int kind)
 {
-    return onCounters([&] {
-        fb::Query q(trCounters, QString::fromLatin1(kGetDocNum));
+    return onCounters(db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kGetDocNum);
         q.bind(QStringLiteral("n"), kind);
         if (!q.execFirst())
             return 0;
@@ -217,7 +205,8 @@ int TDatam::NextDocNumber(int kind)
 
 QString TDatam::MunicipalityName()
 {
-    fb::Query q(Transaction, QString::fromLatin1(kSelectObst));
+    fb::ReadScope tr(db);
+    fb::Query q(tr, kSelectObst);
     q.exec();
     int rows = 0;
     QString owner;
@@ -228,65 +217,63 @@ QString TDatam::MunicipalityName()
     return rows == 1 ? QStringLiteral("Община %1").arg(owner) : QString();
 }
 
-void TDatam::LookupFirma(const QString &taxNumber, const QString &bulstat)
+std::optional<TFirma> TDatam::LookupFirma(const QString &taxNumber, const QString &bulstat)
 {
-    ClearFirma();
-    onCounters([&] {
-        fb::Query q(trCounters, QString::fromLatin1(kGetFirma));
-        q.bind(QStringLiteral("cDnom"), taxNumber);
-        q.bind(QStringLiteral("cBulstat"), bulstat);
-        if (!q.execFirst())
-            return;
-        TFirma &f = FoundFirma;
-        copyIfNotNull(q, "RONAME", f.Name);
-        copyIfNotNull(q, "RODNOM", f.Dnom);
-        copyIfNotNull(q, "ROBULSTAT", f.Bulstat);
-        copyIfNotNull(q, "ROCOURTREG", f.CourtReg);
-        copyIfNotNull(q, "ROREGION", f.Region);
-        copyIfNotNull(q, "RONASME", f.Nasme);
-        copyIfNotNull(q, "ROADDR", f.Addr);
-        copyIfNotNull(q, "RPHONE", f.Phone);
-        copyIfNotNull(q, "RFAX", f.Fax);
-        copyIfNotNull(q, "ROFDELO", f.Fdelo);
-        copyIfNotNull(q, "RADDR_JK", f.AddrJk);
-        copyIfNotNull(q, "RADDR_NUM", f.AddrNum);
-        copyIfNotNull(q, "RADDR_BLOK", f.AddrBlok);
-        copyIfNotNull(q, "RADDR_VH", f.AddrVh);
-        copyIfNotNull(q, "RADDR_ET", f.AddrEt);
-        copyIfNotNull(q, "RADDR_AP", f.AddrAp);
-        copyIfNotNull(q, "RORVID", f.Rvid);
-        copyIfNotNull(q, "RADDR_PKOD", f.Pkod);
-        q.close();
-    });
+    fb::ReadScope tr(db);
+    fb::Query q(tr, kGetFirma);
+    q.bind(QStringLiteral("cDnom"), taxNumber);
+    q.bind(QStringLiteral("cBulstat"), bulstat);
+    if (!q.execFirst())
+        return std::nullopt;
+    TFirma f;
+    copyIfNotNull(q, "RONAME", f.Name);
+    copyIfNotNull(q, "RODNOM", f.Dnom);
+    copyIfNotNull(q, "ROBULSTAT", f.Bulstat);
+    copyIfNotNull(q, "ROCOURTREG", f.CourtReg);
+    copyIfNotNull(q, "ROREGION", f.Region);
+    copyIfNotNull(q, "RONASME", f.Nasme);
+    copyIfNotNull(q, "ROADDR", f.Addr);
+    copyIfNotNull(q, "RPHONE", f.Phone);
+    copyIfNotNull(q, "RFAX", f.Fax);
+    copyIfNotNull(q, "ROFDELO", f.Fdelo);
+    copyIfNotNull(q, "RADDR_JK", f.AddrJk);
+    copyIfNotNull(q, "RADDR_NUM", f.AddrNum);
+    copyIfNotNull(q, "RADDR_BLOK", f.AddrBlok);
+    copyIfNotNull(q, "RADDR_VH", f.AddrVh);
+    copyIfNotNull(q, "RADDR_ET", f.AddrEt);
+    copyIfNotNull(q, "RADDR_AP", f.AddrAp);
+    copyIfNotNull(q, "RORVID", f.Rvid);
+    copyIfNotNull(q, "RADDR_PKOD", f.Pkod);
+    q.close();
+    return f;
 }
 
-void TDatam::LookupPerson(const QString &egn)
+std::optional<Tperson> TDatam::LookupPerson(const QString &egn)
 {
-    ClearPerson();
-    onCounters([&] {
-        fb::Query q(trCounters, QString::fromLatin1(kGetPerson));
-        q.bind(QStringLiteral("cEgn"), egn);
-        if (!q.execFirst())
-            return;
-        Tperson &p = FoundPerson;
-        copyIfNotNull(q, "RONAME", p.Name);
-        p.Name = p.Name.left(35);
-        copyIfNotNull(q, "REGN", p.Egn);
-        copyIfNotNull(q, "ROREGION", p.Region);
-        copyIfNotNull(q, "RONASME", p.Nasme);
-        copyIfNotNull(q, "ROADDR", p.Addr);
-        p.Addr = p.Addr.left(30);
-        copyIfNotNull(q, "RPHONE", p.Phone);
-        copyIfNotNull(q, "RFAX", p.Fax);
-        copyIfNotNull(q, "RADDR_JK", p.AddrJk);
-        copyIfNotNull(q, "RADDR_NUM", p.AddrNum);
-        copyIfNotNull(q, "RADDR_BLOK", p.AddrBlok);
-        copyIfNotNull(q, "RADDR_VH", p.AddrVh);
-        copyIfNotNull(q, "RADDR_ET", p.AddrEt);
-        copyIfNotNull(q, "RADDR_AP", p.AddrAp);
-        copyIfNotNull(q, "RADDR_PKOD", p.Pkod);
-        q.close();
-    });
+    fb::ReadScope tr(db);
+    fb::Query q(tr, kGetPerson);
+    q.bind(QStringLiteral("cEgn"), egn);
+    if (!q.execFirst())
+        return std::nullopt;
+    Tperson p;
+    copyIfNotNull(q, "RONAME", p.Name);
+    p.Name = p.Name.left(35);
+    copyIfNotNull(q, "REGN", p.Egn);
+    copyIfNotNull(q, "ROREGION", p.Region);
+    copyIfNotNull(q, "RONASME", p.Nasme);
+    copyIfNotNull(q, "ROADDR", p.Addr);
+    p.Addr = p.Addr.left(30);
+    copyIfNotNull(q, "RPHONE", p.Phone);
+    copyIfNotNull(q, "RFAX", p.Fax);
+    copyIfNotNull(q, "RADDR_JK", p.AddrJk);
+    copyIfNotNull(q, "RADDR_NUM", p.AddrNum);
+    copyIfNotNull(q, "RADDR_BLOK", p.AddrBlok);
+    copyIfNotNull(q, "RADDR_VH", p.AddrVh);
+    copyIfNotNull(q, "RADDR_ET", p.AddrEt);
+    copyIfNotNull(q, "RADDR_AP", p.AddrAp);
+    copyIfNotNull(q, "RADDR_PKOD", p.Pkod);
+    q.close();
+    return p;
 }
 
 QList<TRegSetting> TDatam::defaultOwnerOptions()
@@ -339,94 +326,4 @@ void TDatam::ReadOwnerOptions()
     ini.beginGroup(QStringLiteral("Owner"));
     for (TRegSetting &option : OwnerOptions)
         option.Value = ini.value(option.Key, 0).toInt();
-}
-
-QString TDatam::ObjectOwnersText(int objectId)
-{
-    ReadOwnerOptions();
-    auto on = [this](const char *key) {
-        for (const TRegSetting &o : std::as_const(OwnerOptions)) {
-            if (o.Key == QLatin1String(key))
-                return o.Value == 1;
-        }
-        return false;
-    };
-    const QString S = QStringLiteral(" ");
-    QString result;
-
-    fb::Query om(Transaction, QString::fromLatin1(kSelectOwnersMain));
-    om.bind(QStringLiteral("nObjId"), objectId);
-    om.exec();
-    while (om.next()) {
-        // Each item goes in only when its option is on and its column has text.
-        auto add = [&](const char *option, const char *column, auto &&compose) {
-            const QString value = trimmedText(om, column);
-            if (on(option) && !value.isEmpty())
-                result = compose(value);
-        };
-        switch (om.toInt(QStringLiteral("Rokind"), -1)) {
-        case 0:
-            add("PersonName", "RoName", [&](const QString &v) { return result + S + QLatin1Char(' ') + v; });
-            add("PersonEgn", "REgn", [&](const QString &v) { return result + S + QStringLiteral(" ЕГН: ") + v; });
-            add("PersonNasme", "ROnasmeName", [&](const QString &v) { return result + QStringLiteral(", от:") + v; });
-            add("PersonAddr", "ROaddr", [&](const QString &v) { return result + QStringLiteral(", ") + v; });
-            break;
-        case 1: {
-            add("Firm", "RoName", [&](const QString &v) { return result + S + QStringLiteral(" \"") + v + QLatin1Char('"'); });
-            add("VidFirm", "RNameINIORVID", [&](const QString &v) { return result + S + QLatin1Char(' ') + v; });
-            add("NasmeFirma", "ROnasmeName", [&](const QString &v) { return result + QStringLiteral(", седалище: ") + v; });
-            add("AddrFirm", "ROaddr", [&](const QString &v) { return result + QStringLiteral(", адрес на управление: ") + v; });
-            add("Dnom", "ROdnom", [&](const QString &v) { return result + QStringLiteral(", Дан.N: ") + v; });
-            add("Bulstat", "RObulstat", [&](const QString &v) { return result + QStringLiteral(", БУЛСТАТ: ") + v; });
-            add("Fdelo", "ROfdelo", [&](const QString &v) { return result + QStringLiteral(", Фирмено дело: ") + v; });
-            add("Fcourt", "ROnameCourtReg",
-                [&](const QString &v) { return result + QStringLiteral(" на Фирмено отделение към окръжен съд: ") + v; });
-
-            fb::Query oo(Transaction, QString::fromLatin1(kSelectOwnerRepresentatives));
-            oo.bind(QStringLiteral("n"), om.toInt(QStringLiteral("RoownersId")));
-            if (oo.execFirst()) {
-                auto addRep = [&](const char *option, const char *column, auto &&compose) {
-                    const QString value = trimmedText(oo, column);
-                    if (on(option) && !value.isEmpty())
-                        result = compose(value);
-                };
-                addRep("FPersonFirm", "ROname", [&](const QString &v) { return result + QStringLiteral(" представляващ: ") + v; });
-                addRep("FPersonFirmEgn", "REgn", [&](const QString &v) { return result + S + QStringLiteral("ЕГН: ") + v; });
-                addRep("FPersonFirmKind", "RKindPersonName",
-                       [&](const QString &v) { return result + S + QStringLiteral(", ") + v; });
-                addRep("FPersonFirmNasme", "ROnasmeName", [&](const QString &v) { return result + QStringLiteral(", от: ") + v; });
-                addRep("FPersonFirmAddr", "ROaddr", [&](const QString &v) {
-                    return result + QStringLiteral(", ") + v + QLatin1Char(' ') + trimmedText(oo, "ROaddr_NUM");
-                });
-            }
-            oo.close();
-            break;
-        }
-        case 2:
-            add("AlienName", "RoName", [&](const QString &v) { return result + QLatin1Char(' ') + v; });
-            add("AlienEgn", "REgn", [&](const QString &v) { return result + QStringLiteral(" ЕНЧ: ") + v; });
-            add("AlienNasme", "ROnasmeName", [&](const QString &v) { return result + QStringLiteral(", от: ") + v; });
-            add("AlienAddr", "ROaddr", [&](const QString &v) { return result + QStringLiteral(", ") + v; });
-            break;
-        default:
-            break;
-        }
-        result = result + QLatin1Char(' ') + QStringLiteral("\n\r");
-    }
-    om.close();
-    return result;
-}
-
-void TDatam::CommitDefault()
-{
-    if (!Transaction.isActive())
-        return;
-    try {
-        Transaction.commit();
-    } catch (const fb::Error &) {
-        try {
-            Transaction.rollback();
-        } catch (const fb::Error &) {
-        }
-    }
 }

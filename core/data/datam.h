@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -28,12 +29,6 @@ struct Tperson
     qint16 Pkod = 0;
 };
 
-// Extension data of the object being edited.
-struct TObjExt
-{
-    QString SNum, SDate, SprObjNum, SprObjDate;
-};
-
 // One option of "Owners.ini": whether an item goes into the owners text.
 struct TRegSetting
 {
@@ -42,9 +37,10 @@ struct TRegSetting
     int Value = 0;
 };
 
-// The data module: the program's one connection and its transactions, the
-// stored connection settings, the switches and defaults read at connection time,
-// the number counters, the firm and person lookups and the owners text.
+// The data module: the program's one connection, the stored connection
+// settings, the switches and defaults read at connection time, the number
+// counters and the firm and person lookups. It holds no transaction: each user
+// action reads and writes in scopes of its own (fb::ReadScope, fb::WriteScope).
 class TDatam : public QObject
 {
     Q_OBJECT
@@ -55,13 +51,7 @@ public:
     // The start-up sequence; false when the program must end.
     bool DataModuleCreate();
 
-    // Declared before the transactions: the connection outlives them.
     fb::Database db;
-    fb::Transaction Transaction;    // default: reads and the shared queries
-    fb::Transaction trWrite;        // updates and deletes
-    fb::Transaction InsTransaction; // inserts: read committed, no wait
-    fb::Transaction trRead;         // read transaction of a few lists
-    fb::Transaction trCounters;     // counters and lookups, committed at once
 
     QString ProgramDir;
     ConnectionSettings Settings;
@@ -76,9 +66,6 @@ public:
     QString DefaultNasmeCode;
     qint16 NamesInUpperCase = 0;
 
-    TFirma FoundFirma;
-    Tperson FoundPerson;
-    TObjExt CurrentObjExt;
     QList<TRegSetting> OwnerOptions;
 
     void ReadConnectionSettings();
@@ -93,15 +80,11 @@ public:
     QString NewIncomingNumber();
     int NextDocNumber(int kind);
     QString MunicipalityName();
-    void LookupFirma(const QString &taxNumber, const QString &bulstat);
-    void LookupPerson(const QString &egn);
-    void ClearFirma() { FoundFirma = TFirma(); }
-    void ClearPerson() { FoundPerson = Tperson(); }
-    void ClearObjExt() { CurrentObjExt = TObjExt(); }
+    // The firm or person the register already knows by these numbers; empty when none.
+    std::optional<TFirma> LookupFirma(const QString &taxNumber, const QString &bulstat);
+    std::optional<Tperson> LookupPerson(const QString &egn);
 
     void ReadOwnerOptions();
-    QString ObjectOwnersText(int objectId);
-    void CommitDefault();
 
     fb::ConnectionParams connectionParams() const;
     const ConnectionSettingsStore &settingsStore() const { return m_store; }
@@ -117,9 +100,6 @@ signals:
     void connectionChanged();
 
 private:
-    template<typename Fn>
-    auto onCounters(Fn &&fn);
-
     ConnectionSettingsStore m_store;
 };
 

@@ -180,6 +180,14 @@ void Database::create(const ConnectionParams &params, int pageSize)
     attach(params, true, pageSize);
 }
 
+int Database::activeTransactionCount() const
+{
+    int active = 0;
+    for (const Transaction *t : m_transactions)
+        active += t->isActive() ? 1 : 0;
+    return active;
+}
+
 void Database::close()
 {
     if (!isOpen())
@@ -312,8 +320,18 @@ void Transaction::start()
 
 void Transaction::startIfInactive()
 {
-    if (!isActive())
-        start();
+    if (isActive())
+        return;
+    if (!m_startsImplicitly)
+        throw Error(QStringLiteral("The transaction of this action has already ended"), 0, Error::Kind::Usage);
+    start();
+}
+
+Scope::Scope(Database &db, TransactionOptions options)
+    : Transaction(db, options)
+{
+    start();
+    m_startsImplicitly = false;
 }
 
 void Transaction::commit()

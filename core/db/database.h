@@ -57,6 +57,9 @@ public:
 
     static QString clientVersion();
 
+    // Transactions of this connection that are running now (none between user actions).
+    int activeTransactionCount() const;
+
     isc_db_handle *handle() { return &m_handle; }
 
 private:
@@ -120,6 +123,11 @@ public:
     // Grows each time the transaction ends; cursors opened before that are gone.
     quint64 generation() const { return m_generation; }
 
+protected:
+    // A scope starts once, in its constructor; a statement run after it ended is
+    // a fault of the caller, not a reason to start a new transaction unseen.
+    bool m_startsImplicitly = true;
+
 private:
     friend class Database;
     friend class Query;
@@ -132,6 +140,60 @@ private:
     quint64 m_generation = 0;
     bool m_dbAlive = true;
 };
+
+// The transaction of one user action: it starts when constructed and, unless
+// committed, rolls back when it goes out of scope. Never shared between forms
+// and never kept by a form; a statement run after it ended is refused.
+class Scope : public Transaction
+{
+public:
+    Scope(Database &db, TransactionOptions options);
+};
+
+// Reads of one action: read committed, read only, so it holds back nothing
+// however long a list stays open.
+class ReadScope : public Scope
+{
+public:
+    explicit ReadScope(Database &db, TransactionOptions options = TransactionOptions::readOnlyCommitted())
+        : Scope(db, options)
+    {
+    }
+};
+
+// The writes of one action: all or nothing. The default waits for another
+// station's lock a bounded time (TransactionOptions::lockTimeoutSeconds).
+class WriteScope : public Scope
+{
+public:
+    explicit WriteScope(Database &db, TransactionOptions options = TransactionOptions::snapshot())
+        : Scope(db, options)
+    {
+    }
+};
+
+// Runs fn(scope) in a new write scope with these options and commits when it
+// returns normally; an exception rolls the whole action back.
+template<typename Fn>
+auto inWriteScope(Database &db, TransactionOptions options, Fn &&fn)
+{
+    WriteScope scope(db, options);
+    if constexpr (std::is_void_v<decltype(fn(scope))>) {
+        fn(scope);
+        scope.commit();
+    } else {
+        auto result = fn(scope);
+        scope.commit();
+        return result;
+    }
+}
+
+// The same with the default options of a write scope.
+template<typename Fn>
+auto inWriteScope(Database &db, Fn &&fn)
+{
+    return inWriteScope(db, TransactionOptions::snapshot(), std::forward<Fn>(fn));
+}
 
 // Commits on commit(), rolls back on every other way out of the scope: a write
 // that throws half way leaves nothing behind.
@@ -188,6 +250,24 @@ auto inTransactionRetrying(Transaction &tr, Fn &&fn, int attempts = 25)
     }
 }
 
+// Runs fn(scope) in a new write scope, and again in a fresh one when it loses a
+// lock or update conflict to another station, waiting a little longer each time;
+// after the last attempt the conflict reaches the caller. For short writes that
+// are safe to repeat whole, such as taking a number.
+template<typename Fn>
+auto inWriteScopeRetrying(Database &db, TransactionOptions options, Fn &&fn, int attempts = 25)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return inWriteScope(db, options, fn);
+        } catch (const Error &e) {
+            if (!e.isLockConflict() || attempt >= attempts)
+                throw;
+            backOffAfterConflict(attempt);
+        }
+    }
+}
+
 // One SQL statement with ":name" (or "?") parameters. Prepared once and reused;
 // parameters are always bound, never pasted into the text. A statement may
 // outlive its transaction and connection; it then cannot run any more.
@@ -200,6 +280,8 @@ class Query
 {
 public:
     Query(Transaction &tr, const QString &sql = {});
+    // The statements of the code are UTF-8 literals.
+    Query(Transaction &tr, const char *utf8Sql) : Query(tr, QString::fromUtf8(utf8Sql)) {}
     ~Query();
     Query(const Query &) = delete;
     Query &operator=(const Query &) = delete;

@@ -77,7 +77,37 @@ int GridModel::fieldIndex(const QString &field) const
     return -1;
 }
 
+void GridModel::open(fb::Database &db, const QString &sql, const QVariantHash &parameters)
+{
+    m_query.reset();
+    endOwnTransaction();
+    m_ownTransaction = std::make_unique<fb::ReadScope>(db);
+    m_db = &db;
+    openIn(*m_ownTransaction, sql, parameters);
+}
+
 void GridModel::open(fb::Transaction &transaction, const QString &sql, const QVariantHash &parameters)
+{
+    m_query.reset();
+    endOwnTransaction();
+    m_db = nullptr;
+    openIn(transaction, sql, parameters);
+}
+
+void GridModel::endOwnTransaction()
+{
+    if (!m_ownTransaction)
+        return;
+    if (m_transaction == m_ownTransaction.get())
+        m_transaction = nullptr;
+    try {
+        m_ownTransaction->commit(); // read only: nothing to keep, only the snapshot to end
+    } catch (const fb::Error &) {
+    }
+    m_ownTransaction.reset();
+}
+
+void GridModel::openIn(fb::Transaction &transaction, const QString &sql, const QVariantHash &parameters)
 {
     beginResetModel();
     m_query.reset();
@@ -104,6 +134,7 @@ void GridModel::open(fb::Transaction &transaction, const QString &sql, const QVa
         readRows(m_rows, kBatch);
     } catch (...) {
         m_query.reset();
+        endOwnTransaction();
         endResetModel();
         throw;
     }
@@ -118,6 +149,8 @@ void GridModel::setRows(const QStringList &fields, QList<QVariantList> rows)
 {
     beginResetModel();
     m_query.reset();
+    endOwnTransaction();
+    m_db = nullptr;
     m_transaction = nullptr;
     m_sql.clear();
     m_atEnd = true;
@@ -135,14 +168,23 @@ void GridModel::setRows(const QStringList &fields, QList<QVariantList> rows)
 
 void GridModel::reload()
 {
-    if (m_transaction && !m_sql.isEmpty())
-        open(*m_transaction, m_sql, m_parameters);
+    if (m_sql.isEmpty())
+        return;
+    // Copies: open() starts by forgetting the list it replaces.
+    const QString sql = m_sql;
+    const QVariantHash parameters = m_parameters;
+    if (m_db)
+        open(*m_db, sql, parameters);
+    else if (m_transaction)
+        open(*m_transaction, sql, parameters);
 }
 
 void GridModel::clear()
 {
     beginResetModel();
     m_query.reset();
+    endOwnTransaction();
+    m_db = nullptr;
     m_transaction = nullptr;
     m_sql.clear();
     m_rows.clear();
@@ -273,6 +315,7 @@ void GridModel::stopReading()
 {
     m_atEnd = true;
     m_query.reset(); // the statement is not needed once every row is here
+    endOwnTransaction(); // nor the snapshot it read
     m_textPools.clear(); // nor the pools: the rows keep their shared texts
 }
 

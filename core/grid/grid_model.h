@@ -13,6 +13,7 @@
 #include <memory>
 
 namespace fb {
+class Database;
 class Query;
 class Transaction;
 } // namespace fb
@@ -44,11 +45,16 @@ public:
     void setKeyField(const QString &field) { m_keyField = field; }
     const QString &keyField() const { return m_keyField; }
 
-    // Runs a statement with bound parameters and shows its first rows.
+    // Runs a statement with bound parameters in a read transaction of the grid's
+    // own and shows its first rows; the transaction ends when the last row is read.
+    void open(fb::Database &db, const QString &sql, const QVariantHash &parameters = {});
+    // The same in the caller's transaction, for a caller that reads the list
+    // together with other statements; ending that transaction ends the reading.
     void open(fb::Transaction &transaction, const QString &sql, const QVariantHash &parameters = {});
     // Rows built in code, for lists that are not one statement.
     void setRows(const QStringList &fields, QList<QVariantList> rows);
-    // Runs the statement again (the caller commits its read transaction first).
+    // Runs the statement again: in a new read transaction of its own, so that
+    // other stations' work is seen (a caller's transaction: after the caller ended it).
     void reload();
     void clear();
 
@@ -127,6 +133,11 @@ private:
     QList<int> m_columnField; // grid column -> result column, -1 when absent
     QString m_keyField;
 
+    void openIn(fb::Transaction &transaction, const QString &sql, const QVariantHash &parameters);
+    void endOwnTransaction();
+
+    fb::Database *m_db = nullptr; // set when the grid reads in its own transaction
+    std::unique_ptr<fb::Transaction> m_ownTransaction;
     fb::Transaction *m_transaction = nullptr;
     QString m_sql;
     QVariantHash m_parameters;

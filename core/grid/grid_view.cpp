@@ -97,9 +97,20 @@ void GridView::setKeyField(const QString &field)
     m_model->setKeyField(field);
 }
 
+void GridView::open(fb::Database &db, const QString &sql, const QVariantHash &parameters)
+{
+    m_model->open(db, sql, parameters);
+    showOpened();
+}
+
 void GridView::open(fb::Transaction &transaction, const QString &sql, const QVariantHash &parameters)
 {
     m_model->open(transaction, sql, parameters);
+    showOpened();
+}
+
+void GridView::showOpened()
+{
     if (m_footerVisible)
         m_model->fetchAll();
     if (m_model->rowCount() > 0)

@@ -10,6 +10,7 @@
 class QAction;
 
 namespace fb {
+class Database;
 class Transaction;
 }
 
@@ -24,10 +25,11 @@ class GridTable;
 // further sort column), with an optional footer row, copying, export of the
 // marked rows and printing.
 //
-// The statement stays open while rows are still to be read: a commit of the
-// transaction given to open() ends it, so a form reloads the grid after it
-// commits that transaction. Tearing down the grid, the transaction and the
-// connection in any order is safe.
+// Opened on the database, the grid reads in a read transaction of its own that
+// ends when the last row is read, and a reload reads in a new one. Opened in a
+// caller's transaction, the statement stays open while rows are still to be
+// read and a commit of that transaction ends it. Tearing down the grid, the
+// transaction and the connection in any order is safe.
 class GridView : public QWidget
 {
     Q_OBJECT
@@ -41,6 +43,7 @@ public:
     GridModel *model() const { return m_model; }
     GridTable *table() const { return m_table; }
 
+    void open(fb::Database &db, const QString &sql, const QVariantHash &parameters = {});
     void open(fb::Transaction &transaction, const QString &sql, const QVariantHash &parameters = {});
     // Runs the statement again and keeps the current row (by key) where it can.
     void reload();
@@ -79,6 +82,7 @@ signals:
     void rowActivated(int row);
 
 private:
+    void showOpened();
     bool locateIn(const QVariant &key, int column);
     void onHeaderClicked(int column);
     // Reads the rows still to come; false when the grid went away meanwhile.

@@ -9,17 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-void CommitQuietly(fb::Transaction &tr)
-{
-    if (!tr.isActive())
-        return;
-    try {
-        tr.commit();
-    } catch (const fb::Error &) {
-        tr.rollback();
-    }
-}
-
 QAction *AddAction(QWidget *owner, const QString &text, const QString &hint)
 {
     auto *a = new QAction(text, owner);

@@ -9,10 +9,6 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace fb {
-class Transaction;
-}
-
 // Pieces the forms of every subsystem build their fields and commands from.
 
 // Runs a command of a form; a database failure reaches the clerk as the database's message.
@@ -27,9 +23,6 @@ bool guarded(Fn &&fn)
     }
     return false;
 }
-
-// Ends a read transaction; a failure there loses nothing.
-void CommitQuietly(fb::Transaction &tr);
 
 // An action added to a toolbar or menu; its tooltip the hint, or else its text.
 QAction *AddAction(QWidget *owner, const QString &text, const QString &hint = {});

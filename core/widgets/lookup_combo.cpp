@@ -38,6 +38,13 @@ LookupCombo::LookupCombo(QWidget *parent) : QComboBox(parent), m_rows(new QStand
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit keyChanged(keyValue()); });
 }
 
+void LookupCombo::load(fb::Database &db, const QString &sql, const QString &keyField,
+                       const QStringList &shownFields, const QVariantHash &parameters)
+{
+    fb::ReadScope scope(db);
+    load(scope, sql, keyField, shownFields, parameters);
+}
+
 void LookupCombo::load(fb::Transaction &transaction, const QString &sql, const QString &keyField,
                        const QStringList &shownFields, const QVariantHash &parameters)
 {

@@ -7,6 +7,7 @@
 class QStandardItemModel;
 
 namespace fb {
+class Database;
 class Transaction;
 }
 
@@ -21,7 +22,11 @@ class LookupCombo : public QComboBox
 public:
     explicit LookupCombo(QWidget *parent = nullptr);
 
-    // Fills the list from a statement: the key column and the shown columns.
+    // Fills the list from a statement, read in a read scope of its own: the key
+    // column and the shown columns.
+    void load(fb::Database &db, const QString &sql, const QString &keyField, const QStringList &shownFields,
+              const QVariantHash &parameters = {});
+    // The same in the caller's transaction.
     void load(fb::Transaction &transaction, const QString &sql, const QString &keyField,
               const QStringList &shownFields, const QVariantHash &parameters = {});
     // Fills the list from rows built in code: each row's key and shown texts.

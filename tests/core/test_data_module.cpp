@@ -193,7 +193,7 @@ protected:
 
     void exec(const QString &sql)
     {
-        fb::inTransaction(datam->trWrite, [&] { fb::Query(datam->trWrite, sql).exec(); });
+        fb::inWriteScope(datam->db, [&](fb::Transaction &tr) { fb::Query(tr, sql).exec(); });
     }
 
     QTemporaryDir dir;
@@ -235,7 +235,7 @@ TEST_F(DataModule, CountersNeverRepeat)
     const int a = datam->NewRequestUniq();
     const int b = datam->NewRequestUniq();
     EXPECT_EQ(b, a + 1);
-    EXPECT_FALSE(datam->trCounters.isActive()) << "each number is committed before it is used";
+    EXPECT_EQ(datam->db.activeTransactionCount(), 0) << "each number is committed before it is used";
 
     exec(QStringLiteral("set generator GEN_N_IN to 56"));
     EXPECT_EQ(datam->NewIncomingNumber(), QStringLiteral("I57"));
@@ -264,7 +264,6 @@ TEST_F(DataModule, CountersFromTwoAttachmentsNeverCollide)
 TEST_F(DataModule, MunicipalityNameIsTrimmed)
 {
     exec(QStringLiteral("update Cfg set Owner = '  Ямбол  '"));
-    datam->CommitDefault();
     EXPECT_EQ(datam->MunicipalityName(), QStringLiteral("Община Ямбол"));
 }
 
@@ -275,56 +274,13 @@ TEST_F(DataModule, LookupPersonKeepsTheFirst35Characters)
     exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ONAME, EGN, OADDR) values (1, 0, '%1', '7501020018', "
                         "'ул. Много дълъг адрес на лицето номер 100')")
              .arg(name40));
-    datam->LookupPerson(QStringLiteral("7501020018"));
-    EXPECT_EQ(datam->FoundPerson.Name, name40.left(35));
-    EXPECT_EQ(datam->FoundPerson.Egn, QStringLiteral("7501020018"));
-    EXPECT_EQ(datam->FoundPerson.Addr.size(), 30);
+    const std::optional<Tperson> found = datam->LookupPerson(QStringLiteral("7501020018"));
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->Name, name40.left(35));
+    EXPECT_EQ(found->Egn, QStringLiteral("7501020018"));
+    EXPECT_EQ(found->Addr.size(), 30);
 
-    datam->LookupPerson(QStringLiteral("0000000000"));
-    EXPECT_TRUE(datam->FoundPerson.Name.isEmpty()) << "a miss leaves the record cleared";
-}
-
-struct OwnersCase
-{
-    const char *what;
-    QStringList optionsOn;
-    const char *expected;
-};
-
-class OwnersText : public DataModule, public ::testing::WithParamInterface<OwnersCase>
-{
-};
-
-TEST_P(OwnersText, FollowsTheOptionsLiterally)
-{
-    exec(QStringLiteral("insert into MOBJ (ID, NAME) values (10, 'Магазин')"));
-    exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ONAME, OBULSTAT, ODNOM) values (20, 1, 'ЕТ Слънце', '121212121', '1234567890')"));
-    exec(QStringLiteral("insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (30, 10, 20)"));
-    exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ONAME, EGN) values (21, 0, 'Петър Петров', '7501020018')"));
-    exec(QStringLiteral("insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (31, 10, 21)"));
-
-    QSettings ini(TDatam::ownerOptionsFile(), QSettings::IniFormat);
-    ini.remove(QStringLiteral("Owner"));
-    for (const QString &key : GetParam().optionsOn)
-        ini.setValue(QStringLiteral("Owner/") + key, 1);
-    ini.sync();
-
-    datam->CommitDefault(); // as the forms do before they read what others wrote
-    EXPECT_EQ(datam->ObjectOwnersText(10), QString::fromUtf8(GetParam().expected)) << GetParam().what;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Options, OwnersText,
-    ::testing::Values(
-        OwnersCase{"firm name and BULSTAT", {"Firm", "Bulstat"}, "  \"ЕТ Слънце\", БУЛСТАТ: 121212121 \n\r \n\r"},
-        OwnersCase{"nothing chosen leaves the row ends", {}, " \n\r \n\r"},
-        OwnersCase{"person name and EGN", {"PersonName", "PersonEgn"}, " \n\r  Петър Петров  ЕГН: 7501020018 \n\r"},
-        OwnersCase{"firm tax number alone", {"Dnom"}, ", Дан.N: 1234567890 \n\r \n\r"}),
-    [](const auto &info) { return std::to_string(info.index); });
-
-TEST_F(DataModule, ObjectWithoutOwnersGivesEmptyText)
-{
-    EXPECT_TRUE(datam->ObjectOwnersText(999).isEmpty());
+    EXPECT_FALSE(datam->LookupPerson(QStringLiteral("0000000000")).has_value()) << "a miss finds nobody";
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
         store->write(s);
         datam = std::make_unique<TDatam>(*store);
         ASSERT_TRUE(datam->DataModuleCreate());
-        users = std::make_unique<UserStore>(datam->Transaction, datam->trWrite);
+        users = std::make_unique<UserStore>(datam->db);
         ClearLoggedUser();
         CurrentAccessLevel = 99;
     }
@@ -53,7 +53,6 @@ protected:
     // Types into the login dialog and presses "Потвърди"; true when it accepted.
     bool typeLogin(const QString &login, const QString &password)
     {
-        datam->CommitDefault();
         TPasswordDlg dialog(*users);
         typeText(dialog.ShortUserName, login);
         typeText(dialog.Password, password);
@@ -63,8 +62,8 @@ protected:
 
     QStringList storedPasswords()
     {
-        datam->CommitDefault();
-        fb::Query q(datam->Transaction, QStringLiteral("select PASSW from PASSW"));
+        fb::ReadScope tr(datam->db);
+        fb::Query q(tr, QStringLiteral("select PASSW from PASSW"));
         q.exec();
         QStringList out;
         while (q.next())
@@ -122,12 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Users, TwoRowsWithTheSameLoginNameAreRefused)
 {
     // Only an older database can hold such rows; the current schema forbids them.
-    fb::inTransaction(datam->trWrite, [&] {
-        fb::Query(datam->trWrite, QStringLiteral("drop index UX_PASSW_SHORTUNAME")).exec();
+    fb::inWriteScope(datam->db, [&](fb::Transaction &tr) {
+        fb::Query(tr, QStringLiteral("drop index UX_PASSW_SHORTUNAME")).exec();
     });
-    fb::inTransaction(datam->trWrite, [&] {
-        fb::Query ins(datam->trWrite, QStringLiteral("insert into PASSW (CODE, NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "
-                                                     "values (:c, 'x', :p, 1, 0, 'ДВОЕН')"));
+    fb::inWriteScope(datam->db, [&](fb::Transaction &tr) {
+        fb::Query ins(tr, QStringLiteral("insert into PASSW (CODE, NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "
+                                         "values (:c, 'x', :p, 1, 0, 'ДВОЕН')"));
         for (int code : {50, 51}) {
             ins.bind(QStringLiteral("c"), code);
             ins.bind(QStringLiteral("p"), passwordhash::hash(QStringLiteral("same")));
@@ -140,10 +139,10 @@ TEST_F(Users, TwoRowsWithTheSameLoginNameAreRefused)
 
 TEST_F(Users, AStoredLowerCaseLoginCanNeverLogIn)
 {
-    fb::inTransaction(datam->trWrite, [&] {
-        fb::Query(datam->trWrite, QStringLiteral("insert into PASSW (CODE, NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "
-                                                 "values (60, 'x', '%1', 1, 0, 'malko')")
-                                      .arg(passwordhash::hash(QStringLiteral("pw"))))
+    fb::inWriteScope(datam->db, [&](fb::Transaction &tr) {
+        fb::Query(tr, QStringLiteral("insert into PASSW (CODE, NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "
+                                     "values (60, 'x', '%1', 1, 0, 'malko')")
+                          .arg(passwordhash::hash(QStringLiteral("pw"))))
             .exec();
     });
     EXPECT_FALSE(typeLogin(QStringLiteral("malko"), QStringLiteral("pw")));
@@ -152,7 +151,6 @@ TEST_F(Users, AStoredLowerCaseLoginCanNeverLogIn)
 TEST_F(Users, NoPasswordIsStoredInTheClear)
 {
     const int code = addUser(QStringLiteral("НОВ"), 2, QStringLiteral("първа-парола"));
-    datam->CommitDefault();
     UserRecord u = users->user(code);
     ASSERT_EQ(u.code, code);
     users->save(u, QStringLiteral("втора-парола"));

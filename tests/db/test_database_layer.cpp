@@ -249,6 +249,47 @@ TEST_F(DatabaseLayer, TransactionsAreIsolated)
     EXPECT_EQ(count.toInt(QStringLiteral("N")), 1) << "a new snapshot sees the commit";
 }
 
+// The transaction of one user action: started by its constructor, rolled back
+// when it goes out of scope uncommitted, and never restarted by a statement.
+TEST_F(DatabaseLayer, ScopesEndWithTheirBlock)
+{
+    {
+        fb::WriteScope scope(*s_db);
+        EXPECT_TRUE(scope.isActive()) << "started in the constructor";
+        Query(scope, "insert into ITEMS (ID, NAME) values (1, 'отказан')").exec();
+    }
+    EXPECT_EQ(countItems(), 0) << "left uncommitted, it rolled back";
+    EXPECT_EQ(s_db->activeTransactionCount(), 0);
+
+    {
+        fb::WriteScope scope(*s_db);
+        Query(scope, "insert into ITEMS (ID, NAME) values (2, 'записан')").exec();
+        scope.commit();
+        EXPECT_THROW(Query(scope, "insert into ITEMS (ID) values (3)").exec(), fb::Error)
+            << "a statement after the end is refused, not run in a new transaction";
+    }
+    EXPECT_EQ(countItems(), 1);
+
+    EXPECT_THROW(fb::inWriteScope(*s_db,
+                                  [](fb::Transaction &tr) {
+                                      Query(tr, "insert into ITEMS (ID) values (4)").exec();
+                                      Query(tr, "insert into ITEMS (ID) values (2)").exec(); // duplicate key
+                                  }),
+                 fb::Error);
+    EXPECT_EQ(countItems(), 1) << "a failed action leaves nothing";
+    EXPECT_EQ(s_db->activeTransactionCount(), 0);
+
+    fb::ReadScope read(*s_db);
+    EXPECT_TRUE(read.options().readOnly);
+    EXPECT_THROW(Query(read, "insert into ITEMS (ID) values (5)").exec(), fb::Error) << "a read scope only reads";
+}
+
+TEST_F(DatabaseLayer, AWriteScopeWaitsForALockABoundedTime)
+{
+    EXPECT_TRUE(fb::WriteScope(*s_db).options().wait);
+    EXPECT_GT(fb::WriteScope(*s_db).options().lockTimeoutSeconds, 0) << "never for ever";
+}
+
 TEST_F(DatabaseLayer, FailedStatementInsideGuardLeavesNothing)
 {
     s_db->executeImmediate(QStringLiteral("insert into ITEMS (ID, NAME) values (5, 'existing')"));

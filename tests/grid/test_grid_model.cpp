@@ -292,6 +292,29 @@ TEST_F(LargeList, ACommitEndsReadingWithTheRowsReadSoFar)
     EXPECT_EQ(model.rowCount(), 20000);
 }
 
+// Opened on the database the grid reads in a read transaction of its own: it
+// stays open only while rows are still to come, and a reload reads in a new one.
+TEST_F(LargeList, OwnReadTransactionLastsAsLongAsTheReading)
+{
+    tr.commit();
+    model.open(*s_db, QStringLiteral("select * from BIG order by ID"));
+    EXPECT_EQ(model.rowCount(), GridModel::kBatch);
+    EXPECT_EQ(s_db->activeTransactionCount(), 1) << "the rest is still to be read";
+    ASSERT_TRUE(waitUntilComplete()) << "idle-time reading goes on in the grid's own transaction";
+    EXPECT_EQ(model.rowCount(), 20000);
+    EXPECT_EQ(s_db->activeTransactionCount(), 0) << "ended with the last row";
+
+    s_db->executeImmediate(QStringLiteral("insert into BIG values (20001, 'Последен')"));
+    model.reload();
+    ASSERT_TRUE(waitUntilComplete());
+    EXPECT_EQ(model.rowCount(), 20001) << "a reload sees the work committed meanwhile";
+    s_db->executeImmediate(QStringLiteral("delete from BIG where ID = 20001"));
+
+    model.open(*s_db, QStringLiteral("select * from BIG order by ID"));
+    model.clear();
+    EXPECT_EQ(s_db->activeTransactionCount(), 0) << "clearing the grid ends its reading";
+}
+
 TEST_F(LargeList, RepeatedTextsShareOneCopy)
 {
     model.open(tr, QStringLiteral("select ID, trim(iif(mod(ID, 2) = 0, 'четен', 'нечетен')) as PARITY, NAME from BIG "

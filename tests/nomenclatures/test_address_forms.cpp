@@ -150,7 +150,7 @@ TEST_F(Addresses, ASettlementInUseIsNotDeleted)
     EXPECT_EQ(ui.messages[1].icon, QMessageBox::Warning);
     EXPECT_TRUE(ui.messages[1].text.contains(QStringLiteral("обекти, стопански субекти")));
     EXPECT_EQ(count(QStringLiteral("select count(*) from Eknm where NasmeCode='10642'")), 1);
-    EXPECT_FALSE(datam->trWrite.isActive());
+    EXPECT_EQ(datam->db.activeTransactionCount(), 0);
 }
 
 TEST_F(Addresses, DeletingASettlementAsksFirst)

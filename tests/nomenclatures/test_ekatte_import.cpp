@@ -48,7 +48,7 @@ protected:
         const EkatteTable r = ReadEkatteTable(regions);
         const EkatteTable m = ReadEkatteTable(municipalities);
         const EkatteTable s = ReadEkatteTable(settlements);
-        EkatteImporter importer(datam->trWrite);
+        EkatteImporter importer(datam->db);
         int calls = 0;
         int last = 0;
         importer.progress = [&](int done, int total) {
@@ -58,7 +58,7 @@ protected:
         };
         EkatteImportReport report = importer.run(&r, &m, &s);
         EXPECT_EQ(last, int(r.rows.size() + m.rows.size() + s.rows.size())) << "the progress reaches the end";
-        EXPECT_FALSE(datam->trWrite.isActive()) << "committed";
+        EXPECT_EQ(datam->db.activeTransactionCount(), 0) << "committed";
         return report;
     }
 
@@ -130,7 +130,7 @@ TEST_F(EkatteImport, TheSameTablesSavedAsCsv)
     const QString municipalities = ekatte(QStringLiteral("municipalities.csv"));
     const EkatteTable m = ReadEkatteTable(municipalities);
     const EkatteTable s = ReadEkatteTable(settlements);
-    EkatteImporter importer(datam->trWrite);
+    EkatteImporter importer(datam->db);
     const EkatteImportReport report = importer.run(nullptr, &m, &s);
     EXPECT_EQ(report.municipalities.added, dataLines(municipalities));
     EXPECT_EQ(report.settlements.added, dataLines(settlements));
@@ -155,7 +155,7 @@ TEST_F(EkatteImport, AWindows1251TableWithSemicolonsAndLostLeadingZeros)
                                         "14;с.;Абланица;BLG;BLG52\r\n");
     const EkatteTable t = ParseEkatteText(fb::win1251::encode(text), QStringLiteral("Ek_atte.csv"));
     ASSERT_EQ(t.header.value(2), QStringLiteral("name"));
-    EkatteImporter importer(datam->trWrite);
+    EkatteImporter importer(datam->db);
     const EkatteImportReport report = importer.run(nullptr, nullptr, &t);
     EXPECT_EQ(report.settlements.added, 2);
     EXPECT_EQ(report.settlements.skipped, 4) << report.text().toStdString();
@@ -170,10 +170,10 @@ TEST_F(EkatteImport, ATableWithoutTheColumnsStoresNothing)
 {
     const EkatteTable good = ParseEkatteText("obstina,name\nVAR01,Аврен\n", QStringLiteral("Ek_obst.csv"));
     const EkatteTable bad = ParseEkatteText("code,title\n1,x\n", QStringLiteral("Ek_atte.csv"));
-    EkatteImporter importer(datam->trWrite);
+    EkatteImporter importer(datam->db);
     EXPECT_THROW(importer.run(nullptr, &good, &bad), EkatteReadError);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Eknm")), 0) << "all or nothing";
-    EXPECT_FALSE(datam->trWrite.isActive());
+    EXPECT_EQ(datam->db.activeTransactionCount(), 0);
 }
 
 TEST_F(EkatteImport, TheFormImportsAFolderAndReports)

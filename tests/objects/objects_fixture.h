@@ -44,7 +44,6 @@ protected:
                  "'бул. Осми приморски полк')",
                  "Insert into ObjVid(ID,Name) values(1,'Магазин')",
                  "Insert into ObjVid(ID,Name) values(2,'Ресторант')"});
-        datam->CommitDefault();
         datam->ReadCfgDefaults();
     }
 
@@ -59,8 +58,7 @@ protected:
         m.nasmeCode = nasme;
         m.streetCode = street;
         m.addrNum = num;
-        fb::Transaction read(datam->db);
-        return ObjectStore(read, datam->trWrite).insert(m);
+        return ObjectStore(datam->db).insert(m);
     }
 
     // Makes a statement of the test fail: inserts into `table` with `column` = 666 raise an exception.

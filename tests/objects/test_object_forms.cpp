@@ -96,15 +96,14 @@ TEST_F(Objects, SavesANewObjectWithItsExtraDataAndReadsItsKeyFromTheInsert)
     form.fields->cbToilet->setCurrentIndex(1);
     form.cbCategory->setCurrentIndex(4);
     typeText(form.fields->edDirectorName, QStringLiteral("Иван Петров"));
-    datam->CurrentObjExt = TObjExt{QStringLiteral("С-17"), QStringLiteral("01.02.2024"), QString(), QString()};
+    form.extra = MobjExtra{QStringLiteral("С-17"), QStringLiteral("01.02.2024"), QString(), QString()};
     form.btnSave->click();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_GT(form.savedId(), before);
 
-    fb::Transaction read(datam->db);
     MobjRecord m;
-    ASSERT_TRUE(ObjectStore(read, datam->trWrite).load(form.savedId(), m));
+    ASSERT_TRUE(ObjectStore(datam->db).load(form.savedId(), m));
     EXPECT_EQ(m.name, QStringLiteral("Ресторант 'Морско конче'"));
     EXPECT_EQ(m.vid.toInt(), 2);
     EXPECT_EQ(m.regionCode, QStringLiteral("03"));
@@ -116,8 +115,8 @@ TEST_F(Objects, SavesANewObjectWithItsExtraDataAndReadsItsKeyFromTheInsert)
     EXPECT_EQ(m.hasToilet, 1);
     EXPECT_EQ(m.category, 4);
     EXPECT_EQ(m.directorName, QStringLiteral("Иван Петров"));
-    EXPECT_EQ(m.sNum, QStringLiteral("С-17"));
-    EXPECT_EQ(m.sDate, QStringLiteral("01.02.2024"));
+    EXPECT_EQ(m.extra.sNum, QStringLiteral("С-17"));
+    EXPECT_EQ(m.extra.sDate, QStringLiteral("01.02.2024"));
     EXPECT_EQ(scalar(QStringLiteral("Select Phone from Mobj where Id=%1").arg(form.savedId())).toString(), QString());
 }
 
@@ -137,13 +136,12 @@ TEST_F(Objects, EditingLoadsTheObjectAndItsExtraDataAndUpdatesIt)
 {
     const int id = addObject(QStringLiteral("ЗОРА"), 1, 1, QStringLiteral("20001"));
     exec(QStringLiteral("Update Mobj set sNum='П-1', Category=3 where Id=%1").arg(id));
-    datam->ClearObjExt();
     TfrmAddMobjF form(id);
     EXPECT_EQ(form.fields->edName->text(), QStringLiteral("ЗОРА"));
     EXPECT_EQ(form.fields->cbNasme->keyValue().toString(), QStringLiteral("20001"));
     EXPECT_EQ(form.fields->cbStreet->keyValue().toInt(), 1);
     EXPECT_EQ(form.cbCategory->currentIndex(), 3);
-    EXPECT_EQ(datam->CurrentObjExt.SNum, QStringLiteral("П-1"));
+    EXPECT_EQ(form.extra.sNum, QStringLiteral("П-1"));
     form.fields->edName->setText(QStringLiteral("ЗОРА 2"));
     form.fields->cbStreet->setKeyValue(2);
     form.btnSave->click();
@@ -156,20 +154,21 @@ TEST_F(Objects, EditingLoadsTheObjectAndItsExtraDataAndUpdatesIt)
 
 TEST_F(Objects, ExtraDataDialogEditsTheRecordOnlyOnOk)
 {
-    datam->CurrentObjExt = TObjExt{QStringLiteral("1"), QString(), QString(), QString()};
+    const MobjExtra stored{QStringLiteral("1"), QString(), QString(), QString()};
     {
-        TfrmObjExtF form;
+        TfrmObjExtF form(stored);
         EXPECT_EQ(form.edSNum->text(), QStringLiteral("1"));
         form.edSNum->setText(QStringLiteral("2"));
         form.btnExit->click();
+        EXPECT_EQ(form.result(), QDialog::Rejected) << "the record keeps its data";
     }
-    EXPECT_EQ(datam->CurrentObjExt.SNum, QStringLiteral("1"));
-    TfrmObjExtF form;
+    TfrmObjExtF form(stored);
     form.edSNum->setText(QStringLiteral("С-9"));
     form.edSprObjDate->setText(QStringLiteral("05.03.2024"));
     form.btnOk->click();
-    EXPECT_EQ(datam->CurrentObjExt.SNum, QStringLiteral("С-9"));
-    EXPECT_EQ(datam->CurrentObjExt.SprObjDate, QStringLiteral("05.03.2024"));
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.extra().sNum, QStringLiteral("С-9"));
+    EXPECT_EQ(form.extra().sprObjDate, QStringLiteral("05.03.2024"));
 }
 
 // --- additional objects of a document -----------------------------------------------
@@ -360,7 +359,7 @@ TEST_F(Objects, NotesAreCommittedAtOnce)
 {
     const int id = addObject(QStringLiteral("ОБЕКТ"));
     TfrmGetMobjF form(id);
-    ObjectStore(datam->Transaction, datam->trWrite).saveNotes(id, QStringLiteral("ред 1\nред 2"));
+    ObjectStore(datam->db).saveNotes(id, QStringLiteral("ред 1\nред 2"));
     fb::Transaction other(datam->db, fb::TransactionOptions::readCommittedNoWait());
     fb::Query update(other, QStringLiteral("Update Mobj set Name='НОВО' where Id=%1").arg(id));
     EXPECT_NO_THROW(update.exec());

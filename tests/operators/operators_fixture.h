@@ -41,10 +41,7 @@ protected:
         execAll({"Update Cfg set NamesInUpperCase=0",
                  "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
                  "values('40002','02','BGS04','Бургас','гр.','гр.Бургас')"});
-        datam->CommitDefault();
         datam->ReadCfgDefaults();
-        datam->ClearFirma();
-        datam->ClearPerson();
     }
 
     // An operator written through the store.
@@ -61,8 +58,7 @@ protected:
         r.region = QStringLiteral("03");
         r.nasme = QStringLiteral("10135");
         r.addr = QStringLiteral("ул. Родопи 5");
-        fb::Transaction read(datam->db);
-        OperatorStore s(read, datam->trWrite);
+        OperatorStore s(datam->db);
         return kind == TraderOperator ? s.insertFirm(r) : s.insertPerson(r);
     }
 
@@ -75,8 +71,7 @@ protected:
         m.region = QStringLiteral("03");
         m.nasme = QStringLiteral("10135");
         m.addr = QStringLiteral("ул. Шипка 1");
-        fb::Transaction read(datam->db);
-        return OperatorStore(read, datam->trWrite).insertManager(m);
+        return OperatorStore(datam->db).insertManager(m);
     }
 
     // Makes a statement of the test fail: `when` on `table` raises an exception

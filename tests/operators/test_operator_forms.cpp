@@ -173,8 +173,7 @@ TEST_F(Operators, NewTraderIsFilledFromTheFirmLookup)
                                   QStringLiteral("77/2001"));
     exec(QStringLiteral("Update Omanagers set ADDR_BLOK='12', ADDR_PKOD=9002, OCOURTREG='02', ONASME='20001' "
                         "where Id=%1").arg(known));
-    datam->LookupFirma(kValidTaxNumber, kValidBulstat);
-    TfrmAddOmanF form(0);
+    TfrmAddOmanF form(0, datam->LookupFirma(kValidTaxNumber, kValidBulstat));
     EXPECT_EQ(form.edName->text(), QStringLiteral("Известна ООД"));
     EXPECT_EQ(form.edFdelo->text(), QStringLiteral("77/2001"));
     EXPECT_EQ(form.edBlok->text(), QStringLiteral("12"));
@@ -193,7 +192,7 @@ TEST_F(Operators, TraderInsertFailureIsReportedAndRolledBack)
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Error in Insert Omanagers")));
     EXPECT_NE(form.result(), QDialog::Accepted);
-    EXPECT_FALSE(datam->trWrite.isActive());
+    EXPECT_EQ(datam->db.activeTransactionCount(), 0);
 }
 
 // --- the person form ----------------------------------------------------------------
@@ -326,8 +325,8 @@ TEST_F(Operators, RegisterListsOperatorsByNameAndLocatesThePreselected)
 
 TEST_F(Operators, RegisterReadsALargeListInBatches)
 {
-    fb::inTransaction(datam->trWrite, [&] {
-        fb::Query q(datam->trWrite, QStringLiteral("Insert into Omanagers(ONAME,KINDCUST) values(:n,1)"));
+    fb::inWriteScope(datam->db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, QStringLiteral("Insert into Omanagers(ONAME,KINDCUST) values(:n,1)"));
         for (int i = 0; i < 2500; ++i) {
             q.bind(QStringLiteral("n"), QStringLiteral("Фирма %1").arg(i));
             q.exec();

@@ -49,10 +49,10 @@ protected:
 
     void TearDown() override { CurrentAccessLevel = 99; }
 
-    // Runs statements in the write transaction and commits them.
+    // Runs a statement in a write scope of its own and commits it.
     void exec(const QString &sql)
     {
-        fb::inTransaction(datam->trWrite, [&] { fb::Query(datam->trWrite, sql).exec(); });
+        fb::inWriteScope(datam->db, [&](fb::Transaction &tr) { fb::Query(tr, sql).exec(); });
     }
     void execAll(std::initializer_list<const char *> statements)
     {
@@ -73,15 +73,12 @@ protected:
                  "values('20001','03','VAR06','Каменар','с.','с.Каменар')"});
     }
 
-    // The first column of the first row, read in a transaction of its own.
+    // The first column of the first row, read in a read scope of its own.
     QVariant scalar(const QString &sql)
     {
-        fb::Transaction tr(datam->db);
+        fb::ReadScope tr(datam->db);
         fb::Query q(tr, sql);
-        const QVariant v = q.execFirst() ? q.value(0) : QVariant();
-        q.close();
-        tr.commit();
-        return v;
+        return q.execFirst() ? q.value(0) : QVariant();
     }
     int count(const QString &sql) { return scalar(sql).toInt(); }
     QString text(const QString &sql) { return scalar(sql).toString(); }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data/datam.h"
+
+#include <QList>
+#include <QString>
+
+namespace fb {
+class Database;
+}
+
+// The owners of an object as one text for documents, each item in only when its
+// option ("Owners.ini") is on; read as the owners are now.
+QString ObjectOwnersText(fb::Database &db, const QList<TRegSetting> &options, int objectId);
+
+// The statements the owners text runs.
+QStringList ownersTextStatements();

@@ -1,0 +1,55 @@
+#include "objects/owners_text.h"
+#include "objects_fixture.h"
+
+#include <QSettings>
+
+namespace {
+
+class OwnersTextOfObject : public ObjectsTest
+{
+};
+
+struct OwnersCase
+{
+    const char *what;
+    QStringList optionsOn;
+    const char *expected;
+};
+
+class OwnersText : public ObjectsTest, public ::testing::WithParamInterface<OwnersCase>
+{
+};
+
+TEST_P(OwnersText, FollowsTheOptionsLiterally)
+{
+    exec(QStringLiteral("insert into MOBJ (ID, NAME) values (10, 'Магазин')"));
+    exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ONAME, OBULSTAT, ODNOM) values (20, 1, 'ЕТ Слънце', '121212121', '1234567890')"));
+    exec(QStringLiteral("insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (30, 10, 20)"));
+    exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ONAME, EGN) values (21, 0, 'Петър Петров', '7501020018')"));
+    exec(QStringLiteral("insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (31, 10, 21)"));
+
+    QSettings ini(TDatam::ownerOptionsFile(), QSettings::IniFormat);
+    ini.remove(QStringLiteral("Owner"));
+    for (const QString &key : GetParam().optionsOn)
+        ini.setValue(QStringLiteral("Owner/") + key, 1);
+    ini.sync();
+
+    datam->ReadOwnerOptions();
+    EXPECT_EQ(ObjectOwnersText(datam->db, datam->OwnerOptions, 10), QString::fromUtf8(GetParam().expected)) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OwnersText,
+    ::testing::Values(
+        OwnersCase{"firm name and BULSTAT", {"Firm", "Bulstat"}, "  \"ЕТ Слънце\", БУЛСТАТ: 121212121 \n\r \n\r"},
+        OwnersCase{"nothing chosen leaves the row ends", {}, " \n\r \n\r"},
+        OwnersCase{"person name and EGN", {"PersonName", "PersonEgn"}, " \n\r  Петър Петров  ЕГН: 7501020018 \n\r"},
+        OwnersCase{"firm tax number alone", {"Dnom"}, ", Дан.N: 1234567890 \n\r \n\r"}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+TEST_F(OwnersTextOfObject, ObjectWithoutOwnersGivesEmptyText)
+{
+    EXPECT_TRUE(ObjectOwnersText(datam->db, datam->OwnerOptions, 999).isEmpty());
+}
+
+} // namespace

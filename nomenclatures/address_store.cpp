@@ -1,5 +1,7 @@
 #include "address_store.h"
 
+#include "db/field_table.h"
+
 namespace {
 
 const QString kRegions = QStringLiteral("Select * from Regions Order by RegionName");
@@ -8,21 +10,9 @@ const QString kMunicipalitiesByName = QStringLiteral("Select * from Obst Where c
 const QString kSettlementsBase = QStringLiteral("Select * from Eknm Where NasmeCode like '_____'");
 const QString kSettlementsOrder = QStringLiteral(" Order by NasmeName");
 const QString kSettlementByCode = QStringLiteral("Select * from Eknm Where NasmeCode=:pNasmeCode");
-const QString kInsertSettlement = QStringLiteral(
-    "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
-    "Values(:pNasmeCode,:pcObl,:pcObs,:pNasmeName,:pNasmePrefix,:pNasmeAllName)");
-const QString kUpdateSettlement = QStringLiteral(
-    "Update Eknm set cObl=:pcObl, cObs=:pcObs, NasmeName=:pNasmeName, NasmePrefix=:pNasmePrefix, "
-    "NasmeAllName=:pNasmeAllName where NasmeCode=:pNasmeCode");
 const QString kDeleteSettlement = QStringLiteral("Delete from Eknm where NasmeCode=:pNasmeCode");
 
 const QString kStreets = QStringLiteral("Select * from Streets Order by StreetName");
-const QString kStreetById = QStringLiteral("Select * from Streets where Id=:pId");
-const QString kInsertStreet = QStringLiteral(
-    "Insert into Streets(Prefix,StreetName,StreetAllName) values(:pPrefix,:pStreetName,:pStreetAllName) "
-    "returning Id");
-const QString kUpdateStreet = QStringLiteral(
-    "Update Streets set Prefix=:pPrefix, StreetName=:pStreetName, StreetAllName=:pStreetAllName Where Id=:pId");
 const QString kDeleteStreet = QStringLiteral("Delete from Streets Where Id=:pId");
 const QString kStreetUsers = QStringLiteral("Select first 1 Id from Mobj where Addr_StreatCode=:pId");
 
@@ -41,37 +31,73 @@ const SettlementUse kSettlementUses[] = {
     {"Select first 1 1 from Manager where NasmeCode=:pCode", "управители и представители"},
 };
 
-SettlementRecord readSettlement(const fb::Query &q)
+// The columns of a settlement (EKNM); its code is its key.
+const fb::FieldTable<SettlementRecord> &settlementFields()
 {
-    return {q.str(QStringLiteral("NASMECODE")),  q.str(QStringLiteral("COBL")),
-            q.str(QStringLiteral("COBS")),       q.str(QStringLiteral("NASMENAME")),
-            q.str(QStringLiteral("NASMEPREFIX")), q.str(QStringLiteral("NASMEALLNAME"))};
+    using namespace fb;
+    using R = SettlementRecord;
+    static const FieldTable<R> table(QStringLiteral("Eknm"), QStringLiteral("NASMECODE"),
+                                     {textField("NASMECODE", &R::code, false, Read | Insert),
+                                      textField("COBL", &R::cObl, false),
+                                      textField("COBS", &R::cObs, false),
+                                      textField("NASMENAME", &R::name, false),
+                                      textField("NASMEPREFIX", &R::prefix, false),
+                                      textField("NASMEALLNAME", &R::allName, false)});
+    return table;
 }
 
-StreetRecord readStreet(const fb::Query &q)
+const fb::FieldTable<StreetRecord> &streetFields()
 {
-    return {q.toInt(QStringLiteral("ID")), q.str(QStringLiteral("PREFIX")), q.str(QStringLiteral("STREETNAME")),
-            q.str(QStringLiteral("STREETALLNAME"))};
+    using namespace fb;
+    using R = StreetRecord;
+    static const FieldTable<R> table(QStringLiteral("Streets"), QStringLiteral("ID"),
+                                     {intField("ID", &R::id, 0, Read),
+                                      textField("PREFIX", &R::prefix, false),
+                                      textField("STREETNAME", &R::name, false),
+                                      textField("STREETALLNAME", &R::allName, false)});
+    return table;
 }
 
-void bindSettlement(fb::Query &q, const SettlementRecord &s)
+template<typename R>
+R readRow(const fb::FieldTable<R> &fields, const fb::Query &q)
 {
-    q.bind(QStringLiteral("pNasmeCode"), s.code);
-    q.bind(QStringLiteral("pcObl"), s.cObl);
-    q.bind(QStringLiteral("pcObs"), s.cObs);
-    q.bind(QStringLiteral("pNasmeName"), s.name);
-    q.bind(QStringLiteral("pNasmePrefix"), s.prefix);
-    q.bind(QStringLiteral("pNasmeAllName"), s.allName);
+    R r;
+    fields.read(q, r);
+    return r;
 }
 
-void bindStreet(fb::Query &q, const StreetRecord &s)
+QStringList settlementUsersIn(fb::Transaction &tr, const QString &code)
 {
-    q.bind(QStringLiteral("pPrefix"), s.prefix);
-    q.bind(QStringLiteral("pStreetName"), s.name);
-    q.bind(QStringLiteral("pStreetAllName"), s.allName);
+    QStringList out;
+    for (const SettlementUse &use : kSettlementUses) {
+        fb::Query q(tr, use.sql);
+        q.bind(QStringLiteral("pCode"), code);
+        if (q.execFirst())
+            out << QString::fromUtf8(use.what);
+    }
+    return out;
+}
+
+bool streetInUseIn(fb::Transaction &tr, int id)
+{
+    fb::Query q(tr, kStreetUsers);
+    q.bind(QStringLiteral("pId"), id);
+    return q.execFirst();
 }
 
 } // namespace
+
+QStringList AddressStore::statements()
+{
+    QStringList out{kRegions, kMunicipalities, kMunicipalitiesByName, kSettlementsBase + kSettlementsOrder,
+                    kSettlementsBase + QStringLiteral(" and cObl=:pObl and cObs=:pObs") + kSettlementsOrder,
+                    kSettlementByCode, kDeleteSettlement, kStreets, kDeleteStreet, kStreetUsers};
+    out << settlementFields().insert() << settlementFields().update() << streetFields().selectByKey()
+        << streetFields().insert() << streetFields().update();
+    for (const SettlementUse &use : kSettlementUses)
+        out << QString::fromUtf8(use.sql);
+    return out;
+}
 
 QString SettlementFullName(const QString &prefix, const QString &name)
 {
@@ -128,7 +154,7 @@ QList<SettlementRecord> AddressStore::settlements(const QString &region, const Q
     QList<SettlementRecord> out;
     q.exec();
     while (q.next())
-        out.append(readSettlement(q));
+        out.append(readRow(settlementFields(), q));
     return out;
 }
 
@@ -140,15 +166,15 @@ QList<SettlementRecord> AddressStore::settlementsWithCode(const QString &code)
     QList<SettlementRecord> out;
     q.exec();
     while (q.next())
-        out.append(readSettlement(q));
+        out.append(readRow(settlementFields(), q));
     return out;
 }
 
 void AddressStore::insertSettlement(const SettlementRecord &s)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kInsertSettlement);
-        bindSettlement(q, s);
+        fb::Query q(tr, settlementFields().insert());
+        settlementFields().bind(q, s, fb::Insert);
         q.exec();
     });
 }
@@ -156,8 +182,8 @@ void AddressStore::insertSettlement(const SettlementRecord &s)
 void AddressStore::updateSettlement(const SettlementRecord &s)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdateSettlement);
-        bindSettlement(q, s);
+        fb::Query q(tr, settlementFields().update());
+        settlementFields().bind(q, s, fb::Update, s.code);
         q.exec();
     });
 }
@@ -165,21 +191,14 @@ void AddressStore::updateSettlement(const SettlementRecord &s)
 QStringList AddressStore::settlementUsers(const QString &code)
 {
     fb::ReadScope tr(m_db);
-    QStringList out;
-    for (const SettlementUse &use : kSettlementUses) {
-        fb::Query q(tr, QString::fromLatin1(use.sql));
-        q.bind(QStringLiteral("pCode"), code);
-        if (q.execFirst())
-            out << QString::fromUtf8(use.what);
-    }
-    return out;
+    return settlementUsersIn(tr, code);
 }
 
 QStringList AddressStore::deleteSettlement(const QString &code)
 {
     // The check and the delete share one transaction, so what it saw is what it deletes.
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        const QStringList users = settlementUsers(code);
+        const QStringList users = settlementUsersIn(tr, code);
         if (users.isEmpty()) {
             fb::Query q(tr, kDeleteSettlement);
             q.bind(QStringLiteral("pNasmeCode"), code);
@@ -196,26 +215,26 @@ QList<StreetRecord> AddressStore::streets()
     fb::Query q(tr, kStreets);
     q.exec();
     while (q.next())
-        out.append(readStreet(q));
+        out.append(readRow(streetFields(), q));
     return out;
 }
 
 bool AddressStore::street(int id, StreetRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kStreetById);
-    q.bind(QStringLiteral("pId"), id);
+    fb::Query q(tr, streetFields().selectByKey());
+    q.bind(QStringLiteral("ID"), id);
     if (!q.execFirst())
         return false;
-    out = readStreet(q);
+    out = readRow(streetFields(), q);
     return true;
 }
 
 int AddressStore::insertStreet(const StreetRecord &s)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kInsertStreet);
-        bindStreet(q, s);
+        fb::Query q(tr, streetFields().insert());
+        streetFields().bind(q, s, fb::Insert);
         q.execFirst();
         return q.toInt(QStringLiteral("ID"));
     });
@@ -224,9 +243,8 @@ int AddressStore::insertStreet(const StreetRecord &s)
 void AddressStore::updateStreet(const StreetRecord &s)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdateStreet);
-        bindStreet(q, s);
-        q.bind(QStringLiteral("pId"), s.id);
+        fb::Query q(tr, streetFields().update());
+        streetFields().bind(q, s, fb::Update, s.id);
         q.exec();
     });
 }
@@ -234,15 +252,13 @@ void AddressStore::updateStreet(const StreetRecord &s)
 bool AddressStore::streetInUse(int id)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kStreetUsers);
-    q.bind(QStringLiteral("pId"), id);
-    return q.execFirst();
+    return streetInUseIn(tr, id);
 }
 
 bool AddressStore::deleteStreet(int id)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        if (streetInUse(id))
+        if (streetInUseIn(tr, id)) // seen and deleted in the one transaction
             return false;
         fb::Query q(tr, kDeleteStreet);
         q.bind(QStringLiteral("pId"), id);

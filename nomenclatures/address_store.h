@@ -55,6 +55,9 @@ class AddressStore
 public:
     explicit AddressStore(fb::Database &db);
 
+    // Every statement the store runs, for checking them against the schema.
+    static QStringList statements();
+
     QList<RegionRecord> regions();
     // The municipalities of a region, by name when asked (else in key order).
     QList<MunicipalityRecord> municipalities(const QString &region, bool byName);

@@ -1,11 +1,10 @@
 #include "kinds_store.h"
 
+#include "db/field_table.h"
+
 namespace {
 
 const QString kEntityKinds = QStringLiteral("Select * from T_rvid Order by Id");
-const QString kEntityKindById = QStringLiteral("Select * from T_rvid where Id=:pId");
-const QString kInsertEntityKind = QStringLiteral("Insert into T_rvid(F_ini,Name) Values(:pF_ini,:pName) returning Id");
-const QString kUpdateEntityKind = QStringLiteral("Update T_rvid set F_ini=:pF_ini, Name=:pName Where Id=:pId");
 const QString kDeleteEntityKind = QStringLiteral("Delete from T_rvid Where Id=:pId");
 const QString kEntityKindUsers = QStringLiteral(
     "Select first 1 1 from rdb$database where exists(select 1 from OOwners where ORvid=:pId) "
@@ -20,10 +19,6 @@ const QString kObjectKindUsers = QStringLiteral("Select first 1 Vid from Mobj wh
 const QString kReqKinds = QStringLiteral("Select * from ReqKind Order by Id");
 const QString kReqKindById = QStringLiteral("Select * from ReqKind Where Id=:pId");
 const QString kAttachKinds = QStringLiteral("Select * from KindAttachDocs where ReqKind=:pReqKind Order by Id");
-const QString kInsertAttachKind = QStringLiteral(
-    "Insert into KindAttachDocs(ObjVid_id,Name,ReqKind) values(:pObjVid_id,:pName,:pReqKind) returning Id");
-const QString kUpdateAttachKind = QStringLiteral(
-    "Update KindAttachDocs set ObjVid_id=:pObjVid_id, Name=:pName, ReqKind=:pReqKind Where Id=:pId");
 const QString kDeleteAttachKind = QStringLiteral("Delete from KindAttachDocs where Id=:pId");
 
 // The statements of the other code tables, by their index in the chooser.
@@ -36,25 +31,72 @@ const char *const kOtherKinds[] = {
     "Select Name from ReqStatus",
 };
 
-EntityKindRecord readEntityKind(const fb::Query &q)
+// The kinds of traders (T_RVID).
+const fb::FieldTable<EntityKindRecord> &entityKindFields()
 {
-    return {q.toInt(QStringLiteral("ID")), q.str(QStringLiteral("F_INI")), q.str(QStringLiteral("NAME"))};
+    using namespace fb;
+    using R = EntityKindRecord;
+    static const FieldTable<R> table(QStringLiteral("T_rvid"), QStringLiteral("ID"),
+                                     {intField("ID", &R::id, 0, Read), textField("F_INI", &R::fIni, false),
+                                      textField("NAME", &R::name, false)});
+    return table;
 }
 
-AttachKindRecord readAttachKind(const fb::Query &q)
+// The documents to attach to a kind of application (KINDATTACHDOCS).
+const fb::FieldTable<AttachKindRecord> &attachKindFields()
 {
-    return {q.toInt(QStringLiteral("ID")), q.toInt(QStringLiteral("OBJVID_ID")), q.str(QStringLiteral("NAME")),
-            q.toInt(QStringLiteral("REQKIND"))};
+    using namespace fb;
+    using R = AttachKindRecord;
+    static const FieldTable<R> table(QStringLiteral("KindAttachDocs"), QStringLiteral("ID"),
+                                     {intField("ID", &R::id, 0, Read), intField("OBJVID_ID", &R::objVidId),
+                                      textField("NAME", &R::name, false), intField("REQKIND", &R::reqKind)});
+    return table;
 }
 
-void bindAttachKind(fb::Query &q, const AttachKindRecord &k)
+template<typename R>
+R readRow(const fb::FieldTable<R> &fields, const fb::Query &q)
 {
-    q.bind(QStringLiteral("pObjVid_id"), k.objVidId);
-    q.bind(QStringLiteral("pName"), k.name);
-    q.bind(QStringLiteral("pReqKind"), k.reqKind);
+    R r;
+    fields.read(q, r);
+    return r;
+}
+
+template<typename R>
+int insertRow(fb::Database &db, const fb::FieldTable<R> &fields, const R &r)
+{
+    return fb::inWriteScope(db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, fields.insert());
+        fields.bind(q, r, fb::Insert);
+        q.execFirst();
+        return q.toInt(fields.key());
+    });
+}
+
+template<typename R>
+void updateRow(fb::Database &db, const fb::FieldTable<R> &fields, const R &r)
+{
+    fb::inWriteScope(db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, fields.update());
+        fields.bind(q, r, fb::Update, r.id);
+        q.exec();
+    });
 }
 
 } // namespace
+
+QStringList KindsStore::statements()
+{
+    QStringList out{kEntityKinds,     kDeleteEntityKind, kEntityKindUsers, kObjectKinds,     kInsertObjectKind,
+                    kUpdateObjectKind, kDeleteObjectKind, kObjectKindUsers, kReqKinds,        kReqKindById,
+                    kAttachKinds,      kDeleteAttachKind};
+    out << entityKindFields().selectByKey() << entityKindFields().insert() << entityKindFields().update()
+        << attachKindFields().insert() << attachKindFields().update();
+    for (const char *s : kOtherKinds) {
+        if (s)
+            out << QString::fromUtf8(s);
+    }
+    return out;
+}
 
 KindsStore::KindsStore(fb::Database &db) : m_db(db) {}
 
@@ -65,41 +107,29 @@ QList<EntityKindRecord> KindsStore::entityKinds()
     fb::Query q(tr, kEntityKinds);
     q.exec();
     while (q.next())
-        out.append(readEntityKind(q));
+        out.append(readRow(entityKindFields(), q));
     return out;
 }
 
 bool KindsStore::entityKind(int id, EntityKindRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kEntityKindById);
-    q.bind(QStringLiteral("pId"), id);
+    fb::Query q(tr, entityKindFields().selectByKey());
+    q.bind(QStringLiteral("ID"), id);
     if (!q.execFirst())
         return false;
-    out = readEntityKind(q);
+    out = readRow(entityKindFields(), q);
     return true;
 }
 
 int KindsStore::insertEntityKind(const EntityKindRecord &k)
 {
-    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kInsertEntityKind);
-        q.bind(QStringLiteral("pF_ini"), k.fIni);
-        q.bind(QStringLiteral("pName"), k.name);
-        q.execFirst();
-        return q.toInt(QStringLiteral("ID"));
-    });
+    return insertRow(m_db, entityKindFields(), k);
 }
 
 void KindsStore::updateEntityKind(const EntityKindRecord &k)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdateEntityKind);
-        q.bind(QStringLiteral("pF_ini"), k.fIni);
-        q.bind(QStringLiteral("pName"), k.name);
-        q.bind(QStringLiteral("pId"), k.id);
-        q.exec();
-    });
+    updateRow(m_db, entityKindFields(), k);
 }
 
 bool KindsStore::deleteEntityKind(int id)
@@ -191,28 +221,18 @@ QList<AttachKindRecord> KindsStore::attachKinds(int reqKind)
     q.bind(QStringLiteral("pReqKind"), reqKind);
     q.exec();
     while (q.next())
-        out.append(readAttachKind(q));
+        out.append(readRow(attachKindFields(), q));
     return out;
 }
 
 int KindsStore::insertAttachKind(const AttachKindRecord &k)
 {
-    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kInsertAttachKind);
-        bindAttachKind(q, k);
-        q.execFirst();
-        return q.toInt(QStringLiteral("ID"));
-    });
+    return insertRow(m_db, attachKindFields(), k);
 }
 
 void KindsStore::updateAttachKind(const AttachKindRecord &k)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdateAttachKind);
-        bindAttachKind(q, k);
-        q.bind(QStringLiteral("pId"), k.id);
-        q.exec();
-    });
+    updateRow(m_db, attachKindFields(), k);
 }
 
 void KindsStore::deleteAttachKind(int id)

@@ -44,6 +44,9 @@ class KindsStore
 public:
     explicit KindsStore(fb::Database &db);
 
+    // Every statement the store runs, for checking them against the schema.
+    static QStringList statements();
+
     QList<EntityKindRecord> entityKinds();
     bool entityKind(int id, EntityKindRecord &out);
     // The key comes from the database's generator.

@@ -1,25 +1,8 @@
 #include "object_store.h"
 
+#include "db/field_table.h"
+
 namespace {
-
-const char kSelectMobj[] = "Select * from Mobj Where Id=:pId";
-
-const char kInsertMobj[] =
-    "Insert into Mobj(VID,NAME,REGIONCODE,NASMECODE,ADDR_common,ADDR_STREATCODE,ADDR_NUM,"
-    "PHONE,WorkTime_am,WorkTime_pm,Num_rooms,Area_Common,Area_sales,Area_store,HasToilet,"
-    "Activity_short,Activity,DIRECTOR_NAME,DIRECTOR_EGN,sNum,sDate,sprObjNum,sprObjDate%1) "
-    "Values (:VID,:NAME,:REGIONCODE,:NASMECODE,:ADDR_common,:ADDR_STREATCODE,:ADDR_NUM,"
-    ":PHONE,:WorkTime_am,:WorkTime_pm,:Num_rooms,:Area_Common,:Area_sales,:Area_store,:HasToilet,"
-    ":Activity_short,:Activity,:DIRECTOR_NAME,:DIRECTOR_EGN,:sNum,:sDate,:sprObjNum,:sprObjDate%2) "
-    "Returning ID";
-
-const char kUpdateMobj[] =
-    "Update Mobj set VID=:VID, NAME=:NAME, REGIONCODE=:REGIONCODE, NASMECODE=:NASMECODE,"
-    " ADDR_common=:ADDR_common, ADDR_STREATCODE=:ADDR_STREATCODE, ADDR_NUM=:ADDR_NUM, PHONE=:PHONE,"
-    " WorkTime_am=:WorkTime_am, WorkTime_pm=:WorkTime_pm, Num_rooms=:Num_rooms, Area_Common=:Area_Common,"
-    " Area_sales=:Area_sales, Area_store=:Area_store, HasToilet=:HasToilet, Activity_short=:Activity_short,"
-    " Activity=:Activity, DIRECTOR_NAME=:DIRECTOR_NAME, DIRECTOR_EGN=:DIRECTOR_EGN, sNum=:sNum,"
-    " sDate=:sDate, SprObjNum=:sprObjNum, SprObjDate=:sprObjDate%1 where Id=:pid";
 
 const char kDocOfObject[] = "Select first 1 Id from Docs Where Mobj_id=:MobjId";
 const char kLinkOfObject[] = "Select first 1 Id from DocObj where MobjId=:MobjId";
@@ -35,111 +18,101 @@ const char kInsertLink[] =
     "Insert Into DocObj(DocId,MobjId,MobjIdx,FromDate) values(:DocId,:MobjId,:MobjIdx,:FromDate)";
 const char kUpdateLink[] = "Update DocObj set FromDate=:FromDate where DocId=:DocId and MobjId=:MobjId";
 
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
-
-// A chosen key, or NULL when nothing is chosen.
-QVariant keyOrNull(const QVariant &key)
-{
-    return key.isValid() && !key.isNull() ? QVariant(key.toInt()) : QVariant();
-}
-
 QVariant dateOrNull(const QDate &date)
 {
     return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
 }
 
-void bindRecord(fb::Query &q, const MobjRecord &m, bool withCategory)
-{
-    q.bind(QStringLiteral("VID"), keyOrNull(m.vid));
-    q.bind(QStringLiteral("NAME"), m.name);
-    q.bind(QStringLiteral("REGIONCODE"), m.regionCode);
-    q.bind(QStringLiteral("NASMECODE"), m.nasmeCode);
-    q.bind(QStringLiteral("ADDR_common"), m.addrCommon);
-    q.bind(QStringLiteral("ADDR_STREATCODE"), keyOrNull(m.streetCode));
-    q.bind(QStringLiteral("ADDR_NUM"), m.addrNum);
-    q.bind(QStringLiteral("PHONE"), QString(""));
-    q.bind(QStringLiteral("WorkTime_am"), m.workTimeAm);
-    q.bind(QStringLiteral("WorkTime_pm"), m.workTimePm);
-    q.bind(QStringLiteral("Num_rooms"), m.numRooms);
-    q.bind(QStringLiteral("Area_Common"), m.areaCommon);
-    q.bind(QStringLiteral("Area_sales"), m.areaSales);
-    q.bind(QStringLiteral("Area_store"), m.areaStore);
-    q.bind(QStringLiteral("HasToilet"), m.hasToilet);
-    q.bind(QStringLiteral("Activity_short"), m.activityShort);
-    q.bind(QStringLiteral("Activity"), m.activity);
-    q.bind(QStringLiteral("DIRECTOR_NAME"), m.directorName);
-    q.bind(QStringLiteral("DIRECTOR_EGN"), m.directorEgn);
-    q.bind(QStringLiteral("sNum"), m.extra.sNum);
-    q.bind(QStringLiteral("sDate"), m.extra.sDate);
-    q.bind(QStringLiteral("sprObjNum"), m.extra.sprObjNum);
-    q.bind(QStringLiteral("sprObjDate"), m.extra.sprObjDate);
-    if (withCategory)
-        q.bind(QStringLiteral("Category"), m.category);
-}
-
 bool hasRow(fb::Transaction &tr, const char *statement, const QString &param, int id)
 {
-    fb::Query q(tr, sql(statement));
+    fb::Query q(tr, statement);
     q.bind(param, id);
     const bool found = q.execFirst();
     q.close();
     return found;
 }
 
+// The columns of MOBJ as the forms edit them.
+const fb::FieldTable<MobjRecord> &mobjFields()
+{
+    using namespace fb;
+    using R = MobjRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("Mobj"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read),
+         keyField("VID", &R::vid),
+         textField("NAME", &R::name, false),
+         textField("REGIONCODE", &R::regionCode),
+         textField("NASMECODE", &R::nasmeCode),
+         textField("ADDR_COMMON", &R::addrCommon, false),
+         keyField("ADDR_STREATCODE", &R::streetCode),
+         textField("ADDR_NUM", &R::addrNum, false),
+         fixedField<R>("PHONE", QString(QStringLiteral(""))), // no longer asked; empty, not NULL
+         textField("WORKTIME_AM", &R::workTimeAm, false),
+         textField("WORKTIME_PM", &R::workTimePm, false),
+         doubleField("NUM_ROOMS", &R::numRooms),
+         doubleField("AREA_COMMON", &R::areaCommon),
+         doubleField("AREA_SALES", &R::areaSales),
+         doubleField("AREA_STORE", &R::areaStore),
+         intField("HASTOILET", &R::hasToilet),
+         textField("ACTIVITY_SHORT", &R::activityShort, false),
+         textField("ACTIVITY", &R::activity, false),
+         textField("DIRECTOR_NAME", &R::directorName, false),
+         textField("DIRECTOR_EGN", &R::directorEgn, false),
+         {QStringLiteral("SNUM"), [](const R &m) { return QVariant(m.extra.sNum); },
+          [](R &m, const QVariant &v) { m.extra.sNum = v.toString(); }},
+         {QStringLiteral("SDATE"), [](const R &m) { return QVariant(m.extra.sDate); },
+          [](R &m, const QVariant &v) { m.extra.sDate = v.toString(); }},
+         {QStringLiteral("SPROBJNUM"), [](const R &m) { return QVariant(m.extra.sprObjNum); },
+          [](R &m, const QVariant &v) { m.extra.sprObjNum = v.toString(); }},
+         {QStringLiteral("SPROBJDATE"), [](const R &m) { return QVariant(m.extra.sprObjDate); },
+          [](R &m, const QVariant &v) { m.extra.sprObjDate = v.toString(); }},
+         intField("CATEGORY", &R::category)});
+    return table;
+}
+
+// The additional objects of a document are saved without a category.
+fb::FieldTable<MobjRecord> mobjFields(bool withCategory)
+{
+    return withCategory ? mobjFields() : mobjFields().without({QStringLiteral("CATEGORY")});
+}
+
 } // namespace
+
+QStringList ObjectStore::statements()
+{
+    QStringList out;
+    for (bool withCategory : {true, false}) {
+        const fb::FieldTable<MobjRecord> t = mobjFields(withCategory);
+        out << t.insert() << t.update();
+    }
+    out << mobjFields().selectByKey();
+    for (const char *s : {kDocOfObject, kLinkOfObject, kWaitingRequestOfObject, kDeleteMobj, kSelectNotes, kUpdateNotes,
+                          kMaxMobjIdx, kSelectLink, kInsertLink, kUpdateLink})
+        out << QString::fromUtf8(s);
+    return out;
+}
 
 ObjectStore::ObjectStore(fb::Database &db) : m_db(db) {}
 
 bool ObjectStore::load(int id, MobjRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql(kSelectMobj));
-    q.bind(QStringLiteral("pId"), id);
+    fb::Query q(tr, mobjFields().selectByKey());
+    q.bind(QStringLiteral("ID"), id);
     if (!q.execFirst())
         return false;
-    auto key = [&q](const char *field) {
-        const QVariant v = q.value(QString::fromLatin1(field));
-        return v.isValid() ? QVariant(v.toInt()) : QVariant();
-    };
     MobjRecord m;
-    m.id = q.toInt(QStringLiteral("ID"));
-    m.vid = key("VID");
-    m.name = q.str(QStringLiteral("NAME"));
-    m.regionCode = q.str(QStringLiteral("REGIONCODE")).trimmed();
-    m.nasmeCode = q.str(QStringLiteral("NASMECODE")).trimmed();
-    m.addrCommon = q.str(QStringLiteral("ADDR_COMMON"));
-    m.streetCode = key("ADDR_STREATCODE");
-    m.addrNum = q.str(QStringLiteral("ADDR_NUM"));
-    m.workTimeAm = q.str(QStringLiteral("WORKTIME_AM"));
-    m.workTimePm = q.str(QStringLiteral("WORKTIME_PM"));
-    m.numRooms = q.toDouble(QStringLiteral("NUM_ROOMS"));
-    m.areaCommon = q.toDouble(QStringLiteral("AREA_COMMON"));
-    m.areaSales = q.toDouble(QStringLiteral("AREA_SALES"));
-    m.areaStore = q.toDouble(QStringLiteral("AREA_STORE"));
-    m.hasToilet = q.toInt(QStringLiteral("HASTOILET"));
-    m.activityShort = q.str(QStringLiteral("ACTIVITY_SHORT"));
-    m.activity = q.str(QStringLiteral("ACTIVITY"));
-    m.directorName = q.str(QStringLiteral("DIRECTOR_NAME"));
-    m.directorEgn = q.str(QStringLiteral("DIRECTOR_EGN"));
-    m.extra.sNum = q.str(QStringLiteral("SNUM"));
-    m.extra.sDate = q.str(QStringLiteral("SDATE"));
-    m.extra.sprObjNum = q.str(QStringLiteral("SPROBJNUM"));
-    m.extra.sprObjDate = q.str(QStringLiteral("SPROBJDATE"));
-    m.category = q.toInt(QStringLiteral("CATEGORY"));
-    q.close();
+    mobjFields().read(q, m);
     out = m;
     return true;
 }
 
 int ObjectStore::insertIn(fb::Transaction &tr, const MobjRecord &m, bool withCategory)
 {
-    fb::Query q(tr, sql(kInsertMobj)
-                        .arg(withCategory ? QStringLiteral(",Category") : QString(),
-                             withCategory ? QStringLiteral(",:Category") : QString()));
-    bindRecord(q, m, withCategory);
+    const fb::FieldTable<MobjRecord> fields = mobjFields(withCategory);
+    fb::Query q(tr, fields.insert());
+    fields.bind(q, m, fb::Insert);
     if (!q.execFirst())
         throw fb::Error(QStringLiteral("Error in Insert Mobj"), 0, fb::Error::Kind::Usage);
     const int id = q.value(0).toInt();
@@ -149,9 +122,9 @@ int ObjectStore::insertIn(fb::Transaction &tr, const MobjRecord &m, bool withCat
 
 void ObjectStore::updateIn(fb::Transaction &tr, const MobjRecord &m, bool withCategory)
 {
-    fb::Query q(tr, sql(kUpdateMobj).arg(withCategory ? QStringLiteral(", Category=:Category") : QString()));
-    bindRecord(q, m, withCategory);
-    q.bind(QStringLiteral("pid"), m.id);
+    const fb::FieldTable<MobjRecord> fields = mobjFields(withCategory);
+    fb::Query q(tr, fields.update());
+    fields.bind(q, m, fb::Update, m.id);
     q.exec();
 }
 
@@ -181,7 +154,7 @@ MobjInUse ObjectStore::usage(int id)
 void ObjectStore::remove(int id)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, sql(kDeleteMobj));
+        fb::Query q(tr, kDeleteMobj);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
     });
@@ -190,7 +163,7 @@ void ObjectStore::remove(int id)
 bool ObjectStore::notes(int id, QString &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql(kSelectNotes));
+    fb::Query q(tr, kSelectNotes);
     q.bind(QStringLiteral("pId"), id);
     if (!q.execFirst())
         return false;
@@ -202,7 +175,7 @@ bool ObjectStore::notes(int id, QString &out)
 void ObjectStore::saveNotes(int id, const QString &notes)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, sql(kUpdateNotes));
+        fb::Query q(tr, kUpdateNotes);
         q.bind(QStringLiteral("pNotes"), notes);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
@@ -212,7 +185,7 @@ void ObjectStore::saveNotes(int id, const QString &notes)
 int ObjectStore::maxMobjIdx(int docId)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql(kMaxMobjIdx));
+    fb::Query q(tr, kMaxMobjIdx);
     q.bind(QStringLiteral("DocId"), docId);
     const int max = q.execFirst() ? q.toInt(QStringLiteral("NMAX")) : 0;
     q.close();
@@ -222,7 +195,7 @@ int ObjectStore::maxMobjIdx(int docId)
 bool ObjectStore::link(int docId, int mobjId, DocObjLink &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql(kSelectLink));
+    fb::Query q(tr, kSelectLink);
     q.bind(QStringLiteral("DocId"), docId);
     q.bind(QStringLiteral("MobjId"), mobjId);
     if (!q.execFirst())
@@ -238,7 +211,7 @@ int ObjectStore::insertWithLink(const MobjRecord &m, const DocObjLink &link)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         const int id = insertIn(tr, m, false);
-        fb::Query q(tr, sql(kInsertLink));
+        fb::Query q(tr, kInsertLink);
         q.bind(QStringLiteral("DocId"), link.docId);
         q.bind(QStringLiteral("MobjId"), id);
         q.bind(QStringLiteral("MobjIdx"), link.mobjIdx);
@@ -252,7 +225,7 @@ void ObjectStore::updateWithLink(const MobjRecord &m, const DocObjLink &link)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         updateIn(tr, m, false);
-        fb::Query q(tr, sql(kUpdateLink));
+        fb::Query q(tr, kUpdateLink);
         q.bind(QStringLiteral("FromDate"), dateOrNull(link.fromDate));
         q.bind(QStringLiteral("DocId"), link.docId);
         q.bind(QStringLiteral("MobjId"), m.id);

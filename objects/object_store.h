@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The extra data of an object, edited in a dialog of its own.
@@ -57,6 +58,9 @@ class ObjectStore
 {
 public:
     explicit ObjectStore(fb::Database &db);
+
+    // Every statement the store runs, for checking them against the schema.
+    static QStringList statements();
 
     // False when there is no such object.
     bool load(int id, MobjRecord &out);

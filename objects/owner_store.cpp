@@ -1,89 +1,90 @@
 #include "owner_store.h"
 
+#include "db/field_table.h"
+
 namespace {
 
-const char kInsertOwner[] =
-    "Insert into OOwners(MobjId,Okind,Oname,Oregion,Onasme,Oaddr,OkindSubOwner,Egn,PostalCode,Phone,Fax,"
-    "Orvid,oFdelo,obulstat,oDnom,oCourtReg) "
-    "Values(:pMobjId,:pOkind,:pOname,:pOregion,:pOnasme,:pOaddr,:pOkindSubOwner,:pEgn,:pPostalCode,:pPhone,:pFax,"
-    ":pOrvid,:poFdelo,:pobulstat,:poDnom,:poCourtReg) Returning ID";
 const char kInsertLink[] = "Insert into ObjOwners(MobjId,OownersId) Values(:pMobjId,:pOownersId)";
-const char kSelectOwner[] = "Select * from Oowners Where id=:pid";
-const char kUpdateOwner[] =
-    "Update OOwners set MobjId=:pMobjId, Okind=:pOkind, Oname=:pOname, Oregion=:pOregion, Onasme=:pOnasme,"
-    " Oaddr=:pOaddr, OkindSubOwner=:pOkindSubOwner, Egn=:pEgn, PostalCode=:pPostalCode, Phone=:pPhone, Fax=:pFax,"
-    " Rind=:pRind, ORvid=:pOrvid, Ofdelo=:poFdelo, Obulstat=:pobulstat, Odnom=:poDnom, OcourtReg=:poCourtReg"
-    " Where Id=:pId";
 const char kEgnTaken[] = "Select first 1 Id from OOwners where Egn=:pEgn and Id<>:pId";
 const char kBulstatTaken[] = "Select first 1 Id from OOwners where trim(Obulstat)=:pBul and Id<>:pId";
 const char kDeleteLink[] = "Delete from ObjOwners where id=:pId";
 
-const char kSelectOreg[] = "Select * from Oreg Where Id=:pId";
-const char kInsertOreg[] =
-    "Insert into Oreg(MobjId,Owners_id,ONAME,EGN,REGIONCODE,NASMECODE,ADDR_Street,Addr_num,PostalCode,PHONE,FAX,"
-    "EMAIL,KindPerson,stat,rind,IsAlien) "
-    "Values(:pMobjid,:pOwners_id,:pONAME,:EGN,:REGIONCODE,:NASMECODE,:ADDR_street,:addr_num,:PostalCode,:PHONE,:FAX,"
-    ":EMAIL,:KindPerson,:stat,:rind,:IsAlien) Returning ID";
-const char kUpdateOreg[] =
-    "Update oreg set Mobjid=:pMobjid, Owners_id=:pOwners_id, ONAME=:pONAME, EGN=:EGN, REGIONCODE=:REGIONCODE,"
-    " NASMECODE=:NASMECODE, ADDR_street=:ADDR_street, Addr_num=:addr_num, PostalCode=:PostalCode, PHONE=:PHONE,"
-    " FAX=:FAX, EMAIL=:EMAIL, KindPerson=:KindPerson, stat=:stat, rind=:rind, IsAlien=:IsAlien Where Id=:pId";
 const char kDeleteOreg[] = "Delete from Oreg where Id=:pId";
-
-QString sql(const char *text)
-{
-    return QString::fromUtf8(text);
-}
 
 QVariant textOrNull(const QString &s, bool nullWhenEmpty)
 {
     return nullWhenEmpty && s.isEmpty() ? QVariant() : QVariant(s);
 }
 
-void bindOwner(fb::Query &q, const OwnerRecord &o)
+// A trader's own columns: NULL for a person when empty.
+fb::Field<OwnerRecord> traderText(const char *column, QString OwnerRecord::*member)
 {
-    const bool trader = o.kind == 1;
-    q.bind(QStringLiteral("pMobjId"), o.mobjId);
-    q.bind(QStringLiteral("pOkind"), o.kind);
-    q.bind(QStringLiteral("pOname"), o.name);
-    q.bind(QStringLiteral("pOregion"), o.region);
-    q.bind(QStringLiteral("pOnasme"), o.nasme);
-    q.bind(QStringLiteral("pOaddr"), o.addr);
-    q.bind(QStringLiteral("pOkindSubOwner"), 0);
-    q.bind(QStringLiteral("pEgn"), trader ? QString(QStringLiteral("")) : o.egn);
-    q.bind(QStringLiteral("pPostalCode"), o.postalCode);
-    q.bind(QStringLiteral("pPhone"), o.phone);
-    q.bind(QStringLiteral("pFax"), o.fax);
-    q.bind(QStringLiteral("pOrvid"), trader && o.orvid.isValid() ? QVariant(o.orvid.toInt()) : QVariant());
-    q.bind(QStringLiteral("poFdelo"), textOrNull(o.fdelo, !trader));
-    q.bind(QStringLiteral("pobulstat"), textOrNull(o.bulstat, !trader));
-    q.bind(QStringLiteral("poDnom"), textOrNull(o.dnom, !trader));
-    q.bind(QStringLiteral("poCourtReg"), textOrNull(o.courtReg, !trader));
+    fb::Field<OwnerRecord> f = fb::textField(column, member);
+    f.get = [member](const OwnerRecord &o) { return textOrNull(o.*member, o.kind != 1); };
+    return f;
 }
 
-void bindOreg(fb::Query &q, const OregRecord &r)
+// The columns of OOWNERS as the owner forms edit them.
+const fb::FieldTable<OwnerRecord> &ownerFields()
 {
-    q.bind(QStringLiteral("pMobjid"), r.mobjId);
-    q.bind(QStringLiteral("pOwners_id"), r.ownerId);
-    q.bind(QStringLiteral("pONAME"), r.name);
-    q.bind(QStringLiteral("EGN"), r.egn);
-    q.bind(QStringLiteral("REGIONCODE"), r.region);
-    q.bind(QStringLiteral("NASMECODE"), r.nasme);
-    q.bind(QStringLiteral("ADDR_street"), r.street);
-    q.bind(QStringLiteral("addr_num"), r.num);
-    q.bind(QStringLiteral("PostalCode"), r.postalCode);
-    q.bind(QStringLiteral("PHONE"), r.phone);
-    q.bind(QStringLiteral("FAX"), r.fax);
-    q.bind(QStringLiteral("EMAIL"), r.email);
-    q.bind(QStringLiteral("KindPerson"), r.kindPerson);
-    q.bind(QStringLiteral("stat"), r.stat);
-    q.bind(QStringLiteral("rind"), r.rind);
-    q.bind(QStringLiteral("IsAlien"), r.isAlien);
+    using namespace fb;
+    using R = OwnerRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("OOwners"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read),
+         intField("MOBJID", &R::mobjId),
+         intField("OKIND", &R::kind),
+         textField("ONAME", &R::name),
+         textField("OREGION", &R::region),
+         textField("ONASME", &R::nasme),
+         textField("OADDR", &R::addr),
+         fixedField<R>("OKINDSUBOWNER", 0),
+         {QStringLiteral("EGN"), [](const R &o) { return QVariant(o.kind == 1 ? QStringLiteral("") : o.egn); },
+          [](R &o, const QVariant &v) { o.egn = v.toString().trimmed(); }},
+         intField("POSTALCODE", &R::postalCode),
+         textField("PHONE", &R::phone),
+         textField("FAX", &R::fax),
+         rawField("RIND", &R::rind, Read | Update), // kept as stored; a new owner gets the table's default
+         {QStringLiteral("ORVID"),
+          [](const R &o) { return o.kind == 1 && o.orvid.isValid() ? QVariant(o.orvid.toInt()) : QVariant(); },
+          [](R &o, const QVariant &v) { o.orvid = v.isValid() ? QVariant(v.toInt()) : QVariant(); }},
+         traderText("OFDELO", &R::fdelo),
+         traderText("OBULSTAT", &R::bulstat),
+         traderText("ODNOM", &R::dnom),
+         traderText("OCOURTREG", &R::courtReg)});
+    return table;
+}
+
+// The columns of OREG, the representatives of a trader owner.
+const fb::FieldTable<OregRecord> &oregFields()
+{
+    using namespace fb;
+    using R = OregRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("Oreg"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read),
+         intField("MOBJID", &R::mobjId),
+         intField("OWNERS_ID", &R::ownerId),
+         textField("ONAME", &R::name),
+         textField("EGN", &R::egn),
+         textField("REGIONCODE", &R::region),
+         textField("NASMECODE", &R::nasme),
+         textField("ADDR_STREET", &R::street),
+         textField("ADDR_NUM", &R::num),
+         intField("POSTALCODE", &R::postalCode),
+         textField("PHONE", &R::phone),
+         textField("FAX", &R::fax),
+         textField("EMAIL", &R::email),
+         intField("KINDPERSON", &R::kindPerson),
+         intField("STAT", &R::stat, 0),
+         intField("RIND", &R::rind, 1),
+         intField("ISALIEN", &R::isAlien)});
+    return table;
 }
 
 bool exists(fb::Transaction &tr, const char *statement, const QString &param, const QString &value, int exceptId)
 {
-    fb::Query q(tr, sql(statement));
+    fb::Query q(tr, statement);
     q.bind(param, value);
     q.bind(QStringLiteral("pId"), exceptId);
     const bool found = q.execFirst();
@@ -93,17 +94,26 @@ bool exists(fb::Transaction &tr, const char *statement, const QString &param, co
 
 } // namespace
 
+QStringList OwnerStore::statements()
+{
+    QStringList out{ownerFields().selectByKey(), ownerFields().insert(), ownerFields().update(),
+                    oregFields().selectByKey(), oregFields().insert(), oregFields().update()};
+    for (const char *s : {kInsertLink, kEgnTaken, kBulstatTaken, kDeleteLink, kDeleteOreg})
+        out << QString::fromUtf8(s);
+    return out;
+}
+
 OwnerStore::OwnerStore(fb::Database &db) : m_db(db) {}
 
 int OwnerStore::addOwner(const OwnerRecord &o)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query insert(tr, sql(kInsertOwner));
-        bindOwner(insert, o);
+        fb::Query insert(tr, ownerFields().insert());
+        ownerFields().bind(insert, o, fb::Insert);
         insert.execFirst();
         const int id = insert.value(0).toInt();
         insert.close();
-        fb::Query link(tr, sql(kInsertLink));
+        fb::Query link(tr, kInsertLink);
         link.bind(QStringLiteral("pMobjId"), o.mobjId);
         link.bind(QStringLiteral("pOownersId"), id);
         link.exec();
@@ -114,30 +124,12 @@ int OwnerStore::addOwner(const OwnerRecord &o)
 bool OwnerStore::load(int id, OwnerRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql(kSelectOwner));
-    q.bind(QStringLiteral("pid"), id);
+    fb::Query q(tr, ownerFields().selectByKey());
+    q.bind(QStringLiteral("ID"), id);
     if (!q.execFirst())
         return false;
     OwnerRecord o;
-    o.id = q.toInt(QStringLiteral("ID"));
-    o.mobjId = q.toInt(QStringLiteral("MOBJID"));
-    o.kind = q.toInt(QStringLiteral("OKIND"));
-    o.name = q.str(QStringLiteral("ONAME")).trimmed();
-    o.region = q.str(QStringLiteral("OREGION")).trimmed();
-    o.nasme = q.str(QStringLiteral("ONASME")).trimmed();
-    o.addr = q.str(QStringLiteral("OADDR")).trimmed();
-    o.egn = q.str(QStringLiteral("EGN")).trimmed();
-    o.postalCode = q.toInt(QStringLiteral("POSTALCODE"));
-    o.phone = q.str(QStringLiteral("PHONE")).trimmed();
-    o.fax = q.str(QStringLiteral("FAX")).trimmed();
-    o.rind = q.value(QStringLiteral("RIND"));
-    const QVariant orvid = q.value(QStringLiteral("ORVID"));
-    o.orvid = orvid.isValid() ? QVariant(orvid.toInt()) : QVariant();
-    o.fdelo = q.str(QStringLiteral("OFDELO")).trimmed();
-    o.bulstat = q.str(QStringLiteral("OBULSTAT")).trimmed();
-    o.dnom = q.str(QStringLiteral("ODNOM")).trimmed();
-    o.courtReg = q.str(QStringLiteral("OCOURTREG")).trimmed();
-    q.close();
+    ownerFields().read(q, o);
     out = o;
     return true;
 }
@@ -145,10 +137,8 @@ bool OwnerStore::load(int id, OwnerRecord &out)
 void OwnerStore::update(const OwnerRecord &o)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, sql(kUpdateOwner));
-        bindOwner(q, o);
-        q.bind(QStringLiteral("pRind"), o.rind);
-        q.bind(QStringLiteral("pId"), o.id);
+        fb::Query q(tr, ownerFields().update());
+        ownerFields().bind(q, o, fb::Update, o.id);
         q.exec();
     });
 }
@@ -168,7 +158,7 @@ bool OwnerStore::bulstatTaken(const QString &bulstat, int exceptId)
 void OwnerStore::unlink(int objOwnersId)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, sql(kDeleteLink));
+        fb::Query q(tr, kDeleteLink);
         q.bind(QStringLiteral("pId"), objOwnersId);
         q.exec();
     });
@@ -177,29 +167,12 @@ void OwnerStore::unlink(int objOwnersId)
 bool OwnerStore::loadOreg(int id, OregRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql(kSelectOreg));
-    q.bind(QStringLiteral("pId"), id);
+    fb::Query q(tr, oregFields().selectByKey());
+    q.bind(QStringLiteral("ID"), id);
     if (!q.execFirst())
         return false;
     OregRecord r;
-    r.id = q.toInt(QStringLiteral("ID"));
-    r.mobjId = q.toInt(QStringLiteral("MOBJID"));
-    r.ownerId = q.toInt(QStringLiteral("OWNERS_ID"));
-    r.name = q.str(QStringLiteral("ONAME")).trimmed();
-    r.egn = q.str(QStringLiteral("EGN")).trimmed();
-    r.region = q.str(QStringLiteral("REGIONCODE")).trimmed();
-    r.nasme = q.str(QStringLiteral("NASMECODE")).trimmed();
-    r.street = q.str(QStringLiteral("ADDR_STREET")).trimmed();
-    r.num = q.str(QStringLiteral("ADDR_NUM")).trimmed();
-    r.postalCode = q.toInt(QStringLiteral("POSTALCODE"));
-    r.phone = q.str(QStringLiteral("PHONE")).trimmed();
-    r.fax = q.str(QStringLiteral("FAX")).trimmed();
-    r.email = q.str(QStringLiteral("EMAIL")).trimmed();
-    r.kindPerson = q.toInt(QStringLiteral("KINDPERSON"));
-    r.stat = q.toInt(QStringLiteral("STAT"), 0);
-    r.rind = q.toInt(QStringLiteral("RIND"), 1);
-    r.isAlien = q.toInt(QStringLiteral("ISALIEN"));
-    q.close();
+    oregFields().read(q, r);
     out = r;
     return true;
 }
@@ -207,8 +180,8 @@ bool OwnerStore::loadOreg(int id, OregRecord &out)
 int OwnerStore::insertOreg(const OregRecord &r)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, sql(kInsertOreg));
-        bindOreg(q, r);
+        fb::Query q(tr, oregFields().insert());
+        oregFields().bind(q, r, fb::Insert);
         q.execFirst();
         const int id = q.value(0).toInt();
         q.close();
@@ -219,9 +192,8 @@ int OwnerStore::insertOreg(const OregRecord &r)
 void OwnerStore::updateOreg(const OregRecord &r)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, sql(kUpdateOreg));
-        bindOreg(q, r);
-        q.bind(QStringLiteral("pId"), r.id);
+        fb::Query q(tr, oregFields().update());
+        oregFields().bind(q, r, fb::Update, r.id);
         q.exec();
     });
 }
@@ -229,7 +201,7 @@ void OwnerStore::updateOreg(const OregRecord &r)
 void OwnerStore::deleteOreg(int id)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, sql(kDeleteOreg));
+        fb::Query q(tr, kDeleteOreg);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
     });

@@ -3,6 +3,7 @@
 #include "db/database.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // An owner record (OOWNERS): a person (kind 0), a trader (1) or a foreign person (2).
@@ -55,6 +56,9 @@ class OwnerStore
 {
 public:
     explicit OwnerStore(fb::Database &db);
+
+    // Every statement the store runs, for checking them against the schema.
+    static QStringList statements();
 
     // A new owner record and its link to the object, both or neither; the new
     // record's key as the insert returned it.

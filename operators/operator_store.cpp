@@ -1,21 +1,11 @@
 #include "operator_store.h"
 
+#include "db/field_table.h"
+
 namespace {
 
-const char kSelectOperator[] = "Select * from Omanagers Where Id=:pId";
 const char kBulstatTaken[] = "Select first 1 Id from Omanagers where obulstat=:pBul";
 const char kDnomTaken[] = "Select first 1 Id from Omanagers where Odnom=:pOdnom";
-const char kInsertOperator[] =
-    "Insert into Omanagers(ONAME,ORVID,OFDELO,OBULSTAT,ODNOM,OCOURTREG,OREGION,ONASME,OADDR,ADDR_JK,ADDR_NUM,"
-    "ADDR_BLOK,ADDR_VH,ADDR_ET,ADDR_AP,ADDR_PKOD,PHONE,FAX,EMAIL,KindCust) "
-    "Values(:pONAME,:pORVID,:pOFDELO,:pOBULSTAT,:pODNOM,:pOCOURTREG,:pOREGION,:pONASME,:pOADDR,:pADDR_JK,:pADDR_NUM,"
-    ":pADDR_BLOK,:pADDR_VH,:pADDR_ET,:pADDR_AP,:pADDR_PKOD,:pPHONE,:pFAX,:pEMAIL,:pKindCust) Returning ID";
-const char kUpdateOperator[] =
-    "Update Omanagers set ONAME=:pONAME, ORVID=:pORVID, OFDELO=:pOFDELO, OBULSTAT=:pOBULSTAT, ODNOM=:pODNOM,"
-    " OCOURTREG=:pOCOURTREG, OREGION=:pOREGION, ONASME=:pONASME, OADDR=:pOADDR, ADDR_JK=:pADDR_JK,"
-    " ADDR_NUM=:pADDR_NUM, ADDR_BLOK=:pADDR_BLOK, ADDR_VH=:pADDR_VH, ADDR_ET=:pADDR_ET, ADDR_AP=:pADDR_AP,"
-    " ADDR_PKOD=:pADDR_PKOD, PHONE=:pPHONE, FAX=:pFAX, EMAIL=:pEMAIL, KindCust=:pKindCust Where Id=:pId";
-
 // Each names the operator; the first that finds a row decides the answer.
 const char kNamedByDocs[] = "Select first 1 Id from Docs where Omanagers=:pId";
 const char kNamedByDocCopies[] = "Select first 1 Id from Docs2 where Omanagers=:pId";
@@ -24,86 +14,91 @@ const char kNamedByLetters[] = "Select first 1 Id from SentMails where Omanagers
 const char kDeleteManagersOf[] = "Delete from manager where Omanagers_id=:pId";
 const char kDeleteOperator[] = "Delete from Omanagers where Id=:pId";
 
-const char kSelectManager[] = "Select * from manager Where Id=:pId";
-const char kInsertManager[] =
-    "Insert into manager(MobjId,Omanagers_id,ONAME,EGN,REGIONCODE,NASMECODE,ADDR,PostalCode,PHONE,FAX,EMAIL,"
-    "KindPerson,stat,rind,IsAlien) "
-    "Values(:pMobjid,:pOmanagers_id,:pONAME,:EGN,:REGIONCODE,:NASMECODE,:ADDR,:PostalCode,:PHONE,:FAX,:EMAIL,"
-    ":KindPerson,:stat,:rind,:IsAlien) Returning ID";
-const char kUpdateManager[] =
-    "Update manager set Mobjid=:pMobjid, Omanagers_id=:pOmanagers_id, ONAME=:pONAME, EGN=:EGN,"
-    " REGIONCODE=:REGIONCODE, NASMECODE=:NASMECODE, ADDR=:ADDR, PostalCode=:PostalCode, PHONE=:PHONE, FAX=:FAX,"
-    " EMAIL=:EMAIL, KindPerson=:KindPerson, stat=:stat, rind=:rind, IsAlien=:IsAlien Where Id=:pId";
 const char kDeleteManager[] = "Delete from manager where Id=:pId";
 
 const char kChangeDocOperator[] = "Update Docs set Manager=0, Omanagers=:n where id=:Id";
 
-QString sql(const char *text)
+// The columns of OMANAGERS as the operator forms edit them.
+const fb::FieldTable<OperatorRecord> &operatorFields()
 {
-    return QString::fromUtf8(text);
+    using namespace fb;
+    using R = OperatorRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("Omanagers"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read),
+         textField("ONAME", &R::name),
+         intField("ORVID", &R::rvid),
+         textField("OFDELO", &R::fdelo),
+         textField("OBULSTAT", &R::bulstat),
+         textField("ODNOM", &R::dnom),
+         {QStringLiteral("OCOURTREG"), // "0" names no court
+          [](const R &r) { return QVariant(r.courtReg.isEmpty() ? QStringLiteral("0") : r.courtReg); },
+          [](R &r, const QVariant &v) { r.courtReg = v.toString().trimmed(); }},
+         textField("OREGION", &R::region),
+         textField("ONASME", &R::nasme),
+         textField("OADDR", &R::addr),
+         textField("ADDR_JK", &R::jk),
+         textField("ADDR_NUM", &R::num),
+         textField("ADDR_BLOK", &R::blok),
+         textField("ADDR_VH", &R::vh),
+         textField("ADDR_ET", &R::et),
+         textField("ADDR_AP", &R::ap),
+         intField("ADDR_PKOD", &R::pkod),
+         textField("PHONE", &R::phone),
+         textField("FAX", &R::fax),
+         textField("EMAIL", &R::email),
+         intField("KINDCUST", &R::kindCust)});
+    return table;
 }
 
-QString text(const fb::Query &q, const char *field)
+// The columns of MANAGER, the managers and representatives of an operator.
+const fb::FieldTable<ManagerRecord> &managerFields()
 {
-    return q.str(QString::fromLatin1(field)).trimmed();
+    using namespace fb;
+    using R = ManagerRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("Manager"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read),
+         intField("MOBJID", &R::mobjId),
+         intField("OMANAGERS_ID", &R::operatorId),
+         textField("ONAME", &R::name),
+         textField("EGN", &R::egn),
+         textField("REGIONCODE", &R::region),
+         textField("NASMECODE", &R::nasme),
+         textField("ADDR", &R::addr),
+         intField("POSTALCODE", &R::postalCode),
+         textField("PHONE", &R::phone),
+         textField("FAX", &R::fax),
+         textField("EMAIL", &R::email),
+         intField("KINDPERSON", &R::kindPerson),
+         intField("STAT", &R::stat, 0),
+         intField("RIND", &R::rind, 1),
+         intField("ISALIEN", &R::isAlien)});
+    return table;
 }
 
-void bindOperator(fb::Query &q, const OperatorRecord &r)
+template<typename R>
+int insertReturningId(fb::Transaction &tr, const fb::FieldTable<R> &fields, const R &r)
 {
-    q.bind(QStringLiteral("pONAME"), r.name);
-    q.bind(QStringLiteral("pORVID"), r.rvid);
-    q.bind(QStringLiteral("pOFDELO"), r.fdelo);
-    q.bind(QStringLiteral("pOBULSTAT"), r.bulstat);
-    q.bind(QStringLiteral("pODNOM"), r.dnom);
-    q.bind(QStringLiteral("pOCOURTREG"), r.courtReg.isEmpty() ? QStringLiteral("0") : r.courtReg);
-    q.bind(QStringLiteral("pOREGION"), r.region);
-    q.bind(QStringLiteral("pONASME"), r.nasme);
-    q.bind(QStringLiteral("pOADDR"), r.addr);
-    q.bind(QStringLiteral("pADDR_JK"), r.jk);
-    q.bind(QStringLiteral("pADDR_NUM"), r.num);
-    q.bind(QStringLiteral("pADDR_BLOK"), r.blok);
-    q.bind(QStringLiteral("pADDR_VH"), r.vh);
-    q.bind(QStringLiteral("pADDR_ET"), r.et);
-    q.bind(QStringLiteral("pADDR_AP"), r.ap);
-    q.bind(QStringLiteral("pADDR_PKOD"), r.pkod);
-    q.bind(QStringLiteral("pPHONE"), r.phone);
-    q.bind(QStringLiteral("pFAX"), r.fax);
-    q.bind(QStringLiteral("pEMAIL"), r.email);
-    q.bind(QStringLiteral("pKindCust"), r.kindCust);
-}
-
-void bindManager(fb::Query &q, const ManagerRecord &m)
-{
-    q.bind(QStringLiteral("pMobjid"), m.mobjId);
-    q.bind(QStringLiteral("pOmanagers_id"), m.operatorId);
-    q.bind(QStringLiteral("pONAME"), m.name);
-    q.bind(QStringLiteral("EGN"), m.egn);
-    q.bind(QStringLiteral("REGIONCODE"), m.region);
-    q.bind(QStringLiteral("NASMECODE"), m.nasme);
-    q.bind(QStringLiteral("ADDR"), m.addr);
-    q.bind(QStringLiteral("PostalCode"), m.postalCode);
-    q.bind(QStringLiteral("PHONE"), m.phone);
-    q.bind(QStringLiteral("FAX"), m.fax);
-    q.bind(QStringLiteral("EMAIL"), m.email);
-    q.bind(QStringLiteral("KindPerson"), m.kindPerson);
-    q.bind(QStringLiteral("stat"), m.stat);
-    q.bind(QStringLiteral("rind"), m.rind);
-    q.bind(QStringLiteral("IsAlien"), m.isAlien);
-}
-
-int insertReturningId(fb::Transaction &tr, const char *statement, const auto &bindValues)
-{
-    fb::Query q(tr, sql(statement));
-    bindValues(q);
+    fb::Query q(tr, fields.insert());
+    fields.bind(q, r, fb::Insert);
     q.execFirst();
     const int id = q.toInt(QStringLiteral("ID"));
     q.close();
     return id;
 }
 
+template<typename R>
+void updateRow(fb::Transaction &tr, const fb::FieldTable<R> &fields, const R &r)
+{
+    fb::Query q(tr, fields.update());
+    fields.bind(q, r, fb::Update, r.id);
+    q.exec();
+}
+
 bool exists(fb::Transaction &tr, const char *statement, const QString &name, const QVariant &value)
 {
-    fb::Query q(tr, sql(statement));
+    fb::Query q(tr, statement);
     q.bind(name, value);
     const bool found = q.execFirst();
     q.close();
@@ -112,44 +107,34 @@ bool exists(fb::Transaction &tr, const char *statement, const QString &name, con
 
 void runWithId(fb::Transaction &tr, const char *statement, const QString &name, const QVariant &value)
 {
-    fb::Query q(tr, sql(statement));
+    fb::Query q(tr, statement);
     q.bind(name, value);
     q.exec();
 }
 
 } // namespace
 
+QStringList OperatorStore::statements()
+{
+    QStringList out{operatorFields().selectByKey(), operatorFields().insert(), operatorFields().update(),
+                    managerFields().selectByKey(), managerFields().insert(), managerFields().update()};
+    for (const char *s : {kBulstatTaken, kDnomTaken, kNamedByDocs, kNamedByDocCopies, kNamedByRequests,
+                          kNamedByLetters, kDeleteManagersOf, kDeleteOperator, kDeleteManager, kChangeDocOperator})
+        out << QString::fromUtf8(s);
+    return out;
+}
+
 OperatorStore::OperatorStore(fb::Database &db) : m_db(db) {}
 
 bool OperatorStore::load(int id, OperatorRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql(kSelectOperator));
-    q.bind(QStringLiteral("pId"), id);
+    fb::Query q(tr, operatorFields().selectByKey());
+    q.bind(QStringLiteral("ID"), id);
     if (!q.execFirst())
         return false;
     OperatorRecord r;
-    r.id = q.toInt(QStringLiteral("ID"));
-    r.name = text(q, "ONAME");
-    r.rvid = q.toInt(QStringLiteral("ORVID"));
-    r.fdelo = text(q, "OFDELO");
-    r.bulstat = text(q, "OBULSTAT");
-    r.dnom = text(q, "ODNOM");
-    r.courtReg = text(q, "OCOURTREG");
-    r.region = text(q, "OREGION");
-    r.nasme = text(q, "ONASME");
-    r.addr = text(q, "OADDR");
-    r.jk = text(q, "ADDR_JK");
-    r.num = text(q, "ADDR_NUM");
-    r.blok = text(q, "ADDR_BLOK");
-    r.vh = text(q, "ADDR_VH");
-    r.et = text(q, "ADDR_ET");
-    r.ap = text(q, "ADDR_AP");
-    r.pkod = q.toInt(QStringLiteral("ADDR_PKOD"));
-    r.phone = text(q, "PHONE");
-    r.fax = text(q, "FAX");
-    r.email = text(q, "EMAIL");
-    r.kindCust = q.toInt(QStringLiteral("KINDCUST"));
+    operatorFields().read(q, r);
     // The form loads only an Id that names exactly one row.
     const bool single = !q.next();
     q.close();
@@ -173,14 +158,14 @@ bool OperatorStore::dnomTaken(const QString &dnom)
 int OperatorStore::insertFirm(const OperatorRecord &r)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        return insertReturningId(tr, kInsertOperator, [&](fb::Query &q) { bindOperator(q, r); });
+        return insertReturningId(tr, operatorFields(), r);
     });
 }
 
 int OperatorStore::insertPerson(const OperatorRecord &r)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        const int id = insertReturningId(tr, kInsertOperator, [&](fb::Query &q) { bindOperator(q, r); });
+        const int id = insertReturningId(tr, operatorFields(), r);
         ManagerRecord self;
         self.operatorId = id;
         self.name = r.name;
@@ -193,7 +178,7 @@ int OperatorStore::insertPerson(const OperatorRecord &r)
         self.fax = r.fax;
         self.email = r.email;
         self.isAlien = r.kindCust == ForeignPersonOperator ? 1 : 0;
-        insertReturningId(tr, kInsertManager, [&](fb::Query &q) { bindManager(q, self); });
+        insertReturningId(tr, managerFields(), self);
         return id;
     });
 }
@@ -201,10 +186,7 @@ int OperatorStore::insertPerson(const OperatorRecord &r)
 void OperatorStore::update(const OperatorRecord &r)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, sql(kUpdateOperator));
-        bindOperator(q, r);
-        q.bind(QStringLiteral("pId"), r.id);
-        q.exec();
+        updateRow(tr, operatorFields(), r);
     });
 }
 
@@ -239,28 +221,12 @@ OperatorUse OperatorStore::remove(int id)
 bool OperatorStore::loadManager(int id, ManagerRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql(kSelectManager));
-    q.bind(QStringLiteral("pId"), id);
+    fb::Query q(tr, managerFields().selectByKey());
+    q.bind(QStringLiteral("ID"), id);
     if (!q.execFirst())
         return false;
     ManagerRecord m;
-    m.id = q.toInt(QStringLiteral("ID"));
-    m.mobjId = q.toInt(QStringLiteral("MOBJID"));
-    m.operatorId = q.toInt(QStringLiteral("OMANAGERS_ID"));
-    m.name = text(q, "ONAME");
-    m.egn = text(q, "EGN");
-    m.region = text(q, "REGIONCODE");
-    m.nasme = text(q, "NASMECODE");
-    m.addr = text(q, "ADDR");
-    m.postalCode = q.toInt(QStringLiteral("POSTALCODE"));
-    m.phone = text(q, "PHONE");
-    m.fax = text(q, "FAX");
-    m.email = text(q, "EMAIL");
-    m.kindPerson = q.toInt(QStringLiteral("KINDPERSON"));
-    m.stat = q.toInt(QStringLiteral("STAT"), 0);
-    m.rind = q.toInt(QStringLiteral("RIND"), 1);
-    m.isAlien = q.toInt(QStringLiteral("ISALIEN"));
-    q.close();
+    managerFields().read(q, m);
     out = m;
     return true;
 }
@@ -268,17 +234,14 @@ bool OperatorStore::loadManager(int id, ManagerRecord &out)
 int OperatorStore::insertManager(const ManagerRecord &m)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        return insertReturningId(tr, kInsertManager, [&](fb::Query &q) { bindManager(q, m); });
+        return insertReturningId(tr, managerFields(), m);
     });
 }
 
 void OperatorStore::updateManager(const ManagerRecord &m)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, sql(kUpdateManager));
-        bindManager(q, m);
-        q.bind(QStringLiteral("pId"), m.id);
-        q.exec();
+        updateRow(tr, managerFields(), m);
     });
 }
 
@@ -290,7 +253,7 @@ void OperatorStore::deleteManager(int id)
 void OperatorStore::changeDocOperator(int docId, int operatorId)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, sql(kChangeDocOperator));
+        fb::Query q(tr, kChangeDocOperator);
         q.bind(QStringLiteral("n"), operatorId);
         q.bind(QStringLiteral("Id"), docId);
         q.exec();

@@ -3,6 +3,7 @@
 #include "db/database.h"
 
 #include <QString>
+#include <QStringList>
 
 // Kinds of an operator, the same codes as the kinds of owners.
 enum OperatorKind { PersonOperator = 0, TraderOperator = 1, ForeignPersonOperator = 2 };
@@ -63,6 +64,9 @@ class OperatorStore
 {
 public:
     explicit OperatorStore(fb::Database &db);
+
+    // Every statement the store runs, for checking them against the schema.
+    static QStringList statements();
 
     bool load(int id, OperatorRecord &out);
     // Whether an operator with this BULSTAT / tax number or EGN is registered.

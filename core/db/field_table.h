@@ -1,0 +1,176 @@
+#pragma once
+
+#include "database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+
+namespace fb {
+
+// Where a column of a record takes part.
+enum FieldUse { Read = 1, Insert = 2, Update = 4, Written = Insert | Update, Everywhere = Read | Insert | Update };
+
+// One column of a record: its name in the table, the value of the record that is
+// bound to it, and how a read value goes back into the record. The parameter of a
+// column is the column's own name.
+template<typename R>
+struct Field
+{
+    QString column;
+    std::function<QVariant(const R &)> get;  // bound on insert and update
+    std::function<void(R &, const QVariant &)> set; // read back; NULL comes as an invalid QVariant
+    int use = Everywhere;
+};
+
+// The columns of one record, declared once: the select, insert and update texts
+// and the binding and reading of a row all come from it, with bound parameters only.
+template<typename R>
+class FieldTable
+{
+public:
+    FieldTable(QString table, QString key, QList<Field<R>> fields)
+        : m_table(std::move(table))
+        , m_key(std::move(key))
+        , m_fields(std::move(fields))
+    {
+    }
+
+    const QString &table() const { return m_table; }
+    const QString &key() const { return m_key; }
+
+    // The same record without some columns (a form that leaves them to the table's default).
+    FieldTable without(const QStringList &columns) const
+    {
+        QList<Field<R>> kept;
+        for (const Field<R> &f : m_fields) {
+            if (!columns.contains(f.column, Qt::CaseInsensitive))
+                kept.append(f);
+        }
+        return FieldTable(m_table, m_key, kept);
+    }
+
+    // "Select KEY, ... from TABLE where KEY=:KEY"
+    QString selectByKey() const
+    {
+        return QStringLiteral("Select %1, %2 from %3 where %1=:%1").arg(m_key, columns(Read).join(QStringLiteral(", ")), m_table);
+    }
+    // "Insert into TABLE(...) values(:...) Returning KEY"; without the Returning
+    // when the record brings its own key (a code rather than a generated number).
+    QString insert() const
+    {
+        const QStringList cols = columns(Insert);
+        QStringList params;
+        for (const QString &c : cols)
+            params << QLatin1Char(':') + c;
+        QString sql = QStringLiteral("Insert into %1(%2) values(%3)")
+                          .arg(m_table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+        if (!cols.contains(m_key, Qt::CaseInsensitive))
+            sql += QStringLiteral(" Returning ") + m_key;
+        return sql;
+    }
+    // "Update TABLE set C=:C, ... where KEY=:KEY"
+    QString update() const
+    {
+        QStringList sets;
+        for (const QString &c : columns(Update))
+            sets << c + QStringLiteral("=:") + c;
+        return QStringLiteral("Update %1 set %2 where %3=:%3").arg(m_table, sets.join(QStringLiteral(", ")), m_key);
+    }
+
+    // Binds the record to an insert() or update() statement (and the key to an update).
+    void bind(Query &q, const R &r, FieldUse statement, const QVariant &key = {}) const
+    {
+        for (const Field<R> &f : m_fields) {
+            if (f.use & statement)
+                q.bind(f.column, f.get(r));
+        }
+        if (statement == Update)
+            q.bind(m_key, key);
+    }
+    // Reads the current row of a selectByKey() statement into the record.
+    void read(const Query &q, R &r) const
+    {
+        for (const Field<R> &f : m_fields) {
+            if ((f.use & Read) && f.set)
+                f.set(r, q.value(f.column));
+        }
+    }
+
+    QStringList columns(FieldUse use) const
+    {
+        QStringList out;
+        for (const Field<R> &f : m_fields) {
+            if (f.use & use)
+                out << f.column;
+        }
+        return out;
+    }
+
+private:
+    QString m_table;
+    QString m_key;
+    QList<Field<R>> m_fields;
+};
+
+// Fields of the usual kinds, each over one member of the record.
+
+// Text; read back trimmed (fixed-width CHAR columns come padded) unless asked not to.
+template<typename R>
+Field<R> textField(const char *column, QString R::*member, bool trimmed = true, int use = Everywhere)
+{
+    return {QString::fromLatin1(column), [member](const R &r) { return QVariant(r.*member); },
+            [member, trimmed](R &r, const QVariant &v) {
+                r.*member = trimmed ? v.toString().trimmed() : v.toString();
+            },
+            use};
+}
+
+// A whole number; NULL reads as ifNull.
+template<typename R>
+Field<R> intField(const char *column, int R::*member, int ifNull = 0, int use = Everywhere)
+{
+    return {QString::fromLatin1(column), [member](const R &r) { return QVariant(r.*member); },
+            [member, ifNull](R &r, const QVariant &v) { r.*member = v.isValid() ? v.toInt() : ifNull; }, use};
+}
+
+// A number with decimals; NULL reads as 0.
+template<typename R>
+Field<R> doubleField(const char *column, double R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column), [member](const R &r) { return QVariant(r.*member); },
+            [member](R &r, const QVariant &v) { r.*member = v.isValid() ? v.toDouble() : 0.0; }, use};
+}
+
+// The key of a chosen row of another table: an invalid QVariant (NULL) when nothing is chosen.
+template<typename R>
+Field<R> keyField(const char *column, QVariant R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column),
+            [member](const R &r) {
+                const QVariant &k = r.*member;
+                return k.isValid() && !k.isNull() ? QVariant(k.toInt()) : QVariant();
+            },
+            [member](R &r, const QVariant &v) { r.*member = v.isValid() ? QVariant(v.toInt()) : QVariant(); }, use};
+}
+
+// A value written as it is and read back unchanged.
+template<typename R>
+Field<R> rawField(const char *column, QVariant R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column), [member](const R &r) { return r.*member; },
+            [member](R &r, const QVariant &v) { r.*member = v; }, use};
+}
+
+// A column the forms do not edit, always written with the same value.
+template<typename R>
+Field<R> fixedField(const char *column, QVariant value, int use = Written)
+{
+    return {QString::fromLatin1(column), [value](const R &) { return value; }, {}, use & Written};
+}
+
+} // namespace fb

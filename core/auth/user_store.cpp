@@ -29,6 +29,15 @@ UserRecord readUser(const fb::Query &q)
 
 } // namespace
 
+QStringList UserStore::statements()
+{
+    QStringList out;
+    for (const char *s : {kSelectByLogin, kSelectUsers, kSelectUser, kSelectLevels, kUpdateUser, kUpdatePassword,
+                          kMaxCode, kInsertUser, kDeleteUser})
+        out << QString::fromUtf8(s);
+    return out;
+}
+
 UserStore::UserStore(fb::Database &db) : m_db(db) {}
 
 UserStore::LoginResult UserStore::login(const QString &shortName, const QString &password, UserRecord *user)

@@ -26,6 +26,9 @@ class UserStore
 public:
     explicit UserStore(fb::Database &db);
 
+    // Every statement the store runs, for checking them against the schema.
+    static QStringList statements();
+
     enum class LoginResult { Ok, Refused };
     // Finds the login name and verifies the password against its hash; exactly one
     // row must carry the name.

@@ -58,6 +58,14 @@ void copyIfNotNull(const fb::Query &q, const char *column, qint16 &target)
 
 } // namespace
 
+QStringList TDatam::statements()
+{
+    QStringList out;
+    for (const char *s : {kSelectProps, kSelectCfg, kSelectObst, kGetRuniq, kGenNewN_in, kGetDocNum, kGetFirma, kGetPerson})
+        out << QString::fromUtf8(s);
+    return out;
+}
+
 TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)

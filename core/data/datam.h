@@ -48,6 +48,9 @@ public:
     explicit TDatam(const ConnectionSettingsStore &store = ConnectionSettingsStore(), QObject *parent = nullptr);
     ~TDatam() override;
 
+    // Every statement the data module runs, for checking them against the schema.
+    static QStringList statements();
+
     // The start-up sequence; false when the program must end.
     bool DataModuleCreate();
 

@@ -1,5 +1,14 @@
 #include "statement_check.h"
 
+#include "auth/user_store.h"
+#include "data/datam.h"
+#include "nomenclatures/address_store.h"
+#include "nomenclatures/kinds_store.h"
+#include "objects/object_store.h"
+#include "objects/owner_store.h"
+#include "objects/owners_text.h"
+#include "operators/operator_store.h"
+
 #include <QFile>
 
 namespace statementcheck {
@@ -23,6 +32,26 @@ QList<Statement> formStatements()
     return statements;
 }
 
+QList<Statement> storeStatements()
+{
+    const std::pair<const char *, QStringList> stores[] = {
+        {"TDatam", TDatam::statements()},
+        {"UserStore", UserStore::statements()},
+        {"AddressStore", AddressStore::statements()},
+        {"KindsStore", KindsStore::statements()},
+        {"ObjectStore", ObjectStore::statements()},
+        {"OwnerStore", OwnerStore::statements()},
+        {"owners text", ownersTextStatements()},
+        {"OperatorStore", OperatorStore::statements()},
+    };
+    QList<Statement> out;
+    for (const auto &[store, statements] : stores) {
+        for (int i = 0; i < statements.size(); ++i)
+            out.append({i + 1, statements.at(i), QString::fromLatin1(store)});
+    }
+    return out;
+}
+
 QStringList failuresOf(fb::Database &db, const QList<Statement> &statements)
 {
     QStringList failures;
@@ -33,7 +62,7 @@ QStringList failuresOf(fb::Database &db, const QList<Statement> &statements)
             fb::Query q(tr, s.sql);
             q.prepare();
         } catch (const fb::Error &e) {
-            failures << QStringLiteral("statements.sql:%1: %2\n    %3").arg(s.line).arg(s.sql, e.message());
+            failures << QStringLiteral("%1:%2: %3\n    %4").arg(s.source).arg(s.line).arg(s.sql, e.message());
         }
     }
     tr.rollback();

@@ -1,4 +1,5 @@
--- Every statement the forms run against the database, with its parameters written as :name.
+-- The statements of the forms and of the parts still to be built, with their parameters written
+-- as :name. The stores' own statements are not here: the test takes them from the stores.
 -- A test prepares each one against a fresh database made from schema/*.sql, so that a
 -- missing column, a wrong name or a wrong parameter shows at once.
 -- Statements the forms build as text from typed values are written here in their bound form
@@ -6,73 +7,34 @@
 -- One statement per line, each ending in ";".
 
 -- ---------------------------------------------------------------- data module
-Select * from Props;
-Select * from Cfg;
-Select Owner from Cfg;
-Select * From ShowObjOwnersMain(:nObjId);
-Select * from ShowOregPerOwner(:n);
 Select * from ReqKind;
 Select * from ReqStatus;
 Select * from Manager;
-Select * from GetRuniq;
-Select * from GenNewN_in;
-Select * from GetDocNum(:n);
-Select * from GetFirma(:cDnom,:cBulstat);
-Select * from GetPerson(:cEgn);
-Select * from AccessLv order by Code;
 Select * from Cfg order by Id;
 Select * from Regions order by RegionCode;
 Select * from Eknm order by NasmeCode;
 Update Cfg set Owner=:Owner, RegionCode=:RegionCode, NasmeCode=:NasmeCode, Addr=:Addr, Tel=:Tel, Department=:Department, Manager=:Manager, Person=:Person, NYear=:NYear, Dnom=:Dnom, Bulstat=:Bulstat, Pkod=:Pkod where Id=:Id;
 
 -- ---------------------------------------------------------------- users and login (the password is checked against its salted hash in the program)
-Select * from Passw where ShortUName=:ps1;
 Select * from Passw;
 Select * from accessLv;
-delete from Passw Where code=:pCode;
-Select * from Passw Where code=:pCode;
 Update Passw set NAME=:Name, PASSW=:passw, ACCESSLEVEL=:AccessLevel, ShortUName=:pShortUName Where code=:code;
-Select Max(Code) nMax from Passw;
-Insert into Passw( Code,NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) Values(:code, :NAME, :PASSW, :ACCESSLEVEL,:NR, :SHORTUNAME);
 
 -- ---------------------------------------------------------------- settlements and streets
-Select * from Regions Order by RegionName;
-Select * from Obst Where cobl=:pObl;
-Select * from Obst Where cObl=:pObl Order by nasmeName;
 Select * from Eknm Where NasmeCode like '_____' Order by NasmeNAme;
 Select * from Eknm Where NasmeCode like '_____' and cObl=:pObl and cObs=:pObs Order by NasmeNAme;
-Delete from eknm where nasmecode=:pnasmeCode;
-Select * from Eknm Where NasmeCode=:pNasmeCode;
-Insert into Eknm(NasmeCode,cObl,cObs,NasmeNAme,NasmePrefix,NasmeAllName) Values(:pNasmeCode,:pcObl,:pcObs,:pNasmeNAme,:pNasmePrefix,:pNasmeAllName);
-Update Eknm set cObl=:pcObl, cObs=:pcObs, NasmeNAme=:pNasmeNAme, NasmePrefix=:pNasmePrefix, NasmeAllName=:pNasmeAllName where NasmeCode=:pNasmeCode;
-Select * from Streets Order by StreetName;
-Delete from Streets Where Id=:pid;
-Select * from Streets where Id=:pId;
 Insert into Streets(Prefix,StreetName,StreetAllName) values(:pPrefix,:pStreetName,:pStreetAllName);
-Update Streets set Prefix=:pPrefix, StreetName=:pStreetName, StreetAllName=:pStreetAllName Where id=:pid;
 
 -- ---------------------------------------------------------------- kinds and other nomenclatures
 Select * from T_rvid;
-Select * from ObjVid Order by Name;
-Select * from ReqKind Where Id=:pId;
-Select Name from ReqKind;
 Select * from KindDoc where Id>-1 Order by id;
-Select Name from KindMayorActs;
-Select Name from KindSanctionBy;
-Select Name from reqStatus;
-delete from T_rvid Where id=:pid;
-Select * from T_rvid where id=:pid;
 Select Max(id) n from T_rvid;
 Insert into T_rvid(Id,F_ini,Name) Values(:pId,:pF_ini,:pName);
-Update T_rvid set f_ini=:pF_ini, NAme=:pName Where id=:pId;
 Insert into ObjVid(Name) values(:Name);
-Update ObjVid set Name=:Name where id=:pid;
 Select Vid from Mobj where vid=:Vid;
 Delete from ObjVid Where Id=:id;
 Select * from KindAttachDocs where ReqKind=:pReqKind;
-Delete from KindAttachDocs where id=:pid;
 Insert into KindAttachDocs(ObjVid_id,Name,ReqKind) values(:pObjVid_id,:pName,:pReqKind);
-Update KindAttachDocs set ObjVid_id=:pObjVid_id, Name=:pName, ReqKind=:pReqKind  Where Id=:pId;
 
 -- ---------------------------------------------------------------- municipality and parameters
 Select * from Eknm Where cObl=:RegionCode and NasmeCode like '_____' Order by NasmeName;
@@ -81,7 +43,6 @@ Update Cfg set namesinuppercase=:namesinuppercase;
 Update Props Set HasScannedDocs=:pHasScannedDocs, HasReqNeeded=:pHasReqNeeded, HasRemoteLocationUsed=:pHasRemoteLocationUsed, HasWeb=:pHasWeb, HasInternalN_in=:pHasInternalN_in Where id=0;
 
 -- ---------------------------------------------------------------- new application
-Select * from reqKind Order by Id;
 Select R_in,R_date from Request Where R_in=:pR_in and R_date=:pR_date;
 Execute procedure LOADR(:NRUNIQ, :CR_IN, :DR_DATE, :NREQKIND, :NDOCID);
 Insert Into Request(Runiq,R_in,R_date,ReqKind) Values(:pRuniq,:pR_in,:pR_date,:pReqKind);
@@ -99,8 +60,6 @@ Select * from AttachedTaxes Where Runiq=:pRuniq;
 Select * from request Where Runiq=:pRuniq;
 Select NAme From ReqKind Where Id=:pId;
 Update Request set R_In=:pR_in, R_date=:pR_date Where Runiq=:p3;
-Select Owner from Cfg;
-Select * from REqKind Order by id;
 
 -- ---------------------------------------------------------------- attachments and fees
 Select * from AttachedDocs Where Runiq=:pRuniq;
@@ -120,7 +79,6 @@ Execute procedure ADDOBJTODOC(:NDOCID, :NMOBJID);
 Update Request set ReqStatus=2, ActNum=:pActNum, ActDate=:pActDate, ActNotes=:pActNotes Where Runiq=:pRuniq;
 Update Request set ReqStatus=3, ActDate=:pActDate, ActNotes=:pActNotes Where Runiq=:pRuniq;
 Select * from ShowMyDoc(:n);
-Select * From ShowObjOwnersMain(:nObjId);
 
 -- ---------------------------------------------------------------- search and removal of incoming documents
 Select * from ViewRequest Where rRuniq>0 and rR_in =:pR_in and rR_date=:pR_date and rNameManagerEGN =:pEgn and upper(rNameManager COLLATE PXW_CYRL) like :pName Order by rr_date;
@@ -129,7 +87,6 @@ Execute procedure DELREQUEST(:NRUNIQ);
 
 -- ---------------------------------------------------------------- application information and reports
 Select * from ViewRequest Where  rR_date>=:pFrom and rR_date<=:pTo AND (rReqKind = :pReqKind) AND (rReqStatus = :pReqStatus) Order by rR_Date;
-Select * from cfg;
 
 -- ---------------------------------------------------------------- notification letters
 select * from request where runiq=:pruniq;
@@ -147,50 +104,31 @@ Select * from ViewMobj Order by rnum;
 Select * from ViewMobj Order by RNUM DESC, RNAME;
 Select Id from Docs Where Mobj_id=:MobjId;
 Select * from DocObj where MobjId=:MobjId;
-Delete from Mobj where Id=:pId;
-Select Id, Notes from Mobj where Id=:pId;
 Update Mobj set Notes=:Notes where Id=:pId;
-Select * from ObjVid Order by Name;
 Select * from Regions where regioncode=:pregioncode;
 Select * from GetMyObst Order by RNasmeName;
-Select * from Streets Order by StreetName;
-Select * from Mobj  Where Id=:pId;
 Insert into Mobj(VID,NAME,REGIONCODE, NASMECODE,ADDR_common,ADDR_STREATCODE,ADDR_NUM, PHONE,WorkTime_am,WorkTime_pm,Num_rooms,Area_Common, Area_sales,Area_store,HasToilet,Activity_short,Activity, DIRECTOR_NAME,DIRECTOR_EGN, sNum,sDate,sprObjNum,sprObjDate,Category) Values (:VID,:NAME,:REGIONCODE, :NASMECODE,:ADDR_common,:ADDR_STREATCODE,:ADDR_NUM, :PHONE,:WorkTime_am,:WorkTime_pm,:Num_rooms,:Area_Common, :Area_sales,:Area_store,:HasToilet,:Activity_short,:Activity, :DIRECTOR_NAME, :DIRECTOR_EGN, :sNum,:sDate,:sprObjNum,:sprObjDate,:Category);
-Update Mobj set VID=:VID, NAME=:NAME, REGIONCODE=:REGIONCODE, NASMECODE=:NASMECODE, ADDR_common=:ADDR_common, ADDR_STREATCODE=:ADDR_STREATCODE, ADDR_NUM=:ADDR_NUM, PHONE=:PHONE, WorkTime_am=:WorkTime_am, WorkTime_pm=:WorkTime_pm, Num_rooms=:Num_rooms, Area_Common=:Area_Common, Area_sales=:Area_sales, Area_store=:Area_store, HasToilet=:HasToilet, Activity_short=:Activity_short, Activity=:Activity, DIRECTOR_NAME=:DIRECTOR_NAME, DIRECTOR_EGN=:DIRECTOR_EGN, sNum=:sNum, sDate=:sDate, SprObjNum=:SprObjNum, SprObjDate=:SprObjDate, Category=:Category  where Id=:pid;
 Select * from ObjVid;
 Select * from Streets;
-Select Max(MobjIdx) nMax from DocObj where DocId=:DocId;
-Select * from DocObj Where DocId=:DocId and MobjId=:MobjId;
 Insert into Mobj(VID,NAME,REGIONCODE, NASMECODE,ADDR_common,ADDR_STREATCODE,ADDR_NUM, PHONE,WorkTime_am,WorkTime_pm,Num_rooms,Area_Common, Area_sales,Area_store,HasToilet,Activity_short,Activity, DIRECTOR_NAME,DIRECTOR_EGN, sNum,sDate,sprObjNum,sprObjDate) Values (:VID,:NAME,:REGIONCODE, :NASMECODE,:ADDR_common,:ADDR_STREATCODE,:ADDR_NUM, :PHONE,:WorkTime_am,:WorkTime_pm,:Num_rooms,:Area_Common, :Area_sales,:Area_store,:HasToilet,:Activity_short,:Activity, :DIRECTOR_NAME, :DIRECTOR_EGN, :sNum,:sDate,:sprObjNum,:sprObjDate);
 Select Max(Id) nMobjId from Mobj;
-Insert Into DocObj(DocId,MobjId,MobjIdx,FromDAte) values(:DocId,:MobjId,:MobjIdx,:FromDAte);
-Update Mobj set VID=:VID, NAME=:NAME, REGIONCODE=:REGIONCODE, NASMECODE=:NASMECODE, ADDR_common=:ADDR_common, ADDR_STREATCODE=:ADDR_STREATCODE, ADDR_NUM=:ADDR_NUM, PHONE=:PHONE, WorkTime_am=:WorkTime_am, WorkTime_pm=:WorkTime_pm, Num_rooms=:Num_rooms, Area_Common=:Area_Common, Area_sales=:Area_sales, Area_store=:Area_store, HasToilet=:HasToilet, Activity_short=:Activity_short, Activity=:Activity, DIRECTOR_NAME=:DIRECTOR_NAME, DIRECTOR_EGN=:DIRECTOR_EGN, sNum=:sNum, sDate=:sDate, SprObjNum=:SprObjNum, SprObjDate=:SprObjDate  where Id=:pid;
-Update DocObj set FromDate=:FromDate where DocId=:DocId and MobjId=:MobjId;
 Select * from ViewInfoObjEx(:nMobjId);
 
 -- ---------------------------------------------------------------- owners
-Select * from Regions Order by RegionName;
 Select * from Eknm where cobl=:pObl AND Nasmecode like '_____' Order by nasmeName;
-Delete from ObjOwners where id=:pId;
 Select * from KindOwner;
 Select * from T_rvid;
-Delete from Oreg where Id=:pId;
 Select * from T_pvid Order by F_Name;
 Insert into OOwners(MobjId,Okind,Oname,Oregion,Onasme,Oaddr,OkindSubOwner, Egn,PostalCode,Phone,Fax) Values(:pMobjId,:pOkind,:pOname,:pOregion,:pOnasme,:pOaddr, :pOkindSubOwner,:pEgn,:pPostalCode,:pPhone,:pFax);
 Select id from Oowners where Egn=:pEgn and Oname=:pOname;
-Insert into ObjOwners(MobjId,OownersId) Values(:pMobjId,:pOownersId);
 Insert into OOwners(MobjId,Okind,Oname,Oregion,Onasme,Oaddr,OkindSubOwner, Egn,PostalCode,Phone,Fax,Orvid,oFdelo,obulstat,oDnom,oCourtReg) Values(:pMobjId,:pOkind,:pOname,:pOregion,:pOnasme,:pOaddr, :pOkindSubOwner,:pEgn,:pPostalCode,:pPhone,:pFax, :pOrvid,:poFdelo,:pobulstat,:poDnom,:poCourtReg);
 Select id from Oowners where Odnom=:pOdnom and Oname=:pOname;
-Select * from Oowners Where id=:pid;
 Select Egn from OOwners where EGN=:pEgn;
 Update OOwners set MobjId=:pMobjId, Okind=:pOkind, Oname=:pOname, Oregion=:pOregion, Onasme=:pOnasme, Oaddr=:pOaddr, OkindSubOwner=:pOkindSubOwner, Egn=:pEgn, PostalCode=:pPostalCode, Phone=:pPhone, Fax=:pFax, Rind=:pRind Where Id=:pId;
 Select * from OOwners where obulstat=:pBul;
-Update OOwners set MobjId=:pMobjId, Okind=:pOkind, Oname=:pOname, Oregion=:pOregion, Onasme=:pOnasme, Oaddr=:pOaddr, OkindSubOwner=:pOkindSubOwner, Egn=:pEgn, PostalCode=:pPostalCode, Phone=:pPhone, Fax=:pFax, Rind=:pRind, ORvid=:pOrvid, Ofdelo=:poFdelo, Obulstat=:pobulstat, Odnom=:poDnom, OcourtReg=:poCourtReg Where Id=:pId;
-Select * from Oreg Where Id=:pId;
 Select * from Regions;
 Select * from Eknm Where cObl=:REgionCode and NasmeCode like '_____' Order by NasmeName;
 Insert into Oreg(MobjId,Owners_id,ONAME,EGN,REGIONCODE,NASMECODE, ADDR_Street,Addr_num,PostalCode,PHONE,FAX,EMAIL, KindPerson,stat,rind,IsAlien) Values(:pMobjid,:pOwners_id,:pONAME,:EGN,:REGIONCODE, :NASMECODE,:ADDR_street,:addr_num,:PostalCode, :PHONE,:FAX,:EMAIL,:KindPerson,:stat,:rind,:IsAlien);
-Update oreg set Mobjid=:pMobjid, Owners_id=:pOwners_id, ONAME=:pONAME, EGN=:Egn, REGIONCODE=:REgionCode, NASMECODE=:NasmeCode, ADDR_street=:Addr_street, Addr_num=:Addr_Num, PostalCode=:PostalCode, PHONE=:Phone, FAX=:Fax, EMAIL=:Email, KindPerson=:KindPerson, stat=:Stat, rind=:Rind, IsAlien=:IsAlien Where Id=:pId;
 
 -- ---------------------------------------------------------------- object search and filter
 Select * from ViewMobj Where RID>0 AND (RNUM = :pNum) AND (RNAME like :pName) AND (RADDR_STREATCODE=:pStreet) AND (RADDR_NUM=:pAddrNum) AND (RNASMECODE=:pNasmeCode) Order by RNUM;
@@ -214,22 +152,15 @@ Delete from Docobj where Id=:pId;
 -- ---------------------------------------------------------------- operators register and search
 Select * from ShowAllOmanagers Order by ROname;
 Select * from ShowManPerOman(:n);
-Delete from manager where Id=:pId;
 Select * from ShowOmanagers(:pid) Order by ROname;
-Delete from Omanagers where Id=:pId;
 Select Id from Docs where Omanagers=:Omanagers;
 Select * from Omanagers Where Id>0 and OFDELO =:pFdelo and ODNOM=:pDnom and OBulstat=:pBulstat and upper(oname COLLATE PXW_CYRL) like :pName;
-Select * from Omanagers Where Id=:pId;
 Select * from Omanagers where obulstat=:pBul;
 Insert into Omanagers(ID, ONAME,ORVID, OFDELO, OBULSTAT, ODNOM, OCOURTREG,OREGION,ONASME,OADDR, ADDR_JK,ADDR_NUM,  ADDR_BLOK,ADDR_VH, ADDR_ET,ADDR_AP, ADDR_PKOD,  PHONE,FAX, EMAIL,KindCust) Values (:pID, :pONAME,:pORVID,:pOFDELO, :pOBULSTAT, :pODNOM, :pOCOURTREG,:pOREGION,:pONASME,:pOADDR, :pADDR_JK,:pADDR_NUM,:pADDR_BLOK,:pADDR_VH, :pADDR_ET,:pADDR_AP,:pADDR_PKOD,:pPHONE,:pFAX,:pEMAIL, :pKindCust);
-Update Omanagers set ONAME=:pOname, ORVID=:pOrvid, OFDELO=:pOfDelo, OBULSTAT=:pObulstat, ODNOM=:pOdnom, OCOURTREG=:pOcourtReg, OREGION=:pOregion, ONASME=:pOnasme, OADDR=:pOaddr, ADDR_JK=:paddr_jk, ADDR_NUM=:paddr_num, ADDR_BLOK=:pAddr_blok, ADDR_VH=:pAddr_vh, ADDR_ET=:pAddr_et, ADDR_AP=:pAddr_ap, ADDR_PKOD=:pAddr_Pkod, PHONE=:pPhone, FAX=:pFax, EMAIL=:pEmail, KindCust=:pKindCust Where Id=:pId;
 Select Odnom from Omanagers where Odnom=:pOdnom;
 Select Max(Id) nMax  from Omanagers where Odnom=:Odnom and KindCust=:KindCust;
 Select Id from Manager where Omanagers_Id=:Omanagers_Id and Egn=:Egn;
 Insert into manager(MobjId,Omanagers_id,ONAME,EGN,REGIONCODE,NASMECODE,ADDR,PostalCode,PHONE,FAX,EMAIL,KindPerson,stat,rind,IsAlien) Values(:pMobjid,:pOmanagers_id,:pONAME,:EGN,:REGIONCODE,:NASMECODE,:ADDR,:PostalCode,:PHONE,:FAX,:EMAIL,:KindPerson,:stat,:rind, :IsAlien);
-Select * from manager Where Id=:pId;
-Update manager set Mobjid=:pMobjid, Omanagers_id=:pOmanagers_id, ONAME=:pONAME, EGN=:Egn, REGIONCODE=:REgionCode, NASMECODE=:NasmeCode, ADDR=:Addr, PostalCode=:PostalCode, PHONE=:Phone, FAX=:Fax, EMAIL=:Email, KindPerson=:KindPerson, stat=:Stat, rind=:Rind, IsAlien=:IsAlien Where Id=:pId;
-Update Docs set Manager=0,Omanagers=:n where id=:Id;
 Select * from Docs_to_Omanager(:nOmanId);
 Select o.*,e.NasmeAllName,t.f_ini  from Omanagers o, Eknm E,t_rvid t  Where (o.ODNOM=:pDnom) and (e.nasmecode=o.onasme)and(t.id=o.orvid) ORDER BY o.ONAME;
 Select o.*,e.NasmeAllName,t.f_ini  from Omanagers o, Eknm E,t_rvid t  Where (o.OBULSTAT=:pBulstat) and (e.nasmecode=o.onasme) and(t.id=o.orvid) ORDER BY o.ONAME;
@@ -342,13 +273,11 @@ Select Max(Id) nMax  from docs where  ny=:ny and KindDoc=:KindDoc;
 Select docNum,DocDAte  from docs where Id=:nid and ny=:ny and KindDoc=:KindDoc;
 
 -- ---------------------------------------------------------------- register reports and receipts
-Select * from regions Order by RegionName;
 Select * from Eknm Where cobl=:RegionCode and NasmeCode like '_____' Order By NasmeName;
 Select * from Kinddoc where Id>-1 Order by id;
 Select * from AllDocs Where RID>0 AND (RDOCDATE_D>=:pFrom and RDOCDATE_D<=:pTo ) AND (ROmanagerNasmeCode=:pNasmeCode) AND (RKindDoc=:pKindDoc) AND (RDocStatus=:pDocStatus) AND (RHasSrok=:pHasSrok) Order By RDOCN;
 Select * from AllObjForDoc(:nDocId);
 Select * from ShowManPerOman(:nOmanager_Id);
-Select *  from Cfg;
 Select c.*, e.nasmeallname nasmename from cfg c,eknm e where e.nasmecode=c.nasmecode;
 
 -- ---------------------------------------------------------------- expiring terms

@@ -1,5 +1,6 @@
-// Every statement the forms run is prepared (never run) against a fresh database, so that
-// a missing column, a wrong name or a wrong parameter shows here long before its form exists.
+// Every statement the program runs is prepared (never run) against a fresh database, so that
+// a missing column, a wrong name or a wrong parameter shows here long before its form exists:
+// the stores' statements as the stores themselves build them, the rest from statements.sql.
 
 #include "schema/statement_check.h"
 #include "support/test_database.h"
@@ -14,6 +15,16 @@ using statementcheck::formStatements;
 TEST(FormStatements, FileHoldsTheStatements)
 {
     EXPECT_GT(formStatements().size(), 200) << "tests/schema/statements.sql is missing or cut short";
+}
+
+TEST(StoreStatements, EveryStatementOfEveryStorePrepares)
+{
+    const QList<statementcheck::Statement> statements = statementcheck::storeStatements();
+    EXPECT_GT(statements.size(), 100) << "the stores' lists are missing or cut short";
+    auto db = testdb::openFreshSchema(QStringLiteral("store-statements"));
+    const QStringList failures = failuresOf(*db, statements);
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " statements do not prepare:\n"
+                                    << failures.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(FormStatements, EveryStatementPreparesAgainstAFreshDatabase)

@@ -219,7 +219,8 @@ TEST_F(LegacyUpgrade, KeepsItsOwnNamesAndAddsTheMissingInstallationRows)
 TEST_F(LegacyUpgrade, FormStatementsPrepare)
 {
     auto db = attach(s_path);
-    const QStringList failures = statementcheck::failuresOf(*db, statementcheck::formStatements());
+    const QStringList failures = statementcheck::failuresOf(
+        *db, statementcheck::formStatements() + statementcheck::storeStatements());
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -69,12 +69,12 @@ bool EditEntityKind(int id)
     return form.exec() == QDialog::Accepted;
 }
 
-ObjectKindChoice ChooseObjectKind()
+std::optional<ObjectKindChoice> ChooseObjectKind()
 {
     TfrmVidObjF form(owner());
     if (form.exec() != QDialog::Accepted)
-        return {};
-    return {form.chosenId, form.chosenName};
+        return std::nullopt;
+    return ObjectKindChoice{form.chosenId, form.chosenName};
 }
 
 void ShowAttachKinds()

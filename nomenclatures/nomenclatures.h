@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class TfrmMainF;
 
 // Opening routines of the nomenclature forms: each creates its form, runs it
@@ -18,10 +20,11 @@ bool EditEntityKind(int id); // 0: a new kind
 
 struct ObjectKindChoice
 {
-    int id = 0; // 0 and an empty name: nothing chosen
+    int id = 0;
     QString name;
 };
-ObjectKindChoice ChooseObjectKind();
+// The kinds of objects; the chosen one, nothing when the clerk cancelled.
+std::optional<ObjectKindChoice> ChooseObjectKind();
 
 void ShowAttachKinds();
 bool EditAttachKind(int id, int reqKind, const QString &name);

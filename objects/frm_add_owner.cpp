@@ -145,12 +145,12 @@ void TfrmAddNewOwnerF::btnOkClick()
 
 // --- opening routines ---------------------------------------------------------------
 
-KindPersonChoice ChooseKindPerson()
+std::optional<KindPersonChoice> ChooseKindPerson()
 {
     TfrmChosenKindPersonF form(QApplication::activeWindow());
     if (form.exec() != QDialog::Accepted)
-        return {};
-    return {form.kind(), form.edIdentifier->text(), form.edBulstat->text()};
+        return std::nullopt;
+    return KindPersonChoice{form.kind(), form.edIdentifier->text(), form.edBulstat->text()};
 }
 
 bool AddNewOwner(int mobjId)

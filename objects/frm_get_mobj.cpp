@@ -245,11 +245,11 @@ void TfrmGetMobjF::sbDeleteClick()
     guardedWithReports([this] { RefreshList(); });
 }
 
-void TfrmGetMobjF::locateFound(int id)
+void TfrmGetMobjF::locateFound(std::optional<int> id)
 {
-    if (id <= 0)
+    if (!id || *id <= 0)
         return;
-    if (!DBGridEh1->locate(id))
+    if (!DBGridEh1->locate(*id))
         ShowWarning(QStringLiteral("Не намирам търсения от Вас обект"));
 }
 
@@ -368,8 +368,10 @@ void TfrmGetMobjF::DBGridEh1RowChanged(int row)
     StatusBar1->setText(category > 0 ? QStringLiteral("Категория %1 звезди").arg(category) : QString());
 }
 
-int ChooseMobj(int mobjId)
+std::optional<int> ChooseMobj(int mobjId)
 {
     TfrmGetMobjF form(mobjId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted ? form.result() : 0;
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.result();
 }

@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -62,7 +62,7 @@ private:
     void sbNewClick();
     void sbEditClick();
     void sbDeleteClick();
-    void locateFound(int id);
+    void locateFound(std::optional<int> id);
     void sbFilterClick();
     void sbInfoClick();
     void sbOwnersClick();

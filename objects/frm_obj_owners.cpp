@@ -220,7 +220,7 @@ void TfrmObjOwnersF::btnOregClick()
         return;
     const QVariant key = DBGridEh1->currentKey();
     ChooseOregPerOwner(currentOwnerId(),
-                       QStringLiteral("Към Фирма:%1").arg(DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()), 0);
+                       QStringLiteral("Към Фирма:%1").arg(DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()));
     relocate(key);
 }
 
@@ -309,8 +309,10 @@ void ShowObjOwners(int mobjId, const QString &description)
     form.exec();
 }
 
-int ChooseOregPerOwner(int ownerId, const QString &caption, int oregId)
+std::optional<int> ChooseOregPerOwner(int ownerId, const QString &caption)
 {
     TfrmOregPerOwnersF form(ownerId, caption, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted && form.result() > 0 ? form.result() : oregId;
+    if (form.exec() != QDialog::Accepted || form.result() <= 0)
+        return std::nullopt;
+    return form.result();
 }

@@ -392,28 +392,30 @@ void TfrmSrchObjByMF::clearCriteria()
 // --- opening routines ------------------------------------------------------------------
 
 template<typename D>
-static int runSearchDialog()
+static std::optional<int> runSearchDialog()
 {
     D form(QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted ? form.result() : 0;
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.result();
 }
 
-int SearchObject()
+std::optional<int> SearchObject()
 {
     return runSearchDialog<TfrmSrchObjF>();
 }
 
-int SearchObjectByOwner()
+std::optional<int> SearchObjectByOwner()
 {
     return runSearchDialog<TfrmSrchObjByOF>();
 }
 
-int SearchObjectByOperator()
+std::optional<int> SearchObjectByOperator()
 {
     return runSearchDialog<TfrmSrchObjByOMF>();
 }
 
-int SearchDocByOperator()
+std::optional<int> SearchDocByOperator()
 {
     return runSearchDialog<TfrmSrchObjByMF>();
 }

@@ -12,9 +12,11 @@ class TfrmMainF;
 // Opening routines of the objects and owners forms: each creates its form, runs
 // it modally and frees it, and hands its result back as the return value.
 
-// The objects register; the chosen object's Id on OK, 0 otherwise. A positive Id
-// passed in is made current after the first load.
-int ChooseMobj(int mobjId = 0);
+// Every picker hands back what was chosen, or nothing when the clerk cancelled.
+
+// The objects register; the chosen object's Id. A positive Id passed in is made
+// current after the first load.
+std::optional<int> ChooseMobj(int mobjId = 0);
 // The object form; true when it saved. 0 edits a new object.
 bool EditMobj(int mobjId);
 // An additional object of a document together with its link; true when saved.
@@ -30,24 +32,24 @@ bool AddFirmaOwner(int mobjId, const QString &taxNumber, int subOwnerKind, const
                    const QString &caption);
 bool EdtPerson(int ownerId);
 bool EdtFirma(int ownerId);
-// The representatives of a trader owner; the chosen one's Id on OK, else `oregId` unchanged.
-int ChooseOregPerOwner(int ownerId, const QString &caption, int oregId);
+// The representatives of a trader owner; the chosen one's Id.
+std::optional<int> ChooseOregPerOwner(int ownerId, const QString &caption);
 bool EditOreg(int oregId, int ownerId);
 
-// The kind chooser of persons: kind -1 and empty texts when cancelled.
+// The kind chooser of persons: the kind and the numbers typed.
 struct KindPersonChoice
 {
-    int kind = -1;
+    int kind = 0;
     QString identifier;
     QString bulstat;
 };
-KindPersonChoice ChooseKindPerson();
+std::optional<KindPersonChoice> ChooseKindPerson();
 
-// The searches: the picked object's (or document's) Id, 0 when cancelled.
-int SearchObject();
-int SearchObjectByOwner();
-int SearchObjectByOperator();
-int SearchDocByOperator();
+// The searches: the picked object's (or document's) Id.
+std::optional<int> SearchObject();
+std::optional<int> SearchObjectByOwner();
+std::optional<int> SearchObjectByOperator();
+std::optional<int> SearchDocByOperator();
 // The filter of the register; an empty filter (cancelled) ends filtering.
 ObjectFilter FilterObjects();
 

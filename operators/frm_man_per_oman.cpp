@@ -300,10 +300,12 @@ void TfrmAddManF::btnSaveClick()
 
 // --- opening routines ------------------------------------------------------------------
 
-int ChooseManPerOman(int omanId, const QString &caption, int managerId)
+std::optional<int> ChooseManPerOman(int omanId, const QString &caption, int managerId)
 {
     TfrmManPerOmanF form(omanId, caption, managerId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted ? form.result() : managerId;
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.result();
 }
 
 int EditMan(int managerId, int omanId)

@@ -85,16 +85,16 @@ void TfrmRegMyOManF::RefreshList()
 
 void TfrmRegMyOManF::sbChangeClick()
 {
-    const int chosen = ChooseOman(m_omanId);
-    if (chosen <= 0 || !Confirm(QStringLiteral("Потвърдете промяната на стопанския субект по документа?")))
+    const std::optional<int> chosen = ChooseOman(m_omanId);
+    if (!chosen || *chosen <= 0 || !Confirm(QStringLiteral("Потвърдете промяната на стопанския субект по документа?")))
         return;
     try {
-        m_store.changeDocOperator(m_docId, chosen);
+        m_store.changeDocOperator(m_docId, *chosen);
     } catch (const fb::Error &e) {
         ShowError(QStringLiteral("Грешка при въвеждане на Стопански субект\n") + e.message());
         return;
     }
-    m_omanId = chosen;
+    m_omanId = *chosen;
     refreshGuarded();
 }
 

@@ -193,9 +193,10 @@ void TfrmRegOManF::sbNewClick()
 {
     if (AccessDenied(1))
         return;
-    const KindPersonChoice choice = ChooseKindPerson();
-    if (choice.kind < 0)
+    const std::optional<KindPersonChoice> chosen = ChooseKindPerson();
+    if (!chosen)
         return;
+    const KindPersonChoice &choice = *chosen;
     int id = 0;
     if (choice.kind == TraderOperator) {
         std::optional<TFirma> found;
@@ -252,8 +253,10 @@ void TfrmRegOManF::DBGridEh1RowActivated(int row)
     accept();
 }
 
-int ChooseOman(int omanId)
+std::optional<int> ChooseOman(int omanId)
 {
     TfrmRegOManF form(omanId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted ? form.result() : 0;
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.result();
 }

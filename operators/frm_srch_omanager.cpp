@@ -117,8 +117,10 @@ void TfrmSrchOmanagerF::btnConfirmClick()
     accept();
 }
 
-int SearchOmanager()
+std::optional<int> SearchOmanager()
 {
     TfrmSrchOmanagerF form(QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted ? form.result() : -1;
+    if (form.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return form.result();
 }

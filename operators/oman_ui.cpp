@@ -99,10 +99,10 @@ RegisterMenu addRegisterMenu(QMenuBar *menu)
 
 void locateSearchedOperator(grid::GridView *grid)
 {
-    const int id = SearchOmanager();
-    if (id <= 0)
+    const std::optional<int> id = SearchOmanager();
+    if (!id || *id <= 0)
         return;
-    if (!grid->locate(id))
+    if (!grid->locate(*id))
         ShowWarning(QStringLiteral("Не намирам търсеното от Вас лице в регистъра на лицата управляващи дейността"));
 }
 

@@ -270,11 +270,11 @@ TEST_F(Objects, PickingByDoubleClickReturnsTheRowsId)
     EXPECT_EQ(form.QDialog::result(), QDialog::Accepted);
 }
 
-TEST_F(Objects, PickerReturnsZeroWhenClosed)
+TEST_F(Objects, PickerReturnsNothingWhenClosed)
 {
     addObject(QStringLiteral("А"));
     onNextDialog<TfrmGetMobjF>([](TfrmGetMobjF *f) { f->sbExit->trigger(); });
-    EXPECT_EQ(ChooseMobj(0), 0);
+    EXPECT_EQ(ChooseMobj(0), std::nullopt);
 }
 
 struct Refusal

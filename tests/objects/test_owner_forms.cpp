@@ -103,12 +103,13 @@ TEST_F(Owners, KindChooserReturnsTheKindAndIdentifiersOrMinusOne)
         f->edBulstat->setText(kValidBulstat);
         f->btnOk->click();
     });
-    const KindPersonChoice chosen = ChooseKindPerson();
-    EXPECT_EQ(chosen.kind, 1);
-    EXPECT_EQ(chosen.identifier, kValidTaxNumber);
-    EXPECT_EQ(chosen.bulstat, kValidBulstat);
+    const std::optional<KindPersonChoice> chosen = ChooseKindPerson();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->kind, 1);
+    EXPECT_EQ(chosen->identifier, kValidTaxNumber);
+    EXPECT_EQ(chosen->bulstat, kValidBulstat);
     onNextDialog<TfrmChosenKindPersonF>([](TfrmChosenKindPersonF *f) { f->btnExit->click(); });
-    EXPECT_EQ(ChooseKindPerson().kind, -1);
+    EXPECT_EQ(ChooseKindPerson(), std::nullopt);
 }
 
 // --- person owners -------------------------------------------------------------------

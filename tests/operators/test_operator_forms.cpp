@@ -344,7 +344,7 @@ TEST_F(Operators, DoubleClickPicksTheOperator)
     thenDialog<TfrmRegOManF>([](TfrmRegOManF *f) { emit f->DBGridEh1->rowActivated(1); });
     EXPECT_EQ(ChooseOman(), beta);
     thenDialog<TfrmRegOManF>([](TfrmRegOManF *f) { f->sbExit->trigger(); });
-    EXPECT_EQ(ChooseOman(beta), 0);
+    EXPECT_EQ(ChooseOman(beta), std::nullopt);
 }
 
 TEST_F(Operators, NewTraderThroughTheRegisterIsFoundByHisBulstatAndBecomesCurrent)
@@ -726,7 +726,7 @@ TEST_F(Operators, ManagerIsDeletedAfterConfirmationAndPickedByDoubleClick)
     thenDialog<TfrmManPerOmanF>([](TfrmManPerOmanF *f) { emit f->DBGridEh1->rowActivated(0); });
     EXPECT_EQ(ChooseManPerOman(firm, QString(), 0), second);
     thenDialog<TfrmManPerOmanF>([](TfrmManPerOmanF *f) { f->sbExit->trigger(); });
-    EXPECT_EQ(ChooseManPerOman(firm, QString(), 77), 77) << "a cancel keeps the manager passed in";
+    EXPECT_EQ(ChooseManPerOman(firm, QString(), 77), std::nullopt) << "a cancel chooses nothing";
 }
 
 // --- the operator of a document ----------------------------------------------------

@@ -336,6 +336,7 @@ void TfrmGetMobjF::sbOwnersTextClick()
     if (!guardedWithReports([&] { text = ObjectOwnersText(Datam->db, Datam->OwnerOptions, currentId()); }))
         return;
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n\r|\n|\r")));
+    // The caption as the clerks know it, misspelling included.
     EditTextLines(lines, QStringLiteral("Инфирмация за собственици на обект"), false, false);
 }
 

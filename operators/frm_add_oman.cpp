@@ -157,7 +157,7 @@ void OmanFormBase::save(OperatorRecord r, const std::function<bool()> &taken, co
         try {
             m_store.update(r);
         } catch (const fb::Error &e) {
-            showSaveError("Error in Edite Omanagers", e);
+            showSaveError("Error in Edite Omanagers", e); // the operational message as given, "Edite" included
             return;
         }
     }

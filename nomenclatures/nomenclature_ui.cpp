@@ -1,12 +1,13 @@
 #include "nomenclature_ui.h"
 
+#include "ui/form_pieces.h"
+
 #include "db/database.h"
 #include "ui/interaction.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -87,13 +88,8 @@ void SelectRow(QTableView *grid, int row)
 
 EditorButtons AddEditorButtons(QDialog *dialog, QBoxLayout *layout, const QString &okCaption)
 {
-    auto *buttons = new QDialogButtonBox;
-    EditorButtons b;
-    b.ok = buttons->addButton(okCaption, QDialogButtonBox::AcceptRole);
-    b.cancel = buttons->addButton(QStringLiteral("Изход"), QDialogButtonBox::RejectRole);
-    layout->addWidget(buttons);
-    // The editor decides when it closes: OK checks its fields first.
-    QObject::disconnect(buttons, nullptr, dialog, nullptr);
+    EditorButtons b{};
+    layout->addLayout(OkExitRow(b.ok, b.cancel, okCaption, dialog));
     QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return b;
 }

@@ -2,6 +2,7 @@
 
 #include "db/fberror.h"
 #include "list_model.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 
 #include <QLineEdit>
@@ -89,15 +90,13 @@ bool ReadEdited(Read &&read, const QString &goneMessage)
 template<typename Insert, typename Update>
 bool SaveEdited(int &id, Insert &&insert, Update &&update, const QString &errorPrefix = {})
 {
-    try {
-        if (id == 0)
-            id = insert();
-        else
-            update();
-    } catch (const fb::Error &e) {
-        ShowError(errorPrefix + e.message());
-        return false;
-    }
-    return true;
+    return guarded(
+        [&] {
+            if (id == 0)
+                id = insert();
+            else
+                update();
+        },
+        errorPrefix);
 }
 

@@ -101,16 +101,16 @@ void TfrmAddMobjF::btnSaveClick()
     m.id = m_id;
     m.category = cbCategory->currentIndex();
     m.extra = extra;
-    try {
-        if (m_id > 0)
-            m_store.update(m);
-        else
-            m_id = m_store.insert(m);
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Error in Insert Mobj\n") + e.message());
-        return;
-    }
-    accept();
+    const bool saved = guarded(
+        [&] {
+            if (m_id > 0)
+                m_store.update(m);
+            else
+                m_id = m_store.insert(m);
+        },
+        QStringLiteral("Error in Insert Mobj\n"));
+    if (saved)
+        accept();
 }
 
 // --- TfrmAddMobjMoreF ---------------------------------------------------------
@@ -181,17 +181,16 @@ void TfrmAddMobjMoreF::btnSaveClick()
     m.id = m_id;
     m.extra = extra;
     const DocObjLink link{m_docId, m_idx, edFromDate->date()};
-    try {
-        if (m_id > 0) {
-            m_store.updateWithLink(m, link);
-        } else {
-            m_id = m_store.insertWithLink(m, link);
-        }
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Error in Insert Mobj\n") + e.message());
-        return;
-    }
-    accept();
+    const bool saved = guarded(
+        [&] {
+            if (m_id > 0)
+                m_store.updateWithLink(m, link);
+            else
+                m_id = m_store.insertWithLink(m, link);
+        },
+        QStringLiteral("Error in Insert Mobj\n"));
+    if (saved)
+        accept();
 }
 
 // --- TfrmObjExtF --------------------------------------------------------------

@@ -60,28 +60,13 @@ bool KindIdentifierForm::checkIdentifiers(const char *badTaxNumber, const char *
     const int k = kind();
     const QString id = edIdentifier->text().trimmed();
     const QString bulstat = edBulstat->text().trimmed();
-    struct Check
-    {
-        bool failed;
-        QString message;
-        QWidget *field;
-    };
-    const Check checks[] = {
-        {(k == 0 || k == 2) && id.isEmpty(), QStringLiteral("Въведете ЕГН/Енч на физическото лице"), edIdentifier},
-        {k == 1 && bulstat.isEmpty(), QStringLiteral("Въведете задължително Булстат на търговеца"), edBulstat},
-        {k == 0 && !IsValidEgn(id), QStringLiteral("Въведеното ЕГН на физическото лице не е вярно"), edIdentifier},
-        {k == 1 && !id.isEmpty() && !IsValidTaxNumber(id) && !IsValidEgn(id), QString::fromUtf8(badTaxNumber),
-         edIdentifier},
-        {k == 1 && !IsValidBulstat(bulstat), QString::fromUtf8(badBulstat), edBulstat},
-    };
-    for (const Check &c : checks) {
-        if (c.failed) {
-            ShowWarning(c.message);
-            c.field->setFocus();
-            return false;
-        }
-    }
-    return true;
+    return passes({
+        {(k == 0 || k == 2) && id.isEmpty(), "Въведете ЕГН/Енч на физическото лице", edIdentifier},
+        {k == 1 && bulstat.isEmpty(), "Въведете задължително Булстат на търговеца", edBulstat},
+        {k == 0 && !IsValidEgn(id), "Въведеното ЕГН на физическото лице не е вярно", edIdentifier},
+        {k == 1 && !id.isEmpty() && !IsValidTaxNumber(id) && !IsValidEgn(id), badTaxNumber, edIdentifier},
+        {k == 1 && !IsValidBulstat(bulstat), badBulstat, edBulstat},
+    });
 }
 
 // --- TfrmChosenKindPersonF ---------------------------------------------------------

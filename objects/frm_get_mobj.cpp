@@ -52,21 +52,6 @@ grid::GridColumns registerColumns()
     };
 }
 
-// A database or template failure of a command reaches the clerk as its message.
-template<typename Fn>
-bool guardedWithReports(Fn &&fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    } catch (const report::TemplateError &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    return false;
-}
-
 } // namespace
 
 TfrmGetMobjF::TfrmGetMobjF(int preselectedId, QWidget *parent)
@@ -100,7 +85,7 @@ TfrmGetMobjF::TfrmGetMobjF(int preselectedId, QWidget *parent)
     connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmGetMobjF::DBGridEh1RowActivated);
     connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmGetMobjF::DBGridEh1RowChanged);
 
-    if (guardedWithReports([this] { RefreshList(); }) && preselectedId > 0)
+    if (guarded([this] { RefreshList(); }) && preselectedId > 0)
         DBGridEh1->locate(preselectedId);
     DBGridEh1RowChanged(DBGridEh1->currentRow());
 }
@@ -196,7 +181,7 @@ QString TfrmGetMobjF::currentText(const QString &field) const
 
 void TfrmGetMobjF::relocate(int id)
 {
-    if (guardedWithReports([this] { RefreshList(); }) && id > 0)
+    if (guarded([this] { RefreshList(); }) && id > 0)
         DBGridEh1->locate(id);
 }
 
@@ -205,7 +190,7 @@ void TfrmGetMobjF::sbNewClick()
     if (AccessDenied(1))
         return;
     EditMobj(0);
-    guardedWithReports([this] { RefreshList(); });
+    guarded([this] { RefreshList(); });
 }
 
 void TfrmGetMobjF::sbEditClick()
@@ -223,7 +208,7 @@ void TfrmGetMobjF::sbDeleteClick()
         return;
     const int id = currentId();
     MobjInUse use = MobjInUse::No;
-    if (!guardedWithReports([&] { use = m_store.usage(id); }))
+    if (!guarded([&] { use = m_store.usage(id); }))
         return;
     switch (use) {
     case MobjInUse::MainObjectOfDocument:
@@ -241,8 +226,8 @@ void TfrmGetMobjF::sbDeleteClick()
     }
     if (!Confirm(QStringLiteral("Сигурни ли сте, че желаете да премахнете: ") + DBGridEh1->currentValue(QStringLiteral("RNAME")).toString()))
         return;
-    guardedWithReports([&] { m_store.remove(id); });
-    guardedWithReports([this] { RefreshList(); });
+    guarded([&] { m_store.remove(id); });
+    guarded([this] { RefreshList(); });
 }
 
 void TfrmGetMobjF::locateFound(std::optional<int> id)
@@ -256,7 +241,7 @@ void TfrmGetMobjF::locateFound(std::optional<int> id)
 void TfrmGetMobjF::sbFilterClick()
 {
     m_filter = FilterObjects();
-    guardedWithReports([this] { RefreshList(); });
+    guarded([this] { RefreshList(); });
     const QString description = m_filter.description();
     pnlFilter->setText(description);
     pnlFilter->setVisible(!description.isEmpty());
@@ -287,7 +272,7 @@ void TfrmGetMobjF::sbReportClick()
 {
     if (!hasCurrentRow())
         return;
-    guardedWithReports([this] {
+    guarded([this] {
         report::RtfReport run(QStringLiteral("ObjSpr.Rtf"), QStringLiteral("ObjSpr.Doc"));
         run.setVariable(QStringLiteral("cOwner"), Datam->MunicipalityName());
         run.setVariable(QStringLiteral("cTitle"), QStringLiteral("РЕГИСТЪР ОБЕКТИ"));
@@ -315,7 +300,7 @@ void TfrmGetMobjF::sbNotesClick()
     const int id = currentId();
     QString notes;
     bool found = false;
-    if (!guardedWithReports([&] { found = m_store.notes(id, notes); }))
+    if (!guarded([&] { found = m_store.notes(id, notes); }))
         return;
     if (!found) {
         ShowWarning(QStringLiteral("Не намирам въведени бележки за обекта"));
@@ -323,7 +308,7 @@ void TfrmGetMobjF::sbNotesClick()
     }
     QStringList lines = notes.split(QLatin1Char('\n'));
     if (EditTextLines(lines, QStringLiteral("Бележки"), false, false))
-        guardedWithReports([&] { m_store.saveNotes(id, lines.join(QLatin1Char('\n'))); });
+        guarded([&] { m_store.saveNotes(id, lines.join(QLatin1Char('\n'))); });
     DBGridEh1->locate(id);
 }
 
@@ -333,7 +318,7 @@ void TfrmGetMobjF::sbOwnersTextClick()
         return;
     QString text;
     Datam->ReadOwnerOptions();
-    if (!guardedWithReports([&] { text = ObjectOwnersText(Datam->db, Datam->OwnerOptions, currentId()); }))
+    if (!guarded([&] { text = ObjectOwnersText(Datam->db, Datam->OwnerOptions, currentId()); }))
         return;
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n\r|\n|\r")));
     // The caption as the clerks know it, misspelling included.

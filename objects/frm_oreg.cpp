@@ -3,6 +3,7 @@
 #include "data/datam.h"
 #include "frm_owner_forms.h"
 #include "objects.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "util/validators.h"
 #include "widgets/lookup_combo.h"
@@ -118,25 +119,12 @@ void TfrmAddOregF::btnSaveClick()
             return;
         }
     }
-    struct Check
-    {
-        bool failed;
-        const char *message;
-        QWidget *field;
-    };
-    const Check checks[] = {
-        {address->region().isEmpty(), "Неизбрана област за постоянен адрес", address->cbRegion},
-        {address->nasme().isEmpty(), "Неизбрано  населено място", address->cbNasme},
-        {edName->text().trimmed().isEmpty(), "Неизбрано лице към търговеца", edName},
-        {address->edAddr->text().trimmed().isEmpty(), "Неизбран адрес на  лицето", address->edAddr},
-    };
-    for (const Check &c : checks) {
-        if (c.failed) {
-            ShowError(QString::fromUtf8(c.message));
-            c.field->setFocus();
-            return;
-        }
-    }
+    if (!passes({{address->region().isEmpty(), "Неизбрана област за постоянен адрес", address->cbRegion},
+                 {address->nasme().isEmpty(), "Неизбрано  населено място", address->cbNasme},
+                 {edName->text().trimmed().isEmpty(), "Неизбрано лице към търговеца", edName},
+                 {address->edAddr->text().trimmed().isEmpty(), "Неизбран адрес на  лицето", address->edAddr}},
+                CheckBox::Error))
+        return;
     OregRecord r = m_record;
     r.name = edName->text().trimmed();
     r.egn = egn;

@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "objects.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "util/validators.h"
 #include "widgets/lookup_combo.h"
@@ -30,27 +31,6 @@ QLabel *captionPanel(const QString &text, QWidget *parent)
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Panel);
     return l;
-}
-
-// One check of a form: the failure's message and the field that gets the focus.
-struct Check
-{
-    bool failed;
-    const char *message;
-    QWidget *field;
-};
-
-bool passes(std::initializer_list<Check> checks)
-{
-    for (const Check &c : checks) {
-        if (c.failed) {
-            ShowWarning(QString::fromUtf8(c.message));
-            if (c.field)
-                c.field->setFocus();
-            return false;
-        }
-    }
-    return true;
 }
 
 bool validTaxNumberOrEgn(const QString &s)

@@ -196,21 +196,10 @@ MobjRecord MobjFields::record() const
 
 bool CheckMobjChoices(MobjFields *f)
 {
-    struct Check
-    {
-        widgets::LookupCombo *field;
-        const char *message;
-    };
-    const Check checks[] = {{f->cbVid, "Неизбран вид на обекта"},
-                            {f->cbRegion, "Неизбрана област за обекта"},
-                            {f->cbNasme, "Неизбрано населено място"},
-                            {f->cbStreet, "Неизбрана ул./бул за обекта"}};
-    for (const Check &c : checks) {
-        if (!c.field->keyValue().isValid()) {
-            ShowError(QString::fromUtf8(c.message));
-            c.field->setFocus();
-            return false;
-        }
-    }
-    return true;
+    auto unchosen = [](widgets::LookupCombo *c) { return !c->keyValue().isValid(); };
+    return passes({{unchosen(f->cbVid), "Неизбран вид на обекта", f->cbVid},
+                   {unchosen(f->cbRegion), "Неизбрана област за обекта", f->cbRegion},
+                   {unchosen(f->cbNasme), "Неизбрано населено място", f->cbNasme},
+                   {unchosen(f->cbStreet), "Неизбрана ул./бул за обекта", f->cbStreet}},
+                  CheckBox::Error);
 }

@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "oman_ui.h"
+#include "ui/form_pieces.h"
 #include "operators.h"
 #include "util/messages.h"
 #include "util/validators.h"
@@ -110,12 +111,12 @@ void OmanFormBase::showRecord(const OperatorRecord &r)
 
 bool OmanFormBase::checkNameAndAddress()
 {
-    return oman::passes({
+    return passes({
         {address->region().isEmpty(), "Неизбрана област ", address->cbRegion},
         {address->nasme().isEmpty(), "Неизбрано населено място", address->cbNasme},
         {edName->text().trimmed().isEmpty(), "Неизбрана фирма или трите имена на лицето ", edName},
         {edAddr->text().trimmed().isEmpty(), "Неизбран адрес на управление на фирмата или адрес на лицето", edAddr},
-    });
+    }, CheckBox::Error);
 }
 
 OperatorRecord OmanFormBase::fieldsRecord() const
@@ -236,19 +237,19 @@ void TfrmAddOmanF::showFoundFirma(const TFirma &f)
 void TfrmAddOmanF::btnSaveClick()
 {
     const bool trader = kind() == TraderOperator;
-    if (!oman::passes({{trader && !cbRvid->keyValue().isValid(), "Неизбран вид на търговеца", cbRvid}}))
+    if (!passes({{trader && !cbRvid->keyValue().isValid(), "Неизбран вид на търговеца", cbRvid}}, CheckBox::Error))
         return;
     if (!checkNameAndAddress())
         return;
     const QString dnom = edDnom->text().trimmed();
     const QString bulstat = edBulstat->text().trimmed();
-    if (!oman::passes({
+    if (!passes({
             {trader && !dnom.isEmpty() && !IsValidEgn(dnom) && !IsValidTaxNumber(dnom),
              "Въведеният от Вас данъчен номер(Егн на ЕТ) не е коректен", edDnom},
             {trader && !bulstat.isEmpty() && !IsValidBulstat(bulstat),
              "Въведеният от Вас Булстат за търговеца не е коректен", edBulstat},
             {kind() == PersonOperator && !IsValidEgn(dnom), "Въведеният от Вас ЕГН не е коректен", edDnom},
-        }))
+        }, CheckBox::Error))
         return;
 
     OperatorRecord r = fieldsRecord();
@@ -316,7 +317,7 @@ void TfrmAddOman2F::btnSaveClick()
     if (!checkNameAndAddress())
         return;
     const QString egn = edEgn->text().trimmed();
-    if (!oman::passes({{kind() == PersonOperator && !IsValidEgn(egn), "Въведеният от Вас ЕГН не е коректен", edEgn}}))
+    if (!passes({{kind() == PersonOperator && !IsValidEgn(egn), "Въведеният от Вас ЕГН не е коректен", edEgn}}, CheckBox::Error))
         return;
 
     OperatorRecord r = fieldsRecord();

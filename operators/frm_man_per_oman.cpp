@@ -6,6 +6,7 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "oman_ui.h"
+#include "ui/form_pieces.h"
 #include "operators.h"
 #include "util/messages.h"
 #include "util/validators.h"
@@ -253,19 +254,19 @@ void TfrmAddManF::edEgnExit()
 void TfrmAddManF::btnSaveClick()
 {
     const QString egn = edEgn->text().trimmed();
-    if (!oman::passes({{egn.isEmpty(), "Невъведено ЕГН или ЕНЧ на лицето", edEgn}}))
+    if (!passes({{egn.isEmpty(), "Невъведено ЕГН или ЕНЧ на лицето", edEgn}}, CheckBox::Error))
         return;
     if (egnRefused(egn)) {
         ShowWarning(badEgnMessage(egn));
         edEgn->setFocus();
         return;
     }
-    if (!oman::passes({
+    if (!passes({
             {address->region().isEmpty(), "Неизбрана област за постоянен адрес", address->cbRegion},
             {address->nasme().isEmpty(), "Неизбрано  населено място", address->cbNasme},
             {edName->text().trimmed().isEmpty(), "Неизбрано лице към търговеца", edName},
             {edAddr->text().trimmed().isEmpty(), "Неизбран адрес на  лицето", edAddr},
-        }))
+        }, CheckBox::Error))
         return;
 
     ManagerRecord m = m_record;

@@ -45,18 +45,6 @@ int postalCode(const QLineEdit *edit)
     return edit->text().trimmed().toInt();
 }
 
-bool passes(const QList<FieldCheck> &checks)
-{
-    for (const FieldCheck &c : checks) {
-        if (c.failed) {
-            ShowError(QString::fromUtf8(c.message));
-            c.field->setFocus();
-            return false;
-        }
-    }
-    return true;
-}
-
 void GridDetails::addTo(QBoxLayout *layout, QWidget *parent,
                         const QList<QPair<const char *, const char *>> &fieldsAndTitles)
 {

@@ -50,16 +50,6 @@ ContactEdits addContactRows(QFormLayout *form, QWidget *parent);
 // A postal code of up to four digits; 0 when empty.
 int postalCode(const QLineEdit *edit);
 
-// One check of a form's OK handler.
-struct FieldCheck
-{
-    bool failed;
-    const char *message;
-    QWidget *field;
-};
-// Shows the first failure as an error box and focuses its field; true when all pass.
-bool passes(const QList<FieldCheck> &checks);
-
 // The labels under a register's grid that show fields of its current row.
 class GridDetails
 {

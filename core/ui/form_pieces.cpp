@@ -9,6 +9,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+bool passes(const QList<FieldCheck> &checks, CheckBox box)
+{
+    for (const FieldCheck &c : checks) {
+        if (!c.failed)
+            continue;
+        if (box == CheckBox::Error)
+            ShowError(c.message);
+        else
+            ShowWarning(c.message);
+        if (c.field)
+            c.field->setFocus();
+        return false;
+    }
+    return true;
+}
+
 QAction *AddAction(QWidget *owner, const QString &text, const QString &hint)
 {
     auto *a = new QAction(text, owner);

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "db/fberror.h"
+#include "report/rtf_template.h"
 #include "util/messages.h"
+
+#include <QList>
+#include <QString>
 
 class QAction;
 class QHBoxLayout;
@@ -11,23 +15,51 @@ class QWidget;
 
 // Pieces the forms of every subsystem build their fields and commands from.
 
-// Runs a command of a form; a database failure reaches the clerk as the database's message.
+// Runs a command of a form; a database or template failure reaches the clerk as
+// its message, after `prefix` when one is given. False when it failed.
 template<typename Fn>
-bool guarded(Fn &&fn)
+bool guarded(Fn &&fn, const QString &prefix = {})
 {
     try {
         fn();
         return true;
     } catch (const fb::Error &e) {
-        ShowError(e.message());
+        ShowError(prefix + e.message());
+    } catch (const report::TemplateError &e) {
+        ShowError(prefix + QString::fromUtf8(e.what()));
     }
     return false;
 }
 
+// One check of a form's OK handler: whether it failed, what the clerk is told, and
+// the field that gets the focus (none: the focus stays).
+struct FieldCheck
+{
+    FieldCheck(bool failed, const char *message, QWidget *field)
+        : failed(failed), message(QString::fromUtf8(message)), field(field)
+    {
+    }
+    FieldCheck(bool failed, QString message, QWidget *field)
+        : failed(failed), message(std::move(message)), field(field)
+    {
+    }
+    bool failed;
+    QString message;
+    QWidget *field;
+};
+
+// The box a form shows its failed checks in: each form keeps the one its clerks know.
+enum class CheckBox { Warning, Error };
+
+// The checks of an OK handler, in their order: the first failure is shown and its
+// field focused, and the handler returns leaving the form open. True when all pass.
+bool passes(const QList<FieldCheck> &checks, CheckBox box = CheckBox::Warning);
+
 // An action added to a toolbar or menu; its tooltip the hint, or else its text.
 QAction *AddAction(QWidget *owner, const QString &text, const QString &hint = {});
 
-// A form's OK and exit buttons in a row to the right, for below its fields; the form connects them.
+// A form's OK and exit buttons in a row to the right, for below its fields; the form
+// connects OK (its checks decide when it closes).
 QHBoxLayout *OkExitRow(QPushButton *&ok, QPushButton *&exit, const QString &okCaption, QWidget *parent);
 
 // A line edit that takes at most maxLength characters.

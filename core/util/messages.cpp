@@ -67,8 +67,9 @@ bool Confirm(const QString &text)
     message.icon = QMessageBox::Question;
     message.title = QStringLiteral("Потвърждение");
     message.text = text;
-    message.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    message.defaultButton = QMessageBox::Yes;
+    message.buttons = QMessageBox::Yes | QMessageBox::No;
+    // Enter alone must not answer a delete: the clerk says Yes on purpose.
+    message.defaultButton = QMessageBox::No;
     return show(message) == QMessageBox::Yes;
 }
 

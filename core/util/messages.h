@@ -12,7 +12,7 @@ void ShowWarning(const QString &text);
 void ShowPlainMessage(const QString &text);
 void ShowError(const QString &text);
 
-// Yes, No and Cancel; true only for Yes (No, Cancel and closing the box are false).
+// Yes and No, No the default; true only for Yes (No and closing the box are false).
 bool Confirm(const QString &text);
 
 // The kind of a message form, which picks its icon.

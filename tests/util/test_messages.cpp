@@ -41,6 +41,7 @@ TEST(Messages, BoxesCarryTheirCaptionAndIcon)
     }
 }
 
+// "(Yes/No)": the two answers only, and No is what Enter gives.
 TEST(Messages, ConfirmIsTrueOnlyForYes)
 {
     const std::pair<int, bool> cases[] = {
@@ -55,7 +56,8 @@ TEST(Messages, ConfirmIsTrueOnlyForYes)
         EXPECT_EQ(Confirm(QStringLiteral("Да изтрия ли?")), expected) << answer;
         ASSERT_EQ(script.messages.size(), 1);
         EXPECT_EQ(script.messages.first().icon, QMessageBox::Question);
-        EXPECT_EQ(script.messages.first().buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        EXPECT_EQ(script.messages.first().buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(script.messages.first().defaultButton, QMessageBox::No);
     }
 }
 

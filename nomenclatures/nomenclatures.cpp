@@ -103,10 +103,10 @@ bool ImportEkatte()
 
 void registerNomenclatureCommands(TfrmMainF &mainWindow)
 {
-    mainWindow.setCommandAction(QStringLiteral("settlements"), [] { ShowSettlements(); });
-    mainWindow.setCommandAction(QStringLiteral("streets"), [] { ShowStreets(); });
-    mainWindow.setCommandAction(QStringLiteral("objectKinds"), [] { ChooseObjectKind(); });
-    mainWindow.setCommandAction(QStringLiteral("entityKinds"), [] { ShowEntityKinds(); });
-    mainWindow.setCommandAction(QStringLiteral("requiredAttachments"), [] { ShowAttachKinds(); });
-    mainWindow.setCommandAction(QStringLiteral("otherKinds"), [] { ShowOtherKinds(); });
+    mainWindow.setCommandAction(Command::Settlements, [] { ShowSettlements(); });
+    mainWindow.setCommandAction(Command::Streets, [] { ShowStreets(); });
+    mainWindow.setCommandAction(Command::ObjectKinds, [] { ChooseObjectKind(); });
+    mainWindow.setCommandAction(Command::EntityKinds, [] { ShowEntityKinds(); });
+    mainWindow.setCommandAction(Command::RequiredAttachments, [] { ShowAttachKinds(); });
+    mainWindow.setCommandAction(Command::OtherKinds, [] { ShowOtherKinds(); });
 }

@@ -5,5 +5,5 @@
 void registerObjectCommands(TfrmMainF &mainWindow)
 {
     // Opened from the menu the register picks nothing: its result is ignored.
-    mainWindow.setCommandAction(QStringLiteral("objects"), [] { ChooseMobj(0); });
+    mainWindow.setCommandAction(Command::Objects, [] { ChooseMobj(0); });
 }

@@ -4,5 +4,5 @@
 
 void registerOperatorCommands(TfrmMainF &mainWindow)
 {
-    mainWindow.setCommandAction(QStringLiteral("operators"), [] { ChooseOman(0); });
+    mainWindow.setCommandAction(Command::Operators, [] { ChooseOman(0); });
 }

@@ -21,16 +21,8 @@
 #include <QStyle>
 #include <QToolBar>
 
-namespace {
-
-const QString kApplications = QStringLiteral("Заявления");
-const QString kRegisters = QStringLiteral("Регистри");
-const QString kReports = QStringLiteral("Справки");
-const QString kNomenclatures = QStringLiteral("Номенклатури");
-const QString kSystem = QStringLiteral("Системни ");
-const QString kHelp = QStringLiteral("Помощ");
-
-} // namespace
+#include <stdexcept>
+#include <string>
 
 TfrmMainF::TfrmMainF(QWidget *parent)
     : QMainWindow(parent)
@@ -79,74 +71,21 @@ void TfrmMainF::buildCommands()
             Datam->ConnectDatabase();
     };
 
-    m_commands = {
-        {QStringLiteral("newRequest"), {kApplications}, QStringLiteral("Нови заявления и молби"),
-         QStringLiteral("Ново заявление или молба"), 1, {}, nullptr},
-        {QStringLiteral("editRequest"), {kApplications}, QStringLiteral("Редакция на входящ документ"),
-         QStringLiteral("Редакция на входящ документ"), 1, {}, nullptr},
-        {QStringLiteral("processRequests"), {kApplications}, QStringLiteral("Обработка на входящи документи"),
-         QStringLiteral("Обработка на входящи документи"), 2, {}, nullptr},
-        {QStringLiteral("exit"), {kApplications}, QStringLiteral("Изход"), QString(), 0, {}, [this] { close(); }},
-        {QStringLiteral("objects"), {kRegisters}, QStringLiteral("Обекти и собственици"),
-         QStringLiteral("Обекти и собственици"), 0, {}, nullptr},
-        {QStringLiteral("operators"), {kRegisters}, QStringLiteral("Лица извършващи дейност"),
-         QStringLiteral("Лица извършващи дейностт"), 0, {}, nullptr},
-        {QStringLiteral("docsRegister"), {kRegisters}, QStringLiteral("Регистър - Лицензии,разрешителни, удостоверения..."),
-         QStringLiteral("Регистър - лицензии, разрешителни, удостоверения"), 2, {}, nullptr},
-        {QStringLiteral("operatorSearch"), {kReports}, QStringLiteral("Търсене на лица извършващи дейност"), QString(), 0,
-         QStringLiteral("F3"), nullptr},
-        {QStringLiteral("incomingReports"), {kReports}, QStringLiteral("Справки от Входящ регистър"), QString(), 0, {}, nullptr},
-        {QStringLiteral("requestInfo"), {kReports}, QStringLiteral("Информация за входящ документ"), QString(), 0, {}, nullptr},
-        {QStringLiteral("lettersPrepared"), {kReports, QStringLiteral("Уведомителни писма по входящи документи")},
-         QStringLiteral("Подготвени уведомителни писма"), QString(), 1, {}, nullptr},
-        {QStringLiteral("lettersControlled"), {kReports, QStringLiteral("Уведомителни писма по входящи документи")},
-         QStringLiteral("Изпратени с текущ контрол"), QString(), 1, {}, nullptr},
-        {QStringLiteral("lettersStopped"), {kReports, QStringLiteral("Уведомителни писма по входящи документи")},
-         QStringLiteral("Изпратени с прекратен контрол"), QString(), 1, {}, nullptr},
-        {QStringLiteral("docsWithoutSums"), {kReports, QStringLiteral("Финансови справки")},
-         QStringLiteral("Документи с невъведени годишни суми"), QString(), 2, {}, nullptr},
-        {QStringLiteral("docsWithSumsDue"), {kReports, QStringLiteral("Финансови справки")},
-         QStringLiteral("Документи с дължими годишни суми"), QString(), 2, {}, nullptr},
-        {QStringLiteral("paidInPeriod"), {kReports, QStringLiteral("Финансови справки")},
-         QStringLiteral("Справка за платени суми за период"), QString(), 0, {}, nullptr},
-        {QStringLiteral("registerReports"), {kReports}, QStringLiteral("Справки от регистри на издадени документи"),
-         QString(), 2, {}, nullptr},
-        {QStringLiteral("missingNumbers"), {kReports, QStringLiteral("Други")},
-         QStringLiteral("Анализ на пропуснати номера по издадени документи"), QString(), 0, {}, nullptr},
-        {QStringLiteral("lastNumbers"), {kReports, QStringLiteral("Други")},
-         QStringLiteral("Анализ на последно дадени номера на изходящи документи"), QString(), 0, {}, nullptr},
-        {QStringLiteral("expiringTerms"), {kReports}, QStringLiteral("Изтичащи срокове по срочни документи"), QString(), 0,
-         {}, nullptr},
-        {QStringLiteral("objectKinds"), {kNomenclatures}, QStringLiteral("Видове обекти"), QString(), 1, {}, nullptr},
-        {QStringLiteral("settlements"), {kNomenclatures, QStringLiteral("Адресни данни")}, QStringLiteral("Населените места"),
-         QString(), 3, {}, nullptr},
-        {QStringLiteral("streets"), {kNomenclatures, QStringLiteral("Адресни данни")},
-         QStringLiteral("Улици към населено място"), QString(), 3, {}, nullptr},
-        {QStringLiteral("entityKinds"), {kNomenclatures}, QStringLiteral("Видове стопански субекти"), QString(), 3, {},
-         nullptr},
-        {QStringLiteral("requiredAttachments"), {kNomenclatures}, QStringLiteral("Изисквани документи за прилагане "),
-         QString(), 3, {}, nullptr},
-        {QStringLiteral("otherKinds"), {kNomenclatures}, QStringLiteral("Други"), QString(), 3, {}, nullptr},
-        {QStringLiteral("dbAccess"), {kSystem, QStringLiteral("Конфигуриране и параметри")},
-         QStringLiteral("Достъп до база данни"), QString(), 3, {}, editConnection},
-        {QStringLiteral("generalParameters"), {kSystem, QStringLiteral("Конфигуриране и параметри")},
-         QStringLiteral("Общи параметри"), QString(), 3, {}, nullptr},
-        {QStringLiteral("backup"), {kSystem, QStringLiteral("Сервиз на базата")}, QStringLiteral("Архивиране на база данни"),
-         QString(), 3, {}, nullptr},
-        {QStringLiteral("restore"), {kSystem, QStringLiteral("Сервиз на базата")},
-         QStringLiteral("Възстановяване на база данни от архив"), QString(), 3, {}, nullptr},
-        {QStringLiteral("removeIncoming"), {kSystem}, QStringLiteral("Премахване на документ от входящия регистър"),
-         QString(), 3, {}, nullptr},
-        {QStringLiteral("docKindSettings"), {kSystem}, QStringLiteral("Настройки на видове издавани документи"), QString(),
-         3, {}, nullptr},
-        {QStringLiteral("annualClosing"), {kSystem}, QStringLiteral("Годишно приключване на регистрите"), QString(), 3, {},
-         nullptr},
-        {QStringLiteral("templateFiles"), {kSystem}, QStringLiteral("Файлове - шаблони за изходящи документи"), QString(),
-         0, {}, openHelpFiles},
-        {QStringLiteral("ownerOptions"), {kSystem}, QStringLiteral("Данни за собственици на обекти"), QString(), 0, {},
-         nullptr},
-        {QStringLiteral("about"), {kHelp}, QStringLiteral("Авторство"), QString(), 0, {}, [this] { ShowAbout(this); }},
-    };
+    for (const CommandSpec &spec : CommandTable())
+        m_commands.append(MainCommand{spec, nullptr});
+    commandOf(Command::Exit).action = [this] { close(); };
+    commandOf(Command::DbAccess).action = editConnection;
+    commandOf(Command::TemplateFiles).action = openHelpFiles;
+    commandOf(Command::About).action = [this] { ShowAbout(this); };
+}
+
+MainCommand &TfrmMainF::commandOf(Command command)
+{
+    for (MainCommand &c : m_commands) {
+        if (c.command == command)
+            return c;
+    }
+    throw std::invalid_argument("the main window has no command " + std::to_string(int(command)));
 }
 
 void TfrmMainF::buildMenuAndToolbar()
@@ -166,16 +105,16 @@ void TfrmMainF::buildMenuAndToolbar()
 
     for (const MainCommand &command : std::as_const(m_commands)) {
         QMenu *menu = menuFor(command.menu);
-        if (command.id == QLatin1String("exit"))
+        if (command.command == Command::Exit)
             menu->addSeparator();
         QAction *action = menu->addAction(command.caption);
         if (!command.shortcut.isEmpty())
             action->setShortcut(QKeySequence(command.shortcut));
         action->setToolTip(command.toolbarHint.isEmpty() ? command.caption : command.toolbarHint);
         action->setEnabled(bool(command.action));
-        const QString id = command.id;
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
-        m_actions.insert(command.id, action);
+        const Command c = command.command;
+        connect(action, &QAction::triggered, this, [this, c] { runCommand(c); });
+        m_actions.insert(c, action);
     }
 
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
@@ -183,48 +122,43 @@ void TfrmMainF::buildMenuAndToolbar()
     ToolBar1->setIconSize(QSize(24, 24));
     struct Button
     {
-        const char *id;
+        Command command;
         QStyle::StandardPixmap icon;
     };
     const QList<QList<Button>> groups = {
-        {{"exit", QStyle::SP_DialogCloseButton}},
-        {{"newRequest", QStyle::SP_FileIcon}},
-        {{"editRequest", QStyle::SP_FileDialogDetailedView}, {"processRequests", QStyle::SP_DialogApplyButton}},
-        {{"objects", QStyle::SP_DirHomeIcon}, {"operators", QStyle::SP_DirIcon}, {"docsRegister", QStyle::SP_FileDialogContentsView}},
+        {{Command::Exit, QStyle::SP_DialogCloseButton}},
+        {{Command::NewRequest, QStyle::SP_FileIcon}},
+        {{Command::EditRequest, QStyle::SP_FileDialogDetailedView},
+         {Command::ProcessRequests, QStyle::SP_DialogApplyButton}},
+        {{Command::Objects, QStyle::SP_DirHomeIcon},
+         {Command::Operators, QStyle::SP_DirIcon},
+         {Command::DocsRegister, QStyle::SP_FileDialogContentsView}},
     };
     for (qsizetype g = 0; g < groups.size(); ++g) {
         if (g > 0)
             ToolBar1->addSeparator();
         for (const Button &b : groups[g]) {
-            QAction *action = m_actions.value(QLatin1String(b.id));
+            QAction *action = m_actions.value(b.command);
             action->setIcon(style()->standardIcon(b.icon));
             ToolBar1->addAction(action);
         }
     }
 }
 
-void TfrmMainF::runCommand(const QString &id)
+void TfrmMainF::runCommand(Command command)
 {
-    for (const MainCommand &command : std::as_const(m_commands)) {
-        if (command.id != id)
-            continue;
-        if (command.level > 0 && AccessDenied(command.level))
-            return;
-        if (command.action)
-            command.action();
+    const MainCommand &c = commandOf(command);
+    if (c.level > 0 && AccessDenied(c.level))
         return;
-    }
+    if (c.action)
+        c.action();
 }
 
-void TfrmMainF::setCommandAction(const QString &id, std::function<void()> action)
+void TfrmMainF::setCommandAction(Command command, std::function<void()> action)
 {
-    for (MainCommand &command : m_commands) {
-        if (command.id == id) {
-            command.action = std::move(action);
-            m_actions.value(id)->setEnabled(bool(command.action));
-            return;
-        }
-    }
+    MainCommand &c = commandOf(command);
+    c.action = std::move(action);
+    m_actions.value(command)->setEnabled(bool(c.action));
 }
 
 void TfrmMainF::startRecordCountThread()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/commands.h"
+
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -12,17 +14,11 @@ class QLabel;
 class QToolBar;
 class TGetRecordCount_Thread;
 
-// One command of the main menu: where it sits, the level it requires, and what
-// it opens. A command whose form is not part of the program yet has no action
-// and stays visible but disabled.
-struct MainCommand
+// One command of the main menu as the window has it: its row of the command
+// table and what it opens. A command whose form is not part of the program yet
+// has no action and stays visible but disabled.
+struct MainCommand : CommandSpec
 {
-    QString id;          // stable name, used by tests and by the toolbar
-    QStringList menu;    // menu path, top level first
-    QString caption;
-    QString toolbarHint; // non-empty: also on the toolbar
-    int level = 0;       // 0: every logged-in user
-    QString shortcut;
     std::function<void()> action;
 };
 
@@ -37,11 +33,12 @@ public:
     ~TfrmMainF() override;
 
     const QList<MainCommand> &commands() const { return m_commands; }
-    QAction *actionFor(const QString &id) const { return m_actions.value(id); }
+    QAction *actionFor(Command command) const { return m_actions.value(command); }
     // Runs a command as its menu item does: access check first.
-    void runCommand(const QString &id);
+    void runCommand(Command command);
     // Gives a command its action (and enables it); each subsystem enables its own.
-    void setCommandAction(const QString &id, std::function<void()> action);
+    // A command the window does not have is a fault of the caller: it throws.
+    void setCommandAction(Command command, std::function<void()> action);
 
     // Replaceable in tests: the login that runs when the window is first shown.
     std::function<bool()> login;
@@ -68,7 +65,9 @@ private:
     void startRecordCountThread();
 
     QList<MainCommand> m_commands;
-    QHash<QString, QAction *> m_actions;
+    MainCommand &commandOf(Command command);
+
+    QHash<Command, QAction *> m_actions;
     QToolBar *ToolBar1 = nullptr;
     QList<QLabel *> m_panels;
     std::unique_ptr<TGetRecordCount_Thread> m_countThread;

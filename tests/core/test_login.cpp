@@ -263,13 +263,13 @@ TEST_F(Users, LoggedInUsersOfEachLevelMeetTheMenuTable)
     TfrmMainF window;
     int ran = 0;
     for (const MainCommand &c : window.commands())
-        window.setCommandAction(c.id, [&ran] { ++ran; });
+        window.setCommandAction(c.command, [&ran] { ++ran; });
     for (int level : {1, 2, 3}) {
         ASSERT_TRUE(typeLogin(QStringLiteral("НИВО%1").arg(level), QStringLiteral("pw")));
         for (const MainCommand &c : window.commands()) {
             ui.messages.clear();
             ran = 0;
-            window.runCommand(c.id);
+            window.runCommand(c.command);
             EXPECT_EQ(ran, c.level <= level ? 1 : 0) << c.id.toStdString() << " level " << level;
             EXPECT_EQ(ui.messages.size(), c.level <= level ? 0 : 1) << c.id.toStdString() << " level " << level;
         }

@@ -42,7 +42,8 @@ protected:
     std::unique_ptr<TfrmMainF> window;
 };
 
-// The level each command asks for: 0 is "every logged-in user".
+// The level each command asks for (0 is "every logged-in user"), as the access rules
+// give them: kept apart from the command table so that a wrong level there shows.
 const QHash<QString, int> kExpectedLevels = {
     {"newRequest", 1}, {"editRequest", 1}, {"processRequests", 2}, {"exit", 0}, {"objects", 0},
     {"operators", 0}, {"docsRegister", 2}, {"operatorSearch", 0}, {"incomingReports", 0}, {"requestInfo", 0},
@@ -56,13 +57,18 @@ const QHash<QString, int> kExpectedLevels = {
 
 TEST_F(MainWindow, EveryCommandOfTheMenuIsThereWithItsLevel)
 {
-    ASSERT_EQ(window->commands().size(), kExpectedLevels.size());
-    for (const MainCommand &c : window->commands()) {
-        ASSERT_TRUE(kExpectedLevels.contains(c.id)) << c.id.toStdString();
-        EXPECT_EQ(c.level, kExpectedLevels.value(c.id)) << c.id.toStdString();
-        ASSERT_NE(window->actionFor(c.id), nullptr);
-        EXPECT_EQ(window->actionFor(c.id)->text(), c.caption);
+    ASSERT_EQ(CommandTable().size(), kExpectedLevels.size());
+    ASSERT_EQ(window->commands().size(), CommandTable().size());
+    for (const CommandSpec &spec : CommandTable()) {
+        ASSERT_TRUE(kExpectedLevels.contains(spec.id)) << spec.id.toStdString();
+        EXPECT_EQ(spec.level, kExpectedLevels.value(spec.id)) << spec.id.toStdString();
+        QAction *action = window->actionFor(spec.command);
+        ASSERT_NE(action, nullptr) << spec.id.toStdString();
+        EXPECT_EQ(action->text(), spec.caption);
+        EXPECT_EQ(action->shortcut(), QKeySequence(spec.shortcut)) << spec.id.toStdString();
     }
+    for (const MainCommand &c : window->commands())
+        EXPECT_EQ(c.level, kExpectedLevels.value(c.id)) << c.id.toStdString();
     QStringList top;
     for (QAction *a : window->menuBar()->actions())
         top << a->text();
@@ -74,14 +80,14 @@ TEST_F(MainWindow, AccessLevelsGateEveryCommand)
     QHash<QString, int> runs;
     for (const MainCommand &c : window->commands()) {
         const QString id = c.id;
-        window->setCommandAction(id, [&runs, id] { ++runs[id]; });
+        window->setCommandAction(c.command, [&runs, id] { ++runs[id]; });
     }
     for (int level : {1, 2, 3}) {
         CurrentAccessLevel = level;
         for (const MainCommand &c : window->commands()) {
             ScriptedInteraction ui;
             runs.clear();
-            window->runCommand(c.id);
+            window->runCommand(c.command);
             const bool refused = c.level > level;
             EXPECT_EQ(ui.texts().contains(kRefusal), refused) << c.id.toStdString() << " at level " << level;
             EXPECT_EQ(runs.value(c.id), refused ? 0 : 1) << c.id.toStdString() << " at level " << level;
@@ -95,13 +101,19 @@ TEST_F(MainWindow, AccessLevelsGateEveryCommand)
 
 TEST_F(MainWindow, CommandsWithoutTheirFormStayVisibleButDisabled)
 {
-    EXPECT_TRUE(window->actionFor(QStringLiteral("exit"))->isEnabled());
-    EXPECT_TRUE(window->actionFor(QStringLiteral("about"))->isEnabled());
-    EXPECT_TRUE(window->actionFor(QStringLiteral("dbAccess"))->isEnabled());
-    EXPECT_TRUE(window->actionFor(QStringLiteral("templateFiles"))->isEnabled());
-    window->setCommandAction(QStringLiteral("backup"), nullptr);
-    EXPECT_FALSE(window->actionFor(QStringLiteral("backup"))->isEnabled());
-    EXPECT_TRUE(window->actionFor(QStringLiteral("backup"))->isVisible());
+    EXPECT_TRUE(window->actionFor(Command::Exit)->isEnabled());
+    EXPECT_TRUE(window->actionFor(Command::About)->isEnabled());
+    EXPECT_TRUE(window->actionFor(Command::DbAccess)->isEnabled());
+    EXPECT_TRUE(window->actionFor(Command::TemplateFiles)->isEnabled());
+    window->setCommandAction(Command::Backup, nullptr);
+    EXPECT_FALSE(window->actionFor(Command::Backup)->isEnabled());
+    EXPECT_TRUE(window->actionFor(Command::Backup)->isVisible());
+}
+
+TEST_F(MainWindow, WiringACommandTheWindowDoesNotHaveFailsLoudly)
+{
+    EXPECT_THROW(window->setCommandAction(static_cast<Command>(9999), [] {}), std::invalid_argument);
+    EXPECT_THROW(window->runCommand(static_cast<Command>(9999)), std::invalid_argument);
 }
 
 TEST_F(MainWindow, LoginFillsTheStatusBarAndARefusedLoginEndsTheSession)

@@ -235,18 +235,17 @@ namespace {
 TEST_F(Kinds, TheMenuOpensTheNomenclatureForms)
 {
     TfrmMainF window;
-    const QStringList ids = {QStringLiteral("settlements"), QStringLiteral("streets"),
-                             QStringLiteral("objectKinds"), QStringLiteral("entityKinds"),
-                             QStringLiteral("requiredAttachments"), QStringLiteral("otherKinds")};
+    const Command commands[] = {Command::Settlements, Command::Streets,           Command::ObjectKinds,
+                                Command::EntityKinds, Command::RequiredAttachments, Command::OtherKinds};
     registerNomenclatureCommands(window);
-    for (const QString &id : ids)
-        EXPECT_TRUE(window.actionFor(id)->isEnabled()) << id.toStdString();
+    for (Command c : commands)
+        EXPECT_TRUE(window.actionFor(c)->isEnabled()) << int(c);
 
     onNextDialog<TfrmMoreTypsF>([](TfrmMoreTypsF *d) { d->close(); });
-    window.runCommand(QStringLiteral("otherKinds"));
+    window.runCommand(Command::OtherKinds);
 
     CurrentAccessLevel = 2;
-    window.runCommand(QStringLiteral("entityKinds")); // refused before any form opens
+    window.runCommand(Command::EntityKinds); // refused before any form opens
     CurrentAccessLevel = 99;
     EXPECT_EQ(ui.messages.size(), 1);
 }

@@ -298,14 +298,14 @@ TEST_F(Operators, TheMenuCommandOpensTheRegisterForEveryLevel)
 {
     TfrmMainF window;
     registerOperatorCommands(window);
-    EXPECT_TRUE(window.actionFor(QStringLiteral("operators"))->isEnabled());
+    EXPECT_TRUE(window.actionFor(Command::Operators)->isEnabled());
     CurrentAccessLevel = 0;
     bool opened = false;
     thenDialog<TfrmRegOManF>([&opened](TfrmRegOManF *f) {
         opened = true;
         f->sbExit->trigger();
     });
-    window.runCommand(QStringLiteral("operators"));
+    window.runCommand(Command::Operators);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(ui.messages.isEmpty());
 }

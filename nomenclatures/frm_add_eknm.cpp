@@ -29,19 +29,19 @@ TfrmEknmDialog::TfrmEknmDialog(const QString &caption, QWidget *parent)
     auto *form = new QFormLayout(group);
     auto *code = new widgets::DigitsLineEdit;
     code->setMaxDigits(5);
-    Edit1 = code;
+    edCode = code;
     dblRegions = new QComboBox;
     dblObst = new QComboBox;
     auto *name = FilteredLineEdit::rejecting(QStringLiteral("."));
     name->setLimit(kNameLength);
-    Edit3 = name;
-    Edit2 = new QLineEdit;
-    Edit2->setMaxLength(5);
-    form->addRow(QStringLiteral("Код на населено място"), Edit1);
+    edName = name;
+    edPrefix = new QLineEdit;
+    edPrefix->setMaxLength(5);
+    form->addRow(QStringLiteral("Код на населено място"), edCode);
     form->addRow(QStringLiteral("Област"), dblRegions);
     form->addRow(QStringLiteral("Община"), dblObst);
-    form->addRow(QStringLiteral("Населено място [късо име]"), Edit3);
-    form->addRow(QStringLiteral("Префикс [гр./с....]"), Edit2);
+    form->addRow(QStringLiteral("Населено място [късо име]"), edName);
+    form->addRow(QStringLiteral("Префикс [гр./с....]"), edPrefix);
     layout->addWidget(group);
     const EditorButtons buttons = AddEditorButtons(this, layout, QStringLiteral("Добре"));
     btnOK = buttons.ok;
@@ -58,7 +58,7 @@ TfrmEknmDialog::TfrmEknmDialog(const QString &caption, QWidget *parent)
         ShowError(e.message());
     }
     dblRegions->setCurrentIndex(-1);
-    Edit1->setFocus();
+    edCode->setFocus();
 }
 
 void TfrmEknmDialog::selectRegion(const QString &code)
@@ -91,32 +91,32 @@ void TfrmEknmDialog::dblRegionsChange()
 SettlementRecord TfrmEknmDialog::record() const
 {
     SettlementRecord s;
-    s.code = Edit1->text().trimmed();
+    s.code = edCode->text().trimmed();
     s.cObl = dblRegions->currentData().toString();
     s.cObs = m_municipalities.value(dblObst->currentIndex()).cObs;
-    s.name = Edit3->text();
-    s.prefix = Edit2->text();
+    s.name = edName->text();
+    s.prefix = edPrefix->text();
     s.allName = SettlementFullName(s.prefix, s.name);
     return s;
 }
 
 bool TfrmEknmDialog::checked()
 {
-    if (Edit1->text().trimmed().isEmpty() || dblRegions->currentIndex() < 0 || dblObst->currentIndex() < 0
-        || Edit2->text().trimmed().isEmpty() || Edit3->text().trimmed().isEmpty()) {
+    if (edCode->text().trimmed().isEmpty() || dblRegions->currentIndex() < 0 || dblObst->currentIndex() < 0
+        || edPrefix->text().trimmed().isEmpty() || edName->text().trimmed().isEmpty()) {
         ShowPlainMessage(QStringLiteral("Попълнете всички полета във формата"));
         return false;
     }
-    if (Edit1->text().trimmed().size() != 5) {
+    if (edCode->text().trimmed().size() != 5) {
         ShowPlainMessage(QStringLiteral("Код на населено място се състои от 5 цифри"));
-        Edit1->setFocus();
+        edCode->setFocus();
         return false;
     }
     if (isNew()) {
-        const QList<SettlementRecord> same = m_store.settlementsWithCode(Edit1->text().trimmed());
+        const QList<SettlementRecord> same = m_store.settlementsWithCode(edCode->text().trimmed());
         if (!same.isEmpty()) {
             ShowPlainMessage(QStringLiteral("Този код принадлежи на населено място: ") + same.first().allName);
-            Edit1->setFocus();
+            edCode->setFocus();
             return false;
         }
     }
@@ -154,7 +154,7 @@ TfrmAddEknmF::TfrmAddEknmF(QWidget *parent)
 TfrmEdEknmF::TfrmEdEknmF(QWidget *parent)
     : TfrmEknmDialog(QStringLiteral("Населено място - редакция"), parent)
 {
-    Edit1->setReadOnly(true);
+    edCode->setReadOnly(true);
 }
 
 bool TfrmEdEknmF::Load(const QString &code)
@@ -177,11 +177,11 @@ bool TfrmEdEknmF::Load(const QString &code)
         return false;
     }
     const SettlementRecord &s = rows.first();
-    Edit1->setText(s.code);
+    edCode->setText(s.code);
     selectRegion(s.cObl);
     selectMunicipality(s.cObs);
-    Edit2->setText(s.prefix);
-    Edit3->setText(s.name);
-    Edit1->setFocus();
+    edPrefix->setText(s.prefix);
+    edName->setText(s.name);
+    edCode->setFocus();
     return true;
 }

@@ -14,11 +14,11 @@ class TfrmEknmDialog : public QDialog
     Q_OBJECT
 public:
 
-    QLineEdit *Edit1 = nullptr; // code
+    QLineEdit *edCode = nullptr;
     QComboBox *dblRegions = nullptr;
     QComboBox *dblObst = nullptr;
-    QLineEdit *Edit3 = nullptr; // short name
-    QLineEdit *Edit2 = nullptr; // prefix
+    QLineEdit *edName = nullptr;
+    QLineEdit *edPrefix = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 

@@ -89,12 +89,12 @@ void TfrmAttachF::ReloadList()
     for (const AttachKindRecord &k : std::as_const(m_rows))
         rows.append({k.id, {QString::number(k.reqKind), k.name}});
     model->setRows(rows);
-    DBGrid1->setFocus();
+    table->setFocus();
 }
 
 int TfrmAttachF::currentRow() const
 {
-    const int row = CurrentRow(DBGrid1);
+    const int row = CurrentRow(table);
     return m_open && row >= 0 && m_rows[row].id != 0 ? row : -1;
 }
 
@@ -114,8 +114,8 @@ void TfrmAttachF::btnEditClick()
     const AttachKindRecord k = m_rows[row];
     EditAttachKind(k.id, k.reqKind, k.name);
     ReloadList();
-    SelectRow(DBGrid1, model->rowOfKey(k.id));
-    DBGrid1->setFocus();
+    SelectRow(table, model->rowOfKey(k.id));
+    table->setFocus();
 }
 
 void TfrmAttachF::btnDeleteClick()
@@ -132,7 +132,7 @@ void TfrmAttachF::btnDeleteClick()
         ShowError(e.message());
     }
     ReloadList();
-    SelectRow(DBGrid1, qMin(row, model->rowCount() - 1));
+    SelectRow(table, qMin(row, model->rowCount() - 1));
 }
 
 TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget *parent)
@@ -146,11 +146,11 @@ TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget
     auto *form = new QFormLayout;
     dblReqKind = new QComboBox;
     dblReqKind->setEnabled(false);
-    Edit1 = new QLineEdit;
+    edName = new QLineEdit;
     // Wide enough for the names already kept (the column holds 100).
-    Edit1->setMaxLength(qMax(40, int(name.size())));
+    edName->setMaxLength(qMax(40, int(name.size())));
     form->addRow(QStringLiteral("Вид на документа"), dblReqKind);
-    form->addRow(QStringLiteral("Наименование на документ за прилагане към заявление за базов обект"), Edit1);
+    form->addRow(QStringLiteral("Наименование на документ за прилагане към заявление за базов обект"), edName);
     layout->addLayout(form);
     const EditorButtons buttons = AddEditorButtons(this, layout, QStringLiteral("Запис"));
     btnOK = buttons.ok;
@@ -164,16 +164,16 @@ TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
-    Edit1->setText(name);
+    edName->setText(name);
     dblReqKind->setFocus();
 }
 
 void TfrmAddAttachF::btnOKClick()
 {
-    if (dblReqKind->currentIndex() < 0 || Edit1->text().isEmpty())
+    if (dblReqKind->currentIndex() < 0 || edName->text().isEmpty())
         return;
     // Required documents hold for every kind of object: ObjVid_id is always 0.
-    const AttachKindRecord k{m_id, 0, Edit1->text(), dblReqKind->currentData().toInt()};
+    const AttachKindRecord k{m_id, 0, edName->text(), dblReqKind->currentData().toInt()};
     if (SaveEdited(
             m_id, [&] { return m_store.insertAttachKind(k); }, [&] { m_store.updateAttachKind(k); },
             QStringLiteral("Error in Insert KindAttachDocs\n")))

@@ -44,7 +44,7 @@ public:
     TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget *parent = nullptr);
 
     QComboBox *dblReqKind = nullptr;
-    QLineEdit *Edit1 = nullptr;
+    QLineEdit *edName = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 

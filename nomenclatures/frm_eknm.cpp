@@ -125,7 +125,7 @@ void TfrmEknmF::ReloadList()
 
 QString TfrmEknmF::currentCode() const
 {
-    const int row = CurrentRow(DBGrid1);
+    const int row = CurrentRow(table);
     return row >= 0 ? m_rows[row].code : QString();
 }
 
@@ -142,12 +142,12 @@ void TfrmEknmF::btnEditClick()
         return;
     EditSettlement(code);
     ReloadList();
-    SelectRow(DBGrid1, model->rowOfKey(code));
+    SelectRow(table, model->rowOfKey(code));
 }
 
 void TfrmEknmF::btnDeleteClick()
 {
-    const int row = CurrentRow(DBGrid1);
+    const int row = CurrentRow(table);
     if (row < 0 || m_rows[row].code.isEmpty())
         return;
     const SettlementRecord s = m_rows[row];
@@ -168,7 +168,7 @@ void TfrmEknmF::btnDeleteClick()
         return;
     }
     ReloadList();
-    SelectRow(DBGrid1, qMin(row, model->rowCount() - 1));
+    SelectRow(table, qMin(row, model->rowCount() - 1));
 }
 
 void TfrmEknmF::btnSearchClick()
@@ -178,11 +178,11 @@ void TfrmEknmF::btnSearchClick()
     if (!text.isEmpty()) {
         const int found = FindByName(m_rows, text, Qt::CaseInsensitive);
         if (found >= 0)
-            SelectRow(DBGrid1, found);
+            SelectRow(table, found);
         else
             ShowPlainMessage(QStringLiteral("Не намирам %1, ").arg(text));
     }
-    DBGrid1->setFocus();
+    table->setFocus();
 }
 
 void TfrmEknmF::btnImportClick()

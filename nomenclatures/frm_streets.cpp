@@ -32,7 +32,7 @@ TfrmStreetsF::TfrmStreetsF(QWidget *parent)
                           this));
     resize(520, 480);
     ReloadList();
-    DBGrid1->setFocus();
+    table->setFocus();
 }
 
 void TfrmStreetsF::ReloadList()
@@ -57,19 +57,19 @@ void TfrmStreetsF::btnNewClick()
 
 void TfrmStreetsF::btnEditClick()
 {
-    const int row = CurrentRow(DBGrid1);
+    const int row = CurrentRow(table);
     if (row < 0 || m_rows[row].id == 0)
         return;
     const int id = m_rows[row].id;
     EditStreet(id);
     ReloadList();
-    SelectRow(DBGrid1, model->rowOfKey(id));
-    DBGrid1->setFocus();
+    SelectRow(table, model->rowOfKey(id));
+    table->setFocus();
 }
 
 void TfrmStreetsF::btnDeleteClick()
 {
-    const int row = CurrentRow(DBGrid1);
+    const int row = CurrentRow(table);
     if (row < 0 || m_rows[row].id == 0)
         return;
     const StreetRecord s = m_rows[row];
@@ -87,8 +87,8 @@ void TfrmStreetsF::btnDeleteClick()
         return;
     }
     ReloadList();
-    SelectRow(DBGrid1, qMin(row, model->rowCount() - 1));
-    DBGrid1->setFocus();
+    SelectRow(table, qMin(row, model->rowCount() - 1));
+    table->setFocus();
 }
 
 void TfrmStreetsF::btnSearchClick()
@@ -97,11 +97,11 @@ void TfrmStreetsF::btnSearchClick()
     if (!text.isEmpty()) {
         const int found = FindByName(m_rows, text, Qt::CaseInsensitive);
         if (found >= 0)
-            SelectRow(DBGrid1, found);
+            SelectRow(table, found);
         else
             ShowPlainMessage(text + QStringLiteral(" Липсва в регистъра"));
     }
-    DBGrid1->setFocus();
+    table->setFocus();
 }
 
 TfrmAddStreetF::TfrmAddStreetF(int id, QWidget *parent)
@@ -112,14 +112,14 @@ TfrmAddStreetF::TfrmAddStreetF(int id, QWidget *parent)
     setWindowTitle(id == 0 ? QStringLiteral("Нов") : QStringLiteral("Редакция"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    Edit1 = new QLineEdit;
-    Edit1->setMaxLength(5);
+    edPrefix = new QLineEdit;
+    edPrefix->setMaxLength(5);
     // Quotes are the program's to add (the option below), never typed.
     auto *name = FilteredLineEdit::rejecting(QStringLiteral("\"'"));
     name->setLimit(30);
-    Edit2 = name;
-    form->addRow(QStringLiteral("Ул./Бул./..."), Edit1);
-    form->addRow(QStringLiteral("Наименование"), Edit2);
+    edName = name;
+    form->addRow(QStringLiteral("Ул./Бул./..."), edPrefix);
+    form->addRow(QStringLiteral("Наименование"), edName);
     layout->addLayout(form);
     cb1 = new QCheckBox(QStringLiteral("Желая автоматично да се добавят кавички в пълното име"));
     layout->addWidget(cb1);
@@ -127,9 +127,9 @@ TfrmAddStreetF::TfrmAddStreetF(int id, QWidget *parent)
     btnOK = buttons.ok;
     btnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddStreetF::btnOKClick);
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!Edit2->text().isEmpty()); });
+    connect(edName, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!edName->text().isEmpty()); });
     btnOK->setEnabled(false);
-    Edit1->setFocus();
+    edPrefix->setFocus();
 }
 
 bool TfrmAddStreetF::Load()
@@ -139,23 +139,23 @@ bool TfrmAddStreetF::Load()
     StreetRecord s;
     if (!ReadEdited([&] { return m_store.street(m_id, s); }, QStringLiteral("Улицата вече няма в регистъра")))
         return false;
-    Edit1->setText(s.prefix);
-    Edit2->setText(s.name);
+    edPrefix->setText(s.prefix);
+    edName->setText(s.name);
     return true;
 }
 
 void TfrmAddStreetF::btnOKClick()
 {
-    if (Edit1->text().isEmpty() || Edit2->text().isEmpty())
+    if (edPrefix->text().isEmpty() || edName->text().isEmpty())
         return;
     StreetRecord s;
     s.id = m_id;
-    s.prefix = Edit1->text();
-    s.name = Edit2->text();
+    s.prefix = edPrefix->text();
+    s.name = edName->text();
     s.allName = StreetFullName(s.prefix, s.name, cb1->isChecked());
     if (s.allName.trimmed().size() > kFullNameLength) {
         ShowPlainMessage(QStringLiteral("Името на улица надхвърля допустимия брой от 30 символа"));
-        Edit2->setFocus();
+        edName->setFocus();
         return;
     }
     if (SaveEdited(

@@ -41,8 +41,8 @@ public:
     // False (after a message) when the street is no longer there.
     bool Load();
 
-    QLineEdit *Edit1 = nullptr; // prefix
-    QLineEdit *Edit2 = nullptr; // name
+    QLineEdit *edPrefix = nullptr;
+    QLineEdit *edName = nullptr;
     QCheckBox *cb1 = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;

@@ -21,7 +21,7 @@ TfrmT_RvidF::TfrmT_RvidF(QWidget *parent)
     addGrid(new ListModel({{QStringLiteral("F_INI"), 70, true}, {QStringLiteral("NAME"), 300}}, this));
     resize(440, 420);
     ReloadList();
-    DBGrid1->setFocus();
+    table->setFocus();
 }
 
 void TfrmT_RvidF::ReloadList()
@@ -40,7 +40,7 @@ void TfrmT_RvidF::ReloadList()
 
 int TfrmT_RvidF::currentId() const
 {
-    const int row = CurrentRow(DBGrid1);
+    const int row = CurrentRow(table);
     return row >= 0 ? m_rows[row].id : 0;
 }
 
@@ -58,8 +58,8 @@ void TfrmT_RvidF::btnEditClick()
         return;
     EditEntityKind(id);
     ReloadList();
-    SelectRow(DBGrid1, model->rowOfKey(id));
-    DBGrid1->setFocus();
+    SelectRow(table, model->rowOfKey(id));
+    table->setFocus();
 }
 
 void TfrmT_RvidF::btnDeleteClick()
@@ -67,7 +67,7 @@ void TfrmT_RvidF::btnDeleteClick()
     const int id = currentId();
     if (id == 0)
         return;
-    const int row = CurrentRow(DBGrid1);
+    const int row = CurrentRow(table);
     if (!Confirm(QStringLiteral("Потвърдете изтриването на ") + m_rows[row].name.trimmed()))
         return;
     try {
@@ -81,8 +81,8 @@ void TfrmT_RvidF::btnDeleteClick()
         return;
     }
     ReloadList();
-    SelectRow(DBGrid1, qMin(row, model->rowCount() - 1));
-    DBGrid1->setFocus();
+    SelectRow(table, qMin(row, model->rowCount() - 1));
+    table->setFocus();
 }
 
 TfrmAddT_rvidF::TfrmAddT_rvidF(int id, QWidget *parent)
@@ -93,20 +93,20 @@ TfrmAddT_rvidF::TfrmAddT_rvidF(int id, QWidget *parent)
     setWindowTitle(id == 0 ? QStringLiteral("Нов") : QStringLiteral("Редакция"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    Edit1 = new QLineEdit;
-    Edit1->setMaxLength(6);
-    Edit2 = new QLineEdit;
-    Edit2->setMaxLength(40);
-    form->addRow(QStringLiteral("Вид търговец"), Edit1);
-    form->addRow(QStringLiteral("Наименование"), Edit2);
+    edShortForm = new QLineEdit;
+    edShortForm->setMaxLength(6);
+    edName = new QLineEdit;
+    edName->setMaxLength(40);
+    form->addRow(QStringLiteral("Вид търговец"), edShortForm);
+    form->addRow(QStringLiteral("Наименование"), edName);
     layout->addLayout(form);
     const EditorButtons buttons = AddEditorButtons(this, layout, QStringLiteral("Добре"));
     btnOK = buttons.ok;
     btnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddT_rvidF::btnOKClick);
-    connect(Edit2, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!Edit2->text().isEmpty()); });
+    connect(edName, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!edName->text().isEmpty()); });
     btnOK->setEnabled(false);
-    Edit1->setFocus();
+    edShortForm->setFocus();
 }
 
 bool TfrmAddT_rvidF::Load()
@@ -117,16 +117,16 @@ bool TfrmAddT_rvidF::Load()
     if (!ReadEdited([&] { return m_store.entityKind(m_id, k); },
                     QStringLiteral("Този вид стопански субект вече няма в номенклатурата")))
         return false;
-    Edit1->setText(k.fIni);
-    Edit2->setText(k.name);
+    edShortForm->setText(k.fIni);
+    edName->setText(k.name);
     return true;
 }
 
 void TfrmAddT_rvidF::btnOKClick()
 {
-    if (Edit2->text().isEmpty())
+    if (edName->text().isEmpty())
         return;
-    const EntityKindRecord k{m_id, Edit1->text(), Edit2->text()};
+    const EntityKindRecord k{m_id, edShortForm->text(), edName->text()};
     if (SaveEdited(m_id, [&] { return m_store.insertEntityKind(k); }, [&] { m_store.updateEntityKind(k); }))
         accept();
 }

@@ -39,8 +39,8 @@ public:
     explicit TfrmAddT_rvidF(int id, QWidget *parent = nullptr);
     bool Load();
 
-    QLineEdit *Edit1 = nullptr; // short form
-    QLineEdit *Edit2 = nullptr; // name
+    QLineEdit *edShortForm = nullptr;
+    QLineEdit *edName = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
 

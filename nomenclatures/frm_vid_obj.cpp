@@ -20,21 +20,21 @@ TfrmVidObjF::TfrmVidObjF(QWidget *parent)
     addGrid(new ListModel({{QStringLiteral("Вид обект"), 360}}, this));
     resize(420, 440);
 
-    N1 = new QAction(QStringLiteral("Нов"), this);
-    N2 = new QAction(QStringLiteral("Редакция"), this);
-    N3 = new QAction(QStringLiteral("Премахни"), this);
-    N4 = new QAction(QStringLiteral("Търси"), this);
-    N5 = new QAction(QStringLiteral("Изход"), this);
-    N5->setShortcut(QKeySequence(Qt::Key_Escape));
-    DBGrid1->addActions({N1, N2, N3, N4, N5});
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mnuNew = new QAction(QStringLiteral("Нов"), this);
+    mnuEdit = new QAction(QStringLiteral("Редакция"), this);
+    mnuDelete = new QAction(QStringLiteral("Премахни"), this);
+    mnuSearch = new QAction(QStringLiteral("Търси"), this);
+    mnuExit = new QAction(QStringLiteral("Изход"), this);
+    mnuExit->setShortcut(QKeySequence(Qt::Key_Escape));
+    table->addActions({mnuNew, mnuEdit, mnuDelete, mnuSearch, mnuExit});
+    table->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(N1, &QAction::triggered, this, &TfrmVidObjF::btnNewClick);
-    connect(N2, &QAction::triggered, this, &TfrmVidObjF::btnEditClick);
-    connect(N3, &QAction::triggered, this, &TfrmVidObjF::btnDeleteClick);
-    connect(N4, &QAction::triggered, this, &TfrmVidObjF::btnSearchClick);
-    connect(N5, &QAction::triggered, this, &QDialog::reject);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TfrmVidObjF::DBGrid1DblClick);
+    connect(mnuNew, &QAction::triggered, this, &TfrmVidObjF::btnNewClick);
+    connect(mnuEdit, &QAction::triggered, this, &TfrmVidObjF::btnEditClick);
+    connect(mnuDelete, &QAction::triggered, this, &TfrmVidObjF::btnDeleteClick);
+    connect(mnuSearch, &QAction::triggered, this, &TfrmVidObjF::btnSearchClick);
+    connect(mnuExit, &QAction::triggered, this, &QDialog::reject);
+    connect(table, &QTableView::doubleClicked, this, &TfrmVidObjF::tableDoubleClick);
     ReloadList();
 }
 
@@ -52,12 +52,12 @@ void TfrmVidObjF::ReloadList()
     for (const ObjectKindRecord &k : std::as_const(m_rows))
         rows.append(ListModel::Row{k.id, QStringList{k.name}});
     model->setRows(rows);
-    DBGrid1->setFocus();
+    table->setFocus();
 }
 
 int TfrmVidObjF::currentRow() const
 {
-    const int row = CurrentRow(DBGrid1);
+    const int row = CurrentRow(table);
     return m_open && row >= 0 && m_rows[row].id != 0 ? row : -1;
 }
 
@@ -73,7 +73,7 @@ void TfrmVidObjF::btnNewClick()
         ShowError(QStringLiteral("Error in Insert ObjVid\n") + e.message());
     }
     ReloadList();
-    SelectRow(DBGrid1, model->rowOfKey(id));
+    SelectRow(table, model->rowOfKey(id));
 }
 
 void TfrmVidObjF::btnEditClick()
@@ -91,7 +91,7 @@ void TfrmVidObjF::btnEditClick()
         ShowError(QStringLiteral("Error Update ObjVid\n") + e.message());
     }
     ReloadList();
-    SelectRow(DBGrid1, model->rowOfKey(k.id));
+    SelectRow(table, model->rowOfKey(k.id));
 }
 
 void TfrmVidObjF::btnDeleteClick()
@@ -113,7 +113,7 @@ void TfrmVidObjF::btnDeleteClick()
         return;
     }
     ReloadList();
-    SelectRow(DBGrid1, qMin(row, model->rowCount() - 1));
+    SelectRow(table, qMin(row, model->rowCount() - 1));
 }
 
 void TfrmVidObjF::btnSearchClick()
@@ -122,14 +122,14 @@ void TfrmVidObjF::btnSearchClick()
     if (!text.isEmpty()) {
         const int found = FindByName(m_rows, text, Qt::CaseSensitive);
         if (found >= 0)
-            SelectRow(DBGrid1, found);
+            SelectRow(table, found);
         else
             ShowWarning(QStringLiteral("Не намирам търсения от Вас вид Обект: ") + text);
     }
-    DBGrid1->setFocus();
+    table->setFocus();
 }
 
-void TfrmVidObjF::DBGrid1DblClick()
+void TfrmVidObjF::tableDoubleClick()
 {
     const int row = currentRow();
     if (row < 0)

@@ -20,11 +20,11 @@ class TfrmVidObjF : public NomenclatureListForm
 public:
     explicit TfrmVidObjF(QWidget *parent = nullptr);
 
-    QAction *N1 = nullptr; // "Нов"
-    QAction *N2 = nullptr; // "Редакция"
-    QAction *N3 = nullptr; // "Премахни"
-    QAction *N4 = nullptr; // "Търси"
-    QAction *N5 = nullptr; // "Изход"
+    QAction *mnuNew = nullptr;
+    QAction *mnuEdit = nullptr;
+    QAction *mnuDelete = nullptr;
+    QAction *mnuSearch = nullptr;
+    QAction *mnuExit = nullptr;
 
     // The chosen kind after OK.
     int chosenId = 0;
@@ -37,7 +37,7 @@ private:
     void btnEditClick() override;
     void btnDeleteClick() override;
     void btnSearchClick() override;
-    void DBGrid1DblClick();
+    void tableDoubleClick();
 
     KindsStore m_store;
     QList<ObjectKindRecord> m_rows;

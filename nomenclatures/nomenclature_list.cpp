@@ -44,6 +44,6 @@ void NomenclatureListForm::addGrid(ListModel *listModel)
 {
     model = listModel;
     gridView = MakeGrid(model, this);
-    DBGrid1 = gridView->table();
+    table = gridView->table();
     m_layout->addWidget(gridView);
 }

@@ -24,7 +24,7 @@ public:
     QPushButton *btnEdit = nullptr;
     QPushButton *btnDelete = nullptr;
     QPushButton *btnSearch = nullptr; // only on the lists that are searched
-    QTableView *DBGrid1 = nullptr;    // the table of gridView
+    QTableView *table = nullptr;
     grid::GridView *gridView = nullptr;
     ListModel *model = nullptr;
 

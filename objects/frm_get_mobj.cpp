@@ -70,29 +70,29 @@ TfrmGetMobjF::TfrmGetMobjF(int preselectedId, QWidget *parent)
     pnlFilter->hide();
     layout->addWidget(pnlFilter);
 
-    DBGridEh1 = new grid::GridView(this);
-    DBGridEh1->setColumns(registerColumns());
-    DBGridEh1->setKeyField(QStringLiteral("RID"));
-    layout->addWidget(DBGridEh1, 1);
+    grid = new grid::GridView(this);
+    grid->setColumns(registerColumns());
+    grid->setKeyField(QStringLiteral("RID"));
+    layout->addWidget(grid, 1);
     SaveSelections = new QAction(QStringLiteral("Save Selections as..."), this);
-    DBGridEh1->table()->addAction(SaveSelections);
+    grid->table()->addAction(SaveSelections);
     connect(SaveSelections, &QAction::triggered, this, &TfrmGetMobjF::SaveSelectionsClick);
 
     StatusBar1 = new QLabel(this);
     layout->addWidget(StatusBar1);
     resize(900, 560);
 
-    connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmGetMobjF::DBGridEh1RowActivated);
-    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmGetMobjF::DBGridEh1RowChanged);
+    connect(grid, &grid::GridView::rowActivated, this, &TfrmGetMobjF::gridRowActivated);
+    connect(grid, &grid::GridView::currentRowChanged, this, &TfrmGetMobjF::gridRowChanged);
 
     if (guarded([this] { RefreshList(); }) && preselectedId > 0)
-        DBGridEh1->locate(preselectedId);
-    DBGridEh1RowChanged(DBGridEh1->currentRow());
+        grid->locate(preselectedId);
+    gridRowChanged(grid->currentRow());
 }
 
 TfrmGetMobjF::~TfrmGetMobjF()
 {
-    DBGridEh1->model()->clear();
+    grid->model()->clear();
 }
 
 void TfrmGetMobjF::buildToolbar(QToolBar *bar)
@@ -107,9 +107,9 @@ void TfrmGetMobjF::buildToolbar(QToolBar *bar)
     sbSearch->setToolTip(QStringLiteral("Търси обект"));
     sbSearch->setPopupMode(QToolButton::MenuButtonPopup);
     auto *menu = new QMenu(sbSearch);
-    N1 = menu->addAction(QStringLiteral("Търси обект по данни за обекта"));
-    N2 = menu->addAction(QStringLiteral("Търси обект по данни за собственик"));
-    N3 = menu->addAction(QStringLiteral("Търси обект по данни за фирма изпълняваща дейността"));
+    mnuSearchByObject = menu->addAction(QStringLiteral("Търси обект по данни за обекта"));
+    mnuSearchByOwner = menu->addAction(QStringLiteral("Търси обект по данни за собственик"));
+    mnuSearchByOperator = menu->addAction(QStringLiteral("Търси обект по данни за фирма изпълняваща дейността"));
     sbSearch->setMenu(menu);
     bar->addWidget(sbSearch);
 
@@ -126,16 +126,16 @@ void TfrmGetMobjF::buildToolbar(QToolBar *bar)
     connect(sbNew, &QAction::triggered, this, &TfrmGetMobjF::sbNewClick);
     connect(sbEdit, &QAction::triggered, this, &TfrmGetMobjF::sbEditClick);
     connect(sbDelete, &QAction::triggered, this, &TfrmGetMobjF::sbDeleteClick);
-    connect(sbSearch, &QToolButton::clicked, N1, &QAction::trigger);
-    connect(N1, &QAction::triggered, this, [this] {
+    connect(sbSearch, &QToolButton::clicked, mnuSearchByObject, &QAction::trigger);
+    connect(mnuSearchByObject, &QAction::triggered, this, [this] {
         if (hasCurrentRow())
             locateFound(SearchObject());
     });
-    connect(N2, &QAction::triggered, this, [this] {
+    connect(mnuSearchByOwner, &QAction::triggered, this, [this] {
         if (hasCurrentRow())
             locateFound(SearchObjectByOwner());
     });
-    connect(N3, &QAction::triggered, this, [this] {
+    connect(mnuSearchByOperator, &QAction::triggered, this, [this] {
         if (hasCurrentRow())
             locateFound(SearchObjectByOperator());
     });
@@ -146,21 +146,21 @@ void TfrmGetMobjF::buildToolbar(QToolBar *bar)
     connect(sbNotes, &QAction::triggered, this, &TfrmGetMobjF::sbNotesClick);
     connect(sbOwnersText, &QAction::triggered, this, &TfrmGetMobjF::sbOwnersTextClick);
     connect(sbFooter, &QAction::triggered, this,
-            [this] { DBGridEh1->setFooterVisible(!DBGridEh1->isFooterVisible()); });
+            [this] { grid->setFooterVisible(!grid->isFooterVisible()); });
 }
 
 void TfrmGetMobjF::RefreshList()
 {
     // A refresh brings back the register's own order.
-    DBGridEh1->model()->setSortKeys({});
+    grid->model()->setSortKeys({});
     const SearchStatement s = m_filter.statement();
-    DBGridEh1->open(Datam->db, s.sql, s.parameters);
-    DBGridEh1->table()->setFocus();
+    grid->open(Datam->db, s.sql, s.parameters);
+    grid->table()->setFocus();
 }
 
 void TfrmGetMobjF::done(int r)
 {
-    DBGridEh1->model()->clear(); // and with the rows the grid's read transaction
+    grid->model()->clear(); // and with the rows the grid's read transaction
     QDialog::done(r);
 }
 
@@ -171,18 +171,18 @@ bool TfrmGetMobjF::hasCurrentRow() const
 
 int TfrmGetMobjF::currentId() const
 {
-    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("RID")).toInt() : 0;
+    return grid->currentRow() >= 0 ? grid->currentValue(QStringLiteral("RID")).toInt() : 0;
 }
 
 QString TfrmGetMobjF::currentText(const QString &field) const
 {
-    return DBGridEh1->currentValue(field).toString().trimmed();
+    return grid->currentValue(field).toString().trimmed();
 }
 
 void TfrmGetMobjF::relocate(int id)
 {
     if (guarded([this] { RefreshList(); }) && id > 0)
-        DBGridEh1->locate(id);
+        grid->locate(id);
 }
 
 void TfrmGetMobjF::sbNewClick()
@@ -224,7 +224,7 @@ void TfrmGetMobjF::sbDeleteClick()
     case MobjInUse::No:
         break;
     }
-    if (!Confirm(QStringLiteral("Сигурни ли сте, че желаете да премахнете: ") + DBGridEh1->currentValue(QStringLiteral("RNAME")).toString()))
+    if (!Confirm(QStringLiteral("Сигурни ли сте, че желаете да премахнете: ") + grid->currentValue(QStringLiteral("RNAME")).toString()))
         return;
     guarded([&] { m_store.remove(id); });
     guarded([this] { RefreshList(); });
@@ -234,7 +234,7 @@ void TfrmGetMobjF::locateFound(std::optional<int> id)
 {
     if (!id || *id <= 0)
         return;
-    if (!DBGridEh1->locate(*id))
+    if (!grid->locate(*id))
         ShowWarning(QStringLiteral("Не намирам търсения от Вас обект"));
 }
 
@@ -253,7 +253,7 @@ void TfrmGetMobjF::sbInfoClick()
         return;
     const int id = currentId();
     ShowInfoObjEx(id);
-    DBGridEh1->locate(id);
+    grid->locate(id);
 }
 
 void TfrmGetMobjF::sbOwnersClick()
@@ -279,7 +279,7 @@ void TfrmGetMobjF::sbReportClick()
         run.setVariable(QStringLiteral("cFilter"), m_filter.description());
         run.setVariable(QStringLiteral("cdate"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         // The whole list as shown: its filter and the order the clerk gave it.
-        grid::GridModel *model = DBGridEh1->model();
+        grid::GridModel *model = grid->model();
         model->fetchAll();
         report::RowsBand rows(kReportFields);
         for (int row = 0; row < model->rowCount(); ++row) {
@@ -309,7 +309,7 @@ void TfrmGetMobjF::sbNotesClick()
     QStringList lines = notes.split(QLatin1Char('\n'));
     if (EditTextLines(lines, QStringLiteral("Бележки"), false, false))
         guarded([&] { m_store.saveNotes(id, lines.join(QLatin1Char('\n'))); });
-    DBGridEh1->locate(id);
+    grid->locate(id);
 }
 
 void TfrmGetMobjF::sbOwnersTextClick()
@@ -336,21 +336,21 @@ void TfrmGetMobjF::SaveSelectionsClick()
     if (path.isEmpty())
         return;
     const grid::ExportFormat format = grid::GridExporter::formatOf(path);
-    DBGridEh1->exportSelection(grid::GridExporter::withExtension(path, format), format);
+    grid->exportSelection(grid::GridExporter::withExtension(path, format), format);
 }
 
-void TfrmGetMobjF::DBGridEh1RowActivated(int row)
+void TfrmGetMobjF::gridRowActivated(int row)
 {
-    const QVariant id = DBGridEh1->model()->rawValue(row, QStringLiteral("RID"));
+    const QVariant id = grid->model()->rawValue(row, QStringLiteral("RID"));
     if (!id.isValid() || id.isNull())
         return;
     m_result = id.toInt();
     accept();
 }
 
-void TfrmGetMobjF::DBGridEh1RowChanged(int row)
+void TfrmGetMobjF::gridRowChanged(int row)
 {
-    const int category = row >= 0 ? DBGridEh1->model()->rawValue(row, QStringLiteral("RCATEGORY")).toInt() : 0;
+    const int category = row >= 0 ? grid->model()->rawValue(row, QStringLiteral("RCATEGORY")).toInt() : 0;
     StatusBar1->setText(category > 0 ? QStringLiteral("Категория %1 звезди").arg(category) : QString());
 }
 

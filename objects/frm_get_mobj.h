@@ -31,9 +31,9 @@ public:
     QAction *sbEdit = nullptr;
     QAction *sbDelete = nullptr;
     QToolButton *sbSearch = nullptr;
-    QAction *N1 = nullptr; // search by the object's data
-    QAction *N2 = nullptr; // search by owner
-    QAction *N3 = nullptr; // search by operator
+    QAction *mnuSearchByObject = nullptr;
+    QAction *mnuSearchByOwner = nullptr;
+    QAction *mnuSearchByOperator = nullptr;
     QAction *sbFilter = nullptr;
     QAction *sbInfo = nullptr;
     QAction *sbOwners = nullptr;
@@ -44,7 +44,7 @@ public:
     QAction *SaveSelections = nullptr;
     QLabel *pnlFilter = nullptr;
     QLabel *StatusBar1 = nullptr;
-    grid::GridView *DBGridEh1 = nullptr;
+    grid::GridView *grid = nullptr;
 
     // Rebuilds the list under the current filter, ordered by the register number.
     void RefreshList();
@@ -70,8 +70,8 @@ private:
     void sbNotesClick();
     void sbOwnersTextClick();
     void SaveSelectionsClick();
-    void DBGridEh1RowActivated(int row);
-    void DBGridEh1RowChanged(int row);
+    void gridRowActivated(int row);
+    void gridRowChanged(int row);
 
     ObjectStore m_store;
     ObjectFilter m_filter;

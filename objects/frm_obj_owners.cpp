@@ -43,29 +43,29 @@ OwnerListForm::OwnerListForm(const QString &title, const QString &caption, QWidg
     m_caption = new QLabel(caption, this);
     m_caption->setAlignment(Qt::AlignCenter);
     m_layout->addWidget(m_caption);
-    DBGridEh1 = new grid::GridView(this);
-    DBGridEh1->setKeyField(QStringLiteral("RID"));
-    m_layout->addWidget(DBGridEh1, 1);
+    grid = new grid::GridView(this);
+    grid->setKeyField(QStringLiteral("RID"));
+    m_layout->addWidget(grid, 1);
     lblDetails = new QLabel(this);
     m_layout->addWidget(lblDetails);
 }
 
 OwnerListForm::~OwnerListForm()
 {
-    finish(DBGridEh1);
+    finish(grid);
 }
 
 void OwnerListForm::done(int r)
 {
-    finish(DBGridEh1);
+    finish(grid);
     QDialog::done(r);
 }
 
 void OwnerListForm::reopen(const char *sql, const QVariantHash &parameters)
 {
-    finish(DBGridEh1);
-    DBGridEh1->open(Datam->db, QString::fromUtf8(sql), parameters);
-    DBGridEh1->table()->setFocus();
+    finish(grid);
+    grid->open(Datam->db, QString::fromUtf8(sql), parameters);
+    grid->table()->setFocus();
 }
 
 void OwnerListForm::showDetailLines(int row, const QList<QPair<const char *, const char *>> &lines)
@@ -76,7 +76,7 @@ void OwnerListForm::showDetailLines(int row, const QList<QPair<const char *, con
             shown.append(QString::fromUtf8(caption));
             continue;
         }
-        const QVariant v = row >= 0 ? DBGridEh1->model()->rawValue(row, QString::fromLatin1(field)) : QVariant();
+        const QVariant v = row >= 0 ? grid->model()->rawValue(row, QString::fromLatin1(field)) : QVariant();
         shown.append(QStringLiteral("%1 %2").arg(QString::fromUtf8(caption), v.toString().trimmed()));
     }
     lblDetails->setText(shown.join(QLatin1Char('\n')));
@@ -98,7 +98,7 @@ TfrmObjOwnersF::TfrmObjOwnersF(int mobjId, const QString &description, QWidget *
     pnlDescription = m_caption;
 
     using grid::Footer;
-    DBGridEh1->setColumns({
+    grid->setColumns({
         {.field = QStringLiteral("ROKIND"), .title = QStringLiteral("V"), .width = 40, .footer = Footer::Text,
          .footerText = QStringLiteral("Общо лица"),
          .valueTexts = {{QStringLiteral("0"), QStringLiteral("ФЛ")}, {QStringLiteral("1"), QStringLiteral("ЮЛ")},
@@ -120,34 +120,34 @@ TfrmObjOwnersF::TfrmObjOwnersF(int mobjId, const QString &description, QWidget *
     connect(sbEdit, &QAction::triggered, this, &TfrmObjOwnersF::sbEditClick);
     connect(sbDelete, &QAction::triggered, this, &TfrmObjOwnersF::sbDeleteClick);
     connect(sbPrint, &QAction::triggered, this, &TfrmObjOwnersF::sbPrintClick);
-    connect(sbFooter, &QAction::triggered, this, [this] { DBGridEh1->setFooterVisible(!DBGridEh1->isFooterVisible()); });
+    connect(sbFooter, &QAction::triggered, this, [this] { grid->setFooterVisible(!grid->isFooterVisible()); });
     connect(btnOreg, &QPushButton::clicked, this, &TfrmObjOwnersF::btnOregClick);
-    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmObjOwnersF::showDetails);
-    connect(DBGridEh1, &grid::GridView::rowActivated, this, [this] { accept(); });
+    connect(grid, &grid::GridView::currentRowChanged, this, &TfrmObjOwnersF::showDetails);
+    connect(grid, &grid::GridView::rowActivated, this, [this] { accept(); });
     guarded([this] { RefreshList(); });
-    showDetails(DBGridEh1->currentRow());
+    showDetails(grid->currentRow());
 }
 
 void TfrmObjOwnersF::RefreshList()
 {
     reopen(kOwners, {{QStringLiteral("nObjId"), m_mobjId}});
-    showDetails(DBGridEh1->currentRow());
+    showDetails(grid->currentRow());
 }
 
 int TfrmObjOwnersF::currentOwnerId() const
 {
-    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("ROOWNERSID")).toInt() : 0;
+    return grid->currentRow() >= 0 ? grid->currentValue(QStringLiteral("ROOWNERSID")).toInt() : 0;
 }
 
 int TfrmObjOwnersF::currentKind() const
 {
-    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("ROKIND")).toInt() : -1;
+    return grid->currentRow() >= 0 ? grid->currentValue(QStringLiteral("ROKIND")).toInt() : -1;
 }
 
 void TfrmObjOwnersF::relocate(const QVariant &key)
 {
     if (guarded([this] { RefreshList(); }) && key.isValid())
-        DBGridEh1->locate(key);
+        grid->locate(key);
 }
 
 void TfrmObjOwnersF::showDetails(int row)
@@ -178,9 +178,9 @@ void TfrmObjOwnersF::sbNewClick()
 
 void TfrmObjOwnersF::sbEditClick()
 {
-    if (AccessDenied(2) || DBGridEh1->currentRow() < 0)
+    if (AccessDenied(2) || grid->currentRow() < 0)
         return;
-    const QVariant key = DBGridEh1->currentKey();
+    const QVariant key = grid->currentKey();
     const int ownerId = currentOwnerId();
     const int kind = currentKind();
     if (kind == 0 && ownerId > 0)
@@ -192,35 +192,35 @@ void TfrmObjOwnersF::sbEditClick()
 
 void TfrmObjOwnersF::sbDeleteClick()
 {
-    if (AccessDenied(2) || DBGridEh1->currentRow() < 0)
+    if (AccessDenied(2) || grid->currentRow() < 0)
         return;
     if (!Confirm(QStringLiteral("Потвърдете премахването на лицето")))
         return;
-    const int linkId = DBGridEh1->currentKey().toInt();
+    const int linkId = grid->currentKey().toInt();
     guarded([&] { m_store.unlink(linkId); });
     guarded([this] { RefreshList(); });
 }
 
 void TfrmObjOwnersF::sbPrintClick()
 {
-    if (DBGridEh1->model()->rowCount() == 0) {
+    if (grid->model()->rowCount() == 0) {
         ShowInfo(QStringLiteral("Няма записи за печат"));
         return;
     }
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-    DBGridEh1->setHeadingLines({Datam->MunicipalityName(), QString(), QStringLiteral("Собственици на обекта"), QString(),
+    grid->setHeadingLines({Datam->MunicipalityName(), QString(), QStringLiteral("Собственици на обекта"), QString(),
                                 QStringLiteral("за обект: ") + m_description});
-    DBGridEh1->setFootingLines({QString(), QStringLiteral("Дата: ") + today});
-    DBGridEh1->printPreview();
+    grid->setFootingLines({QString(), QStringLiteral("Дата: ") + today});
+    grid->printPreview();
 }
 
 void TfrmObjOwnersF::btnOregClick()
 {
-    if (DBGridEh1->currentRow() < 0 || currentKind() < 1)
+    if (grid->currentRow() < 0 || currentKind() < 1)
         return;
-    const QVariant key = DBGridEh1->currentKey();
+    const QVariant key = grid->currentKey();
     ChooseOregPerOwner(currentOwnerId(),
-                       QStringLiteral("Към Фирма:%1").arg(DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()));
+                       QStringLiteral("Към Фирма:%1").arg(grid->currentValue(QStringLiteral("RONAME")).toString()));
     relocate(key);
 }
 
@@ -234,7 +234,7 @@ TfrmOregPerOwnersF::TfrmOregPerOwnersF(int ownerId, const QString &caption, QWid
     sbNew = AddAction(m_bar, QStringLiteral("Нов"), QStringLiteral("Добави лице"));
     sbEdit = AddAction(m_bar, QStringLiteral("Редакция"));
     sbDelete = AddAction(m_bar, QStringLiteral("Изтрива"));
-    DBGridEh1->setColumns({
+    grid->setColumns({
         {.field = QStringLiteral("REGN"), .title = QStringLiteral("Егн/Енч"), .width = 100},
         {.field = QStringLiteral("RONAME"), .title = QStringLiteral("Трите имена"), .width = 260},
         {.field = QStringLiteral("RKINDPERSONNAME"), .title = QStringLiteral("Вид на лицето"), .width = 160},
@@ -245,9 +245,9 @@ TfrmOregPerOwnersF::TfrmOregPerOwnersF(int ownerId, const QString &caption, QWid
     connect(sbNew, &QAction::triggered, this, &TfrmOregPerOwnersF::sbNewClick);
     connect(sbEdit, &QAction::triggered, this, &TfrmOregPerOwnersF::sbEditClick);
     connect(sbDelete, &QAction::triggered, this, &TfrmOregPerOwnersF::sbDeleteClick);
-    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmOregPerOwnersF::showDetails);
-    connect(DBGridEh1, &grid::GridView::rowActivated, this, [this](int row) {
-        m_result = DBGridEh1->model()->rawValue(row, QStringLiteral("RID")).toInt();
+    connect(grid, &grid::GridView::currentRowChanged, this, &TfrmOregPerOwnersF::showDetails);
+    connect(grid, &grid::GridView::rowActivated, this, [this](int row) {
+        m_result = grid->model()->rawValue(row, QStringLiteral("RID")).toInt();
         accept();
     });
     guarded([this] { RefreshList(); });
@@ -256,7 +256,7 @@ TfrmOregPerOwnersF::TfrmOregPerOwnersF(int ownerId, const QString &caption, QWid
 void TfrmOregPerOwnersF::RefreshList()
 {
     reopen(kRepresentatives, {{QStringLiteral("n"), m_ownerId}});
-    showDetails(DBGridEh1->currentRow());
+    showDetails(grid->currentRow());
 }
 
 void TfrmOregPerOwnersF::showDetails(int row)
@@ -281,22 +281,22 @@ void TfrmOregPerOwnersF::sbNewClick()
 
 void TfrmOregPerOwnersF::sbEditClick()
 {
-    if (AccessDenied(2) || DBGridEh1->currentRow() < 0)
+    if (AccessDenied(2) || grid->currentRow() < 0)
         return;
-    const QVariant key = DBGridEh1->currentKey();
-    EditOreg(key.toInt(), DBGridEh1->currentValue(QStringLiteral("ROWNERS_ID")).toInt());
+    const QVariant key = grid->currentKey();
+    EditOreg(key.toInt(), grid->currentValue(QStringLiteral("ROWNERS_ID")).toInt());
     if (guarded([this] { RefreshList(); }))
-        DBGridEh1->locate(key);
+        grid->locate(key);
 }
 
 void TfrmOregPerOwnersF::sbDeleteClick()
 {
-    if (AccessDenied(3) || DBGridEh1->currentRow() < 0)
+    if (AccessDenied(3) || grid->currentRow() < 0)
         return;
     if (!Confirm(QStringLiteral("Сигурни ли сте, че желаете да премахнете: ")
-                 + DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()))
+                 + grid->currentValue(QStringLiteral("RONAME")).toString()))
         return;
-    const int id = DBGridEh1->currentKey().toInt();
+    const int id = grid->currentKey().toInt();
     guarded([&] { m_store.deleteOreg(id); });
     guarded([this] { RefreshList(); });
 }

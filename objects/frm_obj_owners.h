@@ -29,7 +29,7 @@ public:
     ~OwnerListForm() override;
 
     QLabel *lblDetails = nullptr;
-    grid::GridView *DBGridEh1 = nullptr;
+    grid::GridView *grid = nullptr;
 
 protected:
     OwnerListForm(const QString &title, const QString &caption, QWidget *parent);

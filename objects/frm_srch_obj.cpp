@@ -66,9 +66,9 @@ SearchDialog::SearchDialog(const QString &title, const QString &groupTitle, QWid
     row->addWidget(btnPick);
     row->addWidget(btnExit);
     layout->addLayout(row);
-    DBGridEh1 = new grid::GridView(this);
-    DBGridEh1->setKeyField(QStringLiteral("RID"));
-    layout->addWidget(DBGridEh1, 1);
+    grid = new grid::GridView(this);
+    grid->setKeyField(QStringLiteral("RID"));
+    layout->addWidget(grid, 1);
     lblDetails = new QLabel(this);
     layout->addWidget(lblDetails);
     resize(640, 520);
@@ -78,7 +78,7 @@ SearchDialog::SearchDialog(const QString &title, const QString &groupTitle, QWid
     connect(btnAgain, &QPushButton::clicked, this, &SearchDialog::btnAgainClick);
     connect(btnPick, &QPushButton::clicked, this, &SearchDialog::btnPickClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGridEh1, &grid::GridView::rowActivated, this, &SearchDialog::btnPickClick);
+    connect(grid, &grid::GridView::rowActivated, this, &SearchDialog::btnPickClick);
 }
 
 SearchDialog::~SearchDialog()
@@ -94,18 +94,18 @@ void SearchDialog::done(int r)
 
 void SearchDialog::useObjectColumns(const QString &numberTitle)
 {
-    DBGridEh1->setColumns({
+    grid->setColumns({
         {.field = QStringLiteral("RNUM"), .title = numberTitle, .width = 70},
         {.field = QStringLiteral("RVIDNAME"), .title = QStringLiteral("Вид обект"), .width = 160},
         {.field = QStringLiteral("RNAME"), .title = QStringLiteral("Име на обекта"), .width = 300},
     });
-    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &SearchDialog::showObjectDetails);
+    connect(grid, &grid::GridView::currentRowChanged, this, &SearchDialog::showObjectDetails);
 }
 
 void SearchDialog::showObjectDetails(int row)
 {
     auto value = [this, row](const char *field) {
-        return row >= 0 ? DBGridEh1->model()->rawValue(row, QString::fromLatin1(field)).toString().trimmed() : QString();
+        return row >= 0 ? grid->model()->rawValue(row, QString::fromLatin1(field)).toString().trimmed() : QString();
     };
     lblDetails->setText(QStringLiteral("Бул./Ул. %1   N: %2").arg(value("RADDR_STREATNAME"), value("RADDR_NUM")));
 }
@@ -113,13 +113,13 @@ void SearchDialog::showObjectDetails(int row)
 void SearchDialog::openResult(const SearchStatement &s)
 {
     closeResult();
-    DBGridEh1->open(Datam->db, s.sql, s.parameters);
-    DBGridEh1->table()->setFocus();
+    grid->open(Datam->db, s.sql, s.parameters);
+    grid->table()->setFocus();
 }
 
 void SearchDialog::closeResult()
 {
-    DBGridEh1->model()->clear();
+    grid->model()->clear();
 }
 
 int SearchDialog::firstId(const SearchStatement &s)
@@ -150,10 +150,10 @@ void SearchDialog::btnAgainClick()
 
 void SearchDialog::btnPickClick()
 {
-    const int row = DBGridEh1->currentRow();
+    const int row = grid->currentRow();
     if (row < 0)
         return;
-    const QVariant id = DBGridEh1->model()->rawValue(row, QStringLiteral("RID"));
+    const QVariant id = grid->model()->rawValue(row, QStringLiteral("RID"));
     if (!id.isValid() || id.isNull())
         return;
     m_result = id.toInt();
@@ -324,7 +324,7 @@ TfrmSrchObjByMF::TfrmSrchObjByMF(QWidget *parent)
     criteria->addRow(QStringLiteral("Булстат"), edBulstat);
     lblOperator = new QLabel(this);
     criteria->addRow(lblOperator);
-    DBGridEh1->setColumns({
+    grid->setColumns({
         {.field = QStringLiteral("RDOCNUM"), .title = QStringLiteral("Документ N:"), .width = 100},
         {.field = QStringLiteral("RDOCDATE"), .title = QStringLiteral("Издаден на"), .width = 90},
         {.field = QStringLiteral("RNM"), .title = QStringLiteral("Мес."), .width = 40},
@@ -333,7 +333,7 @@ TfrmSrchObjByMF::TfrmSrchObjByMF(QWidget *parent)
         {.field = QStringLiteral("RDOCSTATUSNAME"), .title = QStringLiteral("Статус на документа"), .width = 140},
     });
     lblDetails->hide();
-    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmSrchObjByMF::showOperator);
+    connect(grid, &grid::GridView::currentRowChanged, this, &TfrmSrchObjByMF::showOperator);
 }
 
 void TfrmSrchObjByMF::runSearch()
@@ -354,12 +354,12 @@ void TfrmSrchObjByMF::runSearch()
         return;
     }
     openResult({sql(kDocsOfOperator), {{QStringLiteral("n"), operatorId}}});
-    showOperator(DBGridEh1->currentRow());
+    showOperator(grid->currentRow());
 }
 
 void TfrmSrchObjByMF::showOperator(int row)
 {
-    const QVariant operatorId = row >= 0 ? DBGridEh1->model()->rawValue(row, QStringLiteral("ROMANAGERS")) : QVariant();
+    const QVariant operatorId = row >= 0 ? grid->model()->rawValue(row, QStringLiteral("ROMANAGERS")) : QVariant();
     if (!operatorId.isValid() || operatorId.isNull()) {
         lblOperator->clear();
         return;

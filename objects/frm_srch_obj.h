@@ -36,7 +36,7 @@ public:
     QPushButton *btnPick = nullptr;
     QPushButton *btnExit = nullptr;
     QLabel *lblDetails = nullptr;
-    grid::GridView *DBGridEh1 = nullptr;
+    grid::GridView *grid = nullptr;
 
 protected:
     SearchDialog(const QString &title, const QString &groupTitle, QWidget *parent);

@@ -49,14 +49,14 @@ TfrmManPerOmanF::TfrmManPerOmanF(int omanId, const QString &caption, int manager
     pnlCaption = new QLabel(caption, this);
     pnlCaption->setAlignment(Qt::AlignCenter);
     layout->addWidget(pnlCaption);
-    DBGridEh1 = new grid::GridView(this);
-    DBGridEh1->setColumns({
+    grid = new grid::GridView(this);
+    grid->setColumns({
         {.field = QStringLiteral("REGN"), .title = QStringLiteral("Егн/Енч"), .width = 100},
         {.field = QStringLiteral("RONAME"), .title = QStringLiteral("Трите имена"), .width = 260},
         {.field = QStringLiteral("RKINDPERSONNAME"), .title = QStringLiteral("Вид на лицето"), .width = 160},
     });
-    DBGridEh1->setKeyField(QStringLiteral("RID"));
-    layout->addWidget(DBGridEh1, 1);
+    grid->setKeyField(QStringLiteral("RID"));
+    layout->addWidget(grid, 1);
     m_details.addTo(layout, this,
                     {
                         {"ROREGIONNAME", "Област"}, {"ROOBSTNAME", "Община"},  {"RONASMENAME", "Населено място"},
@@ -73,18 +73,18 @@ TfrmManPerOmanF::TfrmManPerOmanF(int omanId, const QString &caption, int manager
     connect(sbNew, &QAction::triggered, this, &TfrmManPerOmanF::sbNewClick);
     connect(sbEdit, &QAction::triggered, this, &TfrmManPerOmanF::sbEditClick);
     connect(sbDelete, &QAction::triggered, this, &TfrmManPerOmanF::sbDeleteClick);
-    connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmManPerOmanF::DBGridEh1RowActivated);
-    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmManPerOmanF::showDetails);
+    connect(grid, &grid::GridView::rowActivated, this, &TfrmManPerOmanF::gridRowActivated);
+    connect(grid, &grid::GridView::currentRowChanged, this, &TfrmManPerOmanF::showDetails);
 
-    if (guarded([this] { DBGridEh1->open(Datam->db, QString::fromUtf8(kManagers), {{QStringLiteral("n"), m_omanId}}); })
+    if (guarded([this] { grid->open(Datam->db, QString::fromUtf8(kManagers), {{QStringLiteral("n"), m_omanId}}); })
         && managerId > 0)
-        DBGridEh1->locate(managerId);
+        grid->locate(managerId);
     showDetails();
 }
 
 TfrmManPerOmanF::~TfrmManPerOmanF()
 {
-    DBGridEh1->model()->clear();
+    grid->model()->clear();
 }
 
 QString TfrmManPerOmanF::detailText(const QString &field) const
@@ -94,25 +94,25 @@ QString TfrmManPerOmanF::detailText(const QString &field) const
 
 void TfrmManPerOmanF::showDetails()
 {
-    m_details.show(DBGridEh1);
+    m_details.show(grid);
 }
 
 void TfrmManPerOmanF::RefreshList()
 {
-    DBGridEh1->reload();
-    DBGridEh1->table()->setFocus();
+    grid->reload();
+    grid->table()->setFocus();
     showDetails();
 }
 
 void TfrmManPerOmanF::done(int r)
 {
-    DBGridEh1->model()->clear();
+    grid->model()->clear();
     QDialog::done(r);
 }
 
 int TfrmManPerOmanF::currentId() const
 {
-    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("RID")).toInt() : 0;
+    return grid->currentRow() >= 0 ? grid->currentValue(QStringLiteral("RID")).toInt() : 0;
 }
 
 void TfrmManPerOmanF::sbNewClick()
@@ -121,7 +121,7 @@ void TfrmManPerOmanF::sbNewClick()
         return;
     const int id = EditMan(0, m_omanId);
     if (guarded([this] { RefreshList(); }) && id > 0)
-        DBGridEh1->locate(id);
+        grid->locate(id);
 }
 
 void TfrmManPerOmanF::sbEditClick()
@@ -131,9 +131,9 @@ void TfrmManPerOmanF::sbEditClick()
     const int id = currentId();
     if (id <= 0)
         return;
-    EditMan(id, DBGridEh1->currentValue(QStringLiteral("ROMANAGERS_ID")).toInt());
+    EditMan(id, grid->currentValue(QStringLiteral("ROMANAGERS_ID")).toInt());
     if (guarded([this] { RefreshList(); }))
-        DBGridEh1->locate(id);
+        grid->locate(id);
 }
 
 void TfrmManPerOmanF::sbDeleteClick()
@@ -144,16 +144,16 @@ void TfrmManPerOmanF::sbDeleteClick()
     if (id <= 0)
         return;
     if (!Confirm(QStringLiteral("Сигурни ли сте, че желаете да премахнете: ")
-                 + DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()
+                 + grid->currentValue(QStringLiteral("RONAME")).toString()
                  + QStringLiteral(" Всички документи в които лицето е участвало следва да актуализирате с ново лице")))
         return;
     guarded([&] { m_store.deleteManager(id); });
     guarded([this] { RefreshList(); });
 }
 
-void TfrmManPerOmanF::DBGridEh1RowActivated(int row)
+void TfrmManPerOmanF::gridRowActivated(int row)
 {
-    const QVariant id = DBGridEh1->model()->rawValue(row, QStringLiteral("RID"));
+    const QVariant id = grid->model()->rawValue(row, QStringLiteral("RID"));
     if (!id.isValid() || id.isNull())
         return;
     m_result = id.toInt();

@@ -42,7 +42,7 @@ public:
     QAction *sbNew = nullptr;
     QAction *sbEdit = nullptr;
     QAction *sbDelete = nullptr;
-    grid::GridView *DBGridEh1 = nullptr;
+    grid::GridView *grid = nullptr;
 
     void RefreshList();
 
@@ -55,7 +55,7 @@ private:
     void sbNewClick();
     void sbEditClick();
     void sbDeleteClick();
-    void DBGridEh1RowActivated(int row);
+    void gridRowActivated(int row);
 
     OperatorStore m_store;
     int m_omanId;

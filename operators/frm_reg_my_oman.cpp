@@ -29,7 +29,7 @@ TfrmRegMyOManF::TfrmRegMyOManF(int docId, int omanId, QWidget *parent)
     , m_docId(docId)
     , m_omanId(omanId)
 {
-    DBGridEh1->setColumns({
+    grid->setColumns({
         {.field = QStringLiteral("RONAME"), .title = QStringLiteral("Лице извършващо дейността"), .width = 320},
         {.field = QStringLiteral("RNAMEORVID"), .title = QStringLiteral("Вид"), .width = 200},
     });
@@ -47,21 +47,21 @@ TfrmRegMyOManF::TfrmRegMyOManF(int docId, int omanId, QWidget *parent)
     sbSearch = AddAction(m_bar, QStringLiteral("Търси"));
     sbManagers = AddAction(m_bar, QStringLiteral("Представ."));
     // This window adds no operator and opens the managers from its toolbar only.
-    N1->setEnabled(false);
-    N6->setEnabled(false);
+    mnuNew->setEnabled(false);
+    mnuManagers->setEnabled(false);
 
-    for (QAction *a : {sbExit, N4})
+    for (QAction *a : {sbExit, mnuExit})
         connect(a, &QAction::triggered, this, &QDialog::reject);
     connect(sbChange, &QAction::triggered, this, &TfrmRegMyOManF::sbChangeClick);
-    for (QAction *a : {sbEdit, N2})
+    for (QAction *a : {sbEdit, mnuEdit})
         connect(a, &QAction::triggered, this, &TfrmRegMyOManF::sbEditClick);
-    for (QAction *a : {sbDelete, N3})
+    for (QAction *a : {sbDelete, mnuDelete})
         connect(a, &QAction::triggered, this, &TfrmRegMyOManF::sbDeleteClick);
-    for (QAction *a : {sbSearch, N5})
+    for (QAction *a : {sbSearch, mnuSearch})
         connect(a, &QAction::triggered, this, &TfrmRegMyOManF::sbSearchClick);
     connect(sbManagers, &QAction::triggered, this, &TfrmRegMyOManF::sbManagersClick);
-    connect(DBGridEh1, &grid::GridView::rowActivated, this, [this] { accept(); });
-    connect(DBGridEh1, &grid::GridView::currentRowChanged, this, &TfrmRegMyOManF::showDetails);
+    connect(grid, &grid::GridView::rowActivated, this, [this] { accept(); });
+    connect(grid, &grid::GridView::currentRowChanged, this, &TfrmRegMyOManF::showDetails);
 
     refreshGuarded();
 }
@@ -73,13 +73,13 @@ QString TfrmRegMyOManF::detailText(const QString &field) const
 
 void TfrmRegMyOManF::showDetails()
 {
-    m_details.show(DBGridEh1);
+    m_details.show(grid);
 }
 
 void TfrmRegMyOManF::RefreshList()
 {
-    DBGridEh1->open(Datam->db, QString::fromUtf8(kOneOperator), {{QStringLiteral("pid"), m_omanId}});
-    DBGridEh1->table()->setFocus();
+    grid->open(Datam->db, QString::fromUtf8(kOneOperator), {{QStringLiteral("pid"), m_omanId}});
+    grid->table()->setFocus();
     showDetails();
 }
 
@@ -107,7 +107,7 @@ void TfrmRegMyOManF::sbEditClick()
         return;
     EditOmanFirm(id);
     if (guarded([this] { RefreshList(); }))
-        DBGridEh1->locate(id);
+        grid->locate(id);
 }
 
 void TfrmRegMyOManF::sbDeleteClick()
@@ -117,7 +117,7 @@ void TfrmRegMyOManF::sbDeleteClick()
 
 void TfrmRegMyOManF::sbSearchClick()
 {
-    oman::locateSearchedOperator(DBGridEh1);
+    oman::locateSearchedOperator(grid);
 }
 
 void TfrmRegMyOManF::sbManagersClick()

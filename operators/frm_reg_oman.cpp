@@ -83,32 +83,32 @@ OmanRegisterForm::OmanRegisterForm(const QString &title, QWidget *parent)
     m_layout->setMenuBar(menu);
     m_bar = new QToolBar(this);
     m_layout->addWidget(m_bar);
-    DBGridEh1 = new grid::GridView(this);
-    DBGridEh1->setKeyField(QStringLiteral("RID"));
-    m_layout->addWidget(DBGridEh1, 1);
+    grid = new grid::GridView(this);
+    grid->setKeyField(QStringLiteral("RID"));
+    m_layout->addWidget(grid, 1);
     const oman::RegisterMenu m = oman::addRegisterMenu(menu);
-    N1 = m.N1;
-    N2 = m.N2;
-    N3 = m.N3;
-    N4 = m.N4;
-    N5 = m.N5;
-    N6 = m.N6;
+    mnuNew = m.mnuNew;
+    mnuEdit = m.mnuEdit;
+    mnuDelete = m.mnuDelete;
+    mnuExit = m.mnuExit;
+    mnuSearch = m.mnuSearch;
+    mnuManagers = m.mnuManagers;
 }
 
 OmanRegisterForm::~OmanRegisterForm()
 {
-    DBGridEh1->model()->clear();
+    grid->model()->clear();
 }
 
 void OmanRegisterForm::done(int r)
 {
-    DBGridEh1->model()->clear();
+    grid->model()->clear();
     QDialog::done(r);
 }
 
 int OmanRegisterForm::currentId() const
 {
-    return DBGridEh1->currentRow() >= 0 ? DBGridEh1->currentValue(QStringLiteral("RID")).toInt() : 0;
+    return grid->currentRow() >= 0 ? grid->currentValue(QStringLiteral("RID")).toInt() : 0;
 }
 
 void OmanRegisterForm::deleteCurrent(int accessLevel)
@@ -119,7 +119,7 @@ void OmanRegisterForm::deleteCurrent(int accessLevel)
     if (id <= 0)
         return;
     // The read transaction is read committed: the test sees other stations' documents.
-    if (ConfirmAndDeleteOperator(m_store, id, DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()))
+    if (ConfirmAndDeleteOperator(m_store, id, grid->currentValue(QStringLiteral("RONAME")).toString()))
         refreshGuarded();
 }
 
@@ -128,7 +128,7 @@ int OmanRegisterForm::showCurrentManagers()
     const int id = currentId();
     if (id <= 0)
         return 0;
-    ChooseManPerOman(id, QStringLiteral("Към Фирма:%1").arg(DBGridEh1->currentValue(QStringLiteral("RONAME")).toString()),
+    ChooseManPerOman(id, QStringLiteral("Към Фирма:%1").arg(grid->currentValue(QStringLiteral("RONAME")).toString()),
                      0);
     return id;
 }
@@ -143,7 +143,7 @@ void OmanRegisterForm::refreshGuarded()
 TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
     : OmanRegisterForm(QStringLiteral("Регистър на лица извършващи дейността"), parent)
 {
-    DBGridEh1->setColumns(registerColumns());
+    grid->setColumns(registerColumns());
     resize(980, 580);
 
     sbExit = AddAction(m_bar, QStringLiteral("Изход"));
@@ -155,38 +155,38 @@ TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
     sbInfo = AddAction(m_bar, QStringLiteral("Инфо"), QStringLiteral("Информация за субекта"));
     // The operator's information window belongs to the operator search, which is not part of the program yet.
     sbInfo->setEnabled(false);
-    N4->setShortcut(QKeySequence(Qt::Key_Escape));
+    mnuExit->setShortcut(QKeySequence(Qt::Key_Escape));
 
-    for (QAction *a : {sbExit, N4})
+    for (QAction *a : {sbExit, mnuExit})
         connect(a, &QAction::triggered, this, &QDialog::reject);
-    for (QAction *a : {sbNew, N1})
+    for (QAction *a : {sbNew, mnuNew})
         connect(a, &QAction::triggered, this, &TfrmRegOManF::sbNewClick);
-    for (QAction *a : {sbEdit, N2})
+    for (QAction *a : {sbEdit, mnuEdit})
         connect(a, &QAction::triggered, this, &TfrmRegOManF::sbEditClick);
-    for (QAction *a : {sbDelete, N3})
+    for (QAction *a : {sbDelete, mnuDelete})
         connect(a, &QAction::triggered, this, &TfrmRegOManF::sbDeleteClick);
-    for (QAction *a : {sbSearch, N5})
+    for (QAction *a : {sbSearch, mnuSearch})
         connect(a, &QAction::triggered, this, &TfrmRegOManF::sbSearchClick);
-    for (QAction *a : {sbManagers, N6})
+    for (QAction *a : {sbManagers, mnuManagers})
         connect(a, &QAction::triggered, this, &TfrmRegOManF::sbManagersClick);
-    connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmRegOManF::DBGridEh1RowActivated);
+    connect(grid, &grid::GridView::rowActivated, this, &TfrmRegOManF::gridRowActivated);
 
-    if (guarded([this] { DBGridEh1->open(Datam->db, QString::fromUtf8(kAllOperators)); }) && preselectedId > 0)
-        DBGridEh1->locate(preselectedId);
-    DBGridEh1->table()->setFocus();
+    if (guarded([this] { grid->open(Datam->db, QString::fromUtf8(kAllOperators)); }) && preselectedId > 0)
+        grid->locate(preselectedId);
+    grid->table()->setFocus();
 }
 
 void TfrmRegOManF::RefreshList()
 {
     // The grid keeps the clerk's sort order across the reload.
-    DBGridEh1->reload();
-    DBGridEh1->table()->setFocus();
+    grid->reload();
+    grid->table()->setFocus();
 }
 
 void TfrmRegOManF::relocate(int id)
 {
     if (guarded([this] { RefreshList(); }) && id > 0)
-        DBGridEh1->locate(id);
+        grid->locate(id);
 }
 
 void TfrmRegOManF::sbNewClick()
@@ -219,7 +219,7 @@ void TfrmRegOManF::sbEditClick()
     const int id = currentId();
     if (id <= 0)
         return;
-    const int kind = DBGridEh1->currentValue(QStringLiteral("RKINDCUST")).toInt();
+    const int kind = grid->currentValue(QStringLiteral("RKINDCUST")).toInt();
     if (kind == TraderOperator)
         EditOmanFirm(id);
     else
@@ -234,7 +234,7 @@ void TfrmRegOManF::sbDeleteClick()
 
 void TfrmRegOManF::sbSearchClick()
 {
-    oman::locateSearchedOperator(DBGridEh1);
+    oman::locateSearchedOperator(grid);
 }
 
 void TfrmRegOManF::sbManagersClick()
@@ -244,9 +244,9 @@ void TfrmRegOManF::sbManagersClick()
         relocate(id);
 }
 
-void TfrmRegOManF::DBGridEh1RowActivated(int row)
+void TfrmRegOManF::gridRowActivated(int row)
 {
-    const QVariant id = DBGridEh1->model()->rawValue(row, QStringLiteral("RID"));
+    const QVariant id = grid->model()->rawValue(row, QStringLiteral("RID"));
     if (!id.isValid() || id.isNull())
         return;
     m_result = id.toInt();

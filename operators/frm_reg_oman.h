@@ -24,13 +24,13 @@ public:
     ~OmanRegisterForm() override;
 
     // Menu.
-    QAction *N1 = nullptr; // "Нов"
-    QAction *N2 = nullptr; // "Редакция"
-    QAction *N3 = nullptr; // "Премахни"
-    QAction *N4 = nullptr; // "Изход"
-    QAction *N5 = nullptr; // "Търси лице от регистъра"
-    QAction *N6 = nullptr; // "Лица към търговеца - представителство"
-    grid::GridView *DBGridEh1 = nullptr;
+    QAction *mnuNew = nullptr;
+    QAction *mnuEdit = nullptr;
+    QAction *mnuDelete = nullptr;
+    QAction *mnuExit = nullptr;
+    QAction *mnuSearch = nullptr;
+    QAction *mnuManagers = nullptr;
+    grid::GridView *grid = nullptr;
 
 protected:
     // The menu, the (empty) toolbar and the grid (its columns the form's own), in the layout.
@@ -82,7 +82,7 @@ private:
     void sbDeleteClick();
     void sbSearchClick();
     void sbManagersClick();
-    void DBGridEh1RowActivated(int row);
+    void gridRowActivated(int row);
 
     int m_result = 0;
 };

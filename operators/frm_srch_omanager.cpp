@@ -49,22 +49,22 @@ TfrmSrchOmanagerF::TfrmSrchOmanagerF(QWidget *parent)
     buttons->addWidget(btnExit);
     layout->addLayout(buttons);
 
-    DBGridEh1 = new grid::GridView(this);
-    DBGridEh1->setColumns({
+    grid = new grid::GridView(this);
+    grid->setColumns({
         {.field = QStringLiteral("ODNOM"), .title = QStringLiteral("Дан.N:/Егн/Енч"), .width = 100},
         {.field = QStringLiteral("OBULSTAT"), .title = QStringLiteral("Булстат"), .width = 100},
         {.field = QStringLiteral("ONAME"), .title = QStringLiteral("Фирма или физическо лице"), .width = 320},
         {.field = QStringLiteral("OFDELO"), .title = QStringLiteral("Ф.Дело/г."), .width = 90},
     });
-    DBGridEh1->setKeyField(QStringLiteral("ID"));
-    layout->addWidget(DBGridEh1, 1);
+    grid->setKeyField(QStringLiteral("ID"));
+    layout->addWidget(grid, 1);
     resize(720, 520);
 
     connect(btnSearch, &QPushButton::clicked, this, &TfrmSrchOmanagerF::btnSearchClick);
     connect(btnAgain, &QPushButton::clicked, this, &TfrmSrchOmanagerF::btnAgainClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnConfirm, &QPushButton::clicked, this, &TfrmSrchOmanagerF::btnConfirmClick);
-    connect(DBGridEh1, &grid::GridView::rowActivated, this, &TfrmSrchOmanagerF::btnConfirmClick);
+    connect(grid, &grid::GridView::rowActivated, this, &TfrmSrchOmanagerF::btnConfirmClick);
 }
 
 TfrmSrchOmanagerF::~TfrmSrchOmanagerF()
@@ -79,7 +79,7 @@ OmanSearchCriteria TfrmSrchOmanagerF::criteria() const
 
 void TfrmSrchOmanagerF::closeList()
 {
-    DBGridEh1->model()->clear();
+    grid->model()->clear();
     m_listOpen = false;
 }
 
@@ -93,13 +93,13 @@ void TfrmSrchOmanagerF::btnSearchClick()
     }
     const OmanSearchStatement s = BuildOmanSearch(c);
     try {
-        DBGridEh1->open(Datam->db, s.sql, s.parameters);
+        grid->open(Datam->db, s.sql, s.parameters);
         m_listOpen = true;
     } catch (const fb::Error &e) {
         ShowError(e.message());
         return;
     }
-    DBGridEh1->table()->setFocus();
+    grid->table()->setFocus();
 }
 
 void TfrmSrchOmanagerF::btnAgainClick()
@@ -111,9 +111,9 @@ void TfrmSrchOmanagerF::btnAgainClick()
 
 void TfrmSrchOmanagerF::btnConfirmClick()
 {
-    if (!m_listOpen || DBGridEh1->currentRow() < 0)
+    if (!m_listOpen || grid->currentRow() < 0)
         return;
-    m_result = DBGridEh1->currentValue(QStringLiteral("ID")).toInt();
+    m_result = grid->currentValue(QStringLiteral("ID")).toInt();
     accept();
 }
 

@@ -36,7 +36,7 @@ public:
     QPushButton *btnAgain = nullptr;
     QPushButton *btnExit = nullptr;
     QPushButton *btnConfirm = nullptr;
-    grid::GridView *DBGridEh1 = nullptr;
+    grid::GridView *grid = nullptr;
 
 private:
     void btnSearchClick();

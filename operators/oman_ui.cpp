@@ -75,12 +75,12 @@ RegisterMenu addRegisterMenu(QMenuBar *menu)
 {
     QMenu *reg = menu->addMenu(QStringLiteral("Регистър"));
     RegisterMenu m;
-    m.N1 = AddAction(reg, QStringLiteral("Нов"));
-    m.N2 = AddAction(reg, QStringLiteral("Редакция"));
-    m.N3 = AddAction(reg, QStringLiteral("Премахни"));
-    m.N4 = AddAction(reg, QStringLiteral("Изход"));
-    m.N5 = AddAction(menu->addMenu(QStringLiteral("Търси")), QStringLiteral("Търси лице от регистъра"));
-    m.N6 = AddAction(menu->addMenu(QStringLiteral("Представителство")),
+    m.mnuNew = AddAction(reg, QStringLiteral("Нов"));
+    m.mnuEdit = AddAction(reg, QStringLiteral("Редакция"));
+    m.mnuDelete = AddAction(reg, QStringLiteral("Премахни"));
+    m.mnuExit = AddAction(reg, QStringLiteral("Изход"));
+    m.mnuSearch = AddAction(menu->addMenu(QStringLiteral("Търси")), QStringLiteral("Търси лице от регистъра"));
+    m.mnuManagers = AddAction(menu->addMenu(QStringLiteral("Представителство")),
                      QStringLiteral("Лица към търговеца - представителство"));
     return m;
 }

@@ -68,12 +68,12 @@ private:
 // The menu both operator registers carry.
 struct RegisterMenu
 {
-    QAction *N1; // "Нов"
-    QAction *N2; // "Редакция"
-    QAction *N3; // "Премахни"
-    QAction *N4; // "Изход"
-    QAction *N5; // "Търси лице от регистъра"
-    QAction *N6; // "Лица към търговеца - представителство"
+    QAction *mnuNew;
+    QAction *mnuEdit;
+    QAction *mnuDelete;
+    QAction *mnuExit;
+    QAction *mnuSearch;
+    QAction *mnuManagers;
 };
 RegisterMenu addRegisterMenu(QMenuBar *menu);
 

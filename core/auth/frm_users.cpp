@@ -118,12 +118,12 @@ TUsersF::TUsersF(UserStore &store, QWidget *parent)
     btnDelete = new QPushButton(QStringLiteral("Трие"));
     for (QPushButton *b : {btnExit, btnNew, btnEdit, btnDelete})
         b->setFlat(true);
-    DBGridEh1 = new grid::GridView(this);
-    DBGridEh1->setColumns({{.field = "NAME", .title = "Име", .width = 230},
+    grid = new grid::GridView(this);
+    grid->setColumns({{.field = "NAME", .title = "Име", .width = 230},
                            {.field = "ACCESSLEVELNAME", .title = "Ниво на достъп", .width = 130},
                            {.field = "SHORTUNAME", .title = "Име за системата", .width = 140}});
-    DBGridEh1->setKeyField(QStringLiteral("CODE"));
-    DBGridEh1->table()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch); // fitted to the width
+    grid->setKeyField(QStringLiteral("CODE"));
+    grid->table()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch); // fitted to the width
 
     auto *toolbar = new QHBoxLayout;
     for (QPushButton *b : {btnExit, btnNew, btnEdit, btnDelete})
@@ -131,7 +131,7 @@ TUsersF::TUsersF(UserStore &store, QWidget *parent)
     toolbar->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(toolbar);
-    layout->addWidget(DBGridEh1);
+    layout->addWidget(grid);
     resize(560, 360);
 
     openEditor = [this](int code) {
@@ -151,7 +151,7 @@ TUsersF::TUsersF(UserStore &store, QWidget *parent)
     });
     connect(btnDelete, &QPushButton::clicked, this, &TUsersF::btnDeleteClick);
     reload();
-    DBGridEh1->setFocus();
+    grid->setFocus();
 }
 
 void TUsersF::reload()
@@ -165,23 +165,23 @@ void TUsersF::reload()
     QList<QVariantList> rows;
     for (const UserRecord &user : m_store.users())
         rows.append({int(user.code), user.name, levelNames.value(user.accessLevel), user.shortName});
-    DBGridEh1->model()->setRows({QStringLiteral("CODE"), QStringLiteral("NAME"), QStringLiteral("ACCESSLEVELNAME"),
+    grid->model()->setRows({QStringLiteral("CODE"), QStringLiteral("NAME"), QStringLiteral("ACCESSLEVELNAME"),
                                  QStringLiteral("SHORTUNAME")},
                                 std::move(rows));
-    if (!DBGridEh1->locate(keep) && DBGridEh1->model()->rowCount() > 0)
-        DBGridEh1->table()->setCurrentIndex(DBGridEh1->model()->index(0, 0));
+    if (!grid->locate(keep) && grid->model()->rowCount() > 0)
+        grid->table()->setCurrentIndex(grid->model()->index(0, 0));
 }
 
 int TUsersF::currentCode() const
 {
-    return DBGridEh1->currentKey().toInt();
+    return grid->currentKey().toInt();
 }
 
 void TUsersF::btnDeleteClick()
 {
     if (currentCode() == 0)
         return;
-    const QString name = DBGridEh1->currentValue(QStringLiteral("NAME")).toString().trimmed();
+    const QString name = grid->currentValue(QStringLiteral("NAME")).toString().trimmed();
     const QString question = QStringLiteral("Потвърждавате ли изтриването на\nоператор %1 ?").arg(name);
     if (!Confirm(question))
         return;

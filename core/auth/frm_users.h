@@ -43,7 +43,7 @@ class TUsersF : public QDialog
 public:
     explicit TUsersF(UserStore &store, QWidget *parent = nullptr);
 
-    grid::GridView *DBGridEh1;
+    grid::GridView *grid;
     QPushButton *btnExit;
     QPushButton *btnNew;
     QPushButton *btnEdit;

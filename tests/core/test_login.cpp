@@ -232,12 +232,12 @@ TEST_F(Users, ListDeletesOnlyAfterYes)
 {
     addUser(QStringLiteral("ВРЕМЕНЕН"), 1, QStringLiteral("x"));
     TUsersF list(*users);
-    grid::GridModel *rows = list.DBGridEh1->model();
+    grid::GridModel *rows = list.grid->model();
     ASSERT_EQ(rows->rowCount(), 2);
     auto markTemporary = [&] {
         for (int r = 0; r < rows->rowCount(); ++r) {
             if (rows->rawValue(r, QStringLiteral("SHORTUNAME")).toString() == QStringLiteral("ВРЕМЕНЕН"))
-                return list.DBGridEh1->locate(rows->keyOf(r));
+                return list.grid->locate(rows->keyOf(r));
         }
         return false;
     };

@@ -112,7 +112,7 @@ TEST_P(SettlementSearch, FindsTheFirstNameThatStartsWithTheText)
     EXPECT_EQ(ui.textRequests[0].prompt, QStringLiteral("Въведете част от името на населеното място"));
     if (c.foundCode) {
         EXPECT_TRUE(ui.messages.isEmpty()) << c.what;
-        EXPECT_EQ(currentCell(form.DBGrid1, 0), QString::fromUtf8(c.foundCode)) << c.what;
+        EXPECT_EQ(currentCell(form.table, 0), QString::fromUtf8(c.foundCode)) << c.what;
     } else {
         ASSERT_EQ(ui.messages.size(), 1) << c.what;
         EXPECT_EQ(ui.messages[0].text, QStringLiteral("Не намирам %1, ").arg(QString::fromUtf8(c.text))) << c.what;
@@ -140,7 +140,7 @@ TEST_F(Addresses, ASettlementInUseIsNotDeleted)
     exec(QStringLiteral("insert into OManagers(Id, OName, ONasme) values(1, 'Фирма', '10642')"));
     TfrmEknmF form;
     choose(form.dblRegions, QStringLiteral("Плевен"));
-    SelectRow(form.DBGrid1, form.model->rowOfKey(QStringLiteral("10642")));
+    SelectRow(form.table, form.model->rowOfKey(QStringLiteral("10642")));
     ui.answers << QMessageBox::Yes;
     form.btnDelete->click();
     ASSERT_EQ(ui.messages.size(), 2);
@@ -157,7 +157,7 @@ TEST_F(Addresses, DeletingASettlementAsksFirst)
 {
     TfrmEknmF form;
     choose(form.dblRegions, QStringLiteral("Плевен"));
-    SelectRow(form.DBGrid1, form.model->rowOfKey(QStringLiteral("10642")));
+    SelectRow(form.table, form.model->rowOfKey(QStringLiteral("10642")));
     ui.answers << QMessageBox::No;
     form.btnDelete->click();
     EXPECT_EQ(count(QStringLiteral("select count(*) from Eknm where NasmeCode='10642'")), 1) << "No keeps it";
@@ -173,27 +173,27 @@ TEST_F(Addresses, NewAndEditFromTheRegisterReloadTheList)
     TfrmEknmF form;
     choose(form.dblRegions, QStringLiteral("Плевен"));
     onNextDialog<TfrmAddEknmF>([](TfrmAddEknmF *d) {
-        d->Edit1->setText(QStringLiteral("12345"));
+        d->edCode->setText(QStringLiteral("12345"));
         d->dblRegions->setCurrentIndex(d->dblRegions->findText(QStringLiteral("Плевен")));
         d->dblObst->setCurrentIndex(d->dblObst->findText(QStringLiteral("Плевен")));
-        d->Edit2->setText(QStringLiteral("с."));
-        d->Edit3->setText(QStringLiteral("Ново село"));
+        d->edPrefix->setText(QStringLiteral("с."));
+        d->edName->setText(QStringLiteral("Ново село"));
         d->btnOK->click();
     });
     ui.answers << QMessageBox::Yes;
     form.btnNew->click();
     EXPECT_GE(form.model->rowOfKey(QStringLiteral("12345")), 0);
 
-    SelectRow(form.DBGrid1, form.model->rowOfKey(QStringLiteral("12345")));
+    SelectRow(form.table, form.model->rowOfKey(QStringLiteral("12345")));
     onNextDialog<TfrmEdEknmF>([](TfrmEdEknmF *d) {
-        EXPECT_EQ(d->Edit3->text(), QStringLiteral("Ново село"));
-        d->Edit3->setText(QStringLiteral("Старо село"));
+        EXPECT_EQ(d->edName->text(), QStringLiteral("Ново село"));
+        d->edName->setText(QStringLiteral("Старо село"));
         d->btnOK->click();
     });
     ui.answers << QMessageBox::Yes;
     form.btnEdit->click();
-    EXPECT_EQ(currentCell(form.DBGrid1, 0), QStringLiteral("12345")) << "the edited row stays current";
-    EXPECT_EQ(currentCell(form.DBGrid1, 3), QStringLiteral("с.Старо село"));
+    EXPECT_EQ(currentCell(form.table, 0), QStringLiteral("12345")) << "the edited row stays current";
+    EXPECT_EQ(currentCell(form.table, 3), QStringLiteral("с.Старо село"));
 }
 
 // --- settlement dialogs ------------------------------------------------------
@@ -218,13 +218,13 @@ TEST_P(NewSettlementChecks, ChecksInOrder)
     const NewSettlementCase &c = GetParam();
     TfrmAddEknmF d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Ново населено място"));
-    d.Edit1->setText(QString::fromUtf8(c.code));
+    d.edCode->setText(QString::fromUtf8(c.code));
     if (*c.region)
         choose(d.dblRegions, QString::fromUtf8(c.region));
     if (*c.municipality)
         choose(d.dblObst, QString::fromUtf8(c.municipality));
-    d.Edit2->setText(QString::fromUtf8(c.prefix));
-    d.Edit3->setText(QString::fromUtf8(c.name));
+    d.edPrefix->setText(QString::fromUtf8(c.prefix));
+    d.edName->setText(QString::fromUtf8(c.name));
     ui.answers << QMessageBox::Yes;
     d.btnOK->click();
     ASSERT_EQ(ui.messages.size(), 1) << c.what;
@@ -264,11 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Addresses, NoToTheQuestionStoresNothingAndKeepsTheDialog)
 {
     TfrmAddEknmF d;
-    d.Edit1->setText(QStringLiteral("12345"));
+    d.edCode->setText(QStringLiteral("12345"));
     choose(d.dblRegions, QStringLiteral("Плевен"));
     choose(d.dblObst, QStringLiteral("Гулянци"));
-    d.Edit2->setText(QStringLiteral("с."));
-    d.Edit3->setText(QStringLiteral("Ново"));
+    d.edPrefix->setText(QStringLiteral("с."));
+    d.edName->setText(QStringLiteral("Ново"));
     ui.answers << QMessageBox::No;
     d.btnOK->click();
     EXPECT_NE(d.result(), QDialog::Accepted);
@@ -278,23 +278,23 @@ TEST_F(Addresses, NoToTheQuestionStoresNothingAndKeepsTheDialog)
 TEST_F(Addresses, TheCodeTakesDigitsOnlyAndTheEditingKeysWork)
 {
     TfrmAddEknmF d;
-    QTest::keyClicks(d.Edit1, QStringLiteral("1a2.3"));
-    EXPECT_EQ(d.Edit1->text(), QStringLiteral("123"));
-    QTest::keyClick(d.Edit1, Qt::Key_Backspace);
-    EXPECT_EQ(d.Edit1->text(), QStringLiteral("12"));
-    QTest::keyClick(d.Edit1, Qt::Key_Home);
-    QTest::keyClick(d.Edit1, Qt::Key_Delete);
-    EXPECT_EQ(d.Edit1->text(), QStringLiteral("2"));
+    QTest::keyClicks(d.edCode, QStringLiteral("1a2.3"));
+    EXPECT_EQ(d.edCode->text(), QStringLiteral("123"));
+    QTest::keyClick(d.edCode, Qt::Key_Backspace);
+    EXPECT_EQ(d.edCode->text(), QStringLiteral("12"));
+    QTest::keyClick(d.edCode, Qt::Key_Home);
+    QTest::keyClick(d.edCode, Qt::Key_Delete);
+    EXPECT_EQ(d.edCode->text(), QStringLiteral("2"));
 
-    d.Edit1->clear();
+    d.edCode->clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("ab56-72 2x"));
-    d.Edit1->paste();
-    EXPECT_EQ(d.Edit1->text(), QStringLiteral("56722")) << "pasted text keeps its digits only";
-    QTest::keyClicks(d.Edit1, QStringLiteral("9"));
-    EXPECT_EQ(d.Edit1->text(), QStringLiteral("56722")) << "five digits at most";
+    d.edCode->paste();
+    EXPECT_EQ(d.edCode->text(), QStringLiteral("56722")) << "pasted text keeps its digits only";
+    QTest::keyClicks(d.edCode, QStringLiteral("9"));
+    EXPECT_EQ(d.edCode->text(), QStringLiteral("56722")) << "five digits at most";
 
-    typeText(d.Edit3, QStringLiteral("с.Ново"));
-    EXPECT_EQ(d.Edit3->text(), QStringLiteral("сНово")) << "the short name ignores the point";
+    typeText(d.edName, QStringLiteral("с.Ново"));
+    EXPECT_EQ(d.edName->text(), QStringLiteral("сНово")) << "the short name ignores the point";
 }
 
 TEST_F(Addresses, EditingFillsTheDialogAndStoresTheChanges)
@@ -302,12 +302,12 @@ TEST_F(Addresses, EditingFillsTheDialogAndStoresTheChanges)
     TfrmEdEknmF d;
     ASSERT_TRUE(d.Load(QStringLiteral("18099")));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Населено място - редакция"));
-    EXPECT_TRUE(d.Edit1->isReadOnly());
+    EXPECT_TRUE(d.edCode->isReadOnly());
     EXPECT_EQ(d.dblRegions->currentText(), QStringLiteral("Плевен"));
     EXPECT_EQ(d.dblObst->currentText(), QStringLiteral("Гулянци"));
-    EXPECT_EQ(d.Edit2->text(), QStringLiteral("гр."));
+    EXPECT_EQ(d.edPrefix->text(), QStringLiteral("гр."));
     choose(d.dblObst, QStringLiteral("Плевен"));
-    d.Edit2->setText(QStringLiteral("с."));
+    d.edPrefix->setText(QStringLiteral("с."));
     ui.answers << QMessageBox::Yes;
     d.btnOK->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -345,8 +345,8 @@ TEST_P(StreetNameLength, TheFullNameMayHave35Characters)
     const StreetCase &c = GetParam();
     TfrmAddStreetF d(0);
     ASSERT_TRUE(d.Load());
-    d.Edit1->setText(QStringLiteral("бул.1"));
-    d.Edit2->setText(QString(c.nameLength, QChar(0x0430)));
+    d.edPrefix->setText(QStringLiteral("бул.1"));
+    d.edName->setText(QString(c.nameLength, QChar(0x0430)));
     d.cb1->setChecked(c.quotes);
     d.btnOK->click();
     EXPECT_EQ(count(QStringLiteral("select count(*) from Streets")), c.stored ? 1 : 0) << c.what;
@@ -369,9 +369,9 @@ TEST_F(Addresses, AStreetGetsItsFullNameAndAKeyFromTheGenerator)
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Нов"));
     EXPECT_FALSE(d.cb1->isChecked());
     EXPECT_FALSE(d.btnOK->isEnabled()) << "nothing to store without a name";
-    d.Edit1->setText(QStringLiteral("ул."));
-    typeText(d.Edit2, QStringLiteral("\"Витоша'"));
-    EXPECT_EQ(d.Edit2->text(), QStringLiteral("Витоша")) << "quotes are not typed";
+    d.edPrefix->setText(QStringLiteral("ул."));
+    typeText(d.edName, QStringLiteral("\"Витоша'"));
+    EXPECT_EQ(d.edName->text(), QStringLiteral("Витоша")) << "quotes are not typed";
     EXPECT_TRUE(d.btnOK->isEnabled());
     d.cb1->setChecked(true);
     d.btnOK->click();
@@ -383,8 +383,8 @@ TEST_F(Addresses, AStreetGetsItsFullNameAndAKeyFromTheGenerator)
     TfrmAddStreetF e(id);
     ASSERT_TRUE(e.Load());
     EXPECT_EQ(e.windowTitle(), QStringLiteral("Редакция"));
-    EXPECT_EQ(e.Edit2->text(), QStringLiteral("Витоша"));
-    e.Edit1->setText(QStringLiteral("бул."));
+    EXPECT_EQ(e.edName->text(), QStringLiteral("Витоша"));
+    e.edPrefix->setText(QStringLiteral("бул."));
     e.btnOK->click();
     EXPECT_EQ(scalar(QStringLiteral("select StreetAllName from Streets")).toString(), QStringLiteral("бул. Витоша"));
 }
@@ -397,7 +397,7 @@ TEST_F(Addresses, StreetsRegisterDeletesOnlyStreetsNoObjectNames)
     TfrmStreetsF form;
     ASSERT_EQ(form.model->rowCount(), 2);
 
-    SelectRow(form.DBGrid1, form.model->rowOfKey(1));
+    SelectRow(form.table, form.model->rowOfKey(1));
     ui.answers << QMessageBox::Yes;
     form.btnDelete->click();
     ASSERT_EQ(ui.messages.size(), 2);
@@ -405,7 +405,7 @@ TEST_F(Addresses, StreetsRegisterDeletesOnlyStreetsNoObjectNames)
     EXPECT_EQ(ui.messages[1].icon, QMessageBox::Warning);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Streets")), 2);
 
-    SelectRow(form.DBGrid1, form.model->rowOfKey(2));
+    SelectRow(form.table, form.model->rowOfKey(2));
     ui.answers << QMessageBox::Yes;
     form.btnDelete->click();
     EXPECT_EQ(count(QStringLiteral("select count(*) from Streets")), 1);
@@ -419,7 +419,7 @@ TEST_F(Addresses, StreetsSearchByNameWithoutPrefix)
     TfrmStreetsF form;
     ui.textAnswers << QStringLiteral("вит") << QStringLiteral("ул.");
     form.btnSearch->click();
-    EXPECT_EQ(currentCell(form.DBGrid1, 0), QStringLiteral("Витоша"));
+    EXPECT_EQ(currentCell(form.table, 0), QStringLiteral("Витоша"));
     form.btnSearch->click();
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("ул. Липсва в регистъра"));
@@ -430,8 +430,8 @@ TEST_F(Addresses, NewStreetFromTheRegister)
 {
     TfrmStreetsF form;
     onNextDialog<TfrmAddStreetF>([](TfrmAddStreetF *d) {
-        d->Edit1->setText(QStringLiteral("пл."));
-        d->Edit2->setText(QStringLiteral("Свобода"));
+        d->edPrefix->setText(QStringLiteral("пл."));
+        d->edName->setText(QStringLiteral("Свобода"));
         d->btnOK->click();
     });
     form.btnNew->click();

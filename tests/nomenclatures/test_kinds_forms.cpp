@@ -35,7 +35,7 @@ TEST_F(Kinds, ANewEntityKindTakesItsKeyFromTheGenerator)
     ASSERT_TRUE(d.Load());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Нов"));
     EXPECT_FALSE(d.btnOK->isEnabled()) << "no name, no OK";
-    d.Edit2->setText(QStringLiteral("Кооперативно дружество"));
+    d.edName->setText(QStringLiteral("Кооперативно дружество"));
     EXPECT_TRUE(d.btnOK->isEnabled());
     d.btnOK->click();
     EXPECT_EQ(d.result(), QDialog::Accepted) << "an empty short form is accepted";
@@ -46,7 +46,7 @@ TEST_F(Kinds, ANewEntityKindTakesItsKeyFromTheGenerator)
     TfrmAddT_rvidF e(11);
     ASSERT_TRUE(e.Load());
     EXPECT_EQ(e.windowTitle(), QStringLiteral("Редакция"));
-    e.Edit1->setText(QStringLiteral("КоД"));
+    e.edShortForm->setText(QStringLiteral("КоД"));
     e.btnOK->click();
     EXPECT_EQ(scalar(QStringLiteral("select F_ini from T_rvid where Id=11")).toString(), QStringLiteral("КоД"));
 }
@@ -54,7 +54,7 @@ TEST_F(Kinds, ANewEntityKindTakesItsKeyFromTheGenerator)
 TEST_F(Kinds, TheNaturalPersonKindIsNeitherEditedNorDeleted)
 {
     TfrmT_RvidF form;
-    SelectRow(form.DBGrid1, form.model->rowOfKey(0));
+    SelectRow(form.table, form.model->rowOfKey(0));
     form.btnDelete->click();
     form.btnEdit->click(); // would block on a dialog if it opened one
     EXPECT_TRUE(ui.messages.isEmpty());
@@ -65,7 +65,7 @@ TEST_F(Kinds, AnEntityKindInUseIsNotDeleted)
 {
     exec(QStringLiteral("insert into OOwners(Id, OName, ORvid) values(1, 'Фирма ООД', 2)"));
     TfrmT_RvidF form;
-    SelectRow(form.DBGrid1, form.model->rowOfKey(2));
+    SelectRow(form.table, form.model->rowOfKey(2));
     ui.answers << QMessageBox::Yes;
     form.btnDelete->click();
     ASSERT_EQ(ui.messages.size(), 2);
@@ -73,7 +73,7 @@ TEST_F(Kinds, AnEntityKindInUseIsNotDeleted)
     EXPECT_EQ(ui.messages[1].icon, QMessageBox::Warning);
     EXPECT_EQ(count(QStringLiteral("select count(*) from T_rvid where Id=2")), 1);
 
-    SelectRow(form.DBGrid1, form.model->rowOfKey(9));
+    SelectRow(form.table, form.model->rowOfKey(9));
     ui.answers << QMessageBox::Yes;
     form.btnDelete->click();
     EXPECT_EQ(count(QStringLiteral("select count(*) from T_rvid where Id=9")), 0);
@@ -90,18 +90,18 @@ TEST_F(Kinds, ObjectKindsAreAddedEditedAndRefusedWhenEmpty)
     ui.textAnswers << QStringLiteral("Заведение");
     form.btnNew->click();
     ui.textAnswers << QStringLiteral("   ");
-    form.N1->trigger();
+    form.mnuNew->trigger();
     ASSERT_EQ(ui.textRequests.size(), 3);
     EXPECT_EQ(ui.textRequests[0].title, QStringLiteral("Нов"));
     EXPECT_EQ(ui.textRequests[0].prompt, QStringLiteral("Вид обект"));
     EXPECT_EQ(form.model->rowCount(), before + 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ObjVid where Name='   '")), 1) << "blanks are stored as typed";
 
-    SelectRow(form.DBGrid1, form.model->rowOfKey(scalar(QStringLiteral("select Id from ObjVid where Name='Заведение'"))));
+    SelectRow(form.table, form.model->rowOfKey(scalar(QStringLiteral("select Id from ObjVid where Name='Заведение'"))));
     ui.textAnswers << QStringLiteral("Заведение за хранене");
     form.btnEdit->click();
     EXPECT_EQ(ui.textRequests.last().text, QStringLiteral("Заведение")) << "the box offers the current name";
-    EXPECT_EQ(currentName(form.DBGrid1, 0), QStringLiteral("Заведение за хранене"));
+    EXPECT_EQ(currentName(form.table, 0), QStringLiteral("Заведение за хранене"));
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
@@ -111,7 +111,7 @@ TEST_F(Kinds, AnObjectKindInUseIsNotDeleted)
     exec(QStringLiteral("insert into ObjVid(Id, Name) values(101, 'Сергия')"));
     exec(QStringLiteral("insert into Mobj(Id, Name, Vid) values(1, 'Павилион 1', 100)"));
     TfrmVidObjF form;
-    SelectRow(form.DBGrid1, form.model->rowOfKey(100));
+    SelectRow(form.table, form.model->rowOfKey(100));
     ui.answers << QMessageBox::Yes;
     form.btnDelete->click();
     ASSERT_EQ(ui.messages.size(), 2);
@@ -121,12 +121,12 @@ TEST_F(Kinds, AnObjectKindInUseIsNotDeleted)
                              "Първо премахнете обекта и тогава тази номенкратура"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from ObjVid where Id=100")), 1);
 
-    SelectRow(form.DBGrid1, form.model->rowOfKey(101));
+    SelectRow(form.table, form.model->rowOfKey(101));
     ui.answers << QMessageBox::No;
-    form.N3->trigger();
+    form.mnuDelete->trigger();
     EXPECT_EQ(count(QStringLiteral("select count(*) from ObjVid where Id=101")), 1);
     ui.answers << QMessageBox::Yes;
-    form.N3->trigger();
+    form.mnuDelete->trigger();
     EXPECT_EQ(count(QStringLiteral("select count(*) from ObjVid where Id=101")), 0);
 }
 
@@ -140,9 +140,9 @@ TEST_F(Kinds, ObjectKindSearchTakesCaseIntoAccountAndDoubleClickChooses)
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("Не намирам търсения от Вас вид Обект: павил"));
     form.btnSearch->click();
     EXPECT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(currentName(form.DBGrid1, 0), QStringLiteral("Павилион"));
+    EXPECT_EQ(currentName(form.table, 0), QStringLiteral("Павилион"));
 
-    emit form.DBGrid1->doubleClicked(form.DBGrid1->currentIndex());
+    emit form.table->doubleClicked(form.table->currentIndex());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.chosenId, 100);
     EXPECT_EQ(form.chosenName, QStringLiteral("Павилион"));
@@ -162,7 +162,7 @@ TEST_F(Kinds, RequiredDocumentsPerKindOfApplication)
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Нов документ за прилагане"));
         EXPECT_FALSE(d->dblReqKind->isEnabled());
         EXPECT_EQ(d->dblReqKind->currentData().toInt(), 3);
-        d->Edit1->setText(QStringLiteral("Скица на обекта"));
+        d->edName->setText(QStringLiteral("Скица на обекта"));
         d->btnOK->click();
     });
     form.btnNew->click();
@@ -172,15 +172,15 @@ TEST_F(Kinds, RequiredDocumentsPerKindOfApplication)
               1);
 
     const int id = scalar(QStringLiteral("select Id from KindAttachDocs where Name='Скица на обекта'")).toInt();
-    SelectRow(form.DBGrid1, form.model->rowOfKey(id));
+    SelectRow(form.table, form.model->rowOfKey(id));
     onNextDialog<TfrmAddAttachF>([](TfrmAddAttachF *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Редакция на документ за прилагане"));
-        EXPECT_EQ(d->Edit1->text(), QStringLiteral("Скица на обекта"));
-        d->Edit1->setText(QStringLiteral("Скица"));
+        EXPECT_EQ(d->edName->text(), QStringLiteral("Скица на обекта"));
+        d->edName->setText(QStringLiteral("Скица"));
         d->btnOK->click();
     });
     form.btnEdit->click();
-    EXPECT_EQ(currentName(form.DBGrid1, 1), QStringLiteral("Скица"));
+    EXPECT_EQ(currentName(form.table, 1), QStringLiteral("Скица"));
 
     ui.answers << QMessageBox::Yes;
     form.btnDelete->click();

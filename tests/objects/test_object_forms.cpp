@@ -234,11 +234,11 @@ TEST_F(Objects, RegisterListsObjectsByNumberAndLocatesThePreselectedOne)
     exec(QStringLiteral("Update Mobj set Category=4 where Id=%1").arg(b));
     TfrmGetMobjF form(b);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Регистър обекти"));
-    ASSERT_EQ(form.DBGridEh1->model()->rowCount(), 2);
-    EXPECT_EQ(form.DBGridEh1->model()->rawValue(0, QStringLiteral("RID")).toInt(), a);
-    EXPECT_EQ(form.DBGridEh1->currentKey().toInt(), b);
+    ASSERT_EQ(form.grid->model()->rowCount(), 2);
+    EXPECT_EQ(form.grid->model()->rawValue(0, QStringLiteral("RID")).toInt(), a);
+    EXPECT_EQ(form.grid->currentKey().toInt(), b);
     EXPECT_EQ(form.StatusBar1->text(), QStringLiteral("Категория 4 звезди"));
-    form.DBGridEh1->locate(a);
+    form.grid->locate(a);
     EXPECT_EQ(form.StatusBar1->text(), QString());
 }
 
@@ -252,10 +252,10 @@ TEST_F(Objects, RegisterReadsALargeTableInBatches)
         "VALUES (1, 'ОБЕКТ ' || :I, '03', '10135', 1, :I); I = I + 1; END END"));
     const int last = scalar(QStringLiteral("Select max(Id) from Mobj")).toInt();
     TfrmGetMobjF form(0);
-    grid::GridModel *model = form.DBGridEh1->model();
+    grid::GridModel *model = form.grid->model();
     EXPECT_LT(model->rowCount(), 3000);
     EXPECT_FALSE(model->isComplete());
-    EXPECT_TRUE(form.DBGridEh1->locate(last)) << "locating reads on until the row comes";
+    EXPECT_TRUE(form.grid->locate(last)) << "locating reads on until the row comes";
     EXPECT_EQ(model->rowCount(), 3000);
 }
 
@@ -264,8 +264,8 @@ TEST_F(Objects, PickingByDoubleClickReturnsTheRowsId)
     addObject(QStringLiteral("А"));
     const int b = addObject(QStringLiteral("Б"));
     TfrmGetMobjF form(0);
-    const int row = form.DBGridEh1->model()->rowOfKey(b);
-    emit form.DBGridEh1->rowActivated(row);
+    const int row = form.grid->model()->rowOfKey(b);
+    emit form.grid->rowActivated(row);
     EXPECT_EQ(form.result(), b);
     EXPECT_EQ(form.QDialog::result(), QDialog::Accepted);
 }
@@ -320,7 +320,7 @@ TEST_F(Objects, ARefusedOrProcessedApplicationDoesNotKeepTheObject)
     form.sbDelete->trigger();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Сигурни ли сте, че желаете да премахнете: ОБЕКТ")});
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 0);
-    EXPECT_EQ(form.DBGridEh1->model()->rowCount(), 0);
+    EXPECT_EQ(form.grid->model()->rowCount(), 0);
 }
 
 TEST_F(Objects, DeleteAnsweredNoKeepsTheObject)
@@ -347,7 +347,7 @@ TEST_F(Objects, EmptyRegisterCommandsThatNeedARowDoNothing)
 {
     TfrmGetMobjF form(0);
     for (QAction *a : {form.sbEdit, form.sbDelete, form.sbInfo, form.sbOwners, form.sbReport, form.sbNotes,
-                       form.sbOwnersText, form.N1, form.N2, form.N3})
+                       form.sbOwnersText, form.mnuSearchByObject, form.mnuSearchByOwner, form.mnuSearchByOperator})
         a->trigger();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(ui.openedDocuments.isEmpty());

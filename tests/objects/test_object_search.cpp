@@ -20,7 +20,7 @@ using Search = ObjectsTest;
 QList<int> resultIds(SearchDialog &form)
 {
     QList<int> ids;
-    grid::GridModel *m = form.DBGridEh1->model();
+    grid::GridModel *m = form.grid->model();
     m->fetchAll();
     for (int row = 0; row < m->rowCount(); ++row)
         ids << m->rawValue(row, QStringLiteral("RID")).toInt();
@@ -78,7 +78,7 @@ TEST_F(Search, ObjectSearchByNumberStreetAndSettlement)
 
     form.btnAgain->click();
     EXPECT_TRUE(form.edNum->text().isEmpty());
-    EXPECT_EQ(form.DBGridEh1->model()->rowCount(), 0);
+    EXPECT_EQ(form.grid->model()->rowCount(), 0);
     form.cbStreet->setKeyValue(2);
     form.edAddrNum->setText(QStringLiteral("5"));
     form.cbNasme->setKeyValue(QStringLiteral("20001"));
@@ -216,8 +216,8 @@ TEST_F(Search, FilteredRegisterShowsItsDescriptionAndReportsSearchesOutsideIt)
     });
     form.sbFilter->trigger();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Първо укажете критерия си за търсене на обект")});
-    ASSERT_EQ(form.DBGridEh1->model()->rowCount(), 1);
-    EXPECT_EQ(form.DBGridEh1->model()->rawValue(0, QStringLiteral("RID")).toInt(), inside);
+    ASSERT_EQ(form.grid->model()->rowCount(), 1);
+    EXPECT_EQ(form.grid->model()->rawValue(0, QStringLiteral("RID")).toInt(), inside);
     EXPECT_FALSE(form.pnlFilter->isHidden());
     EXPECT_EQ(form.pnlFilter->text(), QStringLiteral("Обекти , за населено място: Каменар , Вид обекти Ресторант"));
 
@@ -227,13 +227,13 @@ TEST_F(Search, FilteredRegisterShowsItsDescriptionAndReportsSearchesOutsideIt)
         f->btnSearch->click();
         f->btnPick->click();
     });
-    form.N1->trigger();
+    form.mnuSearchByObject->trigger();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам търсения от Вас обект")});
 
     onNextDialog<TfrmFilterObjF>([](TfrmFilterObjF *f) { f->btnExit->click(); });
     form.sbFilter->trigger();
     EXPECT_TRUE(form.pnlFilter->isHidden());
-    EXPECT_EQ(form.DBGridEh1->model()->rowCount(), 2);
+    EXPECT_EQ(form.grid->model()->rowCount(), 2);
 }
 
 } // namespace

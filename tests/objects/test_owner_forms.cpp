@@ -272,7 +272,7 @@ TEST_F(Owners, RemovingAnOwnerRemovesOnlyItsLink)
     addFirm(mobj, kValidBulstat, QStringLiteral("ФИРМА"));
     exec(QStringLiteral("Insert into ObjOwners(MobjId,OownersId) values(%1,(Select max(Id) from OOwners))").arg(mobj));
     TfrmObjOwnersF form(mobj, QStringLiteral("Вид Обект: Магазин"));
-    ASSERT_EQ(form.DBGridEh1->model()->rowCount(), 1);
+    ASSERT_EQ(form.grid->model()->rowCount(), 1);
     EXPECT_TRUE(form.lblDetails->text().contains(QStringLiteral("Булстат ") + kValidBulstat));
     ui.answers.enqueue(QMessageBox::No);
     form.sbDelete->trigger();
@@ -283,7 +283,7 @@ TEST_F(Owners, RemovingAnOwnerRemovesOnlyItsLink)
                                        QStringLiteral("Потвърдете премахването на лицето")}));
     EXPECT_EQ(count(QStringLiteral("Select count(*) from ObjOwners")), 0);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from OOwners")), 1);
-    EXPECT_EQ(form.DBGridEh1->model()->rowCount(), 0);
+    EXPECT_EQ(form.grid->model()->rowCount(), 0);
 }
 
 TEST_F(Owners, OwnersTextOfTheRegisterShowsTheOwnersDescription)
@@ -347,8 +347,8 @@ TEST_F(Owners, RepresentativeChecksThenIsSavedAndEachEditCountsUp)
     EXPECT_EQ(count(QStringLiteral("Select Rind from Oreg where Id=%1").arg(id)), 2);
 
     TfrmOregPerOwnersF list(firm, QStringLiteral("Към Фирма:ФИРМА"));
-    ASSERT_EQ(list.DBGridEh1->model()->rowCount(), 1);
-    emit list.DBGridEh1->rowActivated(0);
+    ASSERT_EQ(list.grid->model()->rowCount(), 1);
+    emit list.grid->rowActivated(0);
     EXPECT_EQ(list.result(), id);
 }
 

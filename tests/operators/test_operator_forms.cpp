@@ -317,10 +317,10 @@ TEST_F(Operators, RegisterListsOperatorsByNameAndLocatesThePreselected)
     addOperator(QStringLiteral("Гама"), PersonOperator, kValidEgn);
     TfrmRegOManF form(alpha);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Регистър на лица извършващи дейността"));
-    ASSERT_EQ(form.DBGridEh1->model()->rowCount(), 3);
-    EXPECT_EQ(form.DBGridEh1->model()->rawValue(1, QStringLiteral("RONAME")).toString(), QStringLiteral("Бета"));
-    EXPECT_EQ(form.DBGridEh1->currentKey().toInt(), alpha);
-    EXPECT_EQ(form.DBGridEh1->model()->rawValue(1, QStringLiteral("RNAMEINIORVID")).toString(), QStringLiteral("ООД"));
+    ASSERT_EQ(form.grid->model()->rowCount(), 3);
+    EXPECT_EQ(form.grid->model()->rawValue(1, QStringLiteral("RONAME")).toString(), QStringLiteral("Бета"));
+    EXPECT_EQ(form.grid->currentKey().toInt(), alpha);
+    EXPECT_EQ(form.grid->model()->rawValue(1, QStringLiteral("RNAMEINIORVID")).toString(), QStringLiteral("ООД"));
 }
 
 TEST_F(Operators, RegisterReadsALargeListInBatches)
@@ -333,15 +333,15 @@ TEST_F(Operators, RegisterReadsALargeListInBatches)
         }
     });
     TfrmRegOManF form;
-    EXPECT_EQ(form.DBGridEh1->model()->rowCount(), grid::GridModel::kBatch);
-    EXPECT_FALSE(form.DBGridEh1->model()->isComplete());
+    EXPECT_EQ(form.grid->model()->rowCount(), grid::GridModel::kBatch);
+    EXPECT_FALSE(form.grid->model()->isComplete());
 }
 
 TEST_F(Operators, DoubleClickPicksTheOperator)
 {
     addOperator(QStringLiteral("Алфа"));
     const int beta = addOperator(QStringLiteral("Бета"));
-    thenDialog<TfrmRegOManF>([](TfrmRegOManF *f) { emit f->DBGridEh1->rowActivated(1); });
+    thenDialog<TfrmRegOManF>([](TfrmRegOManF *f) { emit f->grid->rowActivated(1); });
     EXPECT_EQ(ChooseOman(), beta);
     thenDialog<TfrmRegOManF>([](TfrmRegOManF *f) { f->sbExit->trigger(); });
     EXPECT_EQ(ChooseOman(beta), std::nullopt);
@@ -368,8 +368,8 @@ TEST_F(Operators, NewTraderThroughTheRegisterIsFoundByHisBulstatAndBecomesCurren
     EXPECT_TRUE(allDialogsAnswered());
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Съществува в регистъра")));
-    EXPECT_EQ(reg.DBGridEh1->model()->rowCount(), 2);
-    EXPECT_EQ(reg.DBGridEh1->currentValue(QStringLiteral("RONAME")).toString(), QStringLiteral("Нова ООД"));
+    EXPECT_EQ(reg.grid->model()->rowCount(), 2);
+    EXPECT_EQ(reg.grid->currentValue(QStringLiteral("RONAME")).toString(), QStringLiteral("Нова ООД"));
 }
 
 TEST_F(Operators, NewPersonThroughTheRegisterGetsHisManagerRow)
@@ -455,7 +455,7 @@ TEST_F(Operators, DeletingAFreeOperatorRemovesHisManagersToo)
     const int id = addOperator(QStringLiteral("Алфа"));
     addManager(id, QStringLiteral("Отива"), kValidEgn);
     TfrmRegOManF reg;
-    ASSERT_EQ(reg.DBGridEh1->currentKey().toInt(), id);
+    ASSERT_EQ(reg.grid->currentKey().toInt(), id);
     ui.answers << QMessageBox::No;
     reg.sbDelete->trigger();
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Omanagers")), 2) << "No keeps him";
@@ -466,7 +466,7 @@ TEST_F(Operators, DeletingAFreeOperatorRemovesHisManagersToo)
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Omanagers where Id=%1").arg(id)), 0);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from manager where Omanagers_id=%1").arg(id)), 0);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from manager where Omanagers_id=%1").arg(keep)), 1);
-    EXPECT_EQ(reg.DBGridEh1->model()->rowCount(), 1);
+    EXPECT_EQ(reg.grid->model()->rowCount(), 1);
 }
 
 TEST_F(Operators, FailedDeleteIsReportedAndLeavesEverything)
@@ -495,7 +495,7 @@ TEST_F(Operators, RegisterSearchLocatesTheFoundOperator)
     });
     reg.sbSearch->trigger();
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(reg.DBGridEh1->currentKey().toInt(), beta);
+    EXPECT_EQ(reg.grid->currentKey().toInt(), beta);
 }
 
 // --- the search ---------------------------------------------------------------------
@@ -532,8 +532,8 @@ TEST_P(OperatorSearchCases, FindsExactlyTheMatchingOperators)
     form.btnSearch->click();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
     QStringList names;
-    for (int row = 0; row < form.DBGridEh1->model()->rowCount(); ++row)
-        names << form.DBGridEh1->model()->rawValue(row, QStringLiteral("ONAME")).toString();
+    for (int row = 0; row < form.grid->model()->rowCount(); ++row)
+        names << form.grid->model()->rawValue(row, QStringLiteral("ONAME")).toString();
     names.sort();
     QStringList expected = GetParam().found;
     expected.sort();
@@ -568,7 +568,7 @@ TEST_F(Operators, SearchWithOnlyBlanksAsksForSomethingToSearch)
     form.edBulstat->setText(QStringLiteral(" "));
     form.btnSearch->click();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не сте въвели нищо за търсене")});
-    EXPECT_EQ(form.DBGridEh1->model()->rowCount(), 0);
+    EXPECT_EQ(form.grid->model()->rowCount(), 0);
     form.btnConfirm->click();
     EXPECT_EQ(form.result(), -1) << "nothing to confirm";
 }
@@ -579,10 +579,10 @@ TEST_F(Operators, AgainClearsTheCriteriaAndTheResults)
     TfrmSrchOmanagerF form;
     form.edName->setText(QStringLiteral("алф"));
     form.btnSearch->click();
-    ASSERT_EQ(form.DBGridEh1->model()->rowCount(), 1);
+    ASSERT_EQ(form.grid->model()->rowCount(), 1);
     form.btnAgain->click();
     EXPECT_TRUE(form.edName->text().isEmpty());
-    EXPECT_EQ(form.DBGridEh1->model()->rowCount(), 0);
+    EXPECT_EQ(form.grid->model()->rowCount(), 0);
 }
 
 TEST_F(Operators, SearchDiscardsEverythingButDigitsInTheTaxNumber)
@@ -623,8 +623,8 @@ TEST_F(Operators, ManagerIsAddedFromThePersonLookupAndListedWithHisData)
     });
     list.sbNew->trigger();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
-    ASSERT_EQ(list.DBGridEh1->model()->rowCount(), 1);
-    EXPECT_EQ(list.DBGridEh1->currentValue(QStringLiteral("RKINDPERSONNAME")).toString(), QStringLiteral("Управител"));
+    ASSERT_EQ(list.grid->model()->rowCount(), 1);
+    EXPECT_EQ(list.grid->currentValue(QStringLiteral("RKINDPERSONNAME")).toString(), QStringLiteral("Управител"));
     EXPECT_EQ(list.detailText(QStringLiteral("RONASMENAME")), QStringLiteral("гр.Варна"));
     EXPECT_EQ(list.detailText(QStringLiteral("RPHONE")), QStringLiteral("052 111"));
     EXPECT_EQ(text(QStringLiteral("Select MOBJID||'|'||STAT||'|'||RIND||'|'||ISALIEN from manager "
@@ -723,7 +723,7 @@ TEST_F(Operators, ManagerIsDeletedAfterConfirmationAndPickedByDoubleClick)
                                  "участвало следва да актуализирате с ново лице"));
         EXPECT_EQ(count(QStringLiteral("Select count(*) from manager")), 1);
     }
-    thenDialog<TfrmManPerOmanF>([](TfrmManPerOmanF *f) { emit f->DBGridEh1->rowActivated(0); });
+    thenDialog<TfrmManPerOmanF>([](TfrmManPerOmanF *f) { emit f->grid->rowActivated(0); });
     EXPECT_EQ(ChooseManPerOman(firm, QString(), 0), second);
     thenDialog<TfrmManPerOmanF>([](TfrmManPerOmanF *f) { f->sbExit->trigger(); });
     EXPECT_EQ(ChooseManPerOman(firm, QString(), 77), std::nullopt) << "a cancel chooses nothing";
@@ -737,7 +737,7 @@ TEST_F(Operators, DocumentWindowShowsTheOperatorAndExchangesHimClearingTheManage
     const int second = addOperator(QStringLiteral("Бета"));
     exec(QStringLiteral("Insert into Docs(Id,Omanagers,Manager) values(30,%1,5)").arg(first));
     TfrmRegMyOManF form(30, first);
-    ASSERT_EQ(form.DBGridEh1->model()->rowCount(), 1);
+    ASSERT_EQ(form.grid->model()->rowCount(), 1);
     EXPECT_EQ(form.detailText(QStringLiteral("ROBULSTAT")), kValidBulstat);
     EXPECT_EQ(form.detailText(QStringLiteral("RONASMENAME")), QStringLiteral("гр.Варна"));
 
@@ -746,16 +746,16 @@ TEST_F(Operators, DocumentWindowShowsTheOperatorAndExchangesHimClearingTheManage
     EXPECT_EQ(form.omanId(), first) << "a cancelled choice keeps the operator";
 
     thenDialog<TfrmRegOManF>([second](TfrmRegOManF *f) {
-        f->DBGridEh1->locate(second);
-        emit f->DBGridEh1->rowActivated(f->DBGridEh1->currentRow());
+        f->grid->locate(second);
+        emit f->grid->rowActivated(f->grid->currentRow());
     });
     ui.answers << QMessageBox::No;
     form.sbChange->trigger();
     EXPECT_EQ(count(QStringLiteral("Select Omanagers from Docs where Id=30")), first) << "No changes nothing";
 
     thenDialog<TfrmRegOManF>([second](TfrmRegOManF *f) {
-        f->DBGridEh1->locate(second);
-        emit f->DBGridEh1->rowActivated(f->DBGridEh1->currentRow());
+        f->grid->locate(second);
+        emit f->grid->rowActivated(f->grid->currentRow());
     });
     ui.answers << QMessageBox::Yes;
     form.sbChange->trigger();
@@ -763,7 +763,7 @@ TEST_F(Operators, DocumentWindowShowsTheOperatorAndExchangesHimClearingTheManage
     EXPECT_EQ(text(QStringLiteral("Select Omanagers||'|'||Manager from Docs where Id=30")),
               QString::number(second) + QStringLiteral("|0"));
     EXPECT_EQ(form.omanId(), second);
-    EXPECT_EQ(form.DBGridEh1->currentValue(QStringLiteral("RONAME")).toString(), QStringLiteral("Бета"));
+    EXPECT_EQ(form.grid->currentValue(QStringLiteral("RONAME")).toString(), QStringLiteral("Бета"));
 }
 
 TEST_F(Operators, DocumentWindowCannotDeleteTheDocumentsOperator)
@@ -789,7 +789,7 @@ TEST_F(Operators, DocumentWindowDeletesAnOperatorNoLongerNamedAndNeedsLevelThree
     form.sbDelete->trigger();
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Omanagers")), 0);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from manager")), 0);
-    EXPECT_EQ(form.DBGridEh1->model()->rowCount(), 0);
+    EXPECT_EQ(form.grid->model()->rowCount(), 0);
 }
 
 } // namespace

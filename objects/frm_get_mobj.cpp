@@ -55,44 +55,32 @@ grid::GridColumns registerColumns()
 } // namespace
 
 TfrmGetMobjF::TfrmGetMobjF(int preselectedId, QWidget *parent)
-    : QDialog(parent)
+    : RegisterForm(QStringLiteral("Регистър обекти"), parent)
     , m_store(Datam->db)
 {
-    setWindowTitle(QStringLiteral("Регистър обекти"));
-    auto *layout = new QVBoxLayout(this);
-    auto *bar = new QToolBar(this);
-    buildToolbar(bar);
-    layout->addWidget(bar);
+    buildToolbar(m_bar);
 
     pnlFilter = new QLabel(this);
     pnlFilter->setAlignment(Qt::AlignCenter);
     pnlFilter->setStyleSheet(QStringLiteral("QLabel { color: blue; background: #f0f4ff; padding: 4px; }"));
     pnlFilter->hide();
-    layout->addWidget(pnlFilter);
+    m_layout->insertWidget(1, pnlFilter); // between the toolbar and the grid
 
-    grid = new grid::GridView(this);
     grid->setColumns(registerColumns());
-    grid->setKeyField(QStringLiteral("RID"));
-    layout->addWidget(grid, 1);
     SaveSelections = new QAction(QStringLiteral("Save Selections as..."), this);
     grid->table()->addAction(SaveSelections);
     connect(SaveSelections, &QAction::triggered, this, &TfrmGetMobjF::SaveSelectionsClick);
 
     StatusBar1 = new QLabel(this);
-    layout->addWidget(StatusBar1);
+    m_layout->addWidget(StatusBar1);
     resize(900, 560);
 
-    connect(grid, &grid::GridView::rowActivated, this, &TfrmGetMobjF::gridRowActivated);
+    pickOnActivation();
     connect(grid, &grid::GridView::currentRowChanged, this, &TfrmGetMobjF::gridRowChanged);
 
-    if (guarded([this] { RefreshList(); }) && preselectedId > 0)
+    if (refreshGuarded() && preselectedId > 0)
         grid->locate(preselectedId);
     gridRowChanged(grid->currentRow());
-}
-
-TfrmGetMobjF::~TfrmGetMobjF()
-{
-    grid->model()->clear();
 }
 
 void TfrmGetMobjF::buildToolbar(QToolBar *bar)
@@ -129,15 +117,15 @@ void TfrmGetMobjF::buildToolbar(QToolBar *bar)
     connect(sbSearch, &QToolButton::clicked, mnuSearchByObject, &QAction::trigger);
     connect(mnuSearchByObject, &QAction::triggered, this, [this] {
         if (hasCurrentRow())
-            locateFound(SearchObject());
+            locateFoundObject(SearchObject());
     });
     connect(mnuSearchByOwner, &QAction::triggered, this, [this] {
         if (hasCurrentRow())
-            locateFound(SearchObjectByOwner());
+            locateFoundObject(SearchObjectByOwner());
     });
     connect(mnuSearchByOperator, &QAction::triggered, this, [this] {
         if (hasCurrentRow())
-            locateFound(SearchObjectByOperator());
+            locateFoundObject(SearchObjectByOperator());
     });
     connect(sbFilter, &QAction::triggered, this, &TfrmGetMobjF::sbFilterClick);
     connect(sbInfo, &QAction::triggered, this, &TfrmGetMobjF::sbInfoClick);
@@ -158,31 +146,9 @@ void TfrmGetMobjF::RefreshList()
     grid->table()->setFocus();
 }
 
-void TfrmGetMobjF::done(int r)
-{
-    grid->model()->clear(); // and with the rows the grid's read transaction
-    QDialog::done(r);
-}
-
-bool TfrmGetMobjF::hasCurrentRow() const
-{
-    return currentId() > 0;
-}
-
-int TfrmGetMobjF::currentId() const
-{
-    return grid->currentRow() >= 0 ? grid->currentValue(QStringLiteral("RID")).toInt() : 0;
-}
-
 QString TfrmGetMobjF::currentText(const QString &field) const
 {
     return grid->currentValue(field).toString().trimmed();
-}
-
-void TfrmGetMobjF::relocate(int id)
-{
-    if (guarded([this] { RefreshList(); }) && id > 0)
-        grid->locate(id);
 }
 
 void TfrmGetMobjF::sbNewClick()
@@ -190,7 +156,7 @@ void TfrmGetMobjF::sbNewClick()
     if (AccessDenied(1))
         return;
     EditMobj(0);
-    guarded([this] { RefreshList(); });
+    refreshGuarded();
 }
 
 void TfrmGetMobjF::sbEditClick()
@@ -227,21 +193,18 @@ void TfrmGetMobjF::sbDeleteClick()
     if (!Confirm(QStringLiteral("Сигурни ли сте, че желаете да премахнете: ") + grid->currentValue(QStringLiteral("RNAME")).toString()))
         return;
     guarded([&] { m_store.remove(id); });
-    guarded([this] { RefreshList(); });
+    refreshGuarded();
 }
 
-void TfrmGetMobjF::locateFound(std::optional<int> id)
+void TfrmGetMobjF::locateFoundObject(std::optional<int> id)
 {
-    if (!id || *id <= 0)
-        return;
-    if (!grid->locate(*id))
-        ShowWarning(QStringLiteral("Не намирам търсения от Вас обект"));
+    locateFound(id, QStringLiteral("Не намирам търсения от Вас обект"));
 }
 
 void TfrmGetMobjF::sbFilterClick()
 {
     m_filter = FilterObjects();
-    guarded([this] { RefreshList(); });
+    refreshGuarded();
     const QString description = m_filter.description();
     pnlFilter->setText(description);
     pnlFilter->setVisible(!description.isEmpty());
@@ -337,15 +300,6 @@ void TfrmGetMobjF::SaveSelectionsClick()
         return;
     const grid::ExportFormat format = grid::GridExporter::formatOf(path);
     grid->exportSelection(grid::GridExporter::withExtension(path, format), format);
-}
-
-void TfrmGetMobjF::gridRowActivated(int row)
-{
-    const QVariant id = grid->model()->rawValue(row, QStringLiteral("RID"));
-    if (!id.isValid() || id.isNull())
-        return;
-    m_result = id.toInt();
-    accept();
 }
 
 void TfrmGetMobjF::gridRowChanged(int row)

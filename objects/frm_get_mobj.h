@@ -3,27 +3,20 @@
 #include "object_search.h"
 #include "object_store.h"
 
-#include <QDialog>
-
-#include <optional>
+#include "ui/register_form.h"
 
 class QAction;
 class QLabel;
+class QToolBar;
 class QToolButton;
 
-namespace grid {
-class GridView;
-}
-
 // The objects register: browsing from the main menu and the picker of an object.
-class TfrmGetMobjF : public QDialog
+class TfrmGetMobjF : public RegisterForm
 {
     Q_OBJECT
 public:
     explicit TfrmGetMobjF(int preselectedId = 0, QWidget *parent = nullptr);
-    ~TfrmGetMobjF() override;
 
-    int result() const { return m_result; }
     const ObjectFilter &filter() const { return m_filter; }
 
     QAction *sbExit = nullptr;
@@ -44,25 +37,18 @@ public:
     QAction *SaveSelections = nullptr;
     QLabel *pnlFilter = nullptr;
     QLabel *StatusBar1 = nullptr;
-    grid::GridView *grid = nullptr;
 
     // Rebuilds the list under the current filter, ordered by the register number.
-    void RefreshList();
-
-protected:
-    void done(int r) override;
+    void RefreshList() override;
 
 private:
-    void buildToolbar(class QToolBar *bar);
-    bool hasCurrentRow() const;
-    int currentId() const;
+    void buildToolbar(QToolBar *bar);
     QString currentText(const QString &field) const;
-    void relocate(int id);
 
     void sbNewClick();
     void sbEditClick();
     void sbDeleteClick();
-    void locateFound(std::optional<int> id);
+    void locateFoundObject(std::optional<int> id);
     void sbFilterClick();
     void sbInfoClick();
     void sbOwnersClick();
@@ -70,10 +56,8 @@ private:
     void sbNotesClick();
     void sbOwnersTextClick();
     void SaveSelectionsClick();
-    void gridRowActivated(int row);
     void gridRowChanged(int row);
 
     ObjectStore m_store;
     ObjectFilter m_filter;
-    int m_result = 0;
 };

@@ -74,18 +74,11 @@ bool ConfirmAndDeleteOperator(OperatorStore &store, int id, const QString &name)
 // --- OmanRegisterForm -----------------------------------------------------------------
 
 OmanRegisterForm::OmanRegisterForm(const QString &title, QWidget *parent)
-    : QDialog(parent)
+    : RegisterForm(title, parent)
     , m_store(Datam->db)
 {
-    setWindowTitle(title);
-    m_layout = new QVBoxLayout(this);
     auto *menu = new QMenuBar(this);
     m_layout->setMenuBar(menu);
-    m_bar = new QToolBar(this);
-    m_layout->addWidget(m_bar);
-    grid = new grid::GridView(this);
-    grid->setKeyField(QStringLiteral("RID"));
-    m_layout->addWidget(grid, 1);
     const oman::RegisterMenu m = oman::addRegisterMenu(menu);
     mnuNew = m.mnuNew;
     mnuEdit = m.mnuEdit;
@@ -95,22 +88,6 @@ OmanRegisterForm::OmanRegisterForm(const QString &title, QWidget *parent)
     mnuManagers = m.mnuManagers;
 }
 
-OmanRegisterForm::~OmanRegisterForm()
-{
-    grid->model()->clear();
-}
-
-void OmanRegisterForm::done(int r)
-{
-    grid->model()->clear();
-    QDialog::done(r);
-}
-
-int OmanRegisterForm::currentId() const
-{
-    return grid->currentRow() >= 0 ? grid->currentValue(QStringLiteral("RID")).toInt() : 0;
-}
-
 void OmanRegisterForm::deleteCurrent(int accessLevel)
 {
     if (AccessDenied(accessLevel))
@@ -118,7 +95,7 @@ void OmanRegisterForm::deleteCurrent(int accessLevel)
     const int id = currentId();
     if (id <= 0)
         return;
-    // The read transaction is read committed: the test sees other stations' documents.
+    // The use test reads afresh: it sees other stations' documents.
     if (ConfirmAndDeleteOperator(m_store, id, grid->currentValue(QStringLiteral("RONAME")).toString()))
         refreshGuarded();
 }
@@ -131,11 +108,6 @@ int OmanRegisterForm::showCurrentManagers()
     ChooseManPerOman(id, QStringLiteral("Към Фирма:%1").arg(grid->currentValue(QStringLiteral("RONAME")).toString()),
                      0);
     return id;
-}
-
-void OmanRegisterForm::refreshGuarded()
-{
-    guarded([this] { RefreshList(); });
 }
 
 // --- TfrmRegOManF ----------------------------------------------------------------------
@@ -169,7 +141,7 @@ TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
         connect(a, &QAction::triggered, this, &TfrmRegOManF::sbSearchClick);
     for (QAction *a : {sbManagers, mnuManagers})
         connect(a, &QAction::triggered, this, &TfrmRegOManF::sbManagersClick);
-    connect(grid, &grid::GridView::rowActivated, this, &TfrmRegOManF::gridRowActivated);
+    pickOnActivation();
 
     if (guarded([this] { grid->open(Datam->db, QString::fromUtf8(kAllOperators)); }) && preselectedId > 0)
         grid->locate(preselectedId);
@@ -181,12 +153,6 @@ void TfrmRegOManF::RefreshList()
     // The grid keeps the clerk's sort order across the reload.
     grid->reload();
     grid->table()->setFocus();
-}
-
-void TfrmRegOManF::relocate(int id)
-{
-    if (guarded([this] { RefreshList(); }) && id > 0)
-        grid->locate(id);
 }
 
 void TfrmRegOManF::sbNewClick()
@@ -242,15 +208,6 @@ void TfrmRegOManF::sbManagersClick()
     const int id = showCurrentManagers();
     if (id > 0)
         relocate(id);
-}
-
-void TfrmRegOManF::gridRowActivated(int row)
-{
-    const QVariant id = grid->model()->rawValue(row, QStringLiteral("RID"));
-    if (!id.isValid() || id.isNull())
-        return;
-    m_result = id.toInt();
-    accept();
 }
 
 std::optional<int> ChooseOman(int omanId)

@@ -1,28 +1,16 @@
 #pragma once
 
 #include "operator_store.h"
-
-#include <QDialog>
-
-#include <memory>
+#include "ui/register_form.h"
 
 class QAction;
-class QToolBar;
-class QVBoxLayout;
 
-namespace grid {
-class GridView;
-}
-
-// What the operators register and the document's operator window share: a read-committed
-// transaction and store, the menu, a toolbar over a grid of operators, and the commands on
-// the grid's current operator.
-class OmanRegisterForm : public QDialog
+// What the operators register and the document's operator window share over the register
+// skeleton: the store, the menu, and the commands on the grid's current operator.
+class OmanRegisterForm : public RegisterForm
 {
     Q_OBJECT
 public:
-    ~OmanRegisterForm() override;
-
     // Menu.
     QAction *mnuNew = nullptr;
     QAction *mnuEdit = nullptr;
@@ -30,25 +18,17 @@ public:
     QAction *mnuExit = nullptr;
     QAction *mnuSearch = nullptr;
     QAction *mnuManagers = nullptr;
-    grid::GridView *grid = nullptr;
 
 protected:
-    // The menu, the (empty) toolbar and the grid (its columns the form's own), in the layout.
+    // The menu over the skeleton's (empty) toolbar and grid; the grid's columns are the form's own.
     OmanRegisterForm(const QString &title, QWidget *parent);
-    void done(int r) override;
 
-    int currentId() const;
     // Deletes the current operator after the access and use checks and the confirmation;
     // the list is read again when he is gone.
     void deleteCurrent(int accessLevel);
     // Opens the current operator's managers; his Id, 0 when there is no current operator.
     int showCurrentManagers();
-    void refreshGuarded();
 
-    virtual void RefreshList() = 0;
-
-    QVBoxLayout *m_layout = nullptr;
-    QToolBar *m_bar = nullptr;
     OperatorStore m_store;
 };
 
@@ -58,9 +38,6 @@ class TfrmRegOManF : public OmanRegisterForm
     Q_OBJECT
 public:
     explicit TfrmRegOManF(int preselectedId = 0, QWidget *parent = nullptr);
-
-    // The chosen operator's Id once confirmed by a double click.
-    int result() const { return m_result; }
 
     // Toolbar.
     QAction *sbExit = nullptr;
@@ -75,16 +52,11 @@ public:
     void RefreshList() override;
 
 private:
-    void relocate(int id);
-
     void sbNewClick();
     void sbEditClick();
     void sbDeleteClick();
     void sbSearchClick();
     void sbManagersClick();
-    void gridRowActivated(int row);
-
-    int m_result = 0;
 };
 
 // Asks for the confirmation and deletes the operator with his managers, refusing

@@ -1,0 +1,72 @@
+#include "register_form.h"
+
+#include "form_pieces.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "util/messages.h"
+
+#include <QToolBar>
+#include <QVBoxLayout>
+
+RegisterForm::RegisterForm(const QString &title, QWidget *parent, const QString &keyField)
+    : QDialog(parent)
+    , m_keyField(keyField)
+{
+    setWindowTitle(title);
+    m_layout = new QVBoxLayout(this);
+    m_bar = new QToolBar(this);
+    m_layout->addWidget(m_bar);
+    grid = new grid::GridView(this);
+    grid->setKeyField(keyField);
+    m_layout->addWidget(grid, 1);
+}
+
+RegisterForm::~RegisterForm()
+{
+    grid->model()->clear();
+}
+
+void RegisterForm::done(int r)
+{
+    grid->model()->clear(); // and with the rows the grid's read transaction
+    QDialog::done(r);
+}
+
+int RegisterForm::currentId() const
+{
+    return grid->currentRow() >= 0 ? grid->currentValue(m_keyField).toInt() : 0;
+}
+
+bool RegisterForm::refreshGuarded()
+{
+    return guarded([this] { RefreshList(); });
+}
+
+void RegisterForm::relocate(int id)
+{
+    if (refreshGuarded() && id > 0)
+        grid->locate(id);
+}
+
+void RegisterForm::locateFound(std::optional<int> id, const QString &notFound)
+{
+    if (!id || *id <= 0)
+        return;
+    if (!grid->locate(*id))
+        ShowWarning(notFound);
+}
+
+void RegisterForm::pick(int id)
+{
+    m_result = id;
+    accept();
+}
+
+void RegisterForm::pickOnActivation()
+{
+    connect(grid, &grid::GridView::rowActivated, this, [this](int row) {
+        const QVariant id = grid->model()->rawValue(row, m_keyField);
+        if (id.isValid() && !id.isNull())
+            pick(id.toInt());
+    });
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+
+class QToolBar;
+class QVBoxLayout;
+
+namespace grid {
+class GridView;
+}
+
+// The skeleton of a register: a toolbar over the shared grid keyed by one column,
+// refresh and relocate by key, a search's find made current, and picker mode (a
+// double click or Enter on a row answers with its key). Each register states only
+// its columns, its statement and its commands; the grid reads in a transaction of
+// its own, ended with its rows when the form closes.
+class RegisterForm : public QDialog
+{
+    Q_OBJECT
+public:
+    ~RegisterForm() override;
+
+    grid::GridView *grid = nullptr;
+
+    // The key of the row the clerk picked; 0 until then.
+    int result() const { return m_result; }
+
+    // Reads the list again.
+    virtual void RefreshList() = 0;
+
+protected:
+    RegisterForm(const QString &title, QWidget *parent, const QString &keyField = QStringLiteral("RID"));
+    void done(int r) override;
+
+    // The key of the current row, 0 when there is none.
+    int currentId() const;
+    bool hasCurrentRow() const { return currentId() > 0; }
+    // Reads the list again (a failure shown); false when it failed.
+    bool refreshGuarded();
+    // Reads the list again and makes the row with that key current: after an edit,
+    // or after a delete, where the row then near it stays current.
+    void relocate(int id);
+    // Makes a search's find current; the warning when the list does not hold it.
+    void locateFound(std::optional<int> id, const QString &notFound);
+    // Picker mode: the row with that key is the answer.
+    void pick(int id);
+    // Connects the grid's double click and Enter to pick().
+    void pickOnActivation();
+
+    QVBoxLayout *m_layout = nullptr;
+    QToolBar *m_bar = nullptr;
+
+private:
+    QString m_keyField;
+    int m_result = 0;
+};

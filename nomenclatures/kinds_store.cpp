@@ -250,7 +250,7 @@ QStringList KindsStore::otherKindNames(int index)
     QStringList out;
     if (index < 1 || index >= int(std::size(kOtherKinds)))
         return out;
-    fb::Query q(tr, QString::fromLatin1(kOtherKinds[index]));
+    fb::Query q(tr, kOtherKinds[index]);
     q.exec();
     while (q.next())
         out << q.str(QStringLiteral("NAME"));

@@ -43,7 +43,7 @@ KindIdentifierForm::KindIdentifierForm(const QString &title, const QString &okCa
     layout->addLayout(OkExitRow(btnOk, btnExit, okCaption, this));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     try {
-        cbKind->load(Datam->db, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
+        cbKind->load(Datam->db, QString::fromUtf8(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }

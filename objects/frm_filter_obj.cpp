@@ -46,11 +46,11 @@ TfrmFilterObjF::TfrmFilterObjF(QWidget *parent) : QDialog(parent)
     layout->addLayout(row);
 
     try {
-        cbNasme->load(Datam->db, QString::fromLatin1(kSettlements), QStringLiteral("RNASMECODE"),
+        cbNasme->load(Datam->db, QString::fromUtf8(kSettlements), QStringLiteral("RNASMECODE"),
                       {QStringLiteral("RNASMENAME"), QStringLiteral("RNASMEALLNAME")});
-        cbStreet->load(Datam->db, QString::fromLatin1(kStreets), QStringLiteral("ID"),
+        cbStreet->load(Datam->db, QString::fromUtf8(kStreets), QStringLiteral("ID"),
                        {QStringLiteral("STREETNAME"), QStringLiteral("PREFIX"), QStringLiteral("STREETALLNAME")});
-        cbVid->load(Datam->db, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
+        cbVid->load(Datam->db, QString::fromUtf8(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }

@@ -77,7 +77,7 @@ void TfrmInfoObjExF::fill(int mobjId)
 {
     fb::ReadScope tr(Datam->db);
     {
-        fb::Query q(tr, QString::fromLatin1(kObject));
+        fb::Query q(tr, kObject);
         q.bind(QStringLiteral("pId"), mobjId);
         if (!q.execFirst() || q.isNull(QStringLiteral("RID"))) {
             add(QStringLiteral("Обект за извършване на дейността"), QStringLiteral("Невъведен"));
@@ -118,7 +118,7 @@ void TfrmInfoObjExF::fill(int mobjId)
     add(kSeparator, kSeparator);
     add(QStringLiteral("ДОКУМЕНТИ В КОИТО ОБЕКТА УЧАСТВА"), kSeparator);
 
-    fb::Query docs(tr, QString::fromLatin1(kDocuments));
+    fb::Query docs(tr, kDocuments);
     docs.bind(QStringLiteral("nMobjId"), mobjId);
     docs.exec();
     bool any = false;
@@ -144,7 +144,7 @@ void TfrmInfoObjExF::fill(int mobjId)
         QString operatorName = QStringLiteral("Не мога да определя лицето");
         QString traderKind;
         if (!docs.isNull(QStringLiteral("ROMANAGERS"))) {
-            fb::Query op(tr, QString::fromLatin1(kOperator));
+            fb::Query op(tr, kOperator);
             op.bind(QStringLiteral("pId"), docs.toInt(QStringLiteral("ROMANAGERS")));
             if (op.execFirst() && !op.isNull(QStringLiteral("RID"))) {
                 operatorName = op.str(QStringLiteral("RONAME"));

@@ -55,7 +55,7 @@ TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
 
     m_record.ownerId = ownerId;
     try {
-        cbKindPerson->load(Datam->db, QString::fromLatin1(kKindsOfPerson), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
+        cbKindPerson->load(Datam->db, QString::fromUtf8(kKindsOfPerson), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
         address->load(Datam->db);
         address->chooseDefaults();
         if (oregId > 0 && m_store.loadOreg(oregId, m_record)) {

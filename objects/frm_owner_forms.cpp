@@ -66,7 +66,7 @@ bool updateStoredOwner(OwnerStore &store, OwnerRecord o, const OwnerRecord &stor
 AddressFields::AddressFields(QFormLayout *form, QWidget *parent, const QString &regionCaption,
                              const QString &addressCaption, int addressLength)
     : SettlementChoice(form, parent, regionCaption, QStringLiteral("Населено място"),
-                       {QString::fromLatin1(kRegions), QString::fromLatin1(kSettlements), QStringLiteral("pObl"),
+                       {QString::fromUtf8(kRegions), QString::fromUtf8(kSettlements), QStringLiteral("pObl"),
                         {QStringLiteral("NASMENAME"), QStringLiteral("NASMEPREFIX"), QStringLiteral("NASMEALLNAME")}})
 {
     edAddr = MaxLengthEdit(addressLength, parent);
@@ -246,9 +246,9 @@ FirmaOwnerForm::FirmaOwnerForm(const QString &title, const QString &addressCapti
     form->addRow(QStringLiteral("Булстат"), edBulstat);
     addAddress(QStringLiteral("Седалище на търговеца -Област"), addressCaption);
     try {
-        cbRvid->load(Datam->db, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),
+        cbRvid->load(Datam->db, QString::fromUtf8(kTraderKinds), QStringLiteral("ID"),
                      {QStringLiteral("NAME"), QStringLiteral("F_INI")});
-        cbCourt->load(Datam->db, QString::fromLatin1(kRegions), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
+        cbCourt->load(Datam->db, QString::fromUtf8(kRegions), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
         address->load(Datam->db);
     } catch (const fb::Error &e) {
         ShowError(e.message());

@@ -40,7 +40,7 @@ QLineEdit *textEdit(int maxLength, bool upper, QWidget *parent)
 
 QString sql(const char *text)
 {
-    return QString::fromLatin1(text);
+    return QString::fromUtf8(text);
 }
 
 } // namespace
@@ -366,7 +366,7 @@ void TfrmSrchObjByMF::showOperator(int row)
     }
     try {
         fb::ReadScope tr(Datam->db);
-        fb::Query q(tr, sql(kOperator));
+        fb::Query q(tr, kOperator);
         q.bind(QStringLiteral("pId"), operatorId.toInt());
         if (q.execFirst()) {
             auto v = [&q](const char *f) { return q.str(QString::fromLatin1(f)).trimmed(); };

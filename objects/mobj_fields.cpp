@@ -120,24 +120,24 @@ void MobjFields::loadLookups(fb::Database &db)
 {
     reloadKinds(db);
     reloadStreets(db);
-    cbNasme->load(db, QString::fromLatin1(kSettlements), QStringLiteral("RNASMECODE"),
+    cbNasme->load(db, QString::fromUtf8(kSettlements), QStringLiteral("RNASMECODE"),
                   {QStringLiteral("RNASMENAME"), QStringLiteral("RNASMEPREFIX"), QStringLiteral("RNASMEALLNAME")});
 }
 
 void MobjFields::reloadKinds(fb::Database &db)
 {
-    cbVid->load(db, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
+    cbVid->load(db, QString::fromUtf8(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
 }
 
 void MobjFields::reloadStreets(fb::Database &db)
 {
-    cbStreet->load(db, QString::fromLatin1(kStreets), QStringLiteral("ID"),
+    cbStreet->load(db, QString::fromUtf8(kStreets), QStringLiteral("ID"),
                    {QStringLiteral("STREETNAME"), QStringLiteral("PREFIX"), QStringLiteral("STREETALLNAME")});
 }
 
 void MobjFields::loadRegion(fb::Database &db, const QString &regionCode)
 {
-    cbRegion->load(db, QString::fromLatin1(kRegion), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")},
+    cbRegion->load(db, QString::fromUtf8(kRegion), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")},
                    {{QStringLiteral("pregioncode"), regionCode}});
 }
 

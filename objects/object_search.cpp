@@ -58,7 +58,7 @@ bool ObjectCriteria::isEmpty() const
 
 SearchStatement ObjectCriteria::statement() const
 {
-    CriteriaBuilder b(QString::fromLatin1(kObjectBase));
+    CriteriaBuilder b(QString::fromUtf8(kObjectBase));
     if (!number.isEmpty()) {
         bool ok = false;
         const qlonglong n = number.trimmed().toLongLong(&ok);
@@ -73,7 +73,7 @@ SearchStatement ObjectCriteria::statement() const
         b.add(QStringLiteral("RADDR_NUM = :pAddrNum"), QStringLiteral("pAddrNum"), addrNum);
     if (!nasmeCode.isEmpty())
         b.add(QStringLiteral("RNASMECODE = :pNasme"), QStringLiteral("pNasme"), nasmeCode);
-    return b.statement(QString::fromLatin1(kByNumber));
+    return b.statement(QString::fromUtf8(kByNumber));
 }
 
 bool OwnerCriteria::isEmpty() const
@@ -84,7 +84,7 @@ bool OwnerCriteria::isEmpty() const
 
 SearchStatement OwnerCriteria::statement() const
 {
-    CriteriaBuilder b(QString::fromLatin1(kOwnerBase));
+    CriteriaBuilder b(QString::fromUtf8(kOwnerBase));
     if (!namePrefix.isEmpty())
         b.add(QStringLiteral("ONAME like :pName escape '\\'"), QStringLiteral("pName"), StartsWithPattern(namePrefix));
     if (kind >= 0)
@@ -105,7 +105,7 @@ bool OperatorCriteria::isEmpty() const
 
 SearchStatement OperatorCriteria::statement() const
 {
-    CriteriaBuilder b(QString::fromLatin1(kOperatorBase));
+    CriteriaBuilder b(QString::fromUtf8(kOperatorBase));
     if (!namePart.isEmpty()) {
         if (ignoreCase)
             b.add(QStringLiteral("upper(ONAME COLLATE PXW_CYRL) like :pName escape '\\'"), QStringLiteral("pName"),
@@ -141,12 +141,12 @@ QString ObjectFilter::description() const
 
 SearchStatement ObjectFilter::statement() const
 {
-    CriteriaBuilder b(QString::fromLatin1(kObjectBase));
+    CriteriaBuilder b(QString::fromUtf8(kObjectBase));
     if (!nasmeCode.isEmpty())
         b.add(QStringLiteral("RNASMECODE = :fNasme"), QStringLiteral("fNasme"), nasmeCode);
     if (isChosen(streetId))
         b.add(QStringLiteral("RADDR_STREATCODE = :fStreet"), QStringLiteral("fStreet"), streetId.toInt());
     if (isChosen(vid))
         b.add(QStringLiteral("RVID = :fVid"), QStringLiteral("fVid"), vid.toInt());
-    return b.statement(QString::fromLatin1(kByNumber));
+    return b.statement(QString::fromUtf8(kByNumber));
 }

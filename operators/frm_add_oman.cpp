@@ -82,7 +82,7 @@ void OmanFormBase::buildForm(const QString &nameCaption, const QString &regionCa
 
 void OmanFormBase::openLists(int kind)
 {
-    cbKind->load(Datam->db, QString::fromLatin1(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
+    cbKind->load(Datam->db, QString::fromUtf8(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
     address->load(Datam->db);
     address->chooseDefaults();
     m_record.kindCust = kind;
@@ -190,9 +190,9 @@ TfrmAddOmanF::TfrmAddOmanF(int id, const std::optional<TFirma> &found, QWidget *
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddOmanF::btnSaveClick);
 
     try {
-        cbRvid->load(Datam->db, QString::fromLatin1(kTraderKinds), QStringLiteral("ID"),
+        cbRvid->load(Datam->db, QString::fromUtf8(kTraderKinds), QStringLiteral("ID"),
                      {QStringLiteral("NAME"), QStringLiteral("F_INI")});
-        cbCourt->load(Datam->db, QString::fromLatin1(kCourts), QStringLiteral("REGIONCODE"),
+        cbCourt->load(Datam->db, QString::fromUtf8(kCourts), QStringLiteral("REGIONCODE"),
                       {QStringLiteral("REGIONNAME")});
         openLists(TraderOperator);
         OperatorRecord stored;

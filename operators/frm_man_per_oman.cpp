@@ -193,7 +193,7 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
 
     m_record.operatorId = omanId;
     try {
-        cbKindPerson->load(Datam->db, QString::fromLatin1(kRoles), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
+        cbKindPerson->load(Datam->db, QString::fromUtf8(kRoles), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
         address->load(Datam->db);
         address->chooseDefaults();
         ManagerRecord stored;

@@ -26,7 +26,7 @@ const char kSettlements[] =
 AddressLists::AddressLists(QFormLayout *form, QWidget *parent, const QString &regionCaption,
                            const QString &nasmeCaption)
     : SettlementChoice(form, parent, regionCaption, nasmeCaption,
-                       {QString::fromLatin1(kRegions), QString::fromLatin1(kSettlements), QStringLiteral("REgionCode"),
+                       {QString::fromUtf8(kRegions), QString::fromUtf8(kSettlements), QStringLiteral("REgionCode"),
                         {QStringLiteral("NASMENAME"), QStringLiteral("NASMEPREFIX")}})
 {
 }

@@ -43,7 +43,7 @@ UserStore::UserStore(fb::Database &db) : m_db(db) {}
 UserStore::LoginResult UserStore::login(const QString &shortName, const QString &password, UserRecord *user)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, QString::fromLatin1(kSelectByLogin));
+    fb::Query q(tr, kSelectByLogin);
     q.bind(QStringLiteral("ps1"), shortName);
     q.exec();
     QList<std::pair<UserRecord, QString>> rows;
@@ -59,7 +59,7 @@ QList<UserRecord> UserStore::users()
 {
     fb::ReadScope tr(m_db);
     QList<UserRecord> list;
-    fb::Query q(tr, QString::fromLatin1(kSelectUsers));
+    fb::Query q(tr, kSelectUsers);
     q.exec();
     while (q.next())
         list.append(readUser(q));
@@ -69,7 +69,7 @@ QList<UserRecord> UserStore::users()
 UserRecord UserStore::user(int code)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, QString::fromLatin1(kSelectUser));
+    fb::Query q(tr, kSelectUser);
     q.bind(QStringLiteral("pCode"), code);
     return q.execFirst() ? readUser(q) : UserRecord();
 }
@@ -78,7 +78,7 @@ QList<AccessLevelRecord> UserStore::accessLevels()
 {
     fb::ReadScope tr(m_db);
     QList<AccessLevelRecord> list;
-    fb::Query q(tr, QString::fromLatin1(kSelectLevels));
+    fb::Query q(tr, kSelectLevels);
     q.exec();
     while (q.next())
         list.append({q.toInt(QStringLiteral("CODE")), q.str(QStringLiteral("NAME")).trimmed()});
@@ -90,10 +90,10 @@ int UserStore::save(const UserRecord &user, const QString &newPassword)
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         int code = user.code;
         if (code == 0) {
-            fb::Query max(tr, QString::fromLatin1(kMaxCode));
+            fb::Query max(tr, kMaxCode);
             max.execFirst();
             code = max.toInt(QStringLiteral("nMax")) + 1;
-            fb::Query ins(tr, QString::fromLatin1(kInsertUser));
+            fb::Query ins(tr, kInsertUser);
             ins.bind(QStringLiteral("code"), code);
             ins.bind(QStringLiteral("NAME"), user.name);
             ins.bind(QStringLiteral("PASSW"), passwordhash::hash(newPassword));
@@ -103,14 +103,14 @@ int UserStore::save(const UserRecord &user, const QString &newPassword)
             ins.exec();
             return code;
         }
-        fb::Query upd(tr, QString::fromLatin1(kUpdateUser));
+        fb::Query upd(tr, kUpdateUser);
         upd.bind(QStringLiteral("Name"), user.name);
         upd.bind(QStringLiteral("AccessLevel"), user.accessLevel);
         upd.bind(QStringLiteral("pShortUName"), user.shortName);
         upd.bind(QStringLiteral("code"), code);
         upd.exec();
         if (!newPassword.isEmpty()) {
-            fb::Query pw(tr, QString::fromLatin1(kUpdatePassword));
+            fb::Query pw(tr, kUpdatePassword);
             pw.bind(QStringLiteral("passw"), passwordhash::hash(newPassword));
             pw.bind(QStringLiteral("code"), code);
             pw.exec();
@@ -122,7 +122,7 @@ int UserStore::save(const UserRecord &user, const QString &newPassword)
 void UserStore::remove(int code)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query del(tr, QString::fromLatin1(kDeleteUser));
+        fb::Query del(tr, kDeleteUser);
         del.bind(QStringLiteral("pCode"), code);
         del.exec();
     });

@@ -57,7 +57,10 @@ public:
     // "Select KEY, ... from TABLE where KEY=:KEY"
     QString selectByKey() const
     {
-        return QStringLiteral("Select %1, %2 from %3 where %1=:%1").arg(m_key, columns(Read).join(QStringLiteral(", ")), m_table);
+        QStringList cols = columns(Read);
+        if (!cols.contains(m_key, Qt::CaseInsensitive))
+            cols.prepend(m_key);
+        return QStringLiteral("Select %1 from %2 where %3=:%3").arg(cols.join(QStringLiteral(", ")), m_table, m_key);
     }
     // "Insert into TABLE(...) values(:...) Returning KEY"; without the Returning
     // when the record brings its own key (a code rather than a generated number).

@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "db/field_table.h"
 #include "support/test_database.h"
 
 #include <QProcess>
@@ -288,6 +289,59 @@ TEST_F(DatabaseLayer, AWriteScopeWaitsForALockABoundedTime)
 {
     EXPECT_TRUE(fb::WriteScope(*s_db).options().wait);
     EXPECT_GT(fb::WriteScope(*s_db).options().lockTimeoutSeconds, 0) << "never for ever";
+}
+
+struct Item
+{
+    int id = 0;
+    QString name;
+};
+
+const fb::FieldTable<Item> &itemFields()
+{
+    using namespace fb;
+    static const FieldTable<Item> table(QStringLiteral("ITEMS"), QStringLiteral("ID"),
+                                        {intField("ID", &Item::id, 0, Read), textField("NAME", &Item::name, false)});
+    return table;
+}
+
+// A record's columns written once give every statement and binding; each text names
+// its columns as bound parameters only.
+TEST_F(DatabaseLayer, FieldTableGivesTheStatementsAndTheBinding)
+{
+    const fb::FieldTable<Item> &t = itemFields();
+    EXPECT_EQ(t.selectByKey(), QStringLiteral("Select ID, NAME from ITEMS where ID=:ID"));
+    EXPECT_EQ(t.insert(), QStringLiteral("Insert into ITEMS(NAME) values(:NAME) Returning ID"));
+    EXPECT_EQ(t.update(), QStringLiteral("Update ITEMS set NAME=:NAME where ID=:ID"));
+    EXPECT_EQ(t.without({QStringLiteral("name")}).columns(fb::Written), QStringList());
+
+    const fb::FieldTable<Item> own(QStringLiteral("ITEMS"), QStringLiteral("ID"),
+                                   {fb::intField("ID", &Item::id, 0, fb::Read | fb::Insert),
+                                    fb::textField("NAME", &Item::name)});
+    EXPECT_EQ(own.insert(), QStringLiteral("Insert into ITEMS(ID,NAME) values(:ID,:NAME)"))
+        << "a record that brings its own key needs no Returning";
+    EXPECT_EQ(own.update(), QStringLiteral("Update ITEMS set NAME=:NAME where ID=:ID")) << "the key is not updated";
+
+    const int id = 7;
+    fb::inWriteScope(*s_db, [&](fb::Transaction &tr) {
+        Query q(tr, own.insert());
+        own.bind(q, Item{id, QStringLiteral("Име с ' кавичка")}, fb::Insert);
+        q.exec();
+    });
+    fb::inWriteScope(*s_db, [&](fb::Transaction &tr) {
+        Query q(tr, t.update());
+        t.bind(q, Item{id, QStringLiteral("Ново")}, fb::Update, id);
+        q.exec();
+        EXPECT_EQ(q.rowsAffected(), 1);
+    });
+    fb::ReadScope tr(*s_db);
+    Query q(tr, t.selectByKey());
+    q.bind(QStringLiteral("ID"), id);
+    ASSERT_TRUE(q.execFirst());
+    Item read;
+    t.read(q, read);
+    EXPECT_EQ(read.id, id);
+    EXPECT_EQ(read.name, QStringLiteral("Ново"));
 }
 
 TEST_F(DatabaseLayer, FailedStatementInsideGuardLeavesNothing)

@@ -270,6 +270,25 @@ TEST_F(Objects, PickingByDoubleClickReturnsTheRowsId)
     EXPECT_EQ(form.QDialog::result(), QDialog::Accepted);
 }
 
+// A form holds no transaction: what it read is read, what it saved is committed,
+// and nothing stays open for another station to wait on while it is shown.
+TEST_F(Objects, OpenFormsHoldNoTransaction)
+{
+    const int id = addObject(QStringLiteral("ОТВОРЕН"));
+    {
+        TfrmGetMobjF list(id);
+        EXPECT_EQ(datam->db.activeTransactionCount(), 0) << "the register, its short list read";
+        TfrmAddMobjF edit(id);
+        EXPECT_EQ(datam->db.activeTransactionCount(), 0) << "the object form";
+        edit.fields->edName->setText(QStringLiteral("ЗАПИСАН"));
+        edit.btnSave->click();
+        EXPECT_EQ(datam->db.activeTransactionCount(), 0) << "after the save";
+        TfrmInfoObjExF info(id);
+        EXPECT_EQ(datam->db.activeTransactionCount(), 0) << "the information window";
+    }
+    EXPECT_EQ(scalar(QStringLiteral("Select Name from Mobj where Id=%1").arg(id)).toString(), QStringLiteral("ЗАПИСАН"));
+}
+
 TEST_F(Objects, PickerReturnsNothingWhenClosed)
 {
     addObject(QStringLiteral("А"));

@@ -24,7 +24,7 @@ public:
     QComboBox *dblReqKind = nullptr;
 
 private:
-    void ReloadList();
+    void ReloadList() override;
     int currentRow() const;
     void btnNewClick() override;
     void btnEditClick() override;

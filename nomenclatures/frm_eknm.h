@@ -24,7 +24,7 @@ public:
     QComboBox *dblObst = nullptr;
     QPushButton *btnImport = nullptr;
 
-    void ReloadList();
+    void ReloadList() override;
 
 private:
     void FormShow();

@@ -22,7 +22,7 @@ public:
     explicit TfrmStreetsF(QWidget *parent = nullptr);
 
 private:
-    void ReloadList();
+    void ReloadList() override;
     void btnNewClick() override;
     void btnEditClick() override;
     void btnDeleteClick() override;

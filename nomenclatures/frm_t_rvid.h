@@ -21,7 +21,7 @@ public:
     explicit TfrmT_RvidF(QWidget *parent = nullptr);
 
 private:
-    void ReloadList();
+    void ReloadList() override;
     int currentId() const;
     void btnNewClick() override;
     void btnEditClick() override;

@@ -31,7 +31,7 @@ public:
     QString chosenName;
 
 private:
-    void ReloadList();
+    void ReloadList() override;
     int currentRow() const;
     void btnNewClick() override;
     void btnEditClick() override;

@@ -5,20 +5,21 @@
 #include "nomenclature_ui.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QToolBar>
 
 NomenclatureListForm::NomenclatureListForm(const QString &title, QWidget *parent)
-    : QDialog(parent)
+    : RegisterForm(title, parent, QString(), GridAt::Later)
 {
-    setWindowTitle(title);
-    m_layout = new QVBoxLayout(this);
 }
 
 QList<QPushButton *> NomenclatureListForm::addToolBar(const QString &editCaption, const QString &deleteCaption,
                                                       bool withSearch, const QStringList &more)
 {
-    auto *bar = new QHBoxLayout;
+    auto *buttons = new QWidget(m_bar);
+    auto *bar = new QHBoxLayout(buttons);
+    bar->setContentsMargins(0, 0, 0, 0);
     btnExit = AddToolButton(bar, QStringLiteral("Изход"));
     btnNew = AddToolButton(bar, QStringLiteral("Нов"));
     btnEdit = AddToolButton(bar, editCaption);
@@ -29,7 +30,7 @@ QList<QPushButton *> NomenclatureListForm::addToolBar(const QString &editCaption
     for (const QString &caption : more)
         own.append(AddToolButton(bar, caption));
     bar->addStretch();
-    m_layout->addLayout(bar);
+    m_bar->addWidget(buttons);
 
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnNew, &QPushButton::clicked, this, [this] { btnNewClick(); });
@@ -43,7 +44,9 @@ QList<QPushButton *> NomenclatureListForm::addToolBar(const QString &editCaption
 void NomenclatureListForm::addGrid(ListModel *listModel)
 {
     model = listModel;
-    gridView = MakeGrid(model, this);
-    table = gridView->table();
-    m_layout->addWidget(gridView);
+    RegisterForm::addGrid(model);
+    for (int i = 0; i < model->columns().size(); ++i)
+        grid->table()->setColumnWidth(i, model->columns()[i].width);
+    grid->table()->horizontalHeader()->setStretchLastSection(true);
+    table = grid->table();
 }

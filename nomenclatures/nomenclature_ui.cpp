@@ -1,8 +1,7 @@
 #include "nomenclature_ui.h"
 
-#include "ui/form_pieces.h"
-
 #include "db/database.h"
+#include "ui/form_pieces.h"
 #include "ui/interaction.h"
 
 #include <QApplication>
@@ -12,9 +11,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
-
-#include "grid/grid_table.h"
-#include "grid/grid_view.h"
 
 FilteredLineEdit::FilteredLineEdit(QString rejected, QWidget *parent)
     : QLineEdit(parent)
@@ -59,15 +55,6 @@ QPushButton *AddToolButton(QBoxLayout *bar, const QString &caption)
     b->setAutoDefault(false);
     bar->addWidget(b);
     return b;
-}
-
-grid::GridView *MakeGrid(ListModel *model, QWidget *parent)
-{
-    auto *view = new grid::GridView(parent, model);
-    for (int i = 0; i < model->columns().size(); ++i)
-        view->table()->setColumnWidth(i, model->columns()[i].width);
-    view->table()->horizontalHeader()->setStretchLastSection(true);
-    return view;
 }
 
 int CurrentRow(QTableView *grid)

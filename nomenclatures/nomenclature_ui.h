@@ -12,9 +12,6 @@ class QBoxLayout;
 class QDialog;
 class QPushButton;
 class QTableView;
-namespace grid {
-class GridView;
-}
 class QWidget;
 
 // A line edit that drops the characters named, typed or pasted alike. Editing keys
@@ -41,9 +38,6 @@ QString AskText(const QString &title, const QString &prompt, const QString &text
 
 // A captioned button of a register's toolbar.
 QPushButton *AddToolButton(QBoxLayout *bar, const QString &caption);
-// The register grid over a list: sorting by its titles, copying and export.
-// The table inside it is what the form moves the current row in.
-grid::GridView *MakeGrid(ListModel *model, QWidget *parent);
 // The model row of the grid's current row, -1 when none.
 int CurrentRow(QTableView *grid);
 // Makes the row current (and visible); nothing when it is -1.

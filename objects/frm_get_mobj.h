@@ -17,6 +17,8 @@ class TfrmGetMobjF : public RegisterForm
 public:
     explicit TfrmGetMobjF(int preselectedId = 0, QWidget *parent = nullptr);
 
+    // The picked object's Id (QDialog::result() is the dialog's code).
+    int result() const { return pickedId(); }
     const ObjectFilter &filter() const { return m_filter; }
 
     QAction *sbExit = nullptr;

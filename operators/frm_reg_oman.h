@@ -39,6 +39,9 @@ class TfrmRegOManF : public OmanRegisterForm
 public:
     explicit TfrmRegOManF(int preselectedId = 0, QWidget *parent = nullptr);
 
+    // The picked operator's Id (QDialog::result() is the dialog's code).
+    int result() const { return pickedId(); }
+
     // Toolbar.
     QAction *sbExit = nullptr;
     QAction *sbNew = nullptr;

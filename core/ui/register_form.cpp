@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-RegisterForm::RegisterForm(const QString &title, QWidget *parent, const QString &keyField)
+RegisterForm::RegisterForm(const QString &title, QWidget *parent, const QString &keyField, GridAt gridAt)
     : QDialog(parent)
     , m_keyField(keyField)
 {
@@ -16,19 +16,28 @@ RegisterForm::RegisterForm(const QString &title, QWidget *parent, const QString 
     m_layout = new QVBoxLayout(this);
     m_bar = new QToolBar(this);
     m_layout->addWidget(m_bar);
-    grid = new grid::GridView(this);
-    grid->setKeyField(keyField);
+    if (gridAt == GridAt::Construction)
+        addGrid();
+}
+
+void RegisterForm::addGrid(grid::GridModel *model)
+{
+    grid = new grid::GridView(this, model);
+    if (!m_keyField.isEmpty())
+        grid->setKeyField(m_keyField);
     m_layout->addWidget(grid, 1);
 }
 
 RegisterForm::~RegisterForm()
 {
-    grid->model()->clear();
+    if (grid)
+        grid->model()->clear();
 }
 
 void RegisterForm::done(int r)
 {
-    grid->model()->clear(); // and with the rows the grid's read transaction
+    if (grid)
+        grid->model()->clear(); // and with the rows the grid's read transaction
     QDialog::done(r);
 }
 

@@ -9,6 +9,7 @@ class QToolBar;
 class QVBoxLayout;
 
 namespace grid {
+class GridModel;
 class GridView;
 }
 
@@ -26,14 +27,21 @@ public:
     grid::GridView *grid = nullptr;
 
     // The key of the row the clerk picked; 0 until then.
-    int result() const { return m_result; }
+    int pickedId() const { return m_result; }
 
     // Reads the list again.
     virtual void RefreshList() = 0;
 
 protected:
-    RegisterForm(const QString &title, QWidget *parent, const QString &keyField = QStringLiteral("RID"));
+    // When the grid is made: at once, below the toolbar, or by addGrid() once the form
+    // has put its own choices below the toolbar.
+    enum class GridAt { Construction, Later };
+    RegisterForm(const QString &title, QWidget *parent, const QString &keyField = QStringLiteral("RID"),
+                 GridAt gridAt = GridAt::Construction);
     void done(int r) override;
+
+    // The grid over the model given (one of its own when none), below what the form has added so far.
+    void addGrid(grid::GridModel *model = nullptr);
 
     // The key of the current row, 0 when there is none.
     int currentId() const;

@@ -209,7 +209,8 @@ bool ObjectStore::link(int docId, int mobjId, DocObjLink &out)
 
 int ObjectStore::insertWithLink(const MobjRecord &m, const DocObjLink &link)
 {
-    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+    // Read committed, no wait: a document's objects are written as its insert transaction always wrote them.
+    return fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
         const int id = insertIn(tr, m, false);
         fb::Query q(tr, kInsertLink);
         q.bind(QStringLiteral("DocId"), link.docId);
@@ -223,7 +224,7 @@ int ObjectStore::insertWithLink(const MobjRecord &m, const DocObjLink &link)
 
 void ObjectStore::updateWithLink(const MobjRecord &m, const DocObjLink &link)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+    fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
         updateIn(tr, m, false);
         fb::Query q(tr, kUpdateLink);
         q.bind(QStringLiteral("FromDate"), dateOrNull(link.fromDate));

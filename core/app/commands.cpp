@@ -11,10 +11,10 @@ const QString kHelp = QStringLiteral("Помощ");
 
 } // namespace
 
-const QList<CommandSpec> &CommandTable()
+const QList<CommandEntry> &CommandTable()
 {
     // The toolbar hint of "operators" keeps the doubled letter the clerks know.
-    static const QList<CommandSpec> table = {
+    static const QList<CommandEntry> table = {
         {Command::NewRequest, QStringLiteral("newRequest"), {kApplications}, QStringLiteral("Нови заявления и молби"),
          QStringLiteral("Ново заявление или молба"), 1, {}},
         {Command::EditRequest, QStringLiteral("editRequest"), {kApplications}, QStringLiteral("Редакция на входящ документ"),

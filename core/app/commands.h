@@ -47,7 +47,7 @@ enum class Command {
 // One command: where it sits in the menu, its caption, the level it requires (0: every
 // logged-in user) and its shortcut. The main window builds its menu from this table and
 // its test reads the same table.
-struct CommandSpec
+struct CommandEntry
 {
     Command command;
     QString id;          // stable name, for the toolbar's layout and for messages
@@ -59,4 +59,4 @@ struct CommandSpec
 };
 
 // Every command, in menu order.
-const QList<CommandSpec> &CommandTable();
+const QList<CommandEntry> &CommandTable();

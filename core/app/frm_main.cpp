@@ -71,8 +71,8 @@ void TfrmMainF::buildCommands()
             Datam->ConnectDatabase();
     };
 
-    for (const CommandSpec &spec : CommandTable())
-        m_commands.append(MainCommand{spec, nullptr});
+    for (const CommandEntry &entry : CommandTable())
+        m_commands.append(MainCommand{entry, nullptr});
     commandOf(Command::Exit).action = [this] { close(); };
     commandOf(Command::DbAccess).action = editConnection;
     commandOf(Command::TemplateFiles).action = openHelpFiles;

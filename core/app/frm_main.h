@@ -17,7 +17,7 @@ class TGetRecordCount_Thread;
 // One command of the main menu as the window has it: its row of the command
 // table and what it opens. A command whose form is not part of the program yet
 // has no action and stays visible but disabled.
-struct MainCommand : CommandSpec
+struct MainCommand : CommandEntry
 {
     std::function<void()> action;
 };

@@ -59,13 +59,13 @@ TEST_F(MainWindow, EveryCommandOfTheMenuIsThereWithItsLevel)
 {
     ASSERT_EQ(CommandTable().size(), kExpectedLevels.size());
     ASSERT_EQ(window->commands().size(), CommandTable().size());
-    for (const CommandSpec &spec : CommandTable()) {
-        ASSERT_TRUE(kExpectedLevels.contains(spec.id)) << spec.id.toStdString();
-        EXPECT_EQ(spec.level, kExpectedLevels.value(spec.id)) << spec.id.toStdString();
-        QAction *action = window->actionFor(spec.command);
-        ASSERT_NE(action, nullptr) << spec.id.toStdString();
-        EXPECT_EQ(action->text(), spec.caption);
-        EXPECT_EQ(action->shortcut(), QKeySequence(spec.shortcut)) << spec.id.toStdString();
+    for (const CommandEntry &entry : CommandTable()) {
+        ASSERT_TRUE(kExpectedLevels.contains(entry.id)) << entry.id.toStdString();
+        EXPECT_EQ(entry.level, kExpectedLevels.value(entry.id)) << entry.id.toStdString();
+        QAction *action = window->actionFor(entry.command);
+        ASSERT_NE(action, nullptr) << entry.id.toStdString();
+        EXPECT_EQ(action->text(), entry.caption);
+        EXPECT_EQ(action->shortcut(), QKeySequence(entry.shortcut)) << entry.id.toStdString();
     }
     for (const MainCommand &c : window->commands())
         EXPECT_EQ(c.level, kExpectedLevels.value(c.id)) << c.id.toStdString();

@@ -7,8 +7,6 @@
 #include <QPair>
 #include <QVariantHash>
 
-#include <memory>
-
 class QAction;
 class QLabel;
 class QPushButton;
@@ -34,7 +32,7 @@ public:
 protected:
     OwnerListForm(const QString &title, const QString &caption, QWidget *parent);
     void done(int r) override;
-    // Reads the list again from the statement, in a fresh read transaction.
+    // Reads the list again from the statement (in a new read transaction of the grid's).
     void reopen(const char *sql, const QVariantHash &parameters);
     // The details of a row, a line each: a caption and the field's value, or a caption alone
     // where the field is null.

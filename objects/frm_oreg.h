@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-#include <memory>
-
 class AddressFields;
 class QComboBox;
 class QLineEdit;

@@ -6,8 +6,6 @@
 
 #include <QDialog>
 
-#include <memory>
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,7 +32,7 @@ public:
 };
 
 // What the person and trader forms of an owner share: the caption, the name, the address,
-// the OK and exit buttons, and the read transaction and store they load and save through.
+// the OK and exit buttons, and the store they load and save through.
 class OwnerFormBase : public QDialog
 {
     Q_OBJECT

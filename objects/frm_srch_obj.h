@@ -4,16 +4,11 @@
 
 #include <QDialog>
 
-#include <memory>
-
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace fb {
-class Transaction;
-}
 namespace grid {
 class GridView;
 }

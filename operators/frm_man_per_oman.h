@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QHash>
 
-#include <memory>
-
 class QAction;
 class QComboBox;
 class QLabel;

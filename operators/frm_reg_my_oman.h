@@ -7,8 +7,6 @@
 #include <QDialog>
 #include <QHash>
 
-#include <memory>
-
 class QAction;
 class QLabel;
 

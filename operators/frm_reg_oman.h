@@ -51,7 +51,7 @@ public:
     QAction *sbManagers = nullptr;
     QAction *sbInfo = nullptr;
 
-    // Reads the list again in a fresh read transaction, keeping its order.
+    // Reads the list again (in a new read transaction of the grid's), keeping its order.
     void RefreshList() override;
 
 private:

@@ -4,14 +4,9 @@
 
 #include <QDialog>
 
-#include <memory>
-
 class QLineEdit;
 class QPushButton;
 
-namespace fb {
-class Transaction;
-}
 namespace grid {
 class GridView;
 }

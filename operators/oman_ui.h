@@ -17,9 +17,6 @@ class QMenuBar;
 class QLineEdit;
 class QWidget;
 
-namespace fb {
-class Transaction;
-}
 namespace grid {
 class GridView;
 }

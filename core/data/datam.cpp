@@ -1,6 +1,7 @@
 #include "datam.h"
 
 #include "app/app_paths.h"
+#include "data/connection_checks.h"
 #include "data/frm_dbreg.h"
 #include "util/messages.h"
 
@@ -141,6 +142,7 @@ bool TDatam::ConnectDatabase()
         ShowPlainMessage(QStringLiteral("Моля стартирайте програмата отново"));
     }
     if (connected) {
+        connectionchecks::ensureForcedWrites(db);
         ReadProps();
         ReadCfgDefaults();
     }

@@ -138,7 +138,8 @@ Database::~Database()
         t->detachFromDatabase();
 }
 
-void Database::attach(const ConnectionParams &params, bool create, int pageSize)
+void Database::attach(const ConnectionParams &params, bool create, int pageSize,
+                      const QList<QPair<char, char>> &options)
 {
     if (isOpen())
         close();
@@ -152,6 +153,11 @@ void Database::attach(const ConnectionParams &params, bool create, int pageSize)
     if (!params.role.isEmpty())
         appendDpbString(dpb, isc_dpb_sql_role_name, win1251::encode(params.role));
     appendDpbInt(dpb, isc_dpb_sql_dialect, kDialect);
+    for (const auto &[tag, value] : options) {
+        dpb.append(tag);
+        dpb.append(char(1));
+        dpb.append(value);
+    }
     if (create) {
         appendDpbInt(dpb, isc_dpb_page_size, quint32(pageSize));
         appendDpbString(dpb, isc_dpb_set_db_charset, kCharset);
@@ -173,6 +179,11 @@ void Database::attach(const ConnectionParams &params, bool create, int pageSize)
 void Database::open(const ConnectionParams &params)
 {
     attach(params, false, 0);
+}
+
+void Database::openWith(const ConnectionParams &params, const QList<QPair<char, char>> &options)
+{
+    attach(params, false, 0, options);
 }
 
 void Database::create(const ConnectionParams &params, int pageSize)

@@ -42,6 +42,8 @@ public:
     Database &operator=(const Database &) = delete;
 
     void open(const ConnectionParams &params);
+    // Opens with further one-byte attachment options (isc_dpb_* tag, value).
+    void openWith(const ConnectionParams &params, const QList<QPair<char, char>> &options);
     void close();
     bool isOpen() const { return m_handle != 0; }
     const ConnectionParams &params() const { return m_params; }
@@ -66,7 +68,8 @@ private:
     void unregisterQuery(Query *q) { m_queries.remove(q); }
     void registerTransaction(Transaction *t) { m_transactions.insert(t); }
     void unregisterTransaction(Transaction *t) { m_transactions.remove(t); }
-    void attach(const ConnectionParams &params, bool create, int pageSize);
+    void attach(const ConnectionParams &params, bool create, int pageSize,
+                const QList<QPair<char, char>> &options = {});
 
     isc_db_handle m_handle = 0;
     ConnectionParams m_params;

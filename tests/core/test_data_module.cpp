@@ -1,6 +1,7 @@
 #include "data/connection_settings.h"
 #include "data/datam.h"
 #include "data/frm_dbreg.h"
+#include "db/forced_writes.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
@@ -228,6 +229,22 @@ TEST_F(DataModule, AFailedConnectionAsksForSettingsAndEnds)
                                                   "Моля проверете въведените от Вас данни за достъп до базата данни"));
     EXPECT_EQ(ui.messages[1].text, QStringLiteral("Моля стартирайте програмата отново"));
     EXPECT_EQ(store->read().DBPath, datam->Settings.DBPath) << "what was entered is kept for the next start";
+}
+
+// A load killed half way leaves forced writes off in the file; connecting puts them back.
+TEST_F(DataModule, ForcedWritesFoundOffAreSwitchedOnAtConnection)
+{
+    const fb::ConnectionParams params = datam->connectionParams();
+    datam->db.close();
+    fb::setForcedWrites(params, false);
+    {
+        fb::Database check;
+        check.open(params);
+        ASSERT_FALSE(fb::forcedWritesOn(check));
+    }
+    ASSERT_TRUE(datam->ConnectDatabase());
+    EXPECT_TRUE(fb::forcedWritesOn(datam->db));
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 TEST_F(DataModule, CountersNeverRepeat)

@@ -12,10 +12,12 @@ namespace {
 
 // [0] is written by the handler, [1] read by the event loop.
 int s_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t s_requested = 0;
 
 void onSignal(int signalNumber)
 {
-    // Only what is safe in a signal handler: one byte into the socket.
+    // Only what is safe in a signal handler: a flag and one byte into the socket.
+    s_requested = signalNumber;
     const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[0], &byte, 1);
 }
@@ -46,6 +48,11 @@ TerminationSignals *TerminationSignals::install()
     for (const int signalNumber : kSignals)
         ::sigaction(signalNumber, &action, nullptr);
     return instance;
+}
+
+int TerminationSignals::requestedSignal()
+{
+    return int(s_requested);
 }
 
 void TerminationSignals::readSignal()

@@ -21,6 +21,10 @@ public:
     // them); the one instance lives as long as the application.
     static TerminationSignals *install();
 
+    // The last signal received, 0 before any: for work that runs outside the
+    // event loop and asks between its steps.
+    static int requestedSignal();
+
 signals:
     void requested(int signalNumber);
 

@@ -1,7 +1,10 @@
 #include "termination_signals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
@@ -53,6 +56,32 @@ TerminationSignals *TerminationSignals::install()
 int TerminationSignals::requestedSignal()
 {
     return int(s_requested);
+}
+
+void TerminationSignals::closeModalWindowsOnRequest()
+{
+    TerminationSignals *instance = install();
+    connect(instance, &TerminationSignals::requested, instance, &TerminationSignals::closeModalWindows,
+            Qt::UniqueConnection);
+}
+
+void TerminationSignals::closeModalWindows()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+bool TerminationSignals::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        // Queued: the dialog's own loop must be running for the rejection to end it.
+        if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TerminationSignals::readSignal()

@@ -1,7 +1,10 @@
 #include "db/database.h"
 #include "support/test_database.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -334,6 +337,33 @@ TEST_F(DatabaseLayer, TwoProcessesOpenOneEmbeddedFile)
     Query q(tr, QStringLiteral("select WHO from PROBE"));
     ASSERT_TRUE(q.execFirst());
     EXPECT_EQ(q.str(QStringLiteral("WHO")), QStringLiteral("other"));
+}
+
+// The system's lock folder may be closed to the user (the server package makes it
+// 0770 for its group); the program's own root brings a lock folder of its own.
+TEST(EmbeddedEngine, LocksInAFolderOfItsOwnRoot)
+{
+    auto created = testdb::createEmpty(QStringLiteral("own-lock"));
+    created->executeImmediate(QStringLiteral("create table PROBE (WHO varchar(20))"));
+    const QString path = created->params().database;
+    created->close();
+
+    QTemporaryDir cache;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("FIREBIRD"));
+    env.remove(QStringLiteral("FIREBIRD_LOCK"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(KOVENTA_ATTACH_PROBE), {path, QStringLiteral("own lock")});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+
+    const QFileInfo lock(cache.path() + QStringLiteral("/koventa/firebird/lock"));
+    ASSERT_TRUE(lock.isDir());
+    EXPECT_EQ(lock.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions()) << "the lock folder is the user's alone";
+    EXPECT_FALSE(QDir(lock.filePath()).isEmpty()) << "the engine did not lock there";
 }
 
 TEST(ServerPath, CreatesAndUsesADatabaseOverLoopback)

@@ -71,10 +71,26 @@ XSQLDA *allocSqlda(int count)
 
 void appendDpbString(QByteArray &dpb, char tag, const QByteArray &value)
 {
+    // A value cut to fit would be another password or name than the one given.
+    if (value.size() > 255)
+        throw Error(QStringLiteral("Потребителското име, паролата или ролята за достъп до базата данни са по-дълги "
+                                   "от допустимите 255 знака"),
+                    0, Error::Kind::Usage);
     dpb.append(tag);
-    dpb.append(char(qMin<qsizetype>(value.size(), 255)));
-    dpb.append(value.left(255));
+    dpb.append(char(value.size()));
+    dpb.append(value);
 }
+
+// "host:path" or "host/port:path"; "C:\\..." is a drive letter, not a host.
+bool namesAServer(const QString &database)
+{
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    return colon > 1 || (colon == 1 && !database.at(0).isLetter());
+}
+
+// Asked of the client for every attachment to a server: the password proved with
+// Srp, never sent in the legacy form, and the traffic encrypted, or no connection.
+constexpr char kServerClientConfig[] = "WireCrypt = Required\nAuthClient = Srp";
 
 void appendDpbInt(QByteArray &dpb, char tag, quint32 value)
 {
@@ -152,6 +168,8 @@ void Database::attach(const ConnectionParams &params, bool create, int pageSize,
     appendDpbString(dpb, isc_dpb_lc_ctype, kCharset);
     if (!params.role.isEmpty())
         appendDpbString(dpb, isc_dpb_sql_role_name, win1251::encode(params.role));
+    if (namesAServer(params.database))
+        appendDpbString(dpb, isc_dpb_config, QByteArray(kServerClientConfig));
     appendDpbInt(dpb, isc_dpb_sql_dialect, kDialect);
     for (const auto &[tag, value] : options) {
         dpb.append(tag);

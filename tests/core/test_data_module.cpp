@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -80,6 +83,25 @@ TEST(ConnectionSettingsStore, RoundTripKeepsThePasswordOutOfTheSettingsFile)
     EXPECT_FALSE(ini.readAll().contains(s.dbupassw.toUtf8()));
     EXPECT_EQ(QFile(store.passwordFile()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
+}
+
+// The folder and its files are the user's alone even under a permissive umask.
+TEST(ConnectionSettingsStore, FolderAndFilesAreTheOwnersAloneWhateverTheUmask)
+{
+    QTemporaryDir parent;
+    const mode_t saved = ::umask(0);
+    const QString dirPath = parent.path() + QStringLiteral("/Koventa");
+    ConnectionSettingsStore store(dirPath);
+    ConnectionSettings s;
+    s.DBPath = QStringLiteral("/srv/reg.fdb");
+    s.dbupassw = QStringLiteral("тайна");
+    store.write(s);
+    store.write(s); // again over files that exist
+    ::umask(saved);
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther;
+    for (const QString &path : {dirPath, store.settingsFile(), store.passwordFile()})
+        EXPECT_EQ(QFileInfo(path).permissions() & others, QFile::Permissions()) << path.toStdString();
 }
 
 TEST(ConnectionSettingsStore, AKindThatIsNotANumberReadsAsItsDefault)

@@ -212,6 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"no level", "Иван", "ivan", -1, "a", "a", "Избери право на достъп"},
         EditorCase{"no password", "Иван", "ivan", 0, "", "", "Въведи парола за лицето"},
         EditorCase{"passwords differ", "Иван", "ivan", 0, "a", "b", "Паролите не съвпадат!"},
+        EditorCase{"password longer than allowed is refused, not cut", "Иван", "ivan", 0, "123456789012345678901",
+                   "123456789012345678901", "Паролата може да бъде най-много 20 знака"},
+        EditorCase{"password of the longest length", "Иван", "ivan", 0, "12345678901234567890",
+                   "12345678901234567890", nullptr},
         EditorCase{"all good", "Иван", "ivan", 1, "тайна", "тайна", nullptr}),
     [](const auto &info) { return std::to_string(info.index); });
 

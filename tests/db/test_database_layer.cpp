@@ -388,6 +388,14 @@ TEST(ServerPath, CreatesAndUsesADatabaseOverLoopback)
     EXPECT_EQ(q.toInt(QStringLiteral("D")), 1);
     tr.commit();
 
+    // The client asks for Srp and an encrypted wire with every server.
+    Query security(tr, QStringLiteral("select rdb$get_context('SYSTEM', 'WIRE_ENCRYPTED') E, A.MON$AUTH_METHOD M "
+                                      "from MON$ATTACHMENTS A where A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    ASSERT_TRUE(security.execFirst());
+    EXPECT_EQ(security.str(QStringLiteral("E")).trimmed(), QStringLiteral("TRUE"));
+    EXPECT_EQ(security.str(QStringLiteral("M")).trimmed(), QStringLiteral("Srp"));
+    tr.commit();
+
     fb::ConnectionParams wrong = params;
     wrong.password = QStringLiteral("not-the-password");
     fb::Database other;
@@ -398,6 +406,23 @@ TEST(ServerPath, CreatesAndUsesADatabaseOverLoopback)
 } // namespace
 
 namespace {
+
+TEST(Attachment, AValueTooLongForTheAttachmentIsRefusedNotCut)
+{
+    auto db = testdb::createEmpty(QStringLiteral("long-password"));
+    fb::ConnectionParams params = db->params();
+    db->close();
+    params.password = QString(256, QLatin1Char('x'));
+    fb::Database other;
+    try {
+        other.open(params);
+        ADD_FAILURE() << "attached with a password cut to 255 characters";
+    } catch (const fb::Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("255"))) << e.what();
+    }
+    params.password = QString(255, QLatin1Char('x'));
+    EXPECT_NO_THROW(other.open(params));
+}
 
 TEST(StatementLifetime, AStatementMayOutliveItsTransactionAndConnection)
 {

@@ -135,9 +135,8 @@ bool TDatam::ConnectDatabase()
     try {
         db.open(connectionParams());
         connected = true;
-    } catch (const fb::Error &) {
-        ShowPlainMessage(QStringLiteral("Некоректни параметри за достъп до базата данни!\n"
-                                    "Моля проверете въведените от Вас данни за достъп до базата данни"));
+    } catch (const fb::Error &e) {
+        ShowPlainMessage(connectionchecks::attachFailureText(e));
         EditConnectionSettings();
         ShowPlainMessage(QStringLiteral("Моля стартирайте програмата отново"));
     }

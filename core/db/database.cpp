@@ -753,6 +753,13 @@ void Query::setInputValue(int position, const QVariant &value)
         if (bytes.size() > 32765)
             throw Error(QStringLiteral("Текстът е твърде дълъг за полето"), 0, Error::Kind::Usage);
         const bool keepCharset = origBase == SQL_TEXT || origBase == SQL_VARYING;
+        // Said here, with the field and its limit, rather than as the engine's "string right truncation".
+        if (keepCharset && bytes.size() > orig.len)
+            throw Error(QStringLiteral("Полето %1 допуска най-много %2 знака, а въведените са %3")
+                            .arg(parameterNameAt(position))
+                            .arg(orig.len)
+                            .arg(bytes.size()),
+                        0, Error::Kind::TooLong);
         setRaw(SQL_TEXT, bytes.constData(), size_t(bytes.size()), short(bytes.size()), 0,
                keepCharset ? orig.subtype : charset);
     };
@@ -826,6 +833,15 @@ void Query::setInputValue(int position, const QVariant &value)
     }
 }
 
+QString Query::parameterNameAt(int position) const
+{
+    for (auto it = m_paramPositions.cbegin(); it != m_paramPositions.cend(); ++it) {
+        if (it.value().contains(position))
+            return it.key();
+    }
+    return QString::number(position + 1);
+}
+
 Query &Query::exec()
 {
     ensurePrepared();
@@ -834,13 +850,21 @@ Query &Query::exec()
     m_haveRow = false;
     m_rowsAffected = 0;
 
-    for (int i = 0; i < m_positionalCount; ++i)
-        setInputValue(i, m_inputSet.value(i) ? m_inputValues.value(i) : QVariant());
+    const bool isSelect = m_statementType == isc_info_sql_stmt_select
+                          || m_statementType == isc_info_sql_stmt_select_for_upd;
+    try {
+        for (int i = 0; i < m_positionalCount; ++i)
+            setInputValue(i, m_inputSet.value(i) ? m_inputValues.value(i) : QVariant());
+    } catch (const Error &e) {
+        // Text the database cannot hold (a character outside WIN1251, more than the column
+        // takes) equals nothing stored in it: a search for it finds nothing instead of failing.
+        if (isSelect && (e.kind() == Error::Kind::Encoding || e.kind() == Error::Kind::TooLong))
+            return *this;
+        throw;
+    }
     XSQLDA *in = m_positionalCount > 0 ? m_in->da : nullptr;
 
     StatusVector status;
-    const bool isSelect = m_statementType == isc_info_sql_stmt_select
-                          || m_statementType == isc_info_sql_stmt_select_for_upd;
     if (isSelect) {
         isc_dsql_execute(&status, tr().handle(), &m_stmt, kDialect, in);
         status.check("open");

@@ -254,6 +254,7 @@ private:
     void freeStatement();
     void describe();
     void setInputValue(int position, const QVariant &value);
+    QString parameterNameAt(int position) const;
     void readRow();
     QVariant columnValue(int i);
     void closeCursor();

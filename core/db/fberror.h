@@ -12,7 +12,8 @@ namespace fb {
 class Error : public std::runtime_error
 {
 public:
-    enum class Kind { Database, LockConflict, Encoding, Usage };
+    // TooLong: a text longer than its column or parameter allows.
+    enum class Kind { Database, LockConflict, Encoding, Usage, TooLong };
 
     Error(const QString &message, long gdsCode, Kind kind = Kind::Database, int sqlCode = 0);
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -251,6 +252,66 @@ TEST_F(DataModule, AFailedConnectionAsksForSettingsAndEnds)
                                                   "Моля проверете въведените от Вас данни за достъп до базата данни"));
     EXPECT_EQ(ui.messages[1].text, QStringLiteral("Моля стартирайте програмата отново"));
     EXPECT_EQ(store->read().DBPath, datam->Settings.DBPath) << "what was entered is kept for the next start";
+}
+
+// Each failed connection says its real cause, not always "wrong parameters".
+TEST_F(DataModule, AFailedConnectionNamesItsCause)
+{
+    const testdb::Server server = testdb::testServer();
+    if (!server.available)
+        GTEST_SKIP() << "no test server (run through ctest)";
+    const QString dbPath = server.dataDir + QStringLiteral("/causes.fdb");
+    {
+        fb::Database made;
+        fb::ConnectionParams params;
+        params.database = server.address + QLatin1Char(':') + dbPath;
+        params.password = server.password;
+        made.create(params);
+    }
+    struct Case
+    {
+        const char *what;
+        QString server, password, starts;
+    } cases[] = {
+        {"a wrong password", server.address, QStringLiteral("not-the-password"),
+         QStringLiteral("Невалидно потребителско име или парола")},
+        {"the server is down", QStringLiteral("127.0.0.1/1"), server.password,
+         QStringLiteral("Сървърът на базата данни не отговаря")},
+    };
+    for (const Case &c : cases) {
+        ui.messages.clear();
+        datam->Settings.KindServer = 1;
+        datam->Settings.KindProtocol = 0;
+        datam->Settings.SrvName = c.server;
+        datam->Settings.DBPath = dbPath;
+        datam->Settings.dbupassw = c.password;
+        EXPECT_FALSE(datam->ConnectDatabase()) << c.what;
+        ASSERT_FALSE(ui.messages.isEmpty()) << c.what;
+        EXPECT_TRUE(ui.messages[0].text.startsWith(c.starts)) << c.what << ": " << ui.messages[0].text.toStdString();
+    }
+}
+
+// A file that a server or a tool in the engine's exclusive mode has open cannot be
+// opened beside it; the clerk is told so.
+TEST_F(DataModule, AFileHeldByAnotherEngineIsNamedAsTheCause)
+{
+    const QString path = datam->Settings.DBPath;
+    datam->db.close();
+    QProcess isql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("FIREBIRD")); // the system's configuration: one process per file
+    env.remove(QStringLiteral("FIREBIRD_LOCK"));
+    isql.setProcessEnvironment(env);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
+    ASSERT_TRUE(isql.waitForStarted());
+    isql.write("select 'held' from rdb$database;\n");
+    ASSERT_TRUE(isql.waitForReadyRead(30000));
+    EXPECT_FALSE(datam->ConnectDatabase());
+    ASSERT_FALSE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Файлът на базата данни е отворен от друга програма")))
+        << ui.messages[0].text.toStdString();
+    isql.closeWriteChannel();
+    isql.waitForFinished(30000);
 }
 
 // A load killed half way leaves forced writes off in the file; connecting puts them back.

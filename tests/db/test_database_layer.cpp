@@ -83,6 +83,43 @@ TEST_F(DatabaseLayer, CyrillicTextRoundTripsAndNullStaysApartFromEmpty)
     EXPECT_FALSE(q.next());
 }
 
+// Longer than the column: the message names the field and its limit, and nothing is written.
+TEST_F(DatabaseLayer, TextLongerThanItsColumnIsRefusedWithFieldAndLimit)
+{
+    Transaction tr(*s_db);
+    Query ins(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (1, :name)"));
+    ins.bind(QStringLiteral("name"), QString(41, QChar(0x0416)));
+    try {
+        ins.exec();
+        FAIL() << "accepted 41 characters into a column of 40";
+    } catch (const fb::Error &e) {
+        EXPECT_EQ(e.kind(), fb::Error::Kind::TooLong);
+        EXPECT_EQ(e.message(), QStringLiteral("Полето NAME допуска най-много 40 знака, а въведените са 41"));
+    }
+    tr.rollback();
+    EXPECT_EQ(countItems(), 0);
+    ins.bind(QStringLiteral("name"), QString(40, QChar(0x0416)));
+    EXPECT_NO_THROW(ins.exec());
+    tr.commit();
+}
+
+// A search for text the database cannot hold (outside WIN1251, longer than the column)
+// finds nothing; it does not fail.
+TEST_F(DatabaseLayer, SearchForTextTheDatabaseCannotHoldFindsNothing)
+{
+    s_db->executeImmediate(QStringLiteral("insert into ITEMS (ID, NAME) values (1, 'Иван')"));
+    Transaction tr(*s_db);
+    Query q(tr, QStringLiteral("select ID from ITEMS where NAME = :name or NAME like :pattern"));
+    for (const QString &text : {QStringLiteral("Иван 😀"), QString(41, QLatin1Char('x')), QStringLiteral("a") + QChar(0)}) {
+        q.bind(QStringLiteral("name"), text);
+        q.bind(QStringLiteral("pattern"), text);
+        EXPECT_FALSE(q.execFirst()) << text.toStdString();
+    }
+    q.bind(QStringLiteral("name"), QStringLiteral("Иван"));
+    q.bind(QStringLiteral("pattern"), QStringLiteral("Иван"));
+    EXPECT_TRUE(q.execFirst()) << "and the statement still finds what is there";
+}
+
 TEST_F(DatabaseLayer, TextTheCodePageCannotHoldIsRefusedNotReplaced)
 {
     Transaction tr(*s_db);

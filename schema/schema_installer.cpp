@@ -19,8 +19,8 @@ namespace {
 constexpr int kLatestVersion = 1;
 
 const char kInsertAdmin[] =
-    "insert into PASSW (CODE, NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "
-    "values (1, :name, :passw, 3, 0, :login)";
+    "insert into PASSW (NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "
+    "values (:name, :passw, 3, 0, :login)";
 
 void insertAdmin(fb::Database &db, const AdminAccount &admin)
 {

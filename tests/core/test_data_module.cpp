@@ -6,6 +6,7 @@
 #include "support/test_database.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,6 +17,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -343,6 +347,72 @@ TEST_F(DataModule, CountersNeverRepeat)
     const int first = datam->NextDocNumber(1);
     EXPECT_EQ(datam->NextDocNumber(1), first + 1);
     EXPECT_EQ(datam->NextDocNumber(12345), 0) << "a kind the procedure does not know gives 0";
+}
+
+// Another station holds the kind's counter row (a transaction left open): taking a
+// number waits a few seconds, says so and takes nothing; afterwards numbering goes on.
+TEST_F(DataModule, TakingANumberHeldByAnotherStationGivesUpWithAMessage)
+{
+    const int before = datam->NextDocNumber(1);
+    fb::Database other;
+    other.open(datam->connectionParams());
+    fb::Transaction holder(other);
+    fb::Query(holder, QStringLiteral("update KINDDOC set NAME = NAME where ID = 1")).exec();
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        datam->NextDocNumber(1);
+        ADD_FAILURE() << "took a number while another station holds the counter";
+    } catch (const fb::Error &e) {
+        EXPECT_TRUE(e.isLockConflict());
+        EXPECT_EQ(e.message(), QStringLiteral("Номерът се взема в момента от друга станция. Моля опитайте отново."));
+    }
+    EXPECT_LT(clock.elapsed(), 30000) << "the clerk waited more than seconds";
+    EXPECT_FALSE(datam->trCounters.isActive()) << "nothing is left half done";
+    holder.rollback();
+    EXPECT_EQ(datam->NextDocNumber(1), before + 1) << "the refused attempt used no number";
+}
+
+// Stations asking at the same moment wait for each other only as long as one takes
+// its number: none fails, none gets a number twice.
+TEST_F(DataModule, StationsTakingNumbersTogetherNeitherFailNorRepeat)
+{
+    const fb::ConnectionParams params = datam->connectionParams();
+    constexpr int kStations = 3, kEach = 60;
+    std::vector<std::vector<int>> taken(kStations);
+    std::vector<std::string> errors(kStations);
+    std::vector<std::thread> stations;
+    for (int s = 0; s < kStations; ++s) {
+        stations.emplace_back([&, s] {
+            try {
+                fb::Database db;
+                db.open(params);
+                fb::TransactionOptions o;
+                o.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
+                o.lockTimeoutSeconds = 5;
+                fb::Transaction tr(db, o);
+                for (int i = 0; i < kEach; ++i) {
+                    fb::inTransaction(tr, [&] {
+                        fb::Query q(tr, QStringLiteral("Select * from GetDocNum(2)"));
+                        q.execFirst();
+                        taken[size_t(s)].push_back(q.toInt(QStringLiteral("nNum")));
+                    });
+                }
+            } catch (const std::exception &e) {
+                errors[size_t(s)] = e.what();
+            }
+        });
+    }
+    for (auto &t : stations)
+        t.join();
+    QSet<int> all;
+    for (int s = 0; s < kStations; ++s) {
+        EXPECT_EQ(errors[size_t(s)], std::string()) << "station " << s;
+        for (int n : taken[size_t(s)])
+            all.insert(n);
+    }
+    EXPECT_EQ(all.size(), kStations * kEach) << "a number was given twice";
 }
 
 TEST_F(DataModule, CountersFromTwoAttachmentsNeverCollide)

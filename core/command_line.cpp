@@ -57,12 +57,20 @@ int upgradeDatabase(const QString &path)
     params.database = path;
     params.password = qEnvironmentVariable("KOVENTA_DB_PASSWORD");
     db.open(params);
-    const int before = schema::upgrade(db);
+    QStringList keysLeftOut;
+    const int before = schema::upgrade(db, &keysLeftOut);
     if (before == schema::latestVersion())
         QTextStream(stdout) << path << " has the latest schema version " << before << "; nothing was changed.\n";
     else
         QTextStream(stdout) << "Upgraded " << path << " from schema version " << before << " to "
                             << schema::latestVersion() << ".\n";
+    if (!keysLeftOut.isEmpty()) {
+        QTextStream err(stderr);
+        err << "These keys were not added, because rows in the database break them (nothing was deleted). "
+               "Correct the rows and run --upgrade-db again:\n";
+        for (const QString &key : std::as_const(keysLeftOut))
+            err << "- " << key << '\n';
+    }
     return 0;
 }
 

@@ -16,7 +16,7 @@
 namespace schema {
 namespace {
 
-constexpr int kLatestVersion = 1;
+constexpr int kLatestVersion = 2;
 
 const char kInsertAdmin[] =
     "insert into PASSW (NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "
@@ -214,12 +214,16 @@ int installedVersion(fb::Database &db)
     return version.toInt(QStringLiteral("V"));
 }
 
-int upgrade(fb::Database &db)
+int upgrade(fb::Database &db, QStringList *keysLeftOut)
 {
     QList<ScriptStatement> scripts;
     for (const QString &name : scriptNames())
         scripts += parseScript(scriptText(name));
-    return SchemaUpgrade(db, kLatestVersion).run(scripts);
+    SchemaUpgrade upgrade(db, kLatestVersion);
+    const int from = upgrade.run(scripts);
+    if (keysLeftOut)
+        *keysLeftOut = upgrade.keysLeftOut();
+    return from;
 }
 
 } // namespace schema

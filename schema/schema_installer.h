@@ -61,7 +61,10 @@ int installedVersion(fb::Database &db);
 
 // Brings an open database to the latest version in place (one made by an older
 // version, or one of the original system: version 0); returns the version it had.
-// Nothing else may be attached while it runs.
-int upgrade(fb::Database &db);
+// Nothing else may be attached while it runs. A unique or foreign key that the
+// rows do not satisfy is left out and described, with those rows, in *keysLeftOut;
+// no row is ever deleted to make room for one. Running it again adds what the
+// corrected rows allow.
+int upgrade(fb::Database &db, QStringList *keysLeftOut = nullptr);
 
 } // namespace schema

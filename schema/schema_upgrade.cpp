@@ -114,7 +114,9 @@ int SchemaUpgrade::run(const QList<ScriptStatement> &scripts)
         if (step.version > from && step.beforeScripts)
             step.beforeScripts(m_db);
     }
-    ScriptApplier(m_db).apply(scripts);
+    ScriptApplier applier(m_db);
+    applier.apply(scripts);
+    m_keysLeftOut = applier.keysLeftOut();
     for (const UpgradeStep &step : kSteps) {
         if (step.version > from && step.afterScripts)
             step.afterScripts(m_db);

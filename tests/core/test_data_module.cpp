@@ -6,6 +6,7 @@
 #include "support/test_database.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -264,14 +265,13 @@ TEST_F(DataModule, AFailedConnectionNamesItsCause)
     const testdb::Server server = testdb::testServer();
     if (!server.available)
         GTEST_SKIP() << "no test server (run through ctest)";
-    const QString dbPath = server.dataDir + QStringLiteral("/causes.fdb");
-    {
-        fb::Database made;
-        fb::ConnectionParams params;
-        params.database = server.address + QLatin1Char(':') + dbPath;
-        params.password = server.password;
-        made.create(params);
-    }
+    const QString dbPath = server.dataDir + QStringLiteral("/causes-%1.fdb").arg(QCoreApplication::applicationPid());
+    fb::Database made;
+    fb::ConnectionParams params;
+    params.database = server.address + QLatin1Char(':') + dbPath;
+    params.password = server.password;
+    made.create(params);
+    made.close();
     struct Case
     {
         const char *what;
@@ -293,6 +293,8 @@ TEST_F(DataModule, AFailedConnectionNamesItsCause)
         ASSERT_FALSE(ui.messages.isEmpty()) << c.what;
         EXPECT_TRUE(ui.messages[0].text.startsWith(c.starts)) << c.what << ": " << ui.messages[0].text.toStdString();
     }
+    made.open(params);
+    made.drop();
 }
 
 // A file that a server or a tool in the engine's exclusive mode has open cannot be

@@ -2,6 +2,7 @@
 
 #include "app/app_paths.h"
 #include "data/connection_checks.h"
+#include "data/connection_recovery.h"
 #include "data/frm_dbreg.h"
 #include "util/messages.h"
 
@@ -78,6 +79,7 @@ TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
         return true;
     };
     Datam = this;
+    new ConnectionRecovery(*this);
 }
 
 TDatam::~TDatam()

@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace fb {
@@ -19,6 +21,20 @@ constexpr unsigned short kDialect = 1;
 constexpr char kCharset[] = "WIN1251";
 constexpr short kWin1251CharsetId = 52;
 constexpr short kOctetsCharsetId = 1;
+
+std::mutex s_lostListenerMutex;
+std::function<void()> s_lostListener;
+
+void reportConnectionLost()
+{
+    std::function<void()> listener;
+    {
+        const std::lock_guard lock(s_lostListenerMutex);
+        listener = s_lostListener;
+    }
+    if (listener)
+        listener();
+}
 
 class StatusVector
 {
@@ -31,10 +47,13 @@ public:
     [[noreturn]] void raise(const char *context)
     {
         long conflictCode = 0;
+        long lostCode = 0;
         for (int i = 0; i < ISC_STATUS_LENGTH - 1 && m_status[i] != isc_arg_end;) {
             const ISC_STATUS argType = m_status[i];
             if (argType == isc_arg_gds && Error::isConflictCode(long(m_status[i + 1])))
                 conflictCode = long(m_status[i + 1]);
+            if (argType == isc_arg_gds && Error::isConnectionLostCode(long(m_status[i + 1])))
+                lostCode = long(m_status[i + 1]);
             i += argType == isc_arg_cstring ? 3 : 2;
         }
         QString text;
@@ -48,6 +67,10 @@ public:
         if (text.isEmpty())
             text = QString::fromLatin1(context);
         const int sqlCode = int(isc_sqlcode(m_status));
+        if (lostCode) {
+            reportConnectionLost();
+            throw Error(text, lostCode, Error::Kind::ConnectionLost, sqlCode);
+        }
         throw Error(text, conflictCode ? conflictCode : code(), Error::Kind::Database, sqlCode);
     }
 
@@ -209,6 +232,39 @@ void Database::create(const ConnectionParams &params, int pageSize)
     attach(params, true, pageSize);
 }
 
+void setConnectionLostListener(std::function<void()> listener)
+{
+    const std::lock_guard lock(s_lostListenerMutex);
+    s_lostListener = std::move(listener);
+}
+
+void Database::reconnect()
+{
+    // The old handles belong to an attachment the server no longer knows: forget them
+    // without asking it anything, then attach again with the same parameters.
+    for (Query *q : std::as_const(m_queries))
+        q->invalidate();
+    for (Transaction *t : std::as_const(m_transactions))
+        t->forgetLostHandle();
+    if (m_handle) {
+        StatusVector ignored;
+        isc_detach_database(&ignored, &m_handle);
+        m_handle = 0;
+    }
+    attach(m_params, false, 0);
+}
+
+bool Database::isAlive()
+{
+    if (!isOpen())
+        return false;
+    const char items[] = {isc_info_ods_version, isc_info_end};
+    char buffer[32] = {};
+    StatusVector status;
+    isc_database_info(&status, &m_handle, short(sizeof items), items, short(sizeof buffer), buffer);
+    return !status.failed();
+}
+
 void Database::close()
 {
     if (!isOpen())
@@ -287,6 +343,14 @@ Transaction::~Transaction()
     }
     if (m_dbAlive)
         m_db.unregisterTransaction(this);
+}
+
+void Transaction::forgetLostHandle()
+{
+    if (m_handle) {
+        m_handle = 0;
+        ++m_generation;
+    }
 }
 
 void Transaction::detachFromDatabase()

@@ -53,6 +53,10 @@ int main(int argc, char *argv[])
     if (ending())
         return 0;
     TfrmMainF mainWindow;
+    // The client library puts its own handlers back each time it attaches (here the
+    // record count's connection, later a reconnection); ours must stay on top.
+    TerminationSignals::install();
+    QObject::connect(&datam, &TDatam::connectionChanged, [] { TerminationSignals::install(); });
     registerNomenclatureCommands(mainWindow);
     mainWindow.login = Login;
     registerObjectCommands(mainWindow);

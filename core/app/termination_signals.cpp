@@ -7,7 +7,11 @@
 #include <QTimer>
 
 #include <csignal>
+#include <mutex>
+#include <thread>
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -39,11 +43,37 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
 }
 
+namespace {
+
+// The database engine's threads must never take these signals: one interrupted in
+// a wait left the engine spinning when the program detached. They are blocked in
+// the calling thread, so every thread started from it later (the engine's too)
+// inherits the block, and one thread of ours takes them with sigwait.
+void takeSignalsInOwnThread()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : kSignals)
+        sigaddset(&set, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        for (;;) {
+            int signalNumber = 0;
+            if (sigwait(&set, &signalNumber) == 0)
+                onSignal(signalNumber);
+        }
+    }).detach();
+}
+
+} // namespace
+
 TerminationSignals *TerminationSignals::install()
 {
     static TerminationSignals *instance = new TerminationSignals(QCoreApplication::instance());
     if (s_pipe[0] < 0)
         return instance;
+    static std::once_flag once;
+    std::call_once(once, takeSignalsInOwnThread);
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);

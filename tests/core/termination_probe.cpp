@@ -14,12 +14,17 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <thread>
+
 namespace {
 
-// The login dialog with one of its messages open over it.
-int waitInModalWindows(QTextStream &out)
+// The login dialog with one of its messages open over it, and, as the main window
+// has, a second connection kept by another thread.
+int waitInModalWindows(const fb::ConnectionParams &params, QTextStream &out)
 {
     TerminationSignals::closeModalWindowsOnRequest();
+    fb::Database counting;
+    std::thread([&] { counting.open(params); }).join();
     QDialog login;
     QTimer::singleShot(0, &login, [&] {
         QMessageBox message(QMessageBox::Warning, QStringLiteral("Внимание"), QStringLiteral("Невалидна парола за достъп"),
@@ -52,7 +57,7 @@ int main(int argc, char *argv[])
                              [](int signalNumber) { QCoreApplication::exit(100 + signalNumber); });
         int code = 0;
         if (qstrcmp(argv[2], "dialog") == 0) {
-            code = waitInModalWindows(out);
+            code = waitInModalWindows(params, out);
         } else {
             out << "ready" << Qt::endl;
             code = app.exec();

@@ -336,6 +336,44 @@ TEST_F(DataModule, ForcedWritesFoundOffAreSwitchedOnAtConnection)
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+// A user who may not switch them on is told to ask the administrator; the program works on.
+TEST_F(DataModule, ForcedWritesOffThatTheUserMayNotChangeAreReported)
+{
+    const testdb::Server server = testdb::testServer();
+    if (!server.available)
+        GTEST_SKIP() << "no test server (run through ctest)";
+    fb::ConnectionParams owner;
+    owner.database = server.address + QLatin1Char(':') + server.dataDir
+                     + QStringLiteral("/forced-%1.fdb").arg(QCoreApplication::applicationPid());
+    owner.password = server.password;
+    {
+        fb::Database made;
+        made.create(owner);
+        fb::ScriptRunner::run(made, QStringLiteral("create table PROPS (ID integer); create table CFG (ID integer);"));
+        made.executeImmediate(QStringLiteral("create or alter user KVCLERK password 'clerk-pw' using plugin Srp"));
+        made.executeImmediate(QStringLiteral("grant select on PROPS to KVCLERK"));
+        made.executeImmediate(QStringLiteral("grant select on CFG to KVCLERK"));
+    }
+    fb::setForcedWrites(owner, false);
+
+    datam->Settings.KindServer = 1;
+    datam->Settings.KindProtocol = 0;
+    datam->Settings.SrvName = server.address;
+    datam->Settings.DBPath = owner.database.mid(owner.database.indexOf(QLatin1Char(':')) + 1);
+    datam->Settings.dbuname = QStringLiteral("KVCLERK");
+    datam->Settings.dbupassw = QStringLiteral("clerk-pw");
+    ui.messages.clear();
+    EXPECT_TRUE(datam->ConnectDatabase());
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Администратора"))) << ui.messages[0].text.toStdString();
+    datam->db.close();
+
+    fb::Database made;
+    made.open(owner);
+    made.executeImmediate(QStringLiteral("drop user KVCLERK using plugin Srp"));
+    made.drop();
+}
+
 TEST_F(DataModule, CountersNeverRepeat)
 {
     const int a = datam->NewRequestUniq();

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include "app/app_paths.h"
+#include "app/secret_input.h"
 #include "data/connection_settings.h"
 #include "db/database.h"
 #include "schema/schema_installer.h"
@@ -12,9 +13,6 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
-#include <cstdio>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,47 +22,30 @@ QString optionValue(const QStringList &args, const QString &name)
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
 }
 
-// Reads one line from standard input, without echo when it is a terminal.
-QString readPassword(const char *prompt)
-{
-    const bool tty = isatty(STDIN_FILENO);
-    termios saved{};
-    if (tty) {
-        std::fputs(prompt, stderr);
-        tcgetattr(STDIN_FILENO, &saved);
-        termios quiet = saved;
-        quiet.c_lflag &= tcflag_t(~ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    QTextStream in(stdin);
-    const QString line = in.readLine();
-    if (tty) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        std::fputs("\n", stderr);
-    }
-    return line;
-}
-
 int initDatabase(const QStringList &args, const QString &path)
 {
     QTextStream err(stderr);
-    if (!path.contains(QLatin1Char(':')) && QFileInfo::exists(path)) {
+    fb::ConnectionParams params;
+    params.database = path;
+    params.password = qEnvironmentVariable("KOVENTA_DB_PASSWORD");
+    if (schema::isLocalPath(path) && QFileInfo::exists(path)) {
         err << "The database " << path << " exists already; nothing was changed.\n";
         return 1;
     }
+    if (args.contains(QStringLiteral("--admin-password"))) {
+        err << "--admin-password would show the password to every user of the machine; give it with "
+               "--admin-password-file FILE, in KOVENTA_ADMIN_PASSWORD, or type it when asked.\n";
+        return 2;
+    }
     schema::AdminAccount admin;
-    admin.password = optionValue(args, QStringLiteral("--admin-password"));
+    admin.password = secretinput::adminPassword(optionValue(args, QStringLiteral("--admin-password-file")));
     if (admin.password.isEmpty())
-        admin.password = readPassword("Password of the administrator (login ADMIN): ");
+        admin.password = secretinput::prompt("Password of the administrator (login ADMIN): ");
     if (admin.password.isEmpty()) {
         err << "The administrator's password must not be empty.\n";
         return 1;
     }
-    fb::Database db;
-    fb::ConnectionParams params;
-    params.database = path;
-    params.password = qEnvironmentVariable("KOVENTA_DB_PASSWORD");
-    schema::createDatabase(db, params, admin);
+    schema::installDatabase(params, admin);
     QTextStream(stdout) << "Created " << path << " (schema version " << schema::latestVersion() << ").\n";
     return 0;
 }
@@ -76,12 +57,20 @@ int upgradeDatabase(const QString &path)
     params.database = path;
     params.password = qEnvironmentVariable("KOVENTA_DB_PASSWORD");
     db.open(params);
-    const int before = schema::upgrade(db);
+    QStringList keysLeftOut;
+    const int before = schema::upgrade(db, &keysLeftOut);
     if (before == schema::latestVersion())
         QTextStream(stdout) << path << " has the latest schema version " << before << "; nothing was changed.\n";
     else
         QTextStream(stdout) << "Upgraded " << path << " from schema version " << before << " to "
                             << schema::latestVersion() << ".\n";
+    if (!keysLeftOut.isEmpty()) {
+        QTextStream err(stderr);
+        err << "These keys were not added, because rows in the database break them (nothing was deleted). "
+               "Correct the rows and run --upgrade-db again:\n";
+        for (const QString &key : std::as_const(keysLeftOut))
+            err << "- " << key << '\n';
+    }
     return 0;
 }
 
@@ -135,10 +124,9 @@ bool prepareLocalDatabase(bool demo)
         schema::AdminAccount admin;
         admin.password = password;
         try {
-            fb::Database db;
             fb::ConnectionParams params;
             params.database = path;
-            schema::createDatabase(db, params, admin);
+            schema::installDatabase(params, admin);
         } catch (const std::exception &e) {
             QTextStream(stderr) << "Could not create " << path << ": " << QString::fromStdString(e.what()) << '\n';
             return false;

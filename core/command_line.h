@@ -3,7 +3,9 @@
 #include <QStringList>
 
 // The program's maintenance commands, run without a window:
-//   --init-db PATH [--admin-password PASSWORD]   create a database
+//   --init-db PATH [--admin-password-file FILE]  create a database; the administrator's
+//                                                password from FILE, KOVENTA_ADMIN_PASSWORD
+//                                                or typed when asked
 //   --upgrade-db PATH                            upgrade a database in place
 // Returns -1 when the arguments name none of them (start the program normally),
 // otherwise the process exit code.

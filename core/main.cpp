@@ -25,6 +25,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Koventa"));
     QApplication::setApplicationName(QStringLiteral("koventa"));
+    // From here on SIGTERM and SIGINT end the program, in whichever window it waits.
+    QObject::connect(TerminationSignals::install(), &TerminationSignals::requested, &app, &QCoreApplication::quit);
+    TerminationSignals::closeModalWindowsOnRequest();
+    const auto ending = [] { return TerminationSignals::requestedSignal() != 0; };
 
     SingleInstanceGuard guard;
     if (!guard.claim()) {
@@ -44,9 +48,15 @@ int main(int argc, char *argv[])
     TDatam datam;
     if (!datam.DataModuleCreate())
         return 1;
-    // After the first attachment, whose library has just put its own handlers.
-    QObject::connect(TerminationSignals::install(), &TerminationSignals::requested, &app, &QCoreApplication::quit);
+    // Again after the first attachment, whose library has just put its own handlers.
+    TerminationSignals::install();
+    if (ending())
+        return 0;
     TfrmMainF mainWindow;
+    // The client library puts its own handlers back each time it attaches (here the
+    // record count's connection, later a reconnection); ours must stay on top.
+    TerminationSignals::install();
+    QObject::connect(&datam, &TDatam::connectionChanged, [] { TerminationSignals::install(); });
     registerNomenclatureCommands(mainWindow);
     mainWindow.login = Login;
     registerObjectCommands(mainWindow);
@@ -57,7 +67,7 @@ int main(int argc, char *argv[])
     splash.reset();
 
     mainWindow.show();
-    if (!mainWindow.startSession())
+    if (!mainWindow.startSession() || ending())
         return 0;
     return app.exec();
 }

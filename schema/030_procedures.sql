@@ -52,11 +52,16 @@ END^
 /* The next sequence number of a kind of issued document; advances KINDDOC.NUM in the same call.
    The step is committed at once in an autonomous transaction, so a number once handed out
    stays used whatever the caller's transaction does. Two stations asking together are
-   serialised by the row lock: the later one waits and then tries again on the new value. */
+   serialised by the row lock: the later one waits (the caller's lock timeout bounds the wait)
+   and, when the first has committed meanwhile, tries again on the new value. The engine
+   reports a wait that ran out of time with the same code, so a conflict that came only
+   after a second or more means a row held by another transaction: it is not tried again,
+   which would multiply the wait, but reaches the caller at once. */
 CREATE PROCEDURE GETDOCNUM (N INTEGER)
 RETURNS (NNUM INTEGER)
 AS
   DECLARE TRIES INTEGER = 0;
+  DECLARE STARTED DATE;
 BEGIN
   NNUM = NULL;
   IF (NOT EXISTS(SELECT 1 FROM KINDDOC WHERE ID = :N)) THEN
@@ -67,13 +72,18 @@ BEGIN
   WHILE (NNUM IS NULL AND TRIES < 20) DO
   BEGIN
     TRIES = TRIES + 1;
+    STARTED = CAST('NOW' AS DATE);
     BEGIN
       IN AUTONOMOUS TRANSACTION DO
         UPDATE KINDDOC SET NUM = COALESCE(NUM, 0) + 1
         WHERE ID = :N
         RETURNING NUM INTO :NNUM;
-      WHEN GDSCODE UPDATE_CONFLICT, GDSCODE LOCK_CONFLICT, GDSCODE DEADLOCK DO
+      WHEN GDSCODE UPDATE_CONFLICT, GDSCODE DEADLOCK DO
+      BEGIN
+        IF ((CAST('NOW' AS DATE) - STARTED) * 86400 >= 1) THEN
+          EXCEPTION;
         NNUM = NULL;
+      END
     END
   END
   /* still contended after the retries: one last try lets its error reach the caller */

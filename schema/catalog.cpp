@@ -53,6 +53,22 @@ bool Catalog::hasIndex(const QString &name)
     return scalar(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = %1").arg(quoted(name))) > 0;
 }
 
+bool Catalog::hasConstraint(const QString &name)
+{
+    return scalar(QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = %1")
+                      .arg(quoted(name)))
+        > 0;
+}
+
+QStringList Catalog::primaryKeyColumns(const QString &table)
+{
+    return strings(QStringLiteral("select S.RDB$FIELD_NAME from RDB$RELATION_CONSTRAINTS C "
+                                  "join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                                  "where C.RDB$RELATION_NAME = %1 and C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                                  "order by S.RDB$FIELD_POSITION")
+                       .arg(quoted(table)));
+}
+
 bool Catalog::hasIndexOn(const QString &table, const QStringList &columns)
 {
     fb::Transaction tr(m_db, fb::TransactionOptions::readOnlyCommitted());

@@ -29,6 +29,8 @@ public:
     // Whether some index of the table has exactly these columns in this order.
     bool hasIndexOn(const QString &table, const QStringList &columns);
     bool hasPrimaryKey(const QString &table);
+    bool hasConstraint(const QString &name);
+    QStringList primaryKeyColumns(const QString &table);
     QHash<QString, ColumnInfo> columns(const QString &table);
 
     // Our code objects and the original system's: everything an upgrade drops and recreates.

@@ -1,6 +1,7 @@
 #include "schema_upgrade.h"
 
 #include "auth/password_hash.h"
+#include "schema_installer.h"
 #include "script_applier.h"
 
 namespace schema {
@@ -98,6 +99,10 @@ void raiseGenerator(fb::Database &db, const QString &generator, qlonglong value)
 
 int SchemaUpgrade::run(const QList<ScriptStatement> &scripts)
 {
+    // Its creation was cut off: there is nothing to upgrade from, and nobody can log in to it.
+    if (completion(m_db) == Completion::Incomplete)
+        throw refusal(QStringLiteral("Създаването на базата данни е било прекъснато и тя не е завършена. "
+                                     "Създайте я отново с --init-db."));
     const int from = m_catalog.hasRelation(QStringLiteral("KV_SCHEMA_VERSION"))
         ? int(m_catalog.scalar(QStringLiteral("SELECT MAX(VERSION) FROM KV_SCHEMA_VERSION")))
         : 0;
@@ -109,7 +114,9 @@ int SchemaUpgrade::run(const QList<ScriptStatement> &scripts)
         if (step.version > from && step.beforeScripts)
             step.beforeScripts(m_db);
     }
-    ScriptApplier(m_db).apply(scripts);
+    ScriptApplier applier(m_db);
+    applier.apply(scripts);
+    m_keysLeftOut = applier.keysLeftOut();
     for (const UpgradeStep &step : kSteps) {
         if (step.version > from && step.afterScripts)
             step.afterScripts(m_db);

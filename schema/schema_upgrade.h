@@ -24,6 +24,9 @@ public:
     // Returns the version the database had.
     int run(const QList<ScriptStatement> &scripts);
 
+    // The unique and foreign keys the data did not allow, with the rows that stop them.
+    const QStringList &keysLeftOut() const { return m_keysLeftOut; }
+
 private:
     void checkBeforeChanges(int from, const QList<ScriptStatement> &scripts);
     void checkLoginsUnique();
@@ -35,6 +38,7 @@ private:
     fb::Database &m_db;
     Catalog m_catalog;
     int m_latest;
+    QStringList m_keysLeftOut;
 };
 
 // Raises a generator to at least `value`; never lowers it.

@@ -48,6 +48,9 @@ void ScriptApplier::apply(const QList<ScriptStatement> &statements)
         case Kind::Insert:
             applyInsert(s);
             break;
+        case Kind::ForeignKey:
+            applyForeignKey(s);
+            break;
         case Kind::Other:
             // A new kind of statement in the scripts needs its own rule here first.
             throw fb::Error(QStringLiteral("Обновяването не познава оператора:\n%1").arg(s.sql.left(200)), 0,
@@ -93,7 +96,96 @@ void ScriptApplier::applyIndex(const ScriptStatement &s)
     const bool unique = s.sql.contains(QLatin1String(" UNIQUE "), Qt::CaseInsensitive);
     if (!unique && m_catalog.hasIndexOn(s.table, s.indexColumns))
         return;
+    if (unique) {
+        if (const QStringList rows = duplicates(s); !rows.isEmpty()) {
+            m_keysLeftOut << QStringLiteral("%1 (%2 в %3 не се повтарят) не е добавен; повтарят се:\n  %4")
+                                 .arg(s.name, s.indexColumns.join(QStringLiteral(", ")), s.table,
+                                      rows.join(QStringLiteral("\n  ")));
+            return;
+        }
+        executeKey(s);
+        return;
+    }
     execute(s.sql);
+}
+
+void ScriptApplier::executeKey(const ScriptStatement &s)
+{
+    // The rows were checked; should the engine still refuse the key, it is named, not fatal.
+    try {
+        m_db.executeImmediate(s.sql);
+    } catch (const fb::Error &e) {
+        m_keysLeftOut << QStringLiteral("%1 не е добавен: %2").arg(s.name, e.message());
+    }
+}
+
+namespace {
+constexpr int kRowsListed = 20;
+
+QString rowText(const fb::Query &q)
+{
+    QStringList values;
+    for (int i = 0; i < q.columnCount(); ++i) {
+        const QVariant v = q.value(i);
+        values << QStringLiteral("%1=%2").arg(q.columnName(i), v.isValid() ? v.toString().trimmed() : QStringLiteral("NULL"));
+    }
+    return values.join(QStringLiteral(", "));
+}
+
+QStringList listRows(fb::Database &db, const QString &sql)
+{
+    fb::Transaction tr(db, fb::TransactionOptions::readOnlyCommitted());
+    fb::Query q(tr, sql);
+    q.exec();
+    QStringList rows;
+    while (q.next())
+        rows << rowText(q);
+    return rows;
+}
+} // namespace
+
+// Names come from the scripts, never from input.
+QStringList ScriptApplier::duplicates(const ScriptStatement &s)
+{
+    const QString columns = s.indexColumns.join(QStringLiteral(", "));
+    // The engine takes keys that are NULL in every column as different; a NULL in some of
+    // them compares equal to another NULL there, as GROUP BY groups them.
+    QStringList allNull;
+    for (const QString &c : s.indexColumns)
+        allNull << c + QStringLiteral(" IS NULL");
+    return listRows(m_db, QStringLiteral("SELECT FIRST %1 %2, COUNT(*) ROWS_ FROM %3 WHERE NOT (%4) GROUP BY %2 HAVING COUNT(*) > 1")
+                              .arg(kRowsListed)
+                              .arg(columns, s.table, allNull.join(QStringLiteral(" AND "))));
+}
+
+QStringList ScriptApplier::orphans(const ScriptStatement &s)
+{
+    QStringList shown = m_catalog.primaryKeyColumns(s.table);
+    QStringList notNull, matches;
+    for (int i = 0; i < s.indexColumns.size(); ++i) {
+        shown << s.indexColumns.at(i);
+        notNull << QStringLiteral("C.%1 IS NOT NULL").arg(s.indexColumns.at(i));
+        matches << QStringLiteral("P.%1 = C.%2").arg(s.referencedColumns.value(i), s.indexColumns.at(i));
+    }
+    for (QString &c : shown)
+        c = QStringLiteral("C.") + c;
+    return listRows(m_db, QStringLiteral("SELECT FIRST %1 %2 FROM %3 C WHERE %4 AND NOT EXISTS (SELECT 1 FROM %5 P WHERE %6)")
+                              .arg(kRowsListed)
+                              .arg(shown.join(QStringLiteral(", ")), s.table, notNull.join(QStringLiteral(" AND ")),
+                                   s.referencedTable, matches.join(QStringLiteral(" AND "))));
+}
+
+void ScriptApplier::applyForeignKey(const ScriptStatement &s)
+{
+    if (m_catalog.hasConstraint(s.name))
+        return;
+    if (const QStringList rows = orphans(s); !rows.isEmpty()) {
+        m_keysLeftOut << QStringLiteral("%1 (%2.%3 сочи ред на %4) не е добавен; редове без такъв ред в %4:\n  %5")
+                             .arg(s.name, s.table, s.indexColumns.join(QStringLiteral(", ")), s.referencedTable,
+                                  rows.join(QStringLiteral("\n  ")));
+        return;
+    }
+    executeKey(s);
 }
 
 void ScriptApplier::applyView(const ScriptStatement &s)

@@ -29,7 +29,16 @@ public:
     // The generators that fill keys in the scripts' triggers.
     static QList<KeyGenerator> keyGenerators(const QList<ScriptStatement> &statements);
 
+    // The unique keys and foreign keys that the rows in the database do not satisfy:
+    // each left out, with the rows that stop it (the upgrade never deletes data).
+    const QStringList &keysLeftOut() const { return m_keysLeftOut; }
+
 private:
+    void applyForeignKey(const ScriptStatement &s);
+    void executeKey(const ScriptStatement &s);
+    // The rows (at most a few) that break a unique key, or none.
+    QStringList duplicates(const ScriptStatement &s);
+    QStringList orphans(const ScriptStatement &s);
     void applyTable(const ScriptStatement &s);
     void applyIndex(const ScriptStatement &s);
     void applyView(const ScriptStatement &s);
@@ -38,6 +47,7 @@ private:
 
     fb::Database &m_db;
     Catalog m_catalog;
+    QStringList m_keysLeftOut;
 };
 
 } // namespace schema

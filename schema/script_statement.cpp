@@ -165,6 +165,17 @@ ScriptStatement parseStatement(const QString &sql)
             s.table = m.captured(2).toUpper();
         break;
     }
+    static const QRegularExpression foreignKey(
+        QStringLiteral("^ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+CONSTRAINT\\s+(\\w+)\\s+FOREIGN\\s+KEY.*REFERENCES\\s+(\\w+)"),
+        kIcase | QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = foreignKey.match(s.sql); s.kind == ScriptStatement::Kind::Other && m.hasMatch()) {
+        s.kind = ScriptStatement::Kind::ForeignKey;
+        s.table = m.captured(1).toUpper();
+        s.name = m.captured(2).toUpper();
+        s.referencedTable = m.captured(3).toUpper();
+        s.indexColumns = upperNames(parenthesised(s.sql, 0));
+        s.referencedColumns = upperNames(parenthesised(s.sql, s.sql.indexOf(QLatin1String("REFERENCES"), 0, Qt::CaseInsensitive)));
+    }
     if (s.kind == ScriptStatement::Kind::Table)
         parseTable(s);
     else if (s.kind == ScriptStatement::Kind::Index)

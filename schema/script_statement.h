@@ -22,7 +22,8 @@ struct ColumnDefinition
 
 struct ScriptStatement
 {
-    enum class Kind { Exception, Table, Index, Generator, SetGenerator, View, Trigger, Procedure, Function, Insert, Other };
+    enum class Kind { Exception, Table, Index, Generator, SetGenerator, View, Trigger, Procedure, Function, Insert,
+                      ForeignKey, Other };
 
     Kind kind = Kind::Other;
     QString name;        // the object created; for Insert the table
@@ -33,9 +34,12 @@ struct ScriptStatement
     QString primaryKeyName;
     QStringList primaryKeyColumns;
 
-    // Index: its table and columns. Trigger: its table.
+    // Index: its table and columns. Trigger: its table. ForeignKey: the referring
+    // table and columns (the constraint is the name) and the referenced ones.
     QString table;
     QStringList indexColumns;
+    QString referencedTable;
+    QStringList referencedColumns;
 
     // SetGenerator: the value.
     qlonglong value = 0;

@@ -24,8 +24,8 @@ cmake --build "$build_dir" -j2 --target koventa-datagen koventa-bench
 if [ ! -f "$db" ]; then
   mkdir -p "$data_dir"
   rm -f "$db.part"
-  "$build_dir/bin/koventa-datagen" --database "$db.part" --size full --seed "$seed" --until "$until_day" \
-    --admin-password bench
+  KOVENTA_ADMIN_PASSWORD=bench "$build_dir/bin/koventa-datagen" --database "$db.part" --size full \
+    --seed "$seed" --until "$until_day"
   mv "$db.part" "$db"
 fi
 

@@ -1,10 +1,17 @@
 #include "termination_signals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
+#include <mutex>
+#include <thread>
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,10 +19,12 @@ namespace {
 
 // [0] is written by the handler, [1] read by the event loop.
 int s_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t s_requested = 0;
 
 void onSignal(int signalNumber)
 {
-    // Only what is safe in a signal handler: one byte into the socket.
+    // Only what is safe in a signal handler: a flag and one byte into the socket.
+    s_requested = signalNumber;
     const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(s_pipe[0], &byte, 1);
 }
@@ -34,11 +43,37 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
 }
 
+namespace {
+
+// The database engine's threads must never take these signals: one interrupted in
+// a wait left the engine spinning when the program detached. They are blocked in
+// the calling thread, so every thread started from it later (the engine's too)
+// inherits the block, and one thread of ours takes them with sigwait.
+void takeSignalsInOwnThread()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : kSignals)
+        sigaddset(&set, signalNumber);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        for (;;) {
+            int signalNumber = 0;
+            if (sigwait(&set, &signalNumber) == 0)
+                onSignal(signalNumber);
+        }
+    }).detach();
+}
+
+} // namespace
+
 TerminationSignals *TerminationSignals::install()
 {
     static TerminationSignals *instance = new TerminationSignals(QCoreApplication::instance());
     if (s_pipe[0] < 0)
         return instance;
+    static std::once_flag once;
+    std::call_once(once, takeSignalsInOwnThread);
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
@@ -46,6 +81,37 @@ TerminationSignals *TerminationSignals::install()
     for (const int signalNumber : kSignals)
         ::sigaction(signalNumber, &action, nullptr);
     return instance;
+}
+
+int TerminationSignals::requestedSignal()
+{
+    return int(s_requested);
+}
+
+void TerminationSignals::closeModalWindowsOnRequest()
+{
+    TerminationSignals *instance = install();
+    connect(instance, &TerminationSignals::requested, instance, &TerminationSignals::closeModalWindows,
+            Qt::UniqueConnection);
+}
+
+void TerminationSignals::closeModalWindows()
+{
+    QCoreApplication::instance()->installEventFilter(this);
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
+            dialog->reject();
+    }
+}
+
+bool TerminationSignals::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        // Queued: the dialog's own loop must be running for the rejection to end it.
+        if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TerminationSignals::readSignal()

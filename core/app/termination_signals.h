@@ -21,12 +21,26 @@ public:
     // them); the one instance lives as long as the application.
     static TerminationSignals *install();
 
+    // The last signal received, 0 before any: for work that runs outside the
+    // event loop and asks between its steps.
+    static int requestedSignal();
+
+    // Before the main event loop runs, the program waits in modal windows (the
+    // login, its messages, the connection settings) that leaving the event loop
+    // does not end. After a request every modal window is rejected, and so is any
+    // shown later, so that the code waiting on them returns and the program ends.
+    static void closeModalWindowsOnRequest();
+
 signals:
     void requested(int signalNumber);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit TerminationSignals(QObject *parent);
     void readSignal();
+    void closeModalWindows();
 
     QSocketNotifier *m_notifier = nullptr;
 };

@@ -28,10 +28,10 @@ TUserEditF::TUserEditF(UserStore &store, int code, QWidget *parent)
     dbl1 = new QComboBox;
     p1 = new QLineEdit;
     p2 = new QLineEdit;
-    for (QLineEdit *p : {p1, p2}) {
-        p->setMaxLength(20);
+    // No maximum length on the boxes: a longer pasted password would be cut without
+    // a word and the user would not know his own password. The check refuses it.
+    for (QLineEdit *p : {p1, p2})
         p->setEchoMode(QLineEdit::Password);
-    }
     btnOk = new QPushButton(QStringLiteral("Добре"));
     btnOk->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("Отказ"));
@@ -76,6 +76,10 @@ bool TUserEditF::refuse(const QString &text, QWidget *focus)
     return false;
 }
 
+namespace {
+constexpr int kMaxPasswordLength = 20;
+} // namespace
+
 void TUserEditF::btnOkClick()
 {
     const bool existing = m_user.code != 0;
@@ -88,6 +92,8 @@ void TUserEditF::btnOkClick()
     const bool keepPassword = existing && p1->text().isEmpty() && p2->text().isEmpty();
     if (!keepPassword && p1->text().isEmpty())
         return void(refuse(QStringLiteral("Въведи парола за лицето"), p1));
+    if (p1->text().size() > kMaxPasswordLength)
+        return void(refuse(QStringLiteral("Паролата може да бъде най-много %1 знака").arg(kMaxPasswordLength), p1));
     if (p1->text() != p2->text()) {
         ShowMessageForm(QStringLiteral("Паролите не съвпадат!"), QStringLiteral("Грешка"), MessageType::Error,
                         {QStringLiteral("OK")});

@@ -12,9 +12,10 @@ const char kSelectLevels[] = "Select * from accessLv order by CODE";
 const char kUpdateUser[] =
     "Update Passw set NAME=:Name, ACCESSLEVEL=:AccessLevel, ShortUName=:pShortUName Where code=:code";
 const char kUpdatePassword[] = "Update Passw set PASSW=:passw Where code=:code";
-const char kMaxCode[] = "Select Max(Code) nMax from Passw";
-const char kInsertUser[] = "Insert into Passw(Code, NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "
-                           "Values(:code, :NAME, :PASSW, :ACCESSLEVEL, :NR, :SHORTUNAME)";
+// The code comes from the table's generator, never Max(Code)+1: two stations adding
+// users at once would take the same one.
+const char kInsertUser[] = "Insert into Passw(NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "
+                           "Values(:NAME, :PASSW, :ACCESSLEVEL, :NR, :SHORTUNAME) returning CODE";
 const char kDeleteUser[] = "delete from Passw Where code=:pCode";
 
 UserRecord readUser(const fb::Query &q)
@@ -33,7 +34,7 @@ QStringList UserStore::statements()
 {
     QStringList out;
     for (const char *s : {kSelectByLogin, kSelectUsers, kSelectUser, kSelectLevels, kUpdateUser, kUpdatePassword,
-                          kMaxCode, kInsertUser, kDeleteUser})
+                          kInsertUser, kDeleteUser})
         out << QString::fromUtf8(s);
     return out;
 }
@@ -90,18 +91,14 @@ int UserStore::save(const UserRecord &user, const QString &newPassword)
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         int code = user.code;
         if (code == 0) {
-            fb::Query max(tr, kMaxCode);
-            max.execFirst();
-            code = max.toInt(QStringLiteral("nMax")) + 1;
             fb::Query ins(tr, kInsertUser);
-            ins.bind(QStringLiteral("code"), code);
             ins.bind(QStringLiteral("NAME"), user.name);
             ins.bind(QStringLiteral("PASSW"), passwordhash::hash(newPassword));
             ins.bind(QStringLiteral("ACCESSLEVEL"), user.accessLevel);
             ins.bind(QStringLiteral("NR"), 0);
             ins.bind(QStringLiteral("SHORTUNAME"), user.shortName);
-            ins.exec();
-            return code;
+            ins.execFirst();
+            return ins.toInt(QStringLiteral("CODE"));
         }
         fb::Query upd(tr, kUpdateUser);
         upd.bind(QStringLiteral("Name"), user.name);

@@ -18,10 +18,18 @@ qint16 readKind(const QSettings &s, const QString &key, qint16 fallback)
 
 } // namespace
 
+namespace {
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+} // namespace
+
 ConnectionSettingsStore::ConnectionSettingsStore(const QString &configDir)
     : m_dir(configDir.isEmpty() ? apppaths::userConfigDir() : configDir)
 {
+    // The user's alone whatever the umask: it names the database and holds its password.
     QDir().mkpath(m_dir);
+    QFile::setPermissions(m_dir, kOwnerOnly | QFile::ExeOwner);
 }
 
 QString ConnectionSettingsStore::settingsFile() const
@@ -70,13 +78,16 @@ void ConnectionSettingsStore::write(const ConnectionSettings &c) const
         s.setValue(QStringLiteral("KindProtocol"), QString::number(c.KindProtocol));
         // Older versions kept the password here; it must not linger in the clear.
         s.remove(QStringLiteral("dbupassw"));
+        s.sync();
     }
+    QFile::setPermissions(settingsFile(), kOwnerOnly);
     QSaveFile password(passwordFile());
     if (password.open(QIODevice::WriteOnly)) {
-        password.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        password.setPermissions(kOwnerOnly);
         password.write(c.dbupassw.toUtf8());
         password.commit();
     }
+    QFile::setPermissions(passwordFile(), kOwnerOnly);
 }
 
 QString DatabaseNameFor(const ConnectionSettings &c)

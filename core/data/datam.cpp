@@ -1,6 +1,8 @@
 #include "datam.h"
 
 #include "app/app_paths.h"
+#include "data/connection_checks.h"
+#include "data/connection_recovery.h"
 #include "data/frm_dbreg.h"
 #include "util/messages.h"
 
@@ -21,25 +23,36 @@ const char kGetDocNum[] = "Select * from GetDocNum(:n);";
 const char kGetFirma[] = "Select * from GetFirma(:cDnom,:cBulstat);";
 const char kGetPerson[] = "Select * from GetPerson(:cEgn);";
 
+// The one wait of taking a number: a station holding a kind's counter row longer
+// than this (a settings form left open, a station that hangs) makes the next one
+// give up with a message instead of freezing its window.
+constexpr int kCounterLockWaitSeconds = 5;
+
 fb::TransactionOptions countersOptions()
 {
-    // Read committed and waiting (for a bounded time): a second station that asks
-    // for the same kind's number waits for the first and then gets the next one,
-    // instead of failing on an update conflict.
+    // Read committed and waiting, for a bounded time: a second station that asks for the
+    // same kind's number waits for the first and then gets the next one.
     fb::TransactionOptions o;
     o.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
     o.wait = true;
-    o.lockTimeoutSeconds = 30;
+    o.lockTimeoutSeconds = kCounterLockWaitSeconds;
     return o;
 }
 
-// Each number is taken in a transaction of its own, committed before it is used;
-// a station that loses the counter to another one tries again, and any other
-// error rolls it back and reaches the caller unchanged.
+// Each number is taken in a transaction of its own, committed before it is used.
+// No retries around it: its lock wait is the only one, and retries would multiply it.
+// Any error rolls it back, so nothing is half taken.
 template<typename Fn>
 auto onCounters(fb::Database &db, Fn &&fn)
 {
-    return fb::inWriteScopeRetrying(db, countersOptions(), std::forward<Fn>(fn));
+    try {
+        return fb::inWriteScope(db, countersOptions(), std::forward<Fn>(fn));
+    } catch (const fb::Error &e) {
+        if (!e.isLockConflict())
+            throw;
+        throw fb::Error(QStringLiteral("Номерът се взема в момента от друга станция. Моля опитайте отново."),
+                        e.gdsCode(), fb::Error::Kind::LockConflict, e.sqlCode());
+    }
 }
 
 void copyIfNotNull(const fb::Query &q, const char *column, QString &target)
@@ -78,6 +91,7 @@ TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
         return true;
     };
     Datam = this;
+    new ConnectionRecovery(*this);
 }
 
 TDatam::~TDatam()
@@ -137,13 +151,13 @@ bool TDatam::ConnectDatabase()
     try {
         db.open(connectionParams());
         connected = true;
-    } catch (const fb::Error &) {
-        ShowPlainMessage(QStringLiteral("Некоректни параметри за достъп до базата данни!\n"
-                                    "Моля проверете въведените от Вас данни за достъп до базата данни"));
+    } catch (const fb::Error &e) {
+        ShowPlainMessage(connectionchecks::attachFailureText(e));
         EditConnectionSettings();
         ShowPlainMessage(QStringLiteral("Моля стартирайте програмата отново"));
     }
     if (connected) {
+        connectionchecks::ensureForcedWrites(db);
         ReadProps();
         ReadCfgDefaults();
     }

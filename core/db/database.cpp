@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <mutex>
 #include <vector>
 
 namespace fb {
@@ -19,6 +21,20 @@ constexpr unsigned short kDialect = 1;
 constexpr char kCharset[] = "WIN1251";
 constexpr short kWin1251CharsetId = 52;
 constexpr short kOctetsCharsetId = 1;
+
+std::mutex s_lostListenerMutex;
+std::function<void()> s_lostListener;
+
+void reportConnectionLost()
+{
+    std::function<void()> listener;
+    {
+        const std::lock_guard lock(s_lostListenerMutex);
+        listener = s_lostListener;
+    }
+    if (listener)
+        listener();
+}
 
 class StatusVector
 {
@@ -31,10 +47,13 @@ public:
     [[noreturn]] void raise(const char *context)
     {
         long conflictCode = 0;
+        long lostCode = 0;
         for (int i = 0; i < ISC_STATUS_LENGTH - 1 && m_status[i] != isc_arg_end;) {
             const ISC_STATUS argType = m_status[i];
             if (argType == isc_arg_gds && Error::isConflictCode(long(m_status[i + 1])))
                 conflictCode = long(m_status[i + 1]);
+            if (argType == isc_arg_gds && Error::isConnectionLostCode(long(m_status[i + 1])))
+                lostCode = long(m_status[i + 1]);
             i += argType == isc_arg_cstring ? 3 : 2;
         }
         QString text;
@@ -48,6 +67,10 @@ public:
         if (text.isEmpty())
             text = QString::fromLatin1(context);
         const int sqlCode = int(isc_sqlcode(m_status));
+        if (lostCode) {
+            reportConnectionLost();
+            throw Error(text, lostCode, Error::Kind::ConnectionLost, sqlCode);
+        }
         throw Error(text, conflictCode ? conflictCode : code(), Error::Kind::Database, sqlCode);
     }
 
@@ -71,10 +94,26 @@ XSQLDA *allocSqlda(int count)
 
 void appendDpbString(QByteArray &dpb, char tag, const QByteArray &value)
 {
+    // A value cut to fit would be another password or name than the one given.
+    if (value.size() > 255)
+        throw Error(QStringLiteral("Потребителското име, паролата или ролята за достъп до базата данни са по-дълги "
+                                   "от допустимите 255 знака"),
+                    0, Error::Kind::Usage);
     dpb.append(tag);
-    dpb.append(char(qMin<qsizetype>(value.size(), 255)));
-    dpb.append(value.left(255));
+    dpb.append(char(value.size()));
+    dpb.append(value);
 }
+
+// "host:path" or "host/port:path"; "C:\\..." is a drive letter, not a host.
+bool namesAServer(const QString &database)
+{
+    const qsizetype colon = database.indexOf(QLatin1Char(':'));
+    return colon > 1 || (colon == 1 && !database.at(0).isLetter());
+}
+
+// Asked of the client for every attachment to a server: the password proved with
+// Srp, never sent in the legacy form, and the traffic encrypted, or no connection.
+constexpr char kServerClientConfig[] = "WireCrypt = Required\nAuthClient = Srp";
 
 void appendDpbInt(QByteArray &dpb, char tag, quint32 value)
 {
@@ -138,7 +177,8 @@ Database::~Database()
         t->detachFromDatabase();
 }
 
-void Database::attach(const ConnectionParams &params, bool create, int pageSize)
+void Database::attach(const ConnectionParams &params, bool create, int pageSize,
+                      const QList<QPair<char, char>> &options)
 {
     if (isOpen())
         close();
@@ -151,7 +191,14 @@ void Database::attach(const ConnectionParams &params, bool create, int pageSize)
     appendDpbString(dpb, isc_dpb_lc_ctype, kCharset);
     if (!params.role.isEmpty())
         appendDpbString(dpb, isc_dpb_sql_role_name, win1251::encode(params.role));
+    if (namesAServer(params.database))
+        appendDpbString(dpb, isc_dpb_config, QByteArray(kServerClientConfig));
     appendDpbInt(dpb, isc_dpb_sql_dialect, kDialect);
+    for (const auto &[tag, value] : options) {
+        dpb.append(tag);
+        dpb.append(char(1));
+        dpb.append(value);
+    }
     if (create) {
         appendDpbInt(dpb, isc_dpb_page_size, quint32(pageSize));
         appendDpbString(dpb, isc_dpb_set_db_charset, kCharset);
@@ -175,6 +222,11 @@ void Database::open(const ConnectionParams &params)
     attach(params, false, 0);
 }
 
+void Database::openWith(const ConnectionParams &params, const QList<QPair<char, char>> &options)
+{
+    attach(params, false, 0, options);
+}
+
 void Database::create(const ConnectionParams &params, int pageSize)
 {
     attach(params, true, pageSize);
@@ -186,6 +238,39 @@ int Database::activeTransactionCount() const
     for (const Transaction *t : m_transactions)
         active += t->isActive() ? 1 : 0;
     return active;
+}
+
+void setConnectionLostListener(std::function<void()> listener)
+{
+    const std::lock_guard lock(s_lostListenerMutex);
+    s_lostListener = std::move(listener);
+}
+
+void Database::reconnect()
+{
+    // The old handles belong to an attachment the server no longer knows: forget them
+    // without asking it anything, then attach again with the same parameters.
+    for (Query *q : std::as_const(m_queries))
+        q->invalidate();
+    for (Transaction *t : std::as_const(m_transactions))
+        t->forgetLostHandle();
+    if (m_handle) {
+        StatusVector ignored;
+        isc_detach_database(&ignored, &m_handle);
+        m_handle = 0;
+    }
+    attach(m_params, false, 0);
+}
+
+bool Database::isAlive()
+{
+    if (!isOpen())
+        return false;
+    const char items[] = {isc_info_ods_version, isc_info_end};
+    char buffer[32] = {};
+    StatusVector status;
+    isc_database_info(&status, &m_handle, short(sizeof items), items, short(sizeof buffer), buffer);
+    return !status.failed();
 }
 
 void Database::close()
@@ -266,6 +351,14 @@ Transaction::~Transaction()
     }
     if (m_dbAlive)
         m_db.unregisterTransaction(this);
+}
+
+void Transaction::forgetLostHandle()
+{
+    if (m_handle) {
+        m_handle = 0;
+        ++m_generation;
+    }
 }
 
 void Transaction::detachFromDatabase()
@@ -742,6 +835,13 @@ void Query::setInputValue(int position, const QVariant &value)
         if (bytes.size() > 32765)
             throw Error(QStringLiteral("Текстът е твърде дълъг за полето"), 0, Error::Kind::Usage);
         const bool keepCharset = origBase == SQL_TEXT || origBase == SQL_VARYING;
+        // Said here, with the field and its limit, rather than as the engine's "string right truncation".
+        if (keepCharset && bytes.size() > orig.len)
+            throw Error(QStringLiteral("Полето %1 допуска най-много %2 знака, а въведените са %3")
+                            .arg(parameterNameAt(position))
+                            .arg(orig.len)
+                            .arg(bytes.size()),
+                        0, Error::Kind::TooLong);
         setRaw(SQL_TEXT, bytes.constData(), size_t(bytes.size()), short(bytes.size()), 0,
                keepCharset ? orig.subtype : charset);
     };
@@ -815,6 +915,15 @@ void Query::setInputValue(int position, const QVariant &value)
     }
 }
 
+QString Query::parameterNameAt(int position) const
+{
+    for (auto it = m_paramPositions.cbegin(); it != m_paramPositions.cend(); ++it) {
+        if (it.value().contains(position))
+            return it.key();
+    }
+    return QString::number(position + 1);
+}
+
 Query &Query::exec()
 {
     ensurePrepared();
@@ -823,13 +932,21 @@ Query &Query::exec()
     m_haveRow = false;
     m_rowsAffected = 0;
 
-    for (int i = 0; i < m_positionalCount; ++i)
-        setInputValue(i, m_inputSet.value(i) ? m_inputValues.value(i) : QVariant());
+    const bool isSelect = m_statementType == isc_info_sql_stmt_select
+                          || m_statementType == isc_info_sql_stmt_select_for_upd;
+    try {
+        for (int i = 0; i < m_positionalCount; ++i)
+            setInputValue(i, m_inputSet.value(i) ? m_inputValues.value(i) : QVariant());
+    } catch (const Error &e) {
+        // Text the database cannot hold (a character outside WIN1251, more than the column
+        // takes) equals nothing stored in it: a search for it finds nothing instead of failing.
+        if (isSelect && (e.kind() == Error::Kind::Encoding || e.kind() == Error::Kind::TooLong))
+            return *this;
+        throw;
+    }
     XSQLDA *in = m_positionalCount > 0 ? m_in->da : nullptr;
 
     StatusVector status;
-    const bool isSelect = m_statementType == isc_info_sql_stmt_select
-                          || m_statementType == isc_info_sql_stmt_select_for_upd;
     if (isSelect) {
         isc_dsql_execute(&status, tr().handle(), &m_stmt, kDialect, in);
         status.check("open");

@@ -13,6 +13,7 @@
 
 #include <ibase.h>
 
+#include <functional>
 #include <memory>
 
 namespace fb {
@@ -42,6 +43,14 @@ public:
     Database &operator=(const Database &) = delete;
 
     void open(const ConnectionParams &params);
+    // After the connection was lost: drops the dead attachment and attaches again
+    // with the same parameters. Transactions and statements on it stay usable; what
+    // was not committed is gone.
+    void reconnect();
+    // Whether the server still answers on this attachment.
+    bool isAlive();
+    // Opens with further one-byte attachment options (isc_dpb_* tag, value).
+    void openWith(const ConnectionParams &params, const QList<QPair<char, char>> &options);
     void close();
     bool isOpen() const { return m_handle != 0; }
     const ConnectionParams &params() const { return m_params; }
@@ -69,13 +78,18 @@ private:
     void unregisterQuery(Query *q) { m_queries.remove(q); }
     void registerTransaction(Transaction *t) { m_transactions.insert(t); }
     void unregisterTransaction(Transaction *t) { m_transactions.remove(t); }
-    void attach(const ConnectionParams &params, bool create, int pageSize);
+    void attach(const ConnectionParams &params, bool create, int pageSize,
+                const QList<QPair<char, char>> &options = {});
 
     isc_db_handle m_handle = 0;
     ConnectionParams m_params;
     QSet<Query *> m_queries;
     QSet<Transaction *> m_transactions;
 };
+
+// Called (from whichever thread saw it) each time a statement finds the connection to
+// the database gone; one listener per process, empty to remove it.
+void setConnectionLostListener(std::function<void()> listener);
 
 // How a transaction isolates itself and waits for locks.
 struct TransactionOptions
@@ -132,6 +146,7 @@ private:
     friend class Database;
     friend class Query;
     void detachFromDatabase();
+    void forgetLostHandle();
 
     Database &m_db;
     QSet<Query *> m_queries;
@@ -333,6 +348,7 @@ private:
     void freeStatement();
     void describe();
     void setInputValue(int position, const QVariant &value);
+    QString parameterNameAt(int position) const;
     void readRow();
     QVariant columnValue(int i);
     void closeCursor();

@@ -75,6 +75,14 @@ QString buildRoot()
     return root;
 }
 
+QString ownLockFolder(const QString &root)
+{
+    const QString lock = root + QStringLiteral("/lock");
+    QDir().mkpath(lock);
+    QFile::setPermissions(lock, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return lock;
+}
+
 // Every date of a fetched row becomes a local QDateTime. Without TZ in the
 // environment the C library looks at /etc/localtime again for each of them, which
 // made the dates cost more than the rest of a row (200,000 documents: 7 s, 4.6 s with TZ).
@@ -98,6 +106,12 @@ QString prepareEmbeddedEngine()
         if (root.isEmpty()) {
             root = buildRoot();
             qputenv("FIREBIRD", QFile::encodeName(root));
+            // The server package keeps the engine's default lock folder for its own group
+            // (0770), where an ordinary user's embedded engine may not write. Every process
+            // of this root shares one lock folder of its own, which is what lets them work
+            // in one database file together.
+            if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+                qputenv("FIREBIRD_LOCK", QFile::encodeName(ownLockFolder(root)));
         }
     });
     return root;

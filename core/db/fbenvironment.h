@@ -11,6 +11,9 @@ namespace fb {
 // the program keeps a root of its own (firebird.conf plus links to the system's
 // plugins) and names it in FIREBIRD before the library first initialises.
 //
+// The root's lock folder (FIREBIRD_LOCK) is its own too, "lock" inside it, for
+// the system's may be closed to ordinary users.
+//
 // Runs once per process; does nothing when FIREBIRD is already set by the user.
 // Returns the root in use. It also names the local time zone in TZ when the
 // environment does not, so that dates of fetched rows convert without the C

@@ -9,8 +9,27 @@ Error::Error(const QString &message, long gdsCode, Kind kind, int sqlCode)
     , m_message(message)
     , m_gdsCode(gdsCode)
     , m_sqlCode(sqlCode)
-    , m_kind(kind == Kind::Database && isConflictCode(gdsCode) ? Kind::LockConflict : kind)
+    , m_kind(kind != Kind::Database   ? kind
+             : isConflictCode(gdsCode) ? Kind::LockConflict
+             : isConnectionLostCode(gdsCode) ? Kind::ConnectionLost
+                                             : kind)
 {
+}
+
+bool Error::isConnectionLostCode(long gdsCode)
+{
+    switch (gdsCode) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_att_shutdown:
+    case isc_shutdown:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool Error::isConflictCode(long gdsCode)

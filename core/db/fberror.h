@@ -12,7 +12,9 @@ namespace fb {
 class Error : public std::runtime_error
 {
 public:
-    enum class Kind { Database, LockConflict, Encoding, Usage };
+    // TooLong: a text longer than its column or parameter allows. ConnectionLost: the
+    // server went away (restarted, network down); the attachment is dead.
+    enum class Kind { Database, LockConflict, Encoding, Usage, TooLong, ConnectionLost };
 
     Error(const QString &message, long gdsCode, Kind kind = Kind::Database, int sqlCode = 0);
 
@@ -21,9 +23,12 @@ public:
     int sqlCode() const { return m_sqlCode; }
     Kind kind() const { return m_kind; }
     bool isLockConflict() const { return m_kind == Kind::LockConflict; }
+    bool isConnectionLost() const { return m_kind == Kind::ConnectionLost; }
 
     // Whether a status code belongs to the family of lock and update conflicts.
     static bool isConflictCode(long gdsCode);
+    // Whether a status code says the connection to the database is gone.
+    static bool isConnectionLostCode(long gdsCode);
 
 private:
     QString m_message;

@@ -53,37 +53,54 @@ QString decode(const char *data, qsizetype size)
     return result;
 }
 
-bool tryEncode(const QString &text, QByteArray *out, QChar *bad)
+namespace {
+
+// The first character that cannot be stored, as a whole code point (an emoji is
+// two UTF-16 units); 0 when every one can. A NUL cannot be stored either.
+char32_t encodeInto(const QString &text, QByteArray *out)
 {
     out->resize(text.size());
     char *dst = out->data();
     const auto &reverse = reverseTable();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t ch = text.at(i).unicode();
-        if (ch < 0x80) {
+        if (ch != 0 && ch < 0x80) {
             dst[i] = char(ch);
             continue;
         }
-        const auto it = reverse.constFind(ch);
+        const auto it = ch == 0 ? reverse.constEnd() : reverse.constFind(ch);
         if (it == reverse.constEnd()) {
-            if (bad)
-                *bad = text.at(i);
             out->clear();
-            return false;
+            if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                return QChar::surrogateToUcs4(ch, text.at(i + 1).unicode());
+            return ch == 0 ? char32_t(0x110000) : char32_t(ch);
         }
         dst[i] = *it;
     }
-    return true;
+    return 0;
+}
+
+} // namespace
+
+bool tryEncode(const QString &text, QByteArray *out, QChar *bad)
+{
+    const char32_t refused = encodeInto(text, out);
+    if (refused && bad)
+        *bad = refused > 0xFFFF ? QChar(QChar::ReplacementCharacter) : QChar(char16_t(refused == 0x110000 ? 0 : refused));
+    return refused == 0;
 }
 
 QByteArray encode(const QString &text)
 {
     QByteArray bytes;
-    QChar bad;
-    if (!tryEncode(text, &bytes, &bad)) {
-        const QString code = QString::number(bad.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    const char32_t refused = encodeInto(text, &bytes);
+    if (refused == 0x110000)
+        throw Error(QStringLiteral("Текстът съдържа нулев знак (NUL), който не може да бъде записан"), 0,
+                    Error::Kind::Encoding);
+    if (refused) {
+        const QString code = QString::number(uint(refused), 16).toUpper().rightJustified(4, QLatin1Char('0'));
         throw Error(QStringLiteral("Текстът съдържа знак, който базата данни не може да запише: \"%1\" (U+%2)")
-                        .arg(bad, code),
+                        .arg(QString::fromUcs4(&refused, 1), code),
                     0, Error::Kind::Encoding);
     }
     return bytes;

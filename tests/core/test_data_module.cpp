@@ -1,18 +1,28 @@
 #include "data/connection_settings.h"
 #include "data/datam.h"
 #include "data/frm_dbreg.h"
+#include "db/forced_writes.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -79,6 +89,25 @@ TEST(ConnectionSettingsStore, RoundTripKeepsThePasswordOutOfTheSettingsFile)
     EXPECT_FALSE(ini.readAll().contains(s.dbupassw.toUtf8()));
     EXPECT_EQ(QFile(store.passwordFile()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
+}
+
+// The folder and its files are the user's alone even under a permissive umask.
+TEST(ConnectionSettingsStore, FolderAndFilesAreTheOwnersAloneWhateverTheUmask)
+{
+    QTemporaryDir parent;
+    const mode_t saved = ::umask(0);
+    const QString dirPath = parent.path() + QStringLiteral("/Koventa");
+    ConnectionSettingsStore store(dirPath);
+    ConnectionSettings s;
+    s.DBPath = QStringLiteral("/srv/reg.fdb");
+    s.dbupassw = QStringLiteral("тайна");
+    store.write(s);
+    store.write(s); // again over files that exist
+    ::umask(saved);
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther;
+    for (const QString &path : {dirPath, store.settingsFile(), store.passwordFile()})
+        EXPECT_EQ(QFileInfo(path).permissions() & others, QFile::Permissions()) << path.toStdString();
 }
 
 TEST(ConnectionSettingsStore, AKindThatIsNotANumberReadsAsItsDefault)
@@ -230,6 +259,121 @@ TEST_F(DataModule, AFailedConnectionAsksForSettingsAndEnds)
     EXPECT_EQ(store->read().DBPath, datam->Settings.DBPath) << "what was entered is kept for the next start";
 }
 
+// Each failed connection says its real cause, not always "wrong parameters".
+TEST_F(DataModule, AFailedConnectionNamesItsCause)
+{
+    const testdb::Server server = testdb::testServer();
+    if (!server.available)
+        GTEST_SKIP() << "no test server (run through ctest)";
+    const QString dbPath = server.dataDir + QStringLiteral("/causes-%1.fdb").arg(QCoreApplication::applicationPid());
+    fb::Database made;
+    fb::ConnectionParams params;
+    params.database = server.address + QLatin1Char(':') + dbPath;
+    params.password = server.password;
+    made.create(params);
+    made.close();
+    struct Case
+    {
+        const char *what;
+        QString server, password, starts;
+    } cases[] = {
+        {"a wrong password", server.address, QStringLiteral("not-the-password"),
+         QStringLiteral("Невалидно потребителско име или парола")},
+        {"the server is down", QStringLiteral("127.0.0.1/1"), server.password,
+         QStringLiteral("Сървърът на базата данни не отговаря")},
+    };
+    for (const Case &c : cases) {
+        ui.messages.clear();
+        datam->Settings.KindServer = 1;
+        datam->Settings.KindProtocol = 0;
+        datam->Settings.SrvName = c.server;
+        datam->Settings.DBPath = dbPath;
+        datam->Settings.dbupassw = c.password;
+        EXPECT_FALSE(datam->ConnectDatabase()) << c.what;
+        ASSERT_FALSE(ui.messages.isEmpty()) << c.what;
+        EXPECT_TRUE(ui.messages[0].text.startsWith(c.starts)) << c.what << ": " << ui.messages[0].text.toStdString();
+    }
+    made.open(params);
+    made.drop();
+}
+
+// A file that a server or a tool in the engine's exclusive mode has open cannot be
+// opened beside it; the clerk is told so.
+TEST_F(DataModule, AFileHeldByAnotherEngineIsNamedAsTheCause)
+{
+    const QString path = datam->Settings.DBPath;
+    datam->db.close();
+    QProcess isql;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("FIREBIRD")); // the system's configuration: one process per file
+    env.remove(QStringLiteral("FIREBIRD_LOCK"));
+    isql.setProcessEnvironment(env);
+    isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), path});
+    ASSERT_TRUE(isql.waitForStarted());
+    isql.write("select 'held' from rdb$database;\n");
+    ASSERT_TRUE(isql.waitForReadyRead(30000));
+    EXPECT_FALSE(datam->ConnectDatabase());
+    ASSERT_FALSE(ui.messages.isEmpty());
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Файлът на базата данни е отворен от друга програма")))
+        << ui.messages[0].text.toStdString();
+    isql.closeWriteChannel();
+    isql.waitForFinished(30000);
+}
+
+// A load killed half way leaves forced writes off in the file; connecting puts them back.
+TEST_F(DataModule, ForcedWritesFoundOffAreSwitchedOnAtConnection)
+{
+    const fb::ConnectionParams params = datam->connectionParams();
+    datam->db.close();
+    fb::setForcedWrites(params, false);
+    {
+        fb::Database check;
+        check.open(params);
+        ASSERT_FALSE(fb::forcedWritesOn(check));
+    }
+    ASSERT_TRUE(datam->ConnectDatabase());
+    EXPECT_TRUE(fb::forcedWritesOn(datam->db));
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// A user who may not switch them on is told to ask the administrator; the program works on.
+TEST_F(DataModule, ForcedWritesOffThatTheUserMayNotChangeAreReported)
+{
+    const testdb::Server server = testdb::testServer();
+    if (!server.available)
+        GTEST_SKIP() << "no test server (run through ctest)";
+    fb::ConnectionParams owner;
+    owner.database = server.address + QLatin1Char(':') + server.dataDir
+                     + QStringLiteral("/forced-%1.fdb").arg(QCoreApplication::applicationPid());
+    owner.password = server.password;
+    {
+        fb::Database made;
+        made.create(owner);
+        fb::ScriptRunner::run(made, QStringLiteral("create table PROPS (ID integer); create table CFG (ID integer);"));
+        made.executeImmediate(QStringLiteral("create or alter user KVCLERK password 'clerk-pw' using plugin Srp"));
+        made.executeImmediate(QStringLiteral("grant select on PROPS to KVCLERK"));
+        made.executeImmediate(QStringLiteral("grant select on CFG to KVCLERK"));
+    }
+    fb::setForcedWrites(owner, false);
+
+    datam->Settings.KindServer = 1;
+    datam->Settings.KindProtocol = 0;
+    datam->Settings.SrvName = server.address;
+    datam->Settings.DBPath = owner.database.mid(owner.database.indexOf(QLatin1Char(':')) + 1);
+    datam->Settings.dbuname = QStringLiteral("KVCLERK");
+    datam->Settings.dbupassw = QStringLiteral("clerk-pw");
+    ui.messages.clear();
+    EXPECT_TRUE(datam->ConnectDatabase());
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Администратора"))) << ui.messages[0].text.toStdString();
+    datam->db.close();
+
+    fb::Database made;
+    made.open(owner);
+    made.executeImmediate(QStringLiteral("drop user KVCLERK using plugin Srp"));
+    made.drop();
+}
+
 TEST_F(DataModule, CountersNeverRepeat)
 {
     const int a = datam->NewRequestUniq();
@@ -243,6 +387,72 @@ TEST_F(DataModule, CountersNeverRepeat)
     const int first = datam->NextDocNumber(1);
     EXPECT_EQ(datam->NextDocNumber(1), first + 1);
     EXPECT_EQ(datam->NextDocNumber(12345), 0) << "a kind the procedure does not know gives 0";
+}
+
+// Another station holds the kind's counter row (a transaction left open): taking a
+// number waits a few seconds, says so and takes nothing; afterwards numbering goes on.
+TEST_F(DataModule, TakingANumberHeldByAnotherStationGivesUpWithAMessage)
+{
+    const int before = datam->NextDocNumber(1);
+    fb::Database other;
+    other.open(datam->connectionParams());
+    fb::Transaction holder(other);
+    fb::Query(holder, QStringLiteral("update KINDDOC set NAME = NAME where ID = 1")).exec();
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        datam->NextDocNumber(1);
+        ADD_FAILURE() << "took a number while another station holds the counter";
+    } catch (const fb::Error &e) {
+        EXPECT_TRUE(e.isLockConflict());
+        EXPECT_EQ(e.message(), QStringLiteral("Номерът се взема в момента от друга станция. Моля опитайте отново."));
+    }
+    EXPECT_LT(clock.elapsed(), 30000) << "the clerk waited more than seconds";
+    EXPECT_FALSE(datam->trCounters.isActive()) << "nothing is left half done";
+    holder.rollback();
+    EXPECT_EQ(datam->NextDocNumber(1), before + 1) << "the refused attempt used no number";
+}
+
+// Stations asking at the same moment wait for each other only as long as one takes
+// its number: none fails, none gets a number twice.
+TEST_F(DataModule, StationsTakingNumbersTogetherNeitherFailNorRepeat)
+{
+    const fb::ConnectionParams params = datam->connectionParams();
+    constexpr int kStations = 3, kEach = 60;
+    std::vector<std::vector<int>> taken(kStations);
+    std::vector<std::string> errors(kStations);
+    std::vector<std::thread> stations;
+    for (int s = 0; s < kStations; ++s) {
+        stations.emplace_back([&, s] {
+            try {
+                fb::Database db;
+                db.open(params);
+                fb::TransactionOptions o;
+                o.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
+                o.lockTimeoutSeconds = 5;
+                fb::Transaction tr(db, o);
+                for (int i = 0; i < kEach; ++i) {
+                    fb::inTransaction(tr, [&] {
+                        fb::Query q(tr, QStringLiteral("Select * from GetDocNum(2)"));
+                        q.execFirst();
+                        taken[size_t(s)].push_back(q.toInt(QStringLiteral("nNum")));
+                    });
+                }
+            } catch (const std::exception &e) {
+                errors[size_t(s)] = e.what();
+            }
+        });
+    }
+    for (auto &t : stations)
+        t.join();
+    QSet<int> all;
+    for (int s = 0; s < kStations; ++s) {
+        EXPECT_EQ(errors[size_t(s)], std::string()) << "station " << s;
+        for (int n : taken[size_t(s)])
+            all.insert(n);
+    }
+    EXPECT_EQ(all.size(), kStations * kEach) << "a number was given twice";
 }
 
 TEST_F(DataModule, CountersFromTwoAttachmentsNeverCollide)

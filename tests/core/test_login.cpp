@@ -118,6 +118,25 @@ INSTANTIATE_TEST_SUITE_P(
                       LoginCase{"quote in the login", "ПЕТРОВА' OR '1'='1", "x", false}),
     [](const auto &info) { return std::to_string(info.index); });
 
+// Codes come from a generator: never the code of a deleted user again, and a
+// station adding a user while another one's insert is not yet committed gets its own.
+TEST_F(Users, NewUsersCodesComeFromTheGenerator)
+{
+    const int first = addUser(QStringLiteral("PETAR"), 1, QStringLiteral("a"));
+    users->remove(first);
+    const int second = addUser(QStringLiteral("MARIA"), 1, QStringLiteral("b"));
+    EXPECT_GT(second, first) << "the deleted user's code was given again";
+
+    fb::Database other;
+    other.open(datam->connectionParams());
+    fb::Transaction pending(other);
+    fb::Query ins(pending, QStringLiteral("insert into PASSW (NAME, SHORTUNAME) values ('Друг', 'OTHER') returning CODE"));
+    ASSERT_TRUE(ins.execFirst());
+    const int third = addUser(QStringLiteral("IVAN"), 1, QStringLiteral("c"));
+    EXPECT_NE(third, ins.toInt(QStringLiteral("CODE")));
+    pending.commit();
+}
+
 TEST_F(Users, TwoRowsWithTheSameLoginNameAreRefused)
 {
     // Only an older database can hold such rows; the current schema forbids them.
@@ -210,6 +229,10 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"no level", "Иван", "ivan", -1, "a", "a", "Избери право на достъп"},
         EditorCase{"no password", "Иван", "ivan", 0, "", "", "Въведи парола за лицето"},
         EditorCase{"passwords differ", "Иван", "ivan", 0, "a", "b", "Паролите не съвпадат!"},
+        EditorCase{"password longer than allowed is refused, not cut", "Иван", "ivan", 0, "123456789012345678901",
+                   "123456789012345678901", "Паролата може да бъде най-много 20 знака"},
+        EditorCase{"password of the longest length", "Иван", "ivan", 0, "12345678901234567890",
+                   "12345678901234567890", nullptr},
         EditorCase{"all good", "Иван", "ivan", 1, "тайна", "тайна", nullptr}),
     [](const auto &info) { return std::to_string(info.index); });
 

@@ -43,6 +43,22 @@ TEST_P(TerminationSignal, EndsTheProgramInOrder)
     EXPECT_EQ(program.readAllStandardOutput().trimmed(), QByteArray("closed"));
 }
 
+// Before the main event loop the program waits in the login dialog and its
+// messages; a signal closes them all and the program ends as in the loop.
+TEST_P(TerminationSignal, EndsTheProgramWaitingInModalWindows)
+{
+    QProcess program;
+    program.start(QStringLiteral(KOVENTA_TERMINATION_PROBE), {s_db->params().database, QStringLiteral("dialog")});
+    ASSERT_TRUE(program.waitForReadyRead(30000)) << program.readAllStandardError().toStdString();
+    ASSERT_EQ(program.readLine().trimmed(), QByteArray("ready"));
+
+    ::kill(pid_t(program.processId()), GetParam().signalNumber);
+    ASSERT_TRUE(program.waitForFinished(30000)) << "still waiting in the dialog after the signal";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 100 + GetParam().signalNumber) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.readAllStandardOutput().trimmed(), QByteArray("closed"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Core, TerminationSignal,
                          ::testing::Values(SignalCase{"the desktop session ends", SIGTERM},
                                            SignalCase{"Ctrl+C in a terminal", SIGINT},

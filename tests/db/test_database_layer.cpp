@@ -2,7 +2,10 @@
 #include "db/field_table.h"
 #include "support/test_database.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -79,6 +82,43 @@ TEST_F(DatabaseLayer, CyrillicTextRoundTripsAndNullStaysApartFromEmpty)
     EXPECT_TRUE(q.isNull(QStringLiteral("CODE")));
     EXPECT_TRUE(q.isNull(QStringLiteral("NOTES")));
     EXPECT_FALSE(q.next());
+}
+
+// Longer than the column: the message names the field and its limit, and nothing is written.
+TEST_F(DatabaseLayer, TextLongerThanItsColumnIsRefusedWithFieldAndLimit)
+{
+    Transaction tr(*s_db);
+    Query ins(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (1, :name)"));
+    ins.bind(QStringLiteral("name"), QString(41, QChar(0x0416)));
+    try {
+        ins.exec();
+        FAIL() << "accepted 41 characters into a column of 40";
+    } catch (const fb::Error &e) {
+        EXPECT_EQ(e.kind(), fb::Error::Kind::TooLong);
+        EXPECT_EQ(e.message(), QStringLiteral("Полето NAME допуска най-много 40 знака, а въведените са 41"));
+    }
+    tr.rollback();
+    EXPECT_EQ(countItems(), 0);
+    ins.bind(QStringLiteral("name"), QString(40, QChar(0x0416)));
+    EXPECT_NO_THROW(ins.exec());
+    tr.commit();
+}
+
+// A search for text the database cannot hold (outside WIN1251, longer than the column)
+// finds nothing; it does not fail.
+TEST_F(DatabaseLayer, SearchForTextTheDatabaseCannotHoldFindsNothing)
+{
+    s_db->executeImmediate(QStringLiteral("insert into ITEMS (ID, NAME) values (1, 'Иван')"));
+    Transaction tr(*s_db);
+    Query q(tr, QStringLiteral("select ID from ITEMS where NAME = :name or NAME like :pattern"));
+    for (const QString &text : {QStringLiteral("Иван 😀"), QString(41, QLatin1Char('x')), QStringLiteral("a") + QChar(0)}) {
+        q.bind(QStringLiteral("name"), text);
+        q.bind(QStringLiteral("pattern"), text);
+        EXPECT_FALSE(q.execFirst()) << text.toStdString();
+    }
+    q.bind(QStringLiteral("name"), QStringLiteral("Иван"));
+    q.bind(QStringLiteral("pattern"), QStringLiteral("Иван"));
+    EXPECT_TRUE(q.execFirst()) << "and the statement still finds what is there";
 }
 
 TEST_F(DatabaseLayer, TextTheCodePageCannotHoldIsRefusedNotReplaced)
@@ -431,6 +471,33 @@ TEST_F(DatabaseLayer, TwoProcessesOpenOneEmbeddedFile)
     EXPECT_EQ(q.str(QStringLiteral("WHO")), QStringLiteral("other"));
 }
 
+// The system's lock folder may be closed to the user (the server package makes it
+// 0770 for its group); the program's own root brings a lock folder of its own.
+TEST(EmbeddedEngine, LocksInAFolderOfItsOwnRoot)
+{
+    auto created = testdb::createEmpty(QStringLiteral("own-lock"));
+    created->executeImmediate(QStringLiteral("create table PROBE (WHO varchar(20))"));
+    const QString path = created->params().database;
+    created->close();
+
+    QTemporaryDir cache;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("FIREBIRD"));
+    env.remove(QStringLiteral("FIREBIRD_LOCK"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache.path());
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(KOVENTA_ATTACH_PROBE), {path, QStringLiteral("own lock")});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+
+    const QFileInfo lock(cache.path() + QStringLiteral("/koventa/firebird/lock"));
+    ASSERT_TRUE(lock.isDir());
+    EXPECT_EQ(lock.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions()) << "the lock folder is the user's alone";
+    EXPECT_FALSE(QDir(lock.filePath()).isEmpty()) << "the engine did not lock there";
+}
+
 TEST(ServerPath, CreatesAndUsesADatabaseOverLoopback)
 {
     const testdb::Server server = testdb::testServer();
@@ -453,6 +520,14 @@ TEST(ServerPath, CreatesAndUsesADatabaseOverLoopback)
     EXPECT_EQ(q.toInt(QStringLiteral("D")), 1);
     tr.commit();
 
+    // The client asks for Srp and an encrypted wire with every server.
+    Query security(tr, QStringLiteral("select rdb$get_context('SYSTEM', 'WIRE_ENCRYPTED') E, A.MON$AUTH_METHOD M "
+                                      "from MON$ATTACHMENTS A where A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    ASSERT_TRUE(security.execFirst());
+    EXPECT_EQ(security.str(QStringLiteral("E")).trimmed(), QStringLiteral("TRUE"));
+    EXPECT_EQ(security.str(QStringLiteral("M")).trimmed(), QStringLiteral("Srp"));
+    tr.commit();
+
     fb::ConnectionParams wrong = params;
     wrong.password = QStringLiteral("not-the-password");
     fb::Database other;
@@ -463,6 +538,23 @@ TEST(ServerPath, CreatesAndUsesADatabaseOverLoopback)
 } // namespace
 
 namespace {
+
+TEST(Attachment, AValueTooLongForTheAttachmentIsRefusedNotCut)
+{
+    auto db = testdb::createEmpty(QStringLiteral("long-password"));
+    fb::ConnectionParams params = db->params();
+    db->close();
+    params.password = QString(256, QLatin1Char('x'));
+    fb::Database other;
+    try {
+        other.open(params);
+        ADD_FAILURE() << "attached with a password cut to 255 characters";
+    } catch (const fb::Error &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("255"))) << e.what();
+    }
+    params.password = QString(255, QLatin1Char('x'));
+    EXPECT_NO_THROW(other.open(params));
+}
 
 TEST(StatementLifetime, AStatementMayOutliveItsTransactionAndConnection)
 {

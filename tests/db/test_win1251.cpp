@@ -34,3 +34,36 @@ TEST(Win1251, RefusesWhatItCannotHold)
         EXPECT_TRUE(e.message().contains(QStringLiteral("не може да запише")));
     }
 }
+
+struct RefusedText
+{
+    const char *what;
+    QString text;
+    QString named; // what the message shows of the refused character
+};
+void PrintTo(const RefusedText &c, std::ostream *os) { *os << c.what; }
+
+class Win1251Refusal : public ::testing::TestWithParam<RefusedText>
+{
+};
+
+// The message shows the whole character (an emoji is two UTF-16 units, never half of one).
+TEST_P(Win1251Refusal, NamesTheWholeCharacter)
+{
+    try {
+        fb::win1251::encode(GetParam().text);
+        FAIL() << "no error";
+    } catch (const fb::Error &e) {
+        EXPECT_EQ(e.kind(), fb::Error::Kind::Encoding);
+        EXPECT_TRUE(e.message().contains(GetParam().named)) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains(QChar(0xFFFD)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win1251Refusal,
+    ::testing::Values(RefusedText{"check mark", QStringLiteral("цена ✓"), QStringLiteral("\"✓\" (U+2713)")},
+                      RefusedText{"emoji", QStringLiteral("Иван 😀 Петров"), QStringLiteral("\"😀\" (U+1F600)")},
+                      RefusedText{"NUL", QStringLiteral("Иван") + QChar(0) + QStringLiteral("Петров"),
+                                  QStringLiteral("нулев знак")}),
+    [](const auto &info) { return std::to_string(info.index); });

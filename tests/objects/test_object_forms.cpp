@@ -324,7 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"main_object", "Insert into Docs(Id,Mobj_id) values(70,%1)",
                 "Не мога да премахна обекта, защото по него намирам издадени документи! Ако желаете да премахнете "
                 "задължително този обект моля обадете се на Администратора на продукта"},
-        Refusal{"additional_object", "Insert into DocObj(DocId,MobjId,MobjIdx) values(70,%1,1)",
+        Refusal{"additional_object",
+                "execute block as begin Insert into Docs(Id) values(70); "
+                "Insert into DocObj(DocId,MobjId,MobjIdx) values(70,%1,1); end",
                 "Не мога да премахна обекта, защото участва като допълнителен обект по издаден документ!"},
         Refusal{"waiting_application", "Insert into Request(Runiq,Mobj_id,ReqStatus) values(70,%1,0)",
                 "Не мога да премахна обекта, защото участва в заявление, което чака обработка!"}),

@@ -260,6 +260,8 @@ TEST_F(FreshDatabase, AddObjToDocAddsAnObjectOnce)
 
 TEST_F(FreshDatabase, DeleteDocsRefusesWithPaymentsAndLeavesNoOrphans)
 {
+    run("insert into MOBJ (ID) values (10)");
+    run("insert into MOBJ (ID) values (11)");
     for (int doc : {1, 2}) {
         const QString d = QString::number(doc);
         run(QStringLiteral("insert into DOCS (ID, MOBJ_ID) values (%1, 10)").arg(d));
@@ -438,6 +440,7 @@ TEST_F(FreshDatabase, DefaultsTheCallersRelyOn)
 {
     run("insert into REQUEST (RUNIQ) values (1)");
     run("insert into KINDDOC (ID, NAME, NUM) values (9, 'нов', NULL)");
+    run("insert into DOCS (ID, KINDDOC) values (1, 9)");
     run("insert into DUTIES (DOCID) values (1)");
     EXPECT_EQ(value("select REQSTATUS from REQUEST").toInt(), 0);
     EXPECT_EQ(value("select NUM from KINDDOC where ID = 9"), QVariant(0));

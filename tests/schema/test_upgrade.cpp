@@ -336,3 +336,100 @@ TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- keys kept by the database
+
+namespace {
+
+const char *const kIntegrityObjects[] = {
+    "alter table ATTACHEDDOCS drop constraint FK_ATTACHEDDOCS_REQUEST",
+    "alter table ATTACHEDTAXES drop constraint FK_ATTACHEDTAXES_REQUEST",
+    "alter table SENTMAILS drop constraint FK_SENTMAILS_REQUEST",
+    "alter table DOCS drop constraint FK_DOCS_KINDDOC",
+    "alter table DOCS drop constraint FK_DOCS_MOBJ",
+    "alter table DOCOBJ drop constraint FK_DOCOBJ_DOCS",
+    "alter table DOCOBJ drop constraint FK_DOCOBJ_MOBJ",
+    "alter table DUTIES drop constraint FK_DUTIES_DOCS",
+    "alter table PAIMENTS drop constraint FK_PAIMENTS_DOCS",
+    "alter table SANCTION drop constraint FK_SANCTION_DOCS",
+    "alter table MANAGER drop constraint FK_MANAGER_OMANAGERS",
+    "drop index UX_DOCS_KIND_YEAR_NUMBER",
+    "drop index UX_REQUEST_NUMBER_DATE",
+};
+
+qlonglong count(fb::Database &db, const QString &sql)
+{
+    return scalar(db, sql).toLongLong();
+}
+
+} // namespace
+
+// A number given twice or a row pointing at nothing is refused by the database itself.
+TEST(DatabaseKeys, ANewDatabaseRefusesRepeatedNumbersAndRowsPointingAtNothing)
+{
+    auto db = attach(testdb::freshSchemaDatabase(QStringLiteral("keys")));
+    db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (1, 1, 2024, 7)"));
+    db->executeImmediate(QStringLiteral("insert into REQUEST (RUNIQ, R_IN) values (1, 'I1')"));
+    const char *refused[] = {
+        "insert into DOCS (ID, KINDDOC, NY, DOCN) values (2, 1, 2024, 7)",
+        "insert into REQUEST (RUNIQ, R_IN) values (2, 'I1')",
+        "insert into PASSW (NAME, SHORTUNAME) values ('Втори', 'ADMIN')",
+        "insert into DUTIES (DOCID, NY) values (99, 2024)",
+        "insert into ATTACHEDDOCS (RUNIQ) values (99)",
+    };
+    for (const char *sql : refused) {
+        EXPECT_THROW(db->executeImmediate(QString::fromUtf8(sql)), fb::Error) << sql;
+    }
+    EXPECT_NO_THROW(db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (3, 1, 2025, 7)")))
+        << "the same number in the next year";
+    db->executeImmediate(QStringLiteral("insert into DUTIES (DOCID, NY) values (1, 2024)"));
+    EXPECT_THROW(db->executeImmediate(QStringLiteral("delete from DOCS where ID = 1")), fb::Error)
+        << "a document with annual sums goes only through DELETEDOCS";
+}
+
+// The upgrade adds each key the rows allow, names the rows that stop the others and
+// deletes nothing; once they are corrected, running it again adds the rest.
+TEST(DatabaseKeys, TheUpgradeAddsWhatTheRowsAllowAndListsTheRest)
+{
+    const QString path = testdb::freshSchemaDatabase(QStringLiteral("keys-upgrade"));
+    {
+        auto db = attach(path);
+        for (const char *sql : kIntegrityObjects)
+            db->executeImmediate(QString::fromLatin1(sql));
+        db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = 1"));
+        for (const char *sql : {"insert into DOCS (ID, KINDDOC, NY, DOCN) values (1, 1, 2024, 7)",
+                                "insert into DOCS (ID, KINDDOC, NY, DOCN) values (2, 1, 2024, 7)",
+                                "insert into DUTIES (ID, DOCID, NY) values (5, 99, 2024)",
+                                "insert into DUTIES (ID, DOCID, NY) values (6, 1, 2024)"})
+            db->executeImmediate(QString::fromLatin1(sql));
+    }
+    QStringList leftOut;
+    {
+        auto db = attach(path);
+        EXPECT_EQ(schema::upgrade(*db, &leftOut), 1);
+    }
+    ASSERT_EQ(leftOut.size(), 2) << leftOut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(leftOut[0].contains(QStringLiteral("UX_DOCS_KIND_YEAR_NUMBER")) && leftOut[0].contains(QStringLiteral("DOCN=7")))
+        << leftOut[0].toStdString();
+    EXPECT_TRUE(leftOut[1].contains(QStringLiteral("FK_DUTIES_DOCS")) && leftOut[1].contains(QStringLiteral("ID=5")))
+        << leftOut[1].toStdString();
+
+    auto db = attach(path);
+    EXPECT_EQ(schema::installedVersion(*db), schema::latestVersion());
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from DOCS")), 2) << "no row is deleted";
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from DUTIES")), 2);
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME "
+                                        "in ('FK_SANCTION_DOCS', 'FK_DOCS_MOBJ', 'FK_MANAGER_OMANAGERS')")),
+              3)
+        << "the keys the rows allow are there";
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'UX_REQUEST_NUMBER_DATE'")), 1);
+
+    db->executeImmediate(QStringLiteral("update DOCS set DOCN = 8 where ID = 2"));
+    db->executeImmediate(QStringLiteral("update DUTIES set DOCID = 2 where ID = 5"));
+    db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = 1"));
+    db->close();
+    db = attach(path);
+    EXPECT_EQ(schema::upgrade(*db, &leftOut), 1);
+    EXPECT_TRUE(leftOut.isEmpty()) << leftOut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'FK_DUTIES_DOCS'")), 1);
+}

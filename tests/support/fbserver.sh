@@ -4,6 +4,8 @@
 # port, and never touches the system's Firebird set-up.
 #   fbserver.sh start STATE_DIR   writes STATE_DIR/address ("127.0.0.1/PORT"), STATE_DIR/password
 #   fbserver.sh stop STATE_DIR
+#   fbserver.sh restart STATE_DIR  kills the server (as a crash would) and starts it again
+#                                  on the same port with the same databases
 set -euo pipefail
 action=${1:?start or stop}
 state=${2:?state folder}
@@ -59,8 +61,25 @@ CONF
 stop)
   stop
   ;;
+restart)
+  if [ -f "$state/pid" ]; then
+    kill -9 "$(cat "$state/pid")" 2>/dev/null || true
+    rm -f "$state/pid"
+  fi
+  port=$(sed 's|.*/||' "$state/address")
+  FIREBIRD="$state/root" FIREBIRD_LOCK="$state/lock" setsid /usr/sbin/firebird >>"$state/server.log" 2>&1 &
+  echo $! > "$state/pid"
+  for _ in $(seq 100); do
+    if python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', $port), 0.2)" 2>/dev/null; then
+      exit 0
+    fi
+    sleep 0.1
+  done
+  echo "The Firebird server did not start again; see $state/server.log" >&2
+  exit 1
+  ;;
 *)
-  echo "usage: $0 start|stop STATE_DIR" >&2
+  echo "usage: $0 start|stop|restart STATE_DIR" >&2
   exit 2
   ;;
 esac

@@ -15,10 +15,15 @@
 #include "write_mode.h"
 
 #include "db/database.h"
+#include "db/forced_writes.h"
 #include "schema/schema_installer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -82,27 +87,98 @@ void DataGenerator::say(const QString &line) const
         log(line);
 }
 
+QString DataGenerator::loadingPathFor(const QString &target)
+{
+    return target + QStringLiteral(".loading");
+}
+
 GenerationReport DataGenerator::run()
 {
-    QElapsedTimer clock;
-    clock.start();
+    // The load goes into a file of its own that becomes the database only when it is
+    // complete, with forced writes on and the counters above the stored keys: a load
+    // killed at any moment leaves the database as it was (or not there at all).
+    const QString target = m_options.database;
+    const QString loading = loadingPathFor(target);
+    QFile::remove(loading); // left by a run that was killed
     GenerationReport report;
-    fb::ConnectionParams params;
-    params.database = m_options.database;
+    try {
+        report = load(target, loading);
+    } catch (...) {
+        QFile::remove(loading);
+        throw;
+    }
+    return report;
+}
 
-    if (!QFileInfo::exists(m_options.database)) {
+void DataGenerator::prepareLoadingFile(const QString &target, const QString &loading, GenerationReport &report)
+{
+    fb::ConnectionParams params;
+    if (!QFileInfo::exists(target)) {
         schema::AdminAccount admin;
         admin.password = m_options.adminPassword;
         if (admin.password.isEmpty())
             throw std::runtime_error("a new database needs the administrator's password");
-        fb::Database created;
-        schema::createDatabase(created, params, admin);
-        created.close();
+        params.database = loading;
+        schema::installDatabase(params, admin);
         report.created = true;
-        say(QStringLiteral("created %1 in %2 s").arg(m_options.database).arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1));
+        return;
     }
+    params.database = target;
+    fb::Database db;
+    db.open(params);
+    requireAlone(db);
+    fb::Transaction tr(db);
+    requireEmptyRegisters(tr);
+    db.close();
+    if (!QFile::copy(target, loading))
+        throw std::runtime_error("cannot copy the database for the load");
+}
+
+void DataGenerator::requireAlone(fb::Database &db)
+{
+    if (fb::otherAttachments(db) > 0)
+        throw std::runtime_error("the database is open in another program; close it everywhere and run the generator again");
+}
+
+void DataGenerator::putInPlace(const QString &target, const QString &loading, bool created)
+{
+    fb::ConnectionParams params;
+    params.database = loading;
+    fb::setForcedWrites(params, true);
     {
-        const FastWrites fastWrites(m_options.database, m_options.fastWrites);
+        fb::Database check;
+        check.open(params);
+        if (!fb::forcedWritesOn(check))
+            throw std::runtime_error("forced writes could not be switched on again");
+    }
+    if (created) {
+        // A new database never replaces one that appeared meanwhile.
+        if (::link(QFile::encodeName(loading).constData(), QFile::encodeName(target).constData()) != 0)
+            throw std::runtime_error("the database appeared while the load ran; it is left as it is");
+        QFile::remove(loading);
+        return;
+    }
+    params.database = target;
+    fb::Database db;
+    db.open(params);
+    requireAlone(db);
+    db.close();
+    if (::rename(QFile::encodeName(loading).constData(), QFile::encodeName(target).constData()) != 0)
+        throw std::runtime_error("cannot put the loaded database in place");
+}
+
+GenerationReport DataGenerator::load(const QString &target, const QString &loading)
+{
+    QElapsedTimer clock;
+    clock.start();
+    GenerationReport report;
+    prepareLoadingFile(target, loading, report);
+    if (report.created)
+        say(QStringLiteral("created %1 in %2 s").arg(target).arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1));
+    fb::ConnectionParams params;
+    params.database = loading;
+    {
+        const FastWrites fastWrites(loading, m_options.fastWrites);
         fb::Database db;
         db.open(params);
         fb::Transaction tr(db);
@@ -121,6 +197,7 @@ GenerationReport DataGenerator::run()
         const QDate from = WorkPlanner::firstDay(m_options.until);
         const PartyFactory parties(places, kinds.legalForms, m_options.until);
         BatchCommit batch(tr, m_options.rowsPerCommit);
+        batch.stopRequested = m_options.stopRequested;
         auto stage = [&](const QString &what, auto &&fn) {
             QElapsedTimer t;
             t.start();
@@ -174,6 +251,7 @@ GenerationReport DataGenerator::run()
         tr.commit();
         report.totalRows = batch.rowsWritten();
     }
+    putInPlace(target, loading, report.created);
     report.seconds = double(clock.elapsed()) / 1000.0;
     return report;
 }

@@ -8,6 +8,10 @@
 
 #include <functional>
 
+namespace fb {
+class Database;
+}
+
 struct GeneratorOptions
 {
     QString database;          // a local path; created with the schema when missing
@@ -18,6 +22,7 @@ struct GeneratorOptions
     QString adminPassword;     // for a database created here
     int rowsPerCommit = 5000;
     bool fastWrites = true;    // forced writes off during the load, back on at the end
+    std::function<bool()> stopRequested; // asked between rows; true ends the load, changing nothing
 };
 
 struct TableCount
@@ -49,8 +54,15 @@ public:
 
     GenerationReport run();
 
+    // The file the load is written into before it becomes the database.
+    static QString loadingPathFor(const QString &target);
+
 private:
     void say(const QString &line) const;
+    GenerationReport load(const QString &target, const QString &loading);
+    void prepareLoadingFile(const QString &target, const QString &loading, GenerationReport &report);
+    void putInPlace(const QString &target, const QString &loading, bool created);
+    static void requireAlone(fb::Database &db);
 
     GeneratorOptions m_options;
 };

@@ -1,6 +1,9 @@
 // koventa-datagen: fills a database with a large municipality's ten years of work.
 #include "data_generator.h"
 
+#include "app/secret_input.h"
+#include "app/termination_signals.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -49,9 +52,10 @@ int main(int argc, char *argv[])
                                     QStringLiteral("Folder of the national classifier's tables (Ek_atte.xls ...); "
                                                    "\"none\" uses the built-in settlements."),
                                     QStringLiteral("dir"), QStringLiteral(KOVENTA_DEFAULT_EKATTE_DIR));
-    const QCommandLineOption password(QStringLiteral("admin-password"),
-                                      QStringLiteral("Administrator's password of a new database (default: generated and shown)."),
-                                      QStringLiteral("password"));
+    const QCommandLineOption password(QStringLiteral("admin-password-file"),
+                                      QStringLiteral("File whose first line is the administrator's password of a new database "
+                                                     "(else KOVENTA_ADMIN_PASSWORD; default: generated and shown)."),
+                                      QStringLiteral("file"));
     const QCommandLineOption batch(QStringLiteral("rows-per-commit"), QStringLiteral("Rows written between commits."),
                                    QStringLiteral("n"), QStringLiteral("5000"));
     const QCommandLineOption keepForced(QStringLiteral("keep-forced-writes"),
@@ -91,11 +95,27 @@ int main(int argc, char *argv[])
     options.rowsPerCommit = qMax(1, parser.value(batch).toInt());
     options.fastWrites = !parser.isSet(keepForced);
     const bool creating = !QFileInfo::exists(options.database);
-    options.adminPassword = parser.value(password);
+    try {
+        options.adminPassword = secretinput::adminPassword(parser.value(password));
+    } catch (const std::exception &e) {
+        err << "koventa-datagen: " << QString::fromStdString(e.what()) << '\n';
+        return 2;
+    }
     const bool passwordGenerated = creating && options.adminPassword.isEmpty();
     if (passwordGenerated)
         options.adminPassword = generatedPassword();
 
+    // Ctrl+C or SIGTERM stop the load between two rows; the database stays as it was.
+    TerminationSignals::install();
+    options.stopRequested = [] {
+        // The client library puts its own handlers on the signals when it first attaches.
+        static bool reinstalled = false;
+        if (!reinstalled) {
+            reinstalled = true;
+            TerminationSignals::install();
+        }
+        return TerminationSignals::requestedSignal() != 0;
+    };
     DataGenerator generator(options);
     generator.log = [&](const QString &line) { out << line << Qt::endl; };
     try {
@@ -108,7 +128,7 @@ int main(int argc, char *argv[])
             out << "Log in as ADMIN with the password " << options.adminPassword << " (shown only this once).\n";
     } catch (const std::exception &e) {
         err << "koventa-datagen: " << QString::fromStdString(e.what()) << '\n';
-        return 1;
+        return TerminationSignals::requestedSignal() ? 128 + TerminationSignals::requestedSignal() : 1;
     }
     return 0;
 }

@@ -12,6 +12,8 @@ BatchCommit::BatchCommit(fb::Transaction &transaction, int rowsPerCommit)
 
 void BatchCommit::rowWritten()
 {
+    if (stopRequested && stopRequested())
+        throw std::runtime_error("interrupted; the database was not changed");
     ++m_total;
     if (++m_pending >= m_rowsPerCommit)
         commit();

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -23,6 +24,9 @@ public:
     void commit();
     fb::Transaction &transaction() { return m_transaction; }
     qint64 rowsWritten() const { return m_total; }
+
+    // Asked after every row; when it says true the load stops with an error.
+    std::function<bool()> stopRequested;
 
 private:
     fb::Transaction &m_transaction;

@@ -1,0 +1,49 @@
+#include "connection_checks.h"
+
+#include "db/forced_writes.h"
+#include "util/messages.h"
+
+#include <ibase.h>
+
+namespace connectionchecks {
+
+bool ensureForcedWrites(fb::Database &db)
+{
+    try {
+        if (fb::forcedWritesOn(db))
+            return true;
+        fb::setForcedWrites(db.params(), true);
+        if (fb::forcedWritesOn(db))
+            return true;
+    } catch (const fb::Error &) {
+        // Not the owner of the database: only its administrator can switch them on.
+    }
+    ShowWarning(QStringLiteral("Базата данни работи без принудителен запис на диска (forced writes): при срив на "
+                               "компютъра или спиране на тока въведеното може да се загуби, а базата да се повреди.\n"
+                               "Моля обърнете се към Администратора да го включи (gfix -write sync)."));
+    return false;
+}
+
+QString attachFailureText(const fb::Error &error)
+{
+    const QString text = error.message();
+    auto says = [&](const char *phrase) { return text.contains(QLatin1String(phrase), Qt::CaseInsensitive); };
+    if (error.gdsCode() == isc_login || says("user name and password are not defined"))
+        return QStringLiteral("Невалидно потребителско име или парола за достъп до базата данни!\n"
+                              "Моля проверете въведените от Вас данни за достъп до базата данни");
+    if (says("opened with engine instance, incompatible") || says("already opened"))
+        return QStringLiteral("Файлът на базата данни е отворен от друга програма (сървър на базата данни или "
+                              "друг режим на работа) и не може да бъде отворен едновременно с нея.\n"
+                              "Затворете другата програма или работете през сървъра на базата данни.");
+    if (error.gdsCode() == isc_network_error || says("unable to complete network request")
+        || says("failed to establish a connection"))
+        return QStringLiteral("Сървърът на базата данни не отговаря.\n"
+                              "Моля проверете дали сървърът е пуснат и дали името и портът му са верни.");
+    if (says("permission denied"))
+        return QStringLiteral("Нямате права за четене и запис на файла на базата данни.\n"
+                              "Моля обърнете се към Администратора за съдействие.");
+    return QStringLiteral("Некоректни параметри за достъп до базата данни!\n"
+                          "Моля проверете въведените от Вас данни за достъп до базата данни");
+}
+
+} // namespace connectionchecks

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "db/database.h"
+
+// Checks made each time the program connects, beyond the attachment itself.
+namespace connectionchecks {
+
+// Forced writes found off (a load that was killed leaves them so) are switched
+// on again; when this user may not do that, the administrator is told how.
+// Returns whether forced writes are on afterwards.
+bool ensureForcedWrites(fb::Database &db);
+
+// The clerk's text for a connection that failed: what went wrong, in Bulgarian.
+QString attachFailureText(const fb::Error &error);
+
+} // namespace connectionchecks

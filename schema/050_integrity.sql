@@ -1,0 +1,30 @@
+/*
+  Integrity kept by the database itself, not only by the program: a counter moved
+  back, a second station or a tool working beside the program cannot give a document
+  number twice or leave a row pointing at nothing.
+
+  Foreign keys follow the deletes the program makes: DELREQUEST removes a request's
+  attachments, fees and letters first; DELETEDOCS removes a document's objects, annual
+  sums and sanctions first and refuses while payments exist; an operator goes with his
+  managers; an object is deleted only when no document and no link of a document names it.
+  On an older database the upgrade adds each key the rows satisfy and lists the rows
+  that stop the others; it never deletes data.
+*/
+
+/* One number per kind of document and year (a kind numbered continuously never repeats
+   a number either, since its numbers only grow). */
+CREATE UNIQUE INDEX UX_DOCS_KIND_YEAR_NUMBER ON DOCS (KINDDOC, NY, DOCN);
+/* One incoming number per day. */
+CREATE UNIQUE INDEX UX_REQUEST_NUMBER_DATE ON REQUEST (R_IN, R_DATE);
+
+ALTER TABLE ATTACHEDDOCS ADD CONSTRAINT FK_ATTACHEDDOCS_REQUEST FOREIGN KEY (RUNIQ) REFERENCES REQUEST (RUNIQ);
+ALTER TABLE ATTACHEDTAXES ADD CONSTRAINT FK_ATTACHEDTAXES_REQUEST FOREIGN KEY (RUNIQ) REFERENCES REQUEST (RUNIQ);
+ALTER TABLE SENTMAILS ADD CONSTRAINT FK_SENTMAILS_REQUEST FOREIGN KEY (RUNIQ) REFERENCES REQUEST (RUNIQ);
+ALTER TABLE DOCS ADD CONSTRAINT FK_DOCS_KINDDOC FOREIGN KEY (KINDDOC) REFERENCES KINDDOC (ID);
+ALTER TABLE DOCS ADD CONSTRAINT FK_DOCS_MOBJ FOREIGN KEY (MOBJ_ID) REFERENCES MOBJ (ID);
+ALTER TABLE DOCOBJ ADD CONSTRAINT FK_DOCOBJ_DOCS FOREIGN KEY (DOCID) REFERENCES DOCS (ID);
+ALTER TABLE DOCOBJ ADD CONSTRAINT FK_DOCOBJ_MOBJ FOREIGN KEY (MOBJID) REFERENCES MOBJ (ID);
+ALTER TABLE DUTIES ADD CONSTRAINT FK_DUTIES_DOCS FOREIGN KEY (DOCID) REFERENCES DOCS (ID);
+ALTER TABLE PAIMENTS ADD CONSTRAINT FK_PAIMENTS_DOCS FOREIGN KEY (DOCID) REFERENCES DOCS (ID);
+ALTER TABLE SANCTION ADD CONSTRAINT FK_SANCTION_DOCS FOREIGN KEY (DOC_ID) REFERENCES DOCS (ID);
+ALTER TABLE MANAGER ADD CONSTRAINT FK_MANAGER_OMANAGERS FOREIGN KEY (OMANAGERS_ID) REFERENCES OMANAGERS (ID);

@@ -1,4 +1,6 @@
+#include "administration/admin_place.h"
 #include "app/frm_main.h"
+#include "app/language.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/termination_signals.h"
@@ -12,6 +14,7 @@
 #include "util/messages.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
@@ -25,15 +28,23 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Koventa"));
     QApplication::setApplicationName(QStringLiteral("koventa"));
+    language::useBulgarianLocale();
+    if (!language::installQtTranslations(app))
+        QTextStream(stderr) << "Qt's Bulgarian translations (qtbase_bg) are not installed; its dialogs speak English.\n";
 
     SingleInstanceGuard guard;
     if (!guard.claim()) {
         ShowInfo(QStringLiteral("Вече съм стартирано"));
         return 0;
     }
-    if (arguments.contains(QStringLiteral("--local-start"))
-        && !prepareLocalDatabase(arguments.contains(QStringLiteral("--demo"))))
+    // A database named on the command line wins over the run script's local one.
+    if (const qsizetype i = arguments.indexOf(QStringLiteral("--database")); i > 0) {
+        if (!useDatabase(arguments.value(i + 1)))
+            return 1;
+    } else if (arguments.contains(QStringLiteral("--local-start"))
+               && !prepareLocalDatabase(arguments.contains(QStringLiteral("--demo")))) {
         return 1;
+    }
 
     auto splash = std::make_unique<TfrmSplash>();
     splash->show();
@@ -59,5 +70,6 @@ int main(int argc, char *argv[])
     mainWindow.show();
     if (!mainWindow.startSession())
         return 0;
+    EnsureAdministrationPlace(&mainWindow);
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
+#include "widgets/field_checks.h"
 #include "widgets/lookup_combo.h"
 
 #include <QApplication>
@@ -116,7 +117,7 @@ void TfrmAddMobjF::btnStreetClick()
 
 void TfrmAddMobjF::btnSaveClick()
 {
-    if (!CheckMobjChoices(fields))
+    if (!CheckMobjChoices(fields) || !widgets::CheckTypedValues(this))
         return;
     MobjRecord m = fields->record();
     m.id = m_id;
@@ -198,7 +199,7 @@ TfrmAddMobjMoreF::~TfrmAddMobjMoreF()
 
 void TfrmAddMobjMoreF::btnSaveClick()
 {
-    if (!CheckMobjChoices(fields))
+    if (!CheckMobjChoices(fields) || !widgets::CheckTypedValues(this))
         return;
     MobjRecord m = fields->record();
     m.id = m_id;
@@ -235,6 +236,9 @@ TfrmObjExtF::TfrmObjExtF(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Дата"), edSDate);
     form->addRow(QStringLiteral("Справка за обекта - номер"), edSprObjNum);
     form->addRow(QStringLiteral("Дата"), edSprObjDate);
+    // Two fields share the caption "Дата"; the clerk is told which one is wrong.
+    edSDate->setAccessibleName(QStringLiteral("Дата на санитарното разрешително"));
+    edSprObjDate->setAccessibleName(QStringLiteral("Дата на справката за обекта"));
     layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
 
     const TObjExt &ext = Datam->CurrentObjExt;
@@ -249,6 +253,8 @@ TfrmObjExtF::TfrmObjExtF(QWidget *parent) : QDialog(parent)
 
 void TfrmObjExtF::btnOkClick()
 {
+    if (!widgets::CheckTypedValues(this))
+        return;
     Datam->CurrentObjExt = TObjExt{edSNum->text(), edSDate->text(), edSprObjNum->text(), edSprObjDate->text()};
     accept();
 }

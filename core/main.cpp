@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     QStringList arguments;
@@ -45,6 +47,8 @@ int main(int argc, char *argv[])
                && !prepareLocalDatabase(arguments.contains(QStringLiteral("--demo")))) {
         return 1;
     }
+    // What was said about the database is on the terminal before the windows open.
+    std::fflush(stdout);
 
     auto splash = std::make_unique<TfrmSplash>();
     splash->show();

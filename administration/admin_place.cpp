@@ -57,8 +57,7 @@ TfrmAdminPlaceF::TfrmAdminPlaceF(QWidget *parent)
     setWindowTitle(QStringLiteral("Данни за общината"));
     auto *layout = new QVBoxLayout(this);
     auto *intro = new QLabel(QStringLiteral("Изберете областта, общината и населеното място на администрацията. "
-                                            "Новите обекти, собственици и лица получават тях, докато не изберете "
-                                            "други."),
+                                            "Те се предлагат за всеки нов обект, собственик и лице."),
                              this);
     intro->setWordWrap(true);
     layout->addWidget(intro);

@@ -325,6 +325,17 @@ TEST(GridColumnCaption, TheNumberingLineGivesWayToTheTitleAbove)
         << "nothing above to name it";
 }
 
+// Text lists made from a grid (ListViewToText) take the column's name, the grid keeps its numbering.
+TEST(GridColumnCaption, TheModelNamesNumberedColumnsForTextLists)
+{
+    grid::GridModel model;
+    model.setColumns({{.field = QStringLiteral("RNUM"), .title = QStringLiteral("1"), .group = QStringLiteral("N:обект")},
+                      {.field = QStringLiteral("RNAME"), .title = QStringLiteral("Име")}});
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("N:обект"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("Име"));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("1"));
+}
+
 TEST_F(GridViewTest, PrintsHeadingRowsFooterAndFooting)
 {
     grid::GridPrinter printer(*view->model());

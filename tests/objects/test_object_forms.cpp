@@ -314,6 +314,23 @@ TEST_F(Objects, EditingAnAdditionalObjectChangesItsDateNotItsNumber)
     EXPECT_EQ(count(QStringLiteral("Select MobjIdx from DocObj where DocId=51")), 2);
 }
 
+// Before, an impossible date was stored as no date at all, without a word.
+TEST_F(Objects, AnAdditionalObjectNeedsARealDateFromWhichItBelongs)
+{
+    exec(QStringLiteral("Insert into Docs(Id) values(52)"));
+    const int id = addObject(QStringLiteral("КИОСК"));
+    exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx,FromDate) values(52,%1,1,'10.01.2024')").arg(id));
+    TfrmAddMobjMoreF form(52, id);
+    form.edFromDate->setText(QStringLiteral("31022024"));
+    form.btnSave->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.startsWith(
+        QStringLiteral("Обекта се включва към документа от: „31022024“ не е вярна дата")))
+        << ui.messages.first().text.toStdString();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QStringLiteral("Select FromDate from DocObj where DocId=52")).toDateTime().date(), QDate(2024, 1, 10));
+}
+
 // --- the register ------------------------------------------------------------------
 
 TEST_F(Objects, RegisterListsObjectsByNumberAndLocatesThePreselectedOne)

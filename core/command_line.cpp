@@ -4,6 +4,7 @@
 #include "app/secret_input.h"
 #include "data/connection_settings.h"
 #include "db/database.h"
+#include "nomenclatures/ekatte_files.h"
 #include "schema/schema_installer.h"
 
 #include <QDir>
@@ -15,6 +16,52 @@
 
 
 namespace {
+
+const char kUsage[] =
+    "Usage: koventa [OPTION]...\n"
+    "Starts Koventa on the database of the connection settings (asked for when there is none).\n"
+    "\n"
+    "  --database PATH          open the database PATH (a file, or host:path on a Firebird\n"
+    "                           server) and keep it as the database of the next starts\n"
+    "  --local-start [--demo]   create the local database when none is set yet (the run\n"
+    "                           script's start); --demo fills a newly created one with the\n"
+    "                           demonstration data set\n"
+    "  --init-db PATH [--admin-password-file FILE]\n"
+    "                           create a database with the schema and the national\n"
+    "                           classifier of settlements, then end; the administrator's\n"
+    "                           password comes from FILE, KOVENTA_ADMIN_PASSWORD or a prompt\n"
+    "  --upgrade-db PATH        bring a database to the current schema in place, then end\n"
+    "  --help                   print this text and end\n";
+
+const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--init-db"),
+                                QStringLiteral("--admin-password"), QStringLiteral("--admin-password-file"),
+                                QStringLiteral("--upgrade-db")};
+const QStringList kFlagOptions{QStringLiteral("--local-start"), QStringLiteral("--demo"), QStringLiteral("--help")};
+
+// The first option the program does not know, or one that misses its value; empty when all are known.
+QString badOption(const QStringList &args)
+{
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (kValueOptions.contains(a)) {
+            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
+                return a;
+            ++i;
+        } else if (a.startsWith(QLatin1String("--")) && !kFlagOptions.contains(a)) {
+            return a;
+        }
+    }
+    return {};
+}
+
+// A database just made gets the national classifier, so that its first object can be saved at once.
+void loadClassifier(fb::Database &db)
+{
+    const EkatteImportReport report = LoadShippedEkatte(db);
+    QTextStream(stdout) << "Loaded the national classifier: " << report.regions.added + report.regions.unchanged
+                        << " regions, " << report.municipalities.added << " municipalities, "
+                        << report.settlements.added << " settlements.\n";
+}
 
 QString optionValue(const QStringList &args, const QString &name)
 {
@@ -45,7 +92,7 @@ int initDatabase(const QStringList &args, const QString &path)
         err << "The administrator's password must not be empty.\n";
         return 1;
     }
-    schema::installDatabase(params, admin);
+    schema::installDatabase(params, admin, {}, loadClassifier);
     QTextStream(stdout) << "Created " << path << " (schema version " << schema::latestVersion() << ").\n";
     return 0;
 }
@@ -95,6 +142,16 @@ void fillWithDemoData(const QString &path)
 
 int runMaintenanceCommand(const QStringList &arguments)
 {
+    if (arguments.contains(QStringLiteral("--help"))) {
+        QTextStream(stdout) << kUsage;
+        return 0;
+    }
+    if (const QString bad = badOption(arguments); !bad.isEmpty()) {
+        QTextStream(stderr) << "koventa: " << bad
+                            << (kValueOptions.contains(bad) ? " needs a value" : " is not an option of Koventa") << "\n\n"
+                            << kUsage;
+        return 2;
+    }
     try {
         if (arguments.contains(QStringLiteral("--init-db")))
             return initDatabase(arguments, optionValue(arguments, QStringLiteral("--init-db")));
@@ -107,15 +164,24 @@ int runMaintenanceCommand(const QStringList &arguments)
     return -1;
 }
 
+QString localDatabasePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/koventa/koventa.fdb");
+}
+
 bool prepareLocalDatabase(bool demo)
 {
     ConnectionSettingsStore store;
     ConnectionSettings settings = store.read();
-    if (!settings.DBPath.isEmpty())
+    const QString path = localDatabasePath();
+    // The local database taken away (to start afresh) is made again; any other set database is used as it is.
+    if (!settings.DBPath.isEmpty() && !(settings.DBPath == path && !QFileInfo::exists(path))) {
+        if (demo)
+            QTextStream(stdout) << "--demo fills only a newly created database; Koventa opens " << settings.DBPath
+                                << " as it is.\n";
         return true;
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/koventa");
-    QDir().mkpath(dir);
-    const QString path = dir + QStringLiteral("/koventa.fdb");
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
     if (!QFileInfo::exists(path)) {
         static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
         QString password;
@@ -126,7 +192,7 @@ bool prepareLocalDatabase(bool demo)
         try {
             fb::ConnectionParams params;
             params.database = path;
-            schema::installDatabase(params, admin);
+            schema::installDatabase(params, admin, {}, loadClassifier);
         } catch (const std::exception &e) {
             QTextStream(stderr) << "Could not create " << path << ": " << QString::fromStdString(e.what()) << '\n';
             return false;
@@ -140,6 +206,23 @@ bool prepareLocalDatabase(bool demo)
         QTextStream(stdout) << "--demo fills only a new database; " << path << " is kept as it is.\n";
     }
     settings.DBPath = path;
+    settings.KindServer = 0;
+    settings.KindProtocol = -1;
+    store.write(settings);
+    return true;
+}
+
+bool useDatabase(const QString &path)
+{
+    const bool onServer = path.contains(QLatin1Char(':'));
+    if (!onServer && !QFileInfo(path).isFile()) {
+        QTextStream(stderr) << "koventa: there is no database " << path << ".\n";
+        return false;
+    }
+    ConnectionSettingsStore store;
+    ConnectionSettings settings = store.read();
+    settings.DBPath = onServer ? path : QFileInfo(path).absoluteFilePath();
+    settings.SrvName.clear();
     settings.KindServer = 0;
     settings.KindProtocol = -1;
     store.write(settings);

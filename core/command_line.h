@@ -7,6 +7,8 @@
 //                                                password from FILE, KOVENTA_ADMIN_PASSWORD
 //                                                or typed when asked
 //   --upgrade-db PATH                            upgrade a database in place
+//   --help                                       print the usage
+// An unknown option, or one without its value, prints the usage with exit code 2.
 // Returns -1 when the arguments name none of them (start the program normally),
 // otherwise the process exit code.
 int runMaintenanceCommand(const QStringList &arguments);
@@ -18,3 +20,11 @@ int runMaintenanceCommand(const QStringList &arguments);
 // demonstration data set (koventa-datagen beside the program). False when the
 // database could not be made.
 bool prepareLocalDatabase(bool demo = false);
+
+// Where the run command keeps its local database.
+QString localDatabasePath();
+
+// `--database PATH`: stores the path (a file, or host:path on a server) as the
+// database to connect to, now and at the next starts. False, with a message on
+// the terminal, when a local file of that name does not exist.
+bool useDatabase(const QString &path);

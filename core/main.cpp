@@ -1,4 +1,6 @@
+#include "administration/admin_place.h"
 #include "app/frm_main.h"
+#include "app/language.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/termination_signals.h"
@@ -12,6 +14,9 @@
 #include "util/messages.h"
 
 #include <QApplication>
+#include <QTextStream>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -29,15 +34,25 @@ int main(int argc, char *argv[])
     QObject::connect(TerminationSignals::install(), &TerminationSignals::requested, &app, &QCoreApplication::quit);
     TerminationSignals::closeModalWindowsOnRequest();
     const auto ending = [] { return TerminationSignals::requestedSignal() != 0; };
+    language::useBulgarianLocale();
+    if (!language::installQtTranslations(app))
+        QTextStream(stderr) << "Qt's Bulgarian translations (qtbase_bg) are not installed; its dialogs speak English.\n";
 
     SingleInstanceGuard guard;
     if (!guard.claim()) {
         ShowInfo(QStringLiteral("Вече съм стартирано"));
         return 0;
     }
-    if (arguments.contains(QStringLiteral("--local-start"))
-        && !prepareLocalDatabase(arguments.contains(QStringLiteral("--demo"))))
+    // A database named on the command line wins over the run script's local one.
+    if (const qsizetype i = arguments.indexOf(QStringLiteral("--database")); i > 0) {
+        if (!useDatabase(arguments.value(i + 1)))
+            return 1;
+    } else if (arguments.contains(QStringLiteral("--local-start"))
+               && !prepareLocalDatabase(arguments.contains(QStringLiteral("--demo")))) {
         return 1;
+    }
+    // What was said about the database is on the terminal before the windows open.
+    std::fflush(stdout);
 
     auto splash = std::make_unique<TfrmSplash>();
     splash->show();
@@ -69,5 +84,6 @@ int main(int argc, char *argv[])
     mainWindow.show();
     if (!mainWindow.startSession() || ending())
         return 0;
+    EnsureAdministrationPlace(&mainWindow);
     return app.exec();
 }

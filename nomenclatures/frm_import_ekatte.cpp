@@ -1,6 +1,7 @@
 #include "frm_import_ekatte.h"
 
 #include "data/datam.h"
+#include "ekatte_files.h"
 #include "ekatte_import.h"
 #include "ekatte_table.h"
 #include "nomenclature_ui.h"
@@ -16,8 +17,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <optional>
 
 namespace {
 
@@ -35,19 +34,6 @@ QWidget *fileRow(QLineEdit *&edit, QPushButton *&button)
     h->addWidget(edit);
     h->addWidget(button);
     return row;
-}
-
-// The file of a table in a folder, by the classifier's name, any case, ".xls" first.
-QString findTable(const QDir &dir, const QString &stem)
-{
-    const QStringList files = dir.entryList(QDir::Files);
-    for (const QString &suffix : {QStringLiteral("xls"), QStringLiteral("csv"), QStringLiteral("txt")}) {
-        for (const QString &name : files) {
-            if (name.compare(stem + QLatin1Char('.') + suffix, Qt::CaseInsensitive) == 0)
-                return dir.filePath(name);
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -86,6 +72,8 @@ TfrmImportEkatteF::TfrmImportEkatteF(QWidget *parent)
     connect(btnFolder, &QPushButton::clicked, this, &TfrmImportEkatteF::btnFolderClick);
     connect(btnImport, &QPushButton::clicked, this, &TfrmImportEkatteF::btnImportClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    // The tables shipped with the program are the usual choice; a newer edition is chosen instead.
+    UseFiles(EkatteFiles::shipped());
 }
 
 void TfrmImportEkatteF::chooseFile(QLineEdit *edit, const QString &title)
@@ -101,10 +89,14 @@ void TfrmImportEkatteF::chooseFile(QLineEdit *edit, const QString &title)
 
 void TfrmImportEkatteF::UseFolder(const QString &folder)
 {
-    const QDir dir(folder);
-    edtRegions->setText(findTable(dir, QStringLiteral("Ek_obl")));
-    edtMunicipalities->setText(findTable(dir, QStringLiteral("Ek_obst")));
-    edtSettlements->setText(findTable(dir, QStringLiteral("Ek_atte")));
+    UseFiles(EkatteFiles::inFolder(folder));
+}
+
+void TfrmImportEkatteF::UseFiles(const EkatteFiles &files)
+{
+    edtRegions->setText(files.regions);
+    edtMunicipalities->setText(files.municipalities);
+    edtSettlements->setText(files.settlements);
 }
 
 void TfrmImportEkatteF::btnFolderClick()
@@ -124,16 +116,10 @@ void TfrmImportEkatteF::btnImportClick()
         ShowWarning(QStringLiteral("Изберете поне един от файловете на класификатора"));
         return;
     }
-    std::optional<EkatteTable> tables[3];
     EkatteImportReport report;
     btnImport->setEnabled(false);
     try {
-        for (int i = 0; i < 3; ++i) {
-            if (!names[i].isEmpty())
-                tables[i] = ReadEkatteTable(names[i]);
-        }
-        EkatteImporter importer(Datam->db);
-        importer.progress = [this](int done, int total) {
+        auto progress = [this](int done, int total) {
             // Repainting every row would take longer than the import itself.
             if (done % 100 != 0 && done != total)
                 return;
@@ -141,8 +127,7 @@ void TfrmImportEkatteF::btnImportClick()
             ProgressBar1->setValue(done);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         };
-        report = importer.run(tables[0] ? &*tables[0] : nullptr, tables[1] ? &*tables[1] : nullptr,
-                              tables[2] ? &*tables[2] : nullptr);
+        report = ImportEkatteFiles(Datam->db, EkatteFiles{names[0], names[1], names[2]}, progress);
     } catch (const EkatteReadError &e) {
         btnImport->setEnabled(true);
         ShowError(e.text + QStringLiteral("\nНищо не е записано."));

@@ -5,6 +5,7 @@
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+struct EkatteFiles;
 
 // Loads regions, municipalities and settlements from the files of the national
 // classifier (EKATTE): ".xls" as published, or the same tables saved as text.
@@ -27,6 +28,7 @@ public:
 
     // Fills the three file names from a folder that holds the classifier's files.
     void UseFolder(const QString &folder);
+    void UseFiles(const EkatteFiles &files);
 
 private:
     void chooseFile(QLineEdit *edit, const QString &title);

@@ -8,6 +8,7 @@
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
+#include "widgets/field_checks.h"
 #include "widgets/lookup_combo.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ void TfrmAddMobjF::btnExtClick()
 
 void TfrmAddMobjF::btnSaveClick()
 {
-    if (!CheckMobjChoices(fields))
+    if (!CheckMobjChoices(fields) || !widgets::CheckTypedValues(this))
         return;
     MobjRecord m = fields->record();
     m.id = m_id;
@@ -175,7 +176,7 @@ void TfrmAddMobjMoreF::btnExtClick()
 
 void TfrmAddMobjMoreF::btnSaveClick()
 {
-    if (!CheckMobjChoices(fields))
+    if (!CheckMobjChoices(fields) || !widgets::CheckTypedValues(this))
         return;
     MobjRecord m = fields->record();
     m.id = m_id;
@@ -211,6 +212,9 @@ TfrmObjExtF::TfrmObjExtF(const MobjExtra &extra, QWidget *parent) : QDialog(pare
     form->addRow(QStringLiteral("Дата"), edSDate);
     form->addRow(QStringLiteral("Справка за обекта - номер"), edSprObjNum);
     form->addRow(QStringLiteral("Дата"), edSprObjDate);
+    // Two fields share the caption "Дата"; the clerk is told which one is wrong.
+    edSDate->setAccessibleName(QStringLiteral("Дата на санитарното разрешително"));
+    edSprObjDate->setAccessibleName(QStringLiteral("Дата на справката за обекта"));
     layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
 
     edSNum->setText(extra.sNum);
@@ -218,7 +222,10 @@ TfrmObjExtF::TfrmObjExtF(const MobjExtra &extra, QWidget *parent) : QDialog(pare
     edSprObjNum->setText(extra.sprObjNum);
     edSprObjDate->setText(extra.sprObjDate);
 
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        if (widgets::CheckTypedValues(this))
+            accept();
+    });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 

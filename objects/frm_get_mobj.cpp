@@ -236,7 +236,8 @@ void TfrmGetMobjF::sbReportClick()
     if (!hasCurrentRow())
         return;
     guarded([this] {
-        report::RtfReport run(QStringLiteral("ObjSpr.Rtf"), QStringLiteral("ObjSpr.Doc"));
+        report::RtfReport run(QStringLiteral("ObjSpr.Rtf"), QStringLiteral("ObjSpr.Doc"),
+                              report::TemplatePurpose::GenerateDocument);
         run.setVariable(QStringLiteral("cOwner"), Datam->MunicipalityName());
         run.setVariable(QStringLiteral("cTitle"), QStringLiteral("РЕГИСТЪР ОБЕКТИ"));
         run.setVariable(QStringLiteral("cFilter"), m_filter.description());
@@ -292,7 +293,7 @@ void TfrmGetMobjF::SaveSelectionsClick()
 {
     Interaction::FileRequest request;
     request.title = QStringLiteral("Save Selections as...");
-    request.directory = QStringLiteral("file1");
+    request.directory = grid::GridExporter::initialPath();
     request.filter = QStringLiteral("Text files (*.txt);;Comma separated values (*.csv);;HTML file (*.htm);;"
                                     "Rich Text Format (*.rtf);;Microsoft Excel Workbook (*.xlsx)");
     const QString path = Interaction::current().chooseSaveFile(this, request);

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -71,8 +70,9 @@ AddressFields::AddressFields(QFormLayout *form, QWidget *parent, const QString &
 {
     edAddr = MaxLengthEdit(addressLength, parent);
     form->addRow(addressCaption, edAddr);
-    sePostalCode = new QSpinBox(parent);
-    sePostalCode->setRange(0, 9999);
+    // A postal code is four digits: nothing else can be typed, so nothing is misread.
+    sePostalCode = new widgets::IntegerEdit(parent);
+    sePostalCode->setValidator(new widgets::DigitsValidator(4, sePostalCode));
     form->addRow(QStringLiteral("Пощ.код "), sePostalCode);
     edPhone = MaxLengthEdit(20, parent);
     form->addRow(QStringLiteral("Телефон"), edPhone);

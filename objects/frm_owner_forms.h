@@ -3,13 +3,13 @@
 #include "nomenclatures/settlement_choice.h"
 #include "owner_store.h"
 #include "ui/form_pieces.h"
+#include "widgets/number_edit.h"
 
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QFormLayout;
 class QVBoxLayout;
 
@@ -26,7 +26,7 @@ public:
                   int addressLength);
 
     QLineEdit *edAddr = nullptr;
-    QSpinBox *sePostalCode = nullptr;
+    widgets::IntegerEdit *sePostalCode = nullptr;
     QLineEdit *edPhone = nullptr;
     QLineEdit *edFax = nullptr;
 };

@@ -3,10 +3,10 @@
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
+#include "widgets/number_edit.h"
 #include "widgets/text_edits.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 
 namespace {
 
@@ -23,10 +22,9 @@ const char kStreets[] = "Select * from Streets Order by StreetName";
 const char kRegion[] = "Select * from Regions where regioncode=:pregioncode";
 const char kSettlements[] = "Select * from GetMyObst Order by RNasmeName";
 
-QDoubleSpinBox *areaEdit(QWidget *parent)
+widgets::NumberEdit *areaEdit(QWidget *parent)
 {
-    auto *e = new QDoubleSpinBox(parent);
-    e->setDecimals(2);
+    auto *e = new widgets::NumberEdit(2, parent);
     e->setRange(0, 99999999.99);
     return e;
 }
@@ -82,8 +80,9 @@ MobjFields::MobjFields(QWidget *parent) : QWidget(parent)
 
     auto *sizes = new QFormLayout;
     layout->addLayout(sizes);
-    seRooms = new QSpinBox(this);
+    seRooms = new widgets::IntegerEdit(this);
     seRooms->setRange(0, 99999);
+    seRooms->setSuffix(QStringLiteral(" бр."));
     seRooms->setSuffix(QStringLiteral(" бр."));
     sizes->addRow(QStringLiteral("Бр.помещения в обекта"), seRooms);
     seAreaCommon = areaEdit(this);

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "object_store.h"
+#include "widgets/number_edit.h"
 
 #include <QWidget>
 
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 
 namespace fb {
 class Database;
@@ -51,10 +50,10 @@ public:
     QLineEdit *edAddrNum = nullptr;
     QLineEdit *edWorkAm = nullptr;
     QLineEdit *edWorkPm = nullptr;
-    QSpinBox *seRooms = nullptr;
-    QDoubleSpinBox *seAreaCommon = nullptr;
-    QDoubleSpinBox *seAreaSales = nullptr;
-    QDoubleSpinBox *seAreaStore = nullptr;
+    widgets::IntegerEdit *seRooms = nullptr;
+    widgets::NumberEdit *seAreaCommon = nullptr;
+    widgets::NumberEdit *seAreaSales = nullptr;
+    widgets::NumberEdit *seAreaStore = nullptr;
     QComboBox *cbToilet = nullptr;
     QLineEdit *edActivityShort = nullptr;
     QPlainTextEdit *meActivity = nullptr;

@@ -65,7 +65,8 @@ void syncDirectory(const QString &dir)
     }
 }
 
-void installLocal(const fb::ConnectionParams &params, const AdminAccount &admin, const StatementHook &afterStatement)
+void installLocal(const fb::ConnectionParams &params, const AdminAccount &admin, const StatementHook &afterStatement,
+                  const ContentHook &fill)
 {
     const QString target = params.database;
     if (QFileInfo::exists(target))
@@ -77,7 +78,7 @@ void installLocal(const fb::ConnectionParams &params, const AdminAccount &admin,
     temporary.database = building;
     {
         fb::Database db;
-        createDatabase(db, temporary, admin, afterStatement);
+        createDatabase(db, temporary, admin, afterStatement, fill);
         db.close();
     }
     // link() never replaces a file that appeared meanwhile, as rename() would.
@@ -118,7 +119,7 @@ QString scriptText(const QString &name)
 }
 
 void createDatabase(fb::Database &db, const fb::ConnectionParams &params, const AdminAccount &admin,
-                    const StatementHook &afterStatement)
+                    const StatementHook &afterStatement, const ContentHook &fill)
 {
     db.create(params);
     try {
@@ -136,6 +137,8 @@ void createDatabase(fb::Database &db, const fb::ConnectionParams &params, const 
             }
         }
         insertAdmin(db, admin);
+        if (fill)
+            fill(db);
         // Last of all: only a database that has everything says which version it is.
         for (const QString &statement : std::as_const(versionRecord))
             runStatement(db, statement);
@@ -177,10 +180,11 @@ QString incompletePathFor(const QString &target)
     return target + QStringLiteral(".incomplete");
 }
 
-void installDatabase(const fb::ConnectionParams &params, const AdminAccount &admin, const StatementHook &afterStatement)
+void installDatabase(const fb::ConnectionParams &params, const AdminAccount &admin, const StatementHook &afterStatement,
+                     const ContentHook &fill)
 {
     if (isLocalPath(params.database)) {
-        installLocal(params, admin, afterStatement);
+        installLocal(params, admin, afterStatement, fill);
         return;
     }
     {
@@ -199,7 +203,7 @@ void installDatabase(const fb::ConnectionParams &params, const AdminAccount &adm
         }
     }
     fb::Database db;
-    createDatabase(db, params, admin, afterStatement);
+    createDatabase(db, params, admin, afterStatement, fill);
 }
 
 int installedVersion(fb::Database &db)

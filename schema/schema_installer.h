@@ -28,12 +28,15 @@ QString scriptText(const QString &name);
 // Called after each statement of the scripts has run (progress, and the tests
 // that stop an installation half way).
 using StatementHook = std::function<void(int statementNumber)>;
+// Fills a new database with data of its own (the classifier) before it is
+// recorded as complete, so that an interrupted fill leaves no finished database.
+using ContentHook = std::function<void(fb::Database &db)>;
 
 // Creates the database file (it must not exist yet), the schema and the
 // installation data; the first administrator gets a salted hash of the password.
 // The schema version is recorded last: a database without it was never finished.
 void createDatabase(fb::Database &db, const fb::ConnectionParams &params, const AdminAccount &admin,
-                    const StatementHook &afterStatement = {});
+                    const StatementHook &afterStatement = {}, const ContentHook &fill = {});
 
 // How far a database's creation got.
 enum class Completion {
@@ -48,7 +51,7 @@ Completion completion(fb::Database &db);
 // file cannot be renamed, an unfinished database of an earlier run is dropped and
 // made again, and a finished one is refused. Throws when the database exists.
 void installDatabase(const fb::ConnectionParams &params, const AdminAccount &admin,
-                     const StatementHook &afterStatement = {});
+                     const StatementHook &afterStatement = {}, const ContentHook &fill = {});
 
 // Whether a database name is a local file (opened by the embedded engine) rather
 // than "host:path" on a server.

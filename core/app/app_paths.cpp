@@ -10,7 +10,9 @@ namespace apppaths {
 
 QString programDir()
 {
-    QString dir = QCoreApplication::applicationDirPath();
+    // The maintenance commands run before any application object exists.
+    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                               : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     if (dir.isEmpty())
         dir = QDir::currentPath();
     return QDir::cleanPath(dir) + QLatin1Char('/');

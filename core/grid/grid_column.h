@@ -30,4 +30,16 @@ struct GridColumn
 
 using GridColumns = QList<GridColumn>;
 
+// What a column is called outside the grid (exports, text lists): its title; a
+// title that only numbers the columns ("1", "2", ...) under an upper line gives
+// way to that line, which names the column.
+inline QString columnCaption(const GridColumn &c)
+{
+    const QString title = c.title.trimmed();
+    bool numbering = !title.isEmpty();
+    for (const QChar ch : title)
+        numbering = numbering && ch.isDigit();
+    return (title.isEmpty() || numbering) && !c.group.trimmed().isEmpty() ? c.group.trimmed() : title;
+}
+
 } // namespace grid

@@ -3,9 +3,11 @@
 #include "display_format.h"
 #include "grid_model.h"
 
+#include "app/app_paths.h"
 #include "report/rtf_text.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -35,6 +37,11 @@ QString plainField(const QString &text)
 }
 
 } // namespace
+
+QString GridExporter::initialPath()
+{
+    return QDir(apppaths::outputDir()).filePath(QStringLiteral("file1"));
+}
 
 QString GridExporter::extension(ExportFormat format)
 {
@@ -123,7 +130,7 @@ QByteArray GridExporter::text(const QList<int> &rows) const
     QStringList lines;
     QStringList titles;
     for (const GridColumn &c : m_model.columns())
-        titles << plainField(c.title);
+        titles << plainField(columnCaption(c));
     lines << titles.join(QLatin1Char('\t'));
     for (int row : rows) {
         QStringList cells;
@@ -141,7 +148,7 @@ QByteArray GridExporter::csv(const QList<int> &rows) const
     QString out = QStringLiteral("\uFEFF");
     QStringList titles;
     for (const GridColumn &c : m_model.columns())
-        titles << csvField(c.title);
+        titles << csvField(columnCaption(c));
     out += titles.join(QLatin1Char(';')) + QStringLiteral("\r\n");
     for (int row : rows) {
         QStringList cells;
@@ -160,7 +167,7 @@ QByteArray GridExporter::html(const QList<int> &rows) const
         out += QStringLiteral("<h3>%1</h3>\n").arg(m_title.toHtmlEscaped());
     out += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n<tr>");
     for (const GridColumn &c : m_model.columns())
-        out += QStringLiteral("<th>%1</th>").arg(c.title.toHtmlEscaped());
+        out += QStringLiteral("<th>%1</th>").arg(columnCaption(c).toHtmlEscaped());
     out += QStringLiteral("</tr>\n");
     for (int row : rows) {
         out += QStringLiteral("<tr>");
@@ -191,7 +198,7 @@ QByteArray GridExporter::rtf(const QList<int> &rows) const
     rowDef += '\n';
     out += rowDef + "\\pard\\intbl\\b ";
     for (const GridColumn &c : m_model.columns())
-        out += rtftext::escape(c.title) + "\\cell ";
+        out += rtftext::escape(columnCaption(c)) + "\\cell ";
     out += "\\b0\\row\n";
     for (int row : rows) {
         out += rowDef + "\\pard\\intbl ";
@@ -229,7 +236,7 @@ bool GridExporter::xlsx(const QString &path, const QList<int> &rows, QString *er
         numberFormats.append(f);
         worksheet_set_column(sheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col),
                              std::max(4.0, c.width / 7.0), nullptr);
-        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(col), c.title.toUtf8().constData(), bold);
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(col), columnCaption(c).toUtf8().constData(), bold);
     }
     lxw_row_t line = 1;
     for (int row : rows) {

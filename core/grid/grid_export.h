@@ -17,6 +17,8 @@ class GridExporter
 public:
     explicit GridExporter(GridModel &model) : m_model(model) {}
 
+    // Where a save dialog for an export starts: the documents folder, the name "file1".
+    static QString initialPath();
     // The file name with the format's extension added unless it already ends with it.
     static QString withExtension(const QString &path, ExportFormat format);
     static QString extension(ExportFormat format);

@@ -582,6 +582,8 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return c.group;
     if (role == Qt::SizeHintRole)
         return QVariant();
+    if (role == Qt::AccessibleTextRole)
+        return columnCaption(c);
     if (role != Qt::DisplayRole)
         return {};
     QString title = c.title;

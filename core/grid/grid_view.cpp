@@ -6,9 +6,11 @@
 #include "grid_table.h"
 
 #include "ui/interaction.h"
+#include "util/messages.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -256,6 +258,9 @@ void GridView::showError(const QString &text)
 
 bool GridView::exportSelection(const QString &path, ExportFormat format)
 {
+    const QString target = GridExporter::withExtension(path, format);
+    if (QFileInfo::exists(target) && !Confirm(QStringLiteral("OK to overwrite %1").arg(target)))
+        return false;
     GridExporter exporter(*m_model);
     exporter.setTitle(m_heading.join(QLatin1Char(' ')));
     const QList<int> marked = m_table->selectionModel()->selectedRows().isEmpty() ? QList<int>() : selectedRows();
@@ -286,6 +291,7 @@ void GridView::exportSelectionAs(ExportFormat format)
     };
     Interaction::FileRequest request;
     request.title = QStringLiteral("Запис на маркираните редове");
+    request.directory = GridExporter::initialPath();
     request.filter = filter() + QStringLiteral(";;Всички файлове (*)");
     request.defaultSuffix = GridExporter::extension(format);
     const QString path = Interaction::current().chooseSaveFile(this, request);
@@ -312,6 +318,8 @@ bool GridView::printToPdf(const QString &path)
     gridPrinter.setFootingLines(m_footing);
     gridPrinter.setFooterVisible(m_footerVisible);
     const QString target = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf");
+    if (QFileInfo::exists(target) && !Confirm(QStringLiteral("OK to overwrite %1").arg(target)))
+        return false;
     QString error;
     if (gridPrinter.printToPdf(target, &error))
         return true;
@@ -323,6 +331,7 @@ void GridView::printToPdfAs()
 {
     Interaction::FileRequest request;
     request.title = QStringLiteral("Запис в PDF файл");
+    request.directory = GridExporter::initialPath();
     request.filter = QStringLiteral("PDF файлове (*.pdf)");
     request.defaultSuffix = QStringLiteral("pdf");
     const QString path = Interaction::current().chooseSaveFile(this, request);

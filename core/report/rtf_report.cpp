@@ -30,9 +30,26 @@ QString outputDirectory()
 
 } // namespace templates
 
-RtfReport::RtfReport(QString templateName, QString outputName)
-    : m_templateName(std::move(templateName)), m_outputName(std::move(outputName))
+RtfReport::RtfReport(QString templateName, QString outputName, TemplatePurpose purpose)
+    : m_templateName(std::move(templateName)), m_outputName(std::move(outputName)), m_purpose(purpose)
 {
+}
+
+QString RtfReport::missingTemplateText(const QString &templateName, TemplatePurpose purpose)
+{
+    QString what;
+    switch (purpose) {
+    case TemplatePurpose::CreateDocument:
+        what = QStringLiteral(" за създаване на документа");
+        break;
+    case TemplatePurpose::GenerateDocument:
+        what = QStringLiteral(" за генериране на документа");
+        break;
+    case TemplatePurpose::CreateLabels:
+        what = QStringLiteral(" за създаване на етикети");
+        break;
+    }
+    return QStringLiteral("Не намирам файл ") + templateName + what;
 }
 
 QString RtfReport::templatePath() const
@@ -52,12 +69,21 @@ bool RtfReport::execute(QWidget *parent)
         Interaction::Message message;
         message.icon = QMessageBox::Warning;
         message.title = QStringLiteral("Внимание");
-        message.text = QStringLiteral("Не намирам файл ") + m_templateName + QStringLiteral(" за създаване на документа");
+        message.text = missingTemplateText(m_templateName, m_purpose);
         Interaction::current().showMessage(parent, message);
         return false;
     }
     const QString path = generate();
-    Interaction::current().openDocument(path);
+    if (!Interaction::current().openDocument(path)) {
+        // The document is made all the same; the clerk must be able to find it.
+        Interaction::Message message;
+        message.icon = QMessageBox::Information;
+        message.title = QStringLiteral("Информация");
+        message.text = QStringLiteral("Документът е записан във файл %1, но на този компютър няма програма, която да "
+                                      "го отвори. Отворете го с програма за текстови документи.")
+                           .arg(QDir::toNativeSeparators(path));
+        Interaction::current().showMessage(parent, message);
+    }
     return true;
 }
 

@@ -24,12 +24,23 @@ QString outputDirectory();
 
 } // namespace templates
 
+// What the document of a printing run is, as the clerk is told when its template
+// is missing ("Не намирам файл <name> за ..."); each printing form names its own.
+enum class TemplatePurpose {
+    CreateDocument,   // "... за създаване на документа"
+    GenerateDocument, // "... за генериране на документа"
+    CreateLabels,     // "... за създаване на етикети"
+};
+
 // One printing run: a template, its variables and data bands, and the ".Doc"
 // file made from them, which is then opened with the desktop's program for it.
 class RtfReport
 {
 public:
-    RtfReport(QString templateName, QString outputName);
+    RtfReport(QString templateName, QString outputName, TemplatePurpose purpose);
+
+    // The warning of a missing template.
+    static QString missingTemplateText(const QString &templateName, TemplatePurpose purpose);
 
     Variables &variables() { return m_variables; }
     void setVariable(const QString &name, const QString &value) { m_variables.set(name, value); }
@@ -41,8 +52,9 @@ public:
     void setOutputDirectory(QString directory) { m_outputDir = std::move(directory); }
 
     // The usual run: warns "Не намирам файл ..." and returns false when the
-    // template is missing; otherwise writes the document and opens it. Errors of
-    // the template or of writing are thrown as TemplateError.
+    // template is missing; otherwise writes the document and opens it, and says
+    // where it was written when no program opens it. Errors of the template or of
+    // writing are thrown as TemplateError.
     bool execute(QWidget *parent = nullptr);
     // Writes the document and returns its path without opening it.
     QString generate();
@@ -55,6 +67,7 @@ public:
 private:
     QString m_templateName;
     QString m_outputName;
+    TemplatePurpose m_purpose;
     Variables m_variables;
     QList<BandSource *> m_bands;
     RtfTemplate::RecordHook m_hook;

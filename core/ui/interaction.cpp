@@ -24,7 +24,7 @@ void Interaction::install(Interaction *interaction)
     g_installed = interaction;
 }
 
-QString Interaction::askText(QWidget *parent, const TextRequest &request)
+QString DesktopInteraction::askText(QWidget *parent, const TextRequest &request)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(parent, request.title, request.prompt, QLineEdit::Normal, request.text, &ok);

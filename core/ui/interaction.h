@@ -51,9 +51,8 @@ public:
     virtual QString chooseDirectory(QWidget *parent, const FileRequest &request) = 0;
     // Opens a generated document (or any file) with the desktop's associated program.
     virtual bool openDocument(const QString &path) = 0;
-    // The typed text; empty when the user cancelled. Not pure, so that older
-    // implementations keep the desktop's input box.
-    virtual QString askText(QWidget *parent, const TextRequest &request);
+    // The typed text; empty when the user cancelled.
+    virtual QString askText(QWidget *parent, const TextRequest &request) = 0;
 
     // The implementation in force; the desktop one unless a test installed another.
     static Interaction &current();
@@ -70,4 +69,5 @@ public:
     QString chooseSaveFile(QWidget *parent, const FileRequest &request) override;
     QString chooseDirectory(QWidget *parent, const FileRequest &request) override;
     bool openDocument(const QString &path) override;
+    QString askText(QWidget *parent, const TextRequest &request) override;
 };

@@ -74,7 +74,11 @@ void ListViewToText(const QAbstractItemModel &model, const QHeaderView &header, 
         if (header.isSectionHidden(section))
             continue;
         sections << section;
-        columns << ListColumn{model.headerData(section, Qt::Horizontal).toString(), header.sectionSize(section)};
+        // A model that shows its columns in parts (a numbering line under the titles) names them whole here.
+        QVariant caption = model.headerData(section, Qt::Horizontal, Qt::AccessibleTextRole);
+        if (!caption.isValid())
+            caption = model.headerData(section, Qt::Horizontal);
+        columns << ListColumn{caption.toString(), header.sectionSize(section)};
     }
     QList<QStringList> rows;
     for (int row = 0; row < model.rowCount(); ++row) {

@@ -22,6 +22,48 @@ double Round2(double x)
     return std::trunc(scaled) / 100 + 0.0;
 }
 
+TypedNumber ParseTypedNumber(const QString &text, int decimals)
+{
+    TypedNumber result;
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return result;
+    result.status = TypedNumber::Status::NotANumber;
+    qsizetype i = t.startsWith(QLatin1Char('-')) ? 1 : 0;
+    QString digits = i == 1 ? QStringLiteral("-") : QString();
+    qsizetype whole = 0;
+    qsizetype fraction = -1; // -1: no separator yet
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (isAsciiDigit(c)) {
+            digits += c;
+            if (fraction < 0)
+                ++whole;
+            else
+                ++fraction;
+        } else if ((c == u',' || c == u'.') && fraction < 0) {
+            digits += QLatin1Char('.');
+            fraction = 0;
+        } else {
+            return result;
+        }
+    }
+    if (whole == 0 && fraction <= 0)
+        return result; // a sign or a separator alone
+    if (fraction > decimals) {
+        result.status = TypedNumber::Status::TooManyDecimals;
+        return result;
+    }
+    result.value = digits.toDouble() + 0.0;
+    result.status = TypedNumber::Status::Number;
+    return result;
+}
+
+QString FormatTypedNumber(double value, int decimals)
+{
+    return QString::number(value + 0.0, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 bool IsLeapYear(int year)
 {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);

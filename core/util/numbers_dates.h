@@ -11,6 +11,23 @@ bool IsLeapYear(int year);
 // Days of month 1..12 of the year; 0 for a month outside 1..12.
 int DaysInMonth(int year, int month);
 
+// A number as a clerk types it: digits with at most one decimal separator, the
+// comma as Bulgarian writes it or the point, an optional leading minus, blanks
+// around it. Nothing else is a number: no group separators, no second separator,
+// no letters, never a guess.
+struct TypedNumber
+{
+    enum class Status { Number, Empty, NotANumber, TooManyDecimals };
+    Status status = Status::Empty;
+    double value = 0;
+    bool isNumber() const { return status == Status::Number; }
+};
+// `decimals`: the most places after the separator the field keeps; more are
+// refused (TooManyDecimals), never rounded away.
+TypedNumber ParseTypedNumber(const QString &text, int decimals);
+// The number as the forms show it: `decimals` places after a decimal comma.
+QString FormatTypedNumber(double value, int decimals);
+
 // Whether a typed date has the shape dd.mm.yyyy; the caller checks the values.
 bool IsDateText(const QString &s);
 

@@ -63,6 +63,22 @@ void DateLineEdit::setDate(const QDate &date)
     setText(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
 }
 
+void DateLineEdit::normalize()
+{
+    QString t = text();
+    validator()->fixup(t);
+    if (t != text())
+        setText(t);
+}
+
+QString DateLineEdit::problem() const
+{
+    if (isValidOrEmpty())
+        return {};
+    return QStringLiteral("„%1“ не е вярна дата. Въведете съществуваща дата във вида дд.мм.гггг, например 05.03.2024.")
+        .arg(text());
+}
+
 void DateLineEdit::showCalendar()
 {
     auto *calendar = new QCalendarWidget(this);

@@ -35,6 +35,10 @@ public:
     bool isEmpty() const { return text().isEmpty(); }
     // Empty or a real date.
     bool isValidOrEmpty() const { return isEmpty() || date().isValid(); }
+    // Puts a loose but real date ("5.3.2024", "05032024") into dd.mm.yyyy, as leaving the field does.
+    void normalize();
+    // Why the text is no date, in the words shown to the clerk; empty for a real date or nothing.
+    QString problem() const;
 
 private:
     void showCalendar();

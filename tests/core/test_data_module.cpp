@@ -1,3 +1,4 @@
+#include "app/app_paths.h"
 #include "data/connection_settings.h"
 #include "data/datam.h"
 #include "data/frm_dbreg.h"
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>

@@ -374,7 +374,7 @@ TEST(DatagenLoad, CreatesTheDatabaseWhenItIsMissing)
 
 TEST(DatagenLoad, ImportsTheClassifiersSettlementsWhenItsTablesAreThere)
 {
-    const QString dir = QStringLiteral(KOVENTA_SHARED_DIR "/data/ekatte");
+    const QString dir = QStringLiteral(KOVENTA_SOURCE_DIR "/data/ekatte");
     if (!QFileInfo::exists(dir + QStringLiteral("/Ek_atte.xls")))
         GTEST_SKIP() << "no classifier tables in " << dir.toStdString();
     GeneratorOptions o = demoOptions(testdb::freshSchemaDatabase(QStringLiteral("ekatte")));

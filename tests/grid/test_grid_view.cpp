@@ -283,11 +283,57 @@ TEST_F(GridViewTest, ExportAsAsksForTheNameAndReportsFailure)
     view->exportSelectionAs(ExportFormat::Csv);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("asked.csv"))));
     EXPECT_TRUE(ui.messages.isEmpty());
+    ASSERT_EQ(ui.saveRequests.size(), 1);
+    EXPECT_EQ(ui.saveRequests.first().directory,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Koventa/file1"))
+        << "the dialog starts in the documents folder with the name file1";
 
     EXPECT_FALSE(view->exportSelection(dir.filePath(QStringLiteral("no/such/folder/x")), ExportFormat::Text));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.first().title, QStringLiteral("Грешка"));
     EXPECT_TRUE(ui.messages.first().text.contains(QStringLiteral("x.txt")));
+}
+
+// The extension is added before the question, so the file asked about is the one written.
+TEST_F(GridViewTest, AnExistingFileIsReplacedOnlyAfterYes)
+{
+    const QString target = dir.filePath(QStringLiteral("kept.csv"));
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const std::pair<int, bool> cases[] = {{QMessageBox::No, false}, {QMessageBox::Cancel, false}, {QMessageBox::Yes, true}};
+    for (const auto &[answer, replaced] : cases) {
+        ScriptedInteraction ui;
+        ui.answers << answer;
+        EXPECT_EQ(view->exportSelection(dir.filePath(QStringLiteral("kept")), ExportFormat::Csv), replaced) << answer;
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages.first().text, QStringLiteral("OK to overwrite %1").arg(target));
+        EXPECT_EQ(readFile(target) == "old", !replaced) << answer;
+    }
+}
+
+TEST(GridColumnCaption, TheNumberingLineGivesWayToTheTitleAbove)
+{
+    using grid::GridColumn;
+    EXPECT_EQ(grid::columnCaption(GridColumn{.title = QStringLiteral("3"), .group = QStringLiteral("Наименование")}),
+              QStringLiteral("Наименование"));
+    EXPECT_EQ(grid::columnCaption(GridColumn{.title = QStringLiteral("Док.N:"), .group = QStringLiteral("Документ")}),
+              QStringLiteral("Док.N:"));
+    EXPECT_EQ(grid::columnCaption(GridColumn{.title = QStringLiteral("Сума")}), QStringLiteral("Сума"));
+    EXPECT_EQ(grid::columnCaption(GridColumn{.title = QStringLiteral("12")}), QStringLiteral("12"))
+        << "nothing above to name it";
+}
+
+// Text lists made from a grid (ListViewToText) take the column's name, the grid keeps its numbering.
+TEST(GridColumnCaption, TheModelNamesNumberedColumnsForTextLists)
+{
+    grid::GridModel model;
+    model.setColumns({{.field = QStringLiteral("RNUM"), .title = QStringLiteral("1"), .group = QStringLiteral("N:обект")},
+                      {.field = QStringLiteral("RNAME"), .title = QStringLiteral("Име")}});
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("N:обект"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("Име"));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("1"));
 }
 
 TEST_F(GridViewTest, PrintsHeadingRowsFooterAndFooting)

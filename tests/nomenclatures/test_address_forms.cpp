@@ -130,8 +130,12 @@ TEST_F(Addresses, ACancelledSearchSaysNothing)
 {
     TfrmEknmF form;
     choose(form.dblRegions, QStringLiteral("Плевен"));
+    const int row = form.DBGrid1->currentIndex().row();
+    ui.textAnswers << QString(); // the input box cancelled
     form.btnSearch->click();
+    EXPECT_EQ(ui.textRequests.size(), 1) << "the button asks for the name";
     EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_EQ(form.DBGrid1->currentIndex().row(), row);
 }
 
 TEST_F(Addresses, ASettlementInUseIsNotDeleted)

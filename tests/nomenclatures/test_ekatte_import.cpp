@@ -1,6 +1,7 @@
 #include "nomenclature_fixture.h"
 
 #include "db/win1251.h"
+#include "nomenclatures/ekatte_files.h"
 #include "nomenclatures/ekatte_import.h"
 #include "nomenclatures/ekatte_table.h"
 #include "nomenclatures/frm_import_ekatte.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-const QString kEkatteDir = QStringLiteral(KOVENTA_SHARED_DIR "/data/ekatte");
+// The classifier's tables kept with the sources.
+const QString kEkatteDir = QStringLiteral(KOVENTA_SOURCE_DIR "/data/ekatte");
 
 // What the published files hold (counted with a spreadsheet): 28 regions, 264
 // municipalities, and 5267 rows of settlements of which "00000" is the
@@ -195,9 +197,27 @@ TEST_F(EkatteImport, TheFormImportsAFolderAndReports)
     EXPECT_EQ(settlementRows(), kSettlements);
 }
 
+TEST_F(EkatteImport, TheFormOffersTheTablesShippedWithTheProgram)
+{
+    TfrmImportEkatteF form;
+    const EkatteFiles shipped = EkatteFiles::shipped();
+    ASSERT_TRUE(shipped.isComplete()) << "the build lays the classifier out beside the program";
+    EXPECT_EQ(form.edtRegions->text(), shipped.regions);
+    EXPECT_EQ(form.edtMunicipalities->text(), shipped.municipalities);
+    EXPECT_EQ(form.edtSettlements->text(), shipped.settlements);
+    EXPECT_TRUE(shipped.settlements.endsWith(QStringLiteral("/share/koventa/ekatte/Ek_atte.xls")))
+        << shipped.settlements.toStdString();
+    form.btnImport->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Населени места: добавени %1").arg(kSettlements)))
+        << ui.messages[0].text.toStdString();
+    EXPECT_EQ(settlementRows(), kSettlements);
+}
+
 TEST_F(EkatteImport, TheFormRefusesWithoutFilesAndReportsAFileItCannotRead)
 {
     TfrmImportEkatteF form;
+    form.UseFiles({}); // none chosen, not even the shipped ones
     form.btnImport->click();
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("Изберете поне един от файловете на класификатора"));

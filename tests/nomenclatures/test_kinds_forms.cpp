@@ -86,7 +86,9 @@ TEST_F(Kinds, ObjectKindsAreAddedEditedAndRefusedWhenEmpty)
 {
     TfrmVidObjF form;
     const int before = form.model->rowCount();
-    form.btnNew->click(); // cancelled input box
+    ui.textAnswers << QString(); // the input box cancelled
+    form.btnNew->click();
+    EXPECT_EQ(form.model->rowCount(), before) << "a cancelled box adds nothing";
     ui.textAnswers << QStringLiteral("Заведение");
     form.btnNew->click();
     ui.textAnswers << QStringLiteral("   ");

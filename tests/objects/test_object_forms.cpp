@@ -11,12 +11,15 @@
 #include "widgets/lookup_combo.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -118,6 +121,89 @@ TEST_F(Objects, SavesANewObjectWithItsExtraDataAndReadsItsKeyFromTheInsert)
     EXPECT_EQ(m.extra.sNum, QStringLiteral("С-17"));
     EXPECT_EQ(m.extra.sDate, QStringLiteral("01.02.2024"));
     EXPECT_EQ(scalar(QStringLiteral("Select Phone from Mobj where Id=%1").arg(form.savedId())).toString(), QString());
+}
+
+struct TypedArea
+{
+    const char *what;
+    const char *typed;
+    double stored;        // when saved
+    const char *message;  // empty: saved
+};
+
+class ObjectAreas : public ObjectsTest, public ::testing::WithParamInterface<TypedArea>
+{
+};
+
+// A typed area is read as the clerk wrote it, with a decimal comma or point, or
+// refused with a message that names the field; it is never read as another number.
+TEST_P(ObjectAreas, AreReadAsTypedOrRefused)
+{
+    TfrmAddMobjF form(0);
+    form.fields->cbVid->setKeyValue(1);
+    form.fields->cbStreet->setKeyValue(1);
+    form.fields->seAreaCommon->clear();
+    typeText(form.fields->seAreaCommon, QString::fromUtf8(GetParam().typed));
+    form.btnSave->click();
+    const QString message = QString::fromUtf8(GetParam().message);
+    if (message.isEmpty()) {
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("Select Area_Common from Mobj where Id=%1").arg(form.savedId())).toDouble(),
+                         GetParam().stored);
+    } else {
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages.first().icon, QMessageBox::Warning);
+        EXPECT_TRUE(ui.messages.first().text.startsWith(message)) << ui.messages.first().text.toStdString();
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        EXPECT_EQ(form.focusWidget(), form.fields->seAreaCommon);
+        EXPECT_EQ(form.fields->seAreaCommon->text(), QString::fromUtf8(GetParam().typed)) << "what was typed stays";
+        EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Objects, ObjectAreas,
+    ::testing::Values(TypedArea{"decimal_comma", "120,5", 120.5, ""}, TypedArea{"decimal_point", "120.5", 120.5, ""},
+                      TypedArea{"whole", "75", 75, ""}, TypedArea{"empty_is_nothing", "", 0, ""},
+                      TypedArea{"letters", "12а", 0, "Обща площ [кв.м]: „12а“ не е число."},
+                      TypedArea{"grouped_thousands", "1.234,5", 0, "Обща площ [кв.м]: „1.234,5“ не е число."},
+                      TypedArea{"too_many_decimals", "120,555", 0, "Обща площ [кв.м]: „120,555“ има повече от 2 знака"},
+                      TypedArea{"negative", "-5", 0, "Обща площ [кв.м]: -5,00 е извън допустимите стойности"}),
+    [](const auto &info) { return std::string(info.param.what); });
+
+TEST_F(Objects, RoomsAreAWholeNumber)
+{
+    TfrmAddMobjF form(0);
+    form.fields->cbVid->setKeyValue(1);
+    form.fields->cbStreet->setKeyValue(1);
+    EXPECT_EQ(form.fields->seRooms->text(), QStringLiteral("0 бр."));
+    form.fields->seRooms->setText(QStringLiteral("2,5"));
+    form.btnSave->click();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Бр.помещения в обекта: „2,5“ не е цяло число. Въведете само "
+                                                     "цифри, например 12.")});
+    form.fields->seRooms->setText(QStringLiteral("4"));
+    form.btnSave->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("Select Num_rooms from Mobj where Id=%1").arg(form.savedId())), 4);
+}
+
+TEST_F(Objects, ExtraDataTakesOnlyRealDates)
+{
+    TfrmObjExtF form(MobjExtra{QStringLiteral("С-1"), QStringLiteral("01.02.2024"), QString(), QString()});
+    form.edSprObjDate->setText(QStringLiteral("31022024"));
+    form.btnOk->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.startsWith(
+        QStringLiteral("Дата на справката за обекта: „31022024“ не е вярна дата")))
+        << ui.messages.first().text.toStdString();
+    EXPECT_NE(form.result(), QDialog::Accepted) << "nothing taken";
+
+    form.edSprObjDate->setText(QStringLiteral("29022024"));
+    form.btnOk->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.extra().sprObjDate, QStringLiteral("29.02.2024"));
+    EXPECT_EQ(form.extra().sDate, QStringLiteral("01.02.2024"));
 }
 
 TEST_F(Objects, NamesAreWrittenInCapitalsWhenTheMunicipalityAsksForIt)
@@ -223,6 +309,23 @@ TEST_F(Objects, EditingAnAdditionalObjectChangesItsDateNotItsNumber)
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(scalar(QStringLiteral("Select FromDate from DocObj where DocId=51")).toDateTime().date(), QDate(2024, 2, 1));
     EXPECT_EQ(count(QStringLiteral("Select MobjIdx from DocObj where DocId=51")), 2);
+}
+
+// Before, an impossible date was stored as no date at all, without a word.
+TEST_F(Objects, AnAdditionalObjectNeedsARealDateFromWhichItBelongs)
+{
+    exec(QStringLiteral("Insert into Docs(Id) values(52)"));
+    const int id = addObject(QStringLiteral("КИОСК"));
+    exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx,FromDate) values(52,%1,1,'10.01.2024')").arg(id));
+    TfrmAddMobjMoreF form(52, id);
+    form.edFromDate->setText(QStringLiteral("31022024"));
+    form.btnSave->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.startsWith(
+        QStringLiteral("Обекта се включва към документа от: „31022024“ не е вярна дата")))
+        << ui.messages.first().text.toStdString();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QStringLiteral("Select FromDate from DocObj where DocId=52")).toDateTime().date(), QDate(2024, 1, 10));
 }
 
 // --- the register ------------------------------------------------------------------
@@ -427,7 +530,49 @@ TEST_F(Objects, InformationWindowListsTheObjectAndItsDocuments)
     EXPECT_EQ(missing.lines().last(), (QStringList{QStringLiteral("Документ"), QStringLiteral("<Невъведен>")}));
 }
 
+// The register numbers its columns under their titles; an export names them.
+TEST_F(Objects, RegisterExportHeadsTheColumnsWithTheirTitles)
+{
+    addObject(QStringLiteral("ЗОРА"));
+    TfrmGetMobjF form(0);
+    QTemporaryDir out;
+    ui.fileNames << out.filePath(QStringLiteral("obekti.csv"));
+    form.SaveSelections->trigger();
+    QFile file(out.filePath(QStringLiteral("obekti.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(0), QStringLiteral("N:обект;Вид на обекта;Наименование на обекта;Ул./Бул./;Номер;Жк./Блок...;"
+                                             "Населено място"));
+    EXPECT_TRUE(lines.value(1).contains(QStringLiteral("ЗОРА")));
+}
+
 // --- the register's report --------------------------------------------------------------
+
+// The pages of a generated document as a reader prints them: LibreOffice makes a
+// PDF and pdftotext gives its text page by page (page headers included). Empty
+// when either tool is missing.
+QStringList printedPages(const QString &document)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (soffice.isEmpty() || pdftotext.isEmpty())
+        return {};
+    QTemporaryDir out;
+    QProcess convert;
+    convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + out.filePath(QStringLiteral("profile")),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                            QStringLiteral("--outdir"), out.path(), document});
+    EXPECT_TRUE(convert.waitForFinished(180000)) << "LibreOffice did not finish";
+    const QString pdf = out.filePath(QFileInfo(document).completeBaseName() + QStringLiteral(".pdf"));
+    EXPECT_TRUE(QFileInfo::exists(pdf)) << convert.readAllStandardError().constData();
+    QProcess text;
+    text.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
 
 TEST_F(Objects, RegisterReportIsADocumentLibreOfficeReads)
 {
@@ -439,19 +584,10 @@ TEST_F(Objects, RegisterReportIsADocumentLibreOfficeReads)
     ASSERT_EQ(ui.openedDocuments.size(), 1);
     EXPECT_TRUE(ui.openedDocuments.first().endsWith(QStringLiteral("ObjSpr.Doc")));
 
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice is not installed";
-    QTemporaryDir out;
-    QProcess convert;
-    convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + out.filePath(QStringLiteral("profile")),
-                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                            QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), out.path(),
-                            ui.openedDocuments.first()});
-    ASSERT_TRUE(convert.waitForFinished(180000)) << "LibreOffice did not finish";
-    QFile file(out.filePath(QStringLiteral("ObjSpr.txt")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << convert.readAllStandardError().constData();
-    const QString text = QString::fromUtf8(file.readAll());
+    const QStringList pages = printedPages(ui.openedDocuments.first());
+    if (pages.isEmpty())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    const QString text = pages.join(QLatin1Char('\n'));
     for (const QString &value :
          {QStringLiteral("Община Варна"), QStringLiteral("РЕГИСТЪР ОБЕКТИ"), QStringLiteral("МАГАЗИН „ЗОРА“"),
           QStringLiteral("ул. Родопи"), QStringLiteral("КАФЕ {\\b} 'А'"), QStringLiteral("Ресторант"),
@@ -460,4 +596,31 @@ TEST_F(Objects, RegisterReportIsADocumentLibreOfficeReads)
     EXPECT_FALSE(text.contains(QStringLiteral("[[")));
 }
 
+// A register of several pages: each page carries the register's title and the
+// column titles, and every object is printed once.
+TEST_F(Objects, RegisterReportRepeatsItsHeadingOnEveryPage)
+{
+    constexpr int kObjects = 70;
+    for (int i = 0; i < kObjects; ++i)
+        addObject(QStringLiteral("МАГАЗИН ЗОРА-%1").arg(i, 3, 10, QLatin1Char('0')), 1 + i % 2, 1 + i % 2,
+                  i % 3 ? QStringLiteral("10135") : QStringLiteral("20001"), QString::number(i));
+    TfrmGetMobjF form(0);
+    form.sbReport->trigger();
+    ASSERT_EQ(ui.openedDocuments.size(), 1);
+    const QStringList pages = printedPages(ui.openedDocuments.first());
+    if (pages.isEmpty())
+        GTEST_SKIP() << "LibreOffice or pdftotext is not installed";
+    ASSERT_GE(pages.size(), 2) << "enough objects for more than one page";
+    for (int p = 0; p < pages.size(); ++p) {
+        for (const QString &heading : {QStringLiteral("Община Варна"), QStringLiteral("РЕГИСТЪР ОБЕКТИ"),
+                                       QStringLiteral("Наименование на обекта"), QStringLiteral("Населено място"),
+                                       QStringLiteral("Стр. %1 от %2").arg(p + 1).arg(pages.size())})
+            EXPECT_TRUE(pages.at(p).contains(heading)) << "page " << p + 1 << ": " << heading.toStdString();
+    }
+    const QString text = pages.join(QLatin1Char('\n'));
+    for (int i = 0; i < kObjects; ++i)
+        EXPECT_EQ(text.count(QStringLiteral("ЗОРА-%1").arg(i, 3, 10, QLatin1Char('0'))), 1) << i;
+}
+
 } // namespace
+

@@ -1,6 +1,9 @@
 #include "objects/owners_text.h"
 #include "objects_fixture.h"
 
+#include "app/app_paths.h"
+
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -28,7 +31,8 @@ TEST_P(OwnersText, FollowsTheOptionsLiterally)
     exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ONAME, EGN) values (21, 0, 'Петър Петров', '7501020018')"));
     exec(QStringLiteral("insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (31, 10, 21)"));
 
-    QSettings ini(TDatam::ownerOptionsFile(), QSettings::IniFormat);
+    // The administration's own copy, never the file shipped with the program.
+    QSettings ini(apppaths::userConfigDir() + QStringLiteral("/Owners.ini"), QSettings::IniFormat);
     ini.remove(QStringLiteral("Owner"));
     for (const QString &key : GetParam().optionsOn)
         ini.setValue(QStringLiteral("Owner/") + key, 1);
@@ -46,6 +50,38 @@ INSTANTIATE_TEST_SUITE_P(
         OwnersCase{"person name and EGN", {"PersonName", "PersonEgn"}, " \n\r  Петър Петров  ЕГН: 7501020018 \n\r"},
         OwnersCase{"firm tax number alone", {"Dnom"}, ", Дан.N: 1234567890 \n\r \n\r"}),
     [](const auto &info) { return std::to_string(info.index); });
+
+TEST(OwnersIni, ShipsEveryOptionWithAValue)
+{
+    const QString shipped = apppaths::findDataFile(QStringLiteral("Owners.ini"));
+    ASSERT_FALSE(shipped.isEmpty()) << "Owners.ini is laid out with the program";
+    QSettings ini(shipped, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Owner"));
+    const QList<TRegSetting> options = TDatam::defaultOwnerOptions();
+    EXPECT_EQ(ini.childKeys().size(), options.size());
+    for (const TRegSetting &o : options) {
+        EXPECT_TRUE(ini.contains(o.Key)) << o.Key.toStdString();
+        const int value = ini.value(o.Key, -1).toInt();
+        EXPECT_TRUE(value == 0 || value == 1) << o.Key.toStdString();
+    }
+}
+
+// Without a copy of its own the administration gets the shipped choice: each owner
+// is named with the place and address, personal numbers stay out.
+TEST_F(OwnersTextOfObject, WithoutItsOwnCopyTheShippedOwnerOptionsApply)
+{
+    QFile::remove(apppaths::userConfigDir() + QStringLiteral("/Owners.ini"));
+    ASSERT_EQ(TDatam::ownerOptionsFile(), apppaths::findDataFile(QStringLiteral("Owners.ini")));
+    exec(QStringLiteral("insert into MOBJ (ID, NAME) values (10, 'Магазин')"));
+    exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ONAME, EGN, OADDR) values (21, 0, 'Петър Петров', '7501020018', "
+                        "'ул. Шипка 3')"));
+    exec(QStringLiteral("insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (31, 10, 21)"));
+    datam->ReadOwnerOptions();
+    const QString text = ObjectOwnersText(datam->db, datam->OwnerOptions, 10);
+    EXPECT_TRUE(text.contains(QStringLiteral("Петър Петров"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ул. Шипка 3"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("7501020018"))) << text.toStdString();
+}
 
 TEST_F(OwnersTextOfObject, ObjectWithoutOwnersGivesEmptyText)
 {

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -90,49 +89,7 @@ protected:
     template<typename D>
     void thenDialog(std::function<void(D *)> fn)
     {
-        m_steps.append({[](QWidget *w) { return qobject_cast<D *>(w) != nullptr; },
-                        [fn](QWidget *w) {
-                            auto *d = qobject_cast<D *>(w);
-                            fn(d);
-                            if (d->isVisible())
-                                d->reject();
-                        }});
-        if (!m_polling) {
-            m_polling = true;
-            m_idleTicks = 0;
-            QTimer::singleShot(0, &m_pollContext, [this] { poll(); });
-        }
+        onNextDialog<D>(std::move(fn));
     }
-    bool allDialogsAnswered() const { return m_steps.isEmpty(); }
-
-private:
-    struct Step
-    {
-        std::function<bool(QWidget *)> matches;
-        std::function<void(QWidget *)> run;
-    };
-
-    void poll()
-    {
-        if (m_steps.isEmpty() || ++m_idleTicks > 20000) {
-            m_polling = false;
-            return;
-        }
-        // The next tick is due before the step runs: a step's own dialogs need it.
-        QTimer::singleShot(0, &m_pollContext, [this] { poll(); });
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || w == m_handled || !m_steps.first().matches(w))
-            return;
-        const Step step = m_steps.takeFirst();
-        m_handled = w;
-        m_idleTicks = 0;
-        step.run(w);
-    }
-
-    // Owns the pending ticks: they end with the test.
-    QObject m_pollContext;
-    QList<Step> m_steps;
-    QPointer<QWidget> m_handled;
-    bool m_polling = false;
-    int m_idleTicks = 0;
+    bool allDialogsAnswered() const { return dialogs.allAnswered(); }
 };

@@ -53,20 +53,51 @@ TEST(TemplateLookup, ShippedTemplatesAreInTheBuildTree)
     EXPECT_FALSE(report::templates::find(QStringLiteral("HELPMAC.TXT")).isEmpty());
 }
 
-TEST(RtfReportRun, MissingTemplateWarnsAndWritesNothing)
+struct MissingTemplateCase
+{
+    report::TemplatePurpose purpose;
+    const char *text;
+};
+
+// Each printing form names what its template is for, as its Part words it.
+TEST(RtfReportRun, MissingTemplateWarnsInTheCallersWordsAndWritesNothing)
+{
+    const MissingTemplateCase cases[] = {
+        {report::TemplatePurpose::CreateDocument, "Не намирам файл nosumi.Rtf за създаване на документа"},
+        {report::TemplatePurpose::GenerateDocument, "Не намирам файл nosumi.Rtf за генериране на документа"},
+        {report::TemplatePurpose::CreateLabels, "Не намирам файл nosumi.Rtf за създаване на етикети"},
+    };
+    for (const MissingTemplateCase &c : cases) {
+        ScriptedInteraction ui;
+        QTemporaryDir out;
+        RtfReport run(QStringLiteral("nosumi.Rtf"), QStringLiteral("nosumi.Doc"), c.purpose);
+        run.setTemplateDirectories({out.path()});
+        run.setOutputDirectory(out.path());
+
+        EXPECT_FALSE(run.execute());
+        ASSERT_EQ(ui.messages.size(), 1);
+        EXPECT_EQ(ui.messages.first().icon, QMessageBox::Warning);
+        EXPECT_EQ(ui.messages.first().text, QString::fromUtf8(c.text));
+        EXPECT_TRUE(ui.openedDocuments.isEmpty());
+        EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("nosumi.Doc"))));
+    }
+}
+
+TEST(RtfReportRun, ADocumentNoProgramOpensSaysWhereItWasWritten)
 {
     ScriptedInteraction ui;
-    QTemporaryDir out;
-    RtfReport run(QStringLiteral("nosumi.Rtf"), QStringLiteral("nosumi.Doc"));
-    run.setTemplateDirectories({out.path()});
-    run.setOutputDirectory(out.path());
-
-    EXPECT_FALSE(run.execute());
+    ui.documentsOpen = false;
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("wla.rtf")), rtftest::document("[[cOwner]]"));
+    RtfReport run(QStringLiteral("wla.rtf"), QStringLiteral("wla.Doc"), report::TemplatePurpose::CreateDocument);
+    run.setTemplateDirectories({dir.path()});
+    run.setOutputDirectory(dir.path());
+    EXPECT_TRUE(run.execute());
+    const QString written = dir.filePath(QStringLiteral("wla.Doc"));
+    EXPECT_TRUE(QFile::exists(written));
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages.first().icon, QMessageBox::Warning);
-    EXPECT_EQ(ui.messages.first().text, QStringLiteral("Не намирам файл nosumi.Rtf за създаване на документа"));
-    EXPECT_TRUE(ui.openedDocuments.isEmpty());
-    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("nosumi.Doc"))));
+    EXPECT_EQ(ui.messages.first().icon, QMessageBox::Information);
+    EXPECT_TRUE(ui.messages.first().text.contains(written)) << ui.messages.first().text.toStdString();
 }
 
 TEST(RtfReportRun, WritesTheDocumentUnderItsNameAndOpensIt)
@@ -74,7 +105,7 @@ TEST(RtfReportRun, WritesTheDocumentUnderItsNameAndOpensIt)
     ScriptedInteraction ui;
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("wla.rtf")), rtftest::document("[[cOwner]]"));
-    RtfReport run(QStringLiteral("WLA.rtf"), QStringLiteral("wla.Doc"));
+    RtfReport run(QStringLiteral("WLA.rtf"), QStringLiteral("wla.Doc"), report::TemplatePurpose::CreateDocument);
     run.setTemplateDirectories({dir.path()});
     run.setOutputDirectory(dir.filePath(QStringLiteral("Koventa")));
     run.setVariable(QStringLiteral("cOwner"), QStringLiteral("Owner"));
@@ -89,7 +120,8 @@ TEST(RtfReportRun, WritesTheDocumentUnderItsNameAndOpensIt)
 TEST(RtfReportRun, DefaultOutputIsTheUsersDocumentsFolder)
 {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(RtfReport(QStringLiteral("a.rtf"), QStringLiteral("../x/nosumi.Doc")).outputPath(),
+    EXPECT_EQ(RtfReport(QStringLiteral("a.rtf"), QStringLiteral("../x/nosumi.Doc"), report::TemplatePurpose::CreateDocument)
+                  .outputPath(),
               docs + QStringLiteral("/Koventa/nosumi.Doc"));
 }
 
@@ -135,7 +167,7 @@ TEST(RtfReportRoundTrip, LibreOfficeReadsEveryValue)
 
     QTemporaryDir dir;
     ScriptedInteraction ui;
-    RtfReport run(QStringLiteral("demo.RTF"), QStringLiteral("Demo.Doc"));
+    RtfReport run(QStringLiteral("demo.RTF"), QStringLiteral("Demo.Doc"), report::TemplatePurpose::CreateDocument);
     run.setTemplateDirectories({QStringLiteral(KOVENTA_SOURCE_DIR "/templates")});
     run.setOutputDirectory(dir.path());
     run.setVariable(QStringLiteral("cOwner"), QStringLiteral("Смолян"));

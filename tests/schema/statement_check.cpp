@@ -1,5 +1,6 @@
 #include "statement_check.h"
 
+#include "administration/admin_place.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
 #include "nomenclatures/address_store.h"
@@ -43,6 +44,7 @@ QList<Statement> storeStatements()
         {"OwnerStore", OwnerStore::statements()},
         {"owners text", ownersTextStatements()},
         {"OperatorStore", OperatorStore::statements()},
+        {"AdminPlaceStore", AdminPlaceStore::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

@@ -3,6 +3,7 @@
 #include "auth/access.h"
 #include "data/connection_settings.h"
 #include "data/datam.h"
+#include "support/scripted_dialogs.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
@@ -83,31 +84,21 @@ protected:
     int count(const QString &sql) { return scalar(sql).toInt(); }
     QString text(const QString &sql) { return scalar(sql).toString(); }
 
-    // Runs fn on the next modal dialog of type D as soon as it is shown (forms
-    // open their dialogs with exec()); the dialog is rejected if fn leaves it open.
+    // The next modal dialog (forms open theirs with exec()) is a D, after the
+    // dialogs expected before it: fn fills and closes it (it is rejected if fn
+    // leaves it open). A dialog that never opens fails the test.
     template<typename D>
     void onNextDialog(std::function<void(D *)> fn)
     {
-        m_tries = 0;
-        m_attempt = [this, fn] {
-            if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
-                fn(d);
-                if (d->isVisible())
-                    d->reject();
-            } else if (++m_tries < 10000) {
-                QTimer::singleShot(0, m_attempt);
-            }
-        };
-        QTimer::singleShot(0, m_attempt);
+        dialogs.expect<D>(std::move(fn));
     }
 
     QTemporaryDir dir;
     std::unique_ptr<ConnectionSettingsStore> store;
     std::unique_ptr<TDatam> datam;
     ScriptedInteraction ui;
+    ScriptedDialogs dialogs;
 
 private:
     QString m_stem;
-    std::function<void()> m_attempt;
-    int m_tries = 0;
 };

@@ -5,24 +5,44 @@
 #include <QList>
 #include <QQueue>
 
+#include <gtest/gtest.h>
+
+#include <optional>
+
 // Answers the program's questions from a script and records what it was shown.
-// Installed for the lifetime of the object.
+// Installed for the lifetime of the object. A message with an OK button alone
+// needs no answer; a question, a file dialog or an input box that the script
+// has no answer for fails the test at once, and answers the script still holds
+// at its end (a question that never came) fail it too.
 class ScriptedInteraction : public Interaction
 {
 public:
     ScriptedInteraction() { Interaction::install(this); }
-    ~ScriptedInteraction() override { Interaction::install(nullptr); }
+    ~ScriptedInteraction() override
+    {
+        Interaction::install(nullptr);
+        if (!answers.isEmpty())
+            ADD_FAILURE() << answers.size() << " scripted answer(s) left: the question(s) never came";
+        if (!fileNames.isEmpty())
+            ADD_FAILURE() << fileNames.size() << " scripted file name(s) left: the file dialog(s) never came";
+        if (!textAnswers.isEmpty())
+            ADD_FAILURE() << textAnswers.size() << " scripted text answer(s) left: the input box(es) never came";
+    }
 
-    // Answers are taken in order; a question with none queued gets defaultAnswer.
+    // Answers of questions, in order (a standard button, or the index of a custom one).
     QQueue<int> answers;
-    int defaultAnswer = QMessageBox::Ok;
+    // When set, answers every question that has no queued answer.
+    std::optional<int> defaultAnswer;
+    // Names chosen in file dialogs, in order; an empty name cancels the dialog.
     QQueue<QString> fileNames;
-    // Answers of input boxes, in order; none queued answers as a cancel (empty).
+    // Answers of input boxes, in order; an empty text cancels the box.
     QQueue<QString> textAnswers;
     QList<TextRequest> textRequests;
 
     QList<Message> messages;
     QStringList openedDocuments;
+    // What openDocument reports: false as on a desktop with no program for the file.
+    bool documentsOpen = true;
 
     QStringList texts() const
     {
@@ -35,23 +55,50 @@ public:
     int showMessage(QWidget *, const Message &message) override
     {
         messages << message;
-        return answers.isEmpty() ? defaultAnswer : answers.dequeue();
+        if (!answers.isEmpty())
+            return answers.dequeue();
+        const bool question = message.customButtons.size() > 1
+                              || (message.buttons != QMessageBox::Ok && message.buttons != QMessageBox::NoButton);
+        if (!question)
+            return message.customButtons.isEmpty() ? int(QMessageBox::Ok) : 0;
+        if (defaultAnswer)
+            return *defaultAnswer;
+        ADD_FAILURE() << "A question the test did not answer: " << message.text.toStdString();
+        return message.customButtons.isEmpty() ? int(QMessageBox::Cancel) : int(message.customButtons.size() - 1);
     }
-    QString chooseOpenFile(QWidget *, const FileRequest &) override { return nextFile(); }
-    QString chooseSaveFile(QWidget *, const FileRequest &) override { return nextFile(); }
-    QString chooseDirectory(QWidget *, const FileRequest &) override { return nextFile(); }
+    QString chooseOpenFile(QWidget *, const FileRequest &request) override { return nextFile(request); }
+    QString chooseSaveFile(QWidget *, const FileRequest &request) override
+    {
+        saveRequests << request;
+        return nextFile(request);
+    }
+    QString chooseDirectory(QWidget *, const FileRequest &request) override { return nextFile(request); }
     bool openDocument(const QString &path) override
     {
         openedDocuments << path;
-        return true;
+        return documentsOpen;
     }
 
     QString askText(QWidget *, const TextRequest &request) override
     {
         textRequests << request;
-        return textAnswers.isEmpty() ? QString() : textAnswers.dequeue();
+        if (textAnswers.isEmpty()) {
+            ADD_FAILURE() << "An input box the test did not answer: " << request.prompt.toStdString();
+            return {};
+        }
+        return textAnswers.dequeue();
     }
 
+    // What the save dialogs were asked with.
+    QList<FileRequest> saveRequests;
+
 private:
-    QString nextFile() { return fileNames.isEmpty() ? QString() : fileNames.dequeue(); }
+    QString nextFile(const FileRequest &request)
+    {
+        if (fileNames.isEmpty()) {
+            ADD_FAILURE() << "A file dialog the test did not answer: " << request.title.toStdString();
+            return {};
+        }
+        return fileNames.dequeue();
+    }
 };

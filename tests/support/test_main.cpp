@@ -1,3 +1,5 @@
+#include "scripted_dialogs.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -7,6 +9,7 @@
 // needs an event loop run alike; the platform is offscreen unless set otherwise.
 // Each binary also gets a home folder of its own, so that settings, generated
 // documents and caches never touch the real user's files or another binary's.
+// A modal window that the test's script does not expect fails the test at once.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -16,6 +19,9 @@ int main(int argc, char **argv)
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
         qunsetenv(variable);
     QApplication app(argc, argv);
+    // A modal window no test answers would wait for ever: it fails its test instead.
+    ModalWindowGuard guard;
+    app.installEventFilter(&guard);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

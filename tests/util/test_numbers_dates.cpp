@@ -32,6 +32,43 @@ TEST(Round2, ZeroAndTinyNegativesHaveNoSign)
     }
 }
 
+struct TypedNumberCase
+{
+    const char *typed;
+    int decimals;
+    TypedNumber::Status status;
+    double value;
+};
+
+TEST(TypedNumbers, TakeTheCommaOrThePointAndNothingElse)
+{
+    using S = TypedNumber::Status;
+    const TypedNumberCase cases[] = {
+        {"120,5", 2, S::Number, 120.5},     {"120.5", 2, S::Number, 120.5},   {" 7 ", 2, S::Number, 7},
+        {"0,05", 2, S::Number, 0.05},       {",5", 2, S::Number, 0.5},        {"5,", 2, S::Number, 5},
+        {"-3,25", 2, S::Number, -3.25},     {"3", 0, S::Number, 3},           {"", 2, S::Empty, 0},
+        {"   ", 2, S::Empty, 0},            {"1.234,5", 2, S::NotANumber, 0}, {"1,234.5", 2, S::NotANumber, 0},
+        {"1 200", 2, S::NotANumber, 0},     {"12а", 2, S::NotANumber, 0},     {",", 2, S::NotANumber, 0},
+        {"-", 2, S::NotANumber, 0},         {"1e3", 2, S::NotANumber, 0},     {"+5", 2, S::NotANumber, 0},
+        {"120,555", 2, S::TooManyDecimals, 0}, {"3,5", 0, S::TooManyDecimals, 0},
+    };
+    for (const TypedNumberCase &c : cases) {
+        const TypedNumber n = ParseTypedNumber(QString::fromUtf8(c.typed), c.decimals);
+        EXPECT_EQ(n.status, c.status) << c.typed;
+        if (c.status == S::Number) {
+            EXPECT_DOUBLE_EQ(n.value, c.value) << c.typed;
+        }
+    }
+}
+
+TEST(TypedNumbers, AreShownWithTheDecimalComma)
+{
+    EXPECT_EQ(FormatTypedNumber(120.5, 2), QStringLiteral("120,50"));
+    EXPECT_EQ(FormatTypedNumber(3, 0), QStringLiteral("3"));
+    EXPECT_EQ(FormatTypedNumber(-0.0, 2), QStringLiteral("0,00"));
+    EXPECT_EQ(FormatTypedNumber(99999999.99, 2), QStringLiteral("99999999,99"));
+}
+
 TEST(DateHelpers, LeapYears)
 {
     const std::pair<int, bool> cases[] = {{2024, true}, {2023, false}, {1900, false}, {2000, true}, {1800, false}, {1600, true}};

@@ -1,3 +1,4 @@
+#include "support/scripted_dialogs.h"
 #include "support/scripted_interaction.h"
 #include "ui/text_viewer.h"
 
@@ -9,7 +10,6 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -36,30 +36,22 @@ QTextEdit *editorOf(QWidget *viewer)
     return viewer->findChild<QTextEdit *>(QStringLiteral("ReEditor"));
 }
 
-// Runs the handler on the viewer once its modal loop runs; the timer dies with
-// the scope, so a viewer that never opens leaves nothing pending.
+// The viewer is the next window: the handler runs on it once its modal loop
+// runs; a viewer that never opens fails the test.
 class WhenViewerOpens
 {
 public:
     explicit WhenViewerOpens(std::function<void(TfrmTextViewer *)> handler)
     {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, handler] {
-            auto *viewer = qobject_cast<TfrmTextViewer *>(QApplication::activeModalWidget());
-            if (!viewer)
-                return;
+        m_script.expect<TfrmTextViewer>([this, handler](TfrmTextViewer *viewer) {
             opened = true;
             handler(viewer);
-            // Whatever the handler did, the modal loop must end.
-            if (viewer->isVisible())
-                viewer->reject();
         });
-        m_timer.start(0);
     }
     bool opened = false;
 
 private:
-    QTimer m_timer;
+    ScriptedDialogs m_script;
 };
 
 TEST(TextViewer, ShowTextFileLoadsTheFileReadOnly)
@@ -98,10 +90,10 @@ TEST(TextViewer, ShowTextFileLoadsTheFileReadOnly)
 TEST(TextViewer, ShowTextFileOfAMissingFileShowsNothing)
 {
     QTemporaryDir dir;
-    WhenViewerOpens check([](TfrmTextViewer *) {});
+    ScriptedDialogs noWindow; // a viewer, or any other window, fails the test
     ShowTextFile(dir.filePath(QStringLiteral("missing.txt")), true, false);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(check.opened);
+    EXPECT_TRUE(noWindow.allAnswered());
 }
 
 TEST(TextViewer, EditTextLinesReturnsTheEditedLinesOnlyOnSaveAs)
@@ -164,7 +156,8 @@ TEST(TextViewer, SaveAsksBeforeOverwriting)
             writeFile(fileName, "old");
         ScriptedInteraction script;
         script.fileNames << fileName;
-        script.answers << c.answer;
+        if (c.exists)
+            script.answers << c.answer; // the question comes only for an existing file
 
         TfrmTextViewer viewer;
         viewer.setLines({QStringLiteral("ред 1"), QStringLiteral("ред 2")});
@@ -183,7 +176,8 @@ TEST(TextViewer, SaveAsksBeforeOverwriting)
 
 TEST(TextViewer, SaveCancelledWritesNothing)
 {
-    ScriptedInteraction script;   // no file name queued: the dialog was cancelled
+    ScriptedInteraction script;
+    script.fileNames << QString(); // the dialog was cancelled
     TfrmTextViewer viewer;
     viewer.setLines({QStringLiteral("ред")});
     viewer.findChild<QToolButton *>(QStringLiteral("sbSaveAs"))->click();

@@ -1,11 +1,16 @@
 #include "db/database.h"
+#include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "widgets/date_line_edit.h"
+#include "widgets/field_checks.h"
 #include "widgets/lookup_combo.h"
+#include "widgets/number_edit.h"
 #include "widgets/text_edits.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTest>
@@ -105,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"leading zeros are added", "5.3.2024", "05.03.2024", QDate(2024, 3, 5), true},
         DateCase{"29 February of a leap year", "29.02.2024", "29.02.2024", QDate(2024, 2, 29), true},
         DateCase{"no 29 February otherwise", "29.02.2023", "29.02.2023", QDate(), false},
+        DateCase{"eight digits of no date stay as typed", "31022024", "31022024", QDate(), false},
+        DateCase{"no 31 February in full form", "31.02.2024", "31.02.2024", QDate(), false},
         DateCase{"letters are not taken", "1a2.0b3", "12.03", QDate(), false},
         DateCase{"a half-typed date is no date", "12.03.20", "12.03.20", QDate(), false}),
     [](const auto &info) { return std::to_string(info.index); });
@@ -117,6 +124,88 @@ TEST(DateLineEdit, SetDateAndClear)
     edit.setDate(QDate());
     EXPECT_TRUE(edit.isEmpty());
     EXPECT_FALSE(edit.date().isValid());
+}
+
+TEST(DateLineEdit, SaysWhyATextIsNoDate)
+{
+    widgets::DateLineEdit edit;
+    edit.setText(QStringLiteral("31022024"));
+    EXPECT_EQ(edit.problem(), QStringLiteral("„31022024“ не е вярна дата. Въведете съществуваща дата във вида "
+                                             "дд.мм.гггг, например 05.03.2024."));
+    edit.setText(QStringLiteral("5.3.2024"));
+    edit.normalize();
+    EXPECT_EQ(edit.text(), QStringLiteral("05.03.2024"));
+    EXPECT_TRUE(edit.problem().isEmpty());
+    edit.clear();
+    EXPECT_TRUE(edit.problem().isEmpty()) << "an empty date is no fault";
+}
+
+TEST(NumberEdit, ShowsTheCommaAndKeepsTheTypedSeparator)
+{
+    widgets::NumberEdit edit(2);
+    EXPECT_EQ(edit.text(), QStringLiteral("0,00"));
+    edit.clear();
+    type(&edit, QStringLiteral("120,5"));
+    EXPECT_DOUBLE_EQ(edit.value(), 120.5);
+    emit edit.editingFinished();
+    EXPECT_EQ(edit.text(), QStringLiteral("120,50")) << "shown as it is stored";
+    edit.clear();
+    type(&edit, QStringLiteral("120.5"));
+    EXPECT_DOUBLE_EQ(edit.value(), 120.5);
+    edit.clear();
+    type(&edit, QStringLiteral("12а"));
+    emit edit.editingFinished();
+    EXPECT_EQ(edit.text(), QStringLiteral("12а")) << "a text that is no number stays for the clerk to mend";
+    EXPECT_EQ(edit.value(), 0);
+    EXPECT_FALSE(edit.problem().isEmpty());
+}
+
+TEST(NumberEdit, WholeNumbersWithAUnit)
+{
+    widgets::IntegerEdit edit;
+    edit.setSuffix(QStringLiteral(" бр."));
+    edit.setRange(0, 99);
+    edit.setValue(3);
+    EXPECT_EQ(edit.text(), QStringLiteral("3 бр."));
+    EXPECT_EQ(edit.value(), 3);
+    edit.setText(QStringLiteral("12"));
+    EXPECT_EQ(edit.value(), 12) << "the unit need not be typed";
+    edit.setText(QStringLiteral("100"));
+    EXPECT_EQ(edit.problem(), QStringLiteral("100 е извън допустимите стойности от 0 до 99."));
+    edit.setText(QStringLiteral("1,5"));
+    EXPECT_EQ(edit.problem(), QStringLiteral("„1,5“ не е цяло число. Въведете само цифри, например 12."));
+}
+
+// A small form: the check names the first wrong field by its label, in the order
+// the clerk goes through the fields, and puts the focus there.
+TEST(FieldChecks, NameTheFirstWrongFieldAndFocusIt)
+{
+    QDialog form;
+    auto *layout = new QFormLayout(&form);
+    auto *area = new widgets::NumberEdit(2, &form);
+    auto *from = new widgets::DateLineEdit(&form);
+    auto *to = new widgets::DateLineEdit(&form);
+    to->setAccessibleName(QStringLiteral("Дата на справката"));
+    layout->addRow(QStringLiteral("&Обща площ:"), area);
+    layout->addRow(QStringLiteral("Дата"), from);
+    layout->addRow(QStringLiteral("Дата"), to);
+
+    ScriptedInteraction ui;
+    area->setText(QStringLiteral("1 200"));
+    to->setText(QStringLiteral("31022024"));
+    EXPECT_FALSE(widgets::CheckTypedValues(&form));
+    to->setText(QStringLiteral("31.12.2024"));
+    area->setText(QStringLiteral("1200"));
+    from->setText(QStringLiteral("30.02.2024"));
+    EXPECT_FALSE(widgets::CheckTypedValues(&form));
+    EXPECT_EQ(form.focusWidget(), from);
+    from->setText(QStringLiteral("1.2.2024"));
+    EXPECT_TRUE(widgets::CheckTypedValues(&form));
+    EXPECT_EQ(from->text(), QStringLiteral("01.02.2024"));
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(ui.messages[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Обща площ: „1 200“ не е число."))) << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.messages[1].text.startsWith(QStringLiteral("Дата: „30.02.2024“ не е вярна дата")));
 }
 
 TEST(LookupCombo, ChoosesByKeyAndShowsSeveralColumns)

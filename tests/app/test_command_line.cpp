@@ -15,9 +15,13 @@ struct ProgramRun
 };
 
 // The program itself, run as the terminal runs it (its home is this binary's own).
-ProgramRun koventa(const QStringList &arguments)
+ProgramRun koventa(const QStringList &arguments, const QList<std::pair<QString, QString>> &environment = {})
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : environment)
+        env.insert(name, value);
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(KOVENTA_PROGRAM), arguments);
     p.closeWriteChannel();
     EXPECT_TRUE(p.waitForFinished(300000)) << arguments.join(QLatin1Char(' ')).toStdString();
@@ -54,7 +58,7 @@ TEST(CommandLine, ADatabaseThatIsNotThereIsNotOpened)
 TEST(CommandLine, InitDbMakesADatabaseWithTheClassifier)
 {
     const QString path = testdb::newPath(QStringLiteral("init"));
-    const ProgramRun run = koventa({QStringLiteral("--init-db"), path, QStringLiteral("--admin-password"), QStringLiteral("пароля-1")});
+    const ProgramRun run = koventa({QStringLiteral("--init-db"), path}, {{QStringLiteral("KOVENTA_ADMIN_PASSWORD"), QStringLiteral("пароля-1")}});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("5266 settlements"))) << run.out.toStdString();
     fb::Database db;

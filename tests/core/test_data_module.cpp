@@ -411,7 +411,7 @@ TEST_F(DataModule, TakingANumberHeldByAnotherStationGivesUpWithAMessage)
         EXPECT_EQ(e.message(), QStringLiteral("Номерът се взема в момента от друга станция. Моля опитайте отново."));
     }
     EXPECT_LT(clock.elapsed(), 30000) << "the clerk waited more than seconds";
-    EXPECT_FALSE(datam->trCounters.isActive()) << "nothing is left half done";
+    EXPECT_EQ(datam->db.activeTransactionCount(), 0) << "nothing is left half done";
     holder.rollback();
     EXPECT_EQ(datam->NextDocNumber(1), before + 1) << "the refused attempt used no number";
 }

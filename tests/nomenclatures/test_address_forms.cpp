@@ -1,4 +1,5 @@
 #include "nomenclature_fixture.h"
+#include "grid/grid_view.h"
 
 #include "nomenclatures/frm_add_eknm.h"
 #include "nomenclatures/frm_eknm.h"
@@ -130,12 +131,12 @@ TEST_F(Addresses, ACancelledSearchSaysNothing)
 {
     TfrmEknmF form;
     choose(form.dblRegions, QStringLiteral("Плевен"));
-    const int row = form.DBGrid1->currentIndex().row();
+    const int row = form.grid->currentRow();
     ui.textAnswers << QString(); // the input box cancelled
     form.btnSearch->click();
     EXPECT_EQ(ui.textRequests.size(), 1) << "the button asks for the name";
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(form.DBGrid1->currentIndex().row(), row);
+    EXPECT_EQ(form.grid->currentRow(), row);
 }
 
 TEST_F(Addresses, ASettlementInUseIsNotDeleted)

@@ -1,5 +1,7 @@
--- The statements of the forms and of the parts still to be built, with their parameters written
--- as :name. The stores' own statements are not here: the test takes them from the stores.
+-- The statements of the parts still to be built, and the searches the forms compose from
+-- several clauses, with their parameters written as :name. Every statement written in the
+-- program's sources is checked from the sources themselves (test_source_statements.cpp), and
+-- the stores' from the stores; the lines below for rooms already built are a second check.
 -- A test prepares each one against a fresh database made from schema/*.sql, so that a
 -- missing column, a wrong name or a wrong parameter shows at once.
 -- Statements the forms build as text from typed values are written here in their bound form

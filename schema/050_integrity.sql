@@ -11,9 +11,30 @@
   that stop the others; it never deletes data.
 */
 
-/* One number per kind of document and year (a kind numbered continuously never repeats
-   a number either, since its numbers only grow). */
-CREATE UNIQUE INDEX UX_DOCS_KIND_YEAR_NUMBER ON DOCS (KINDDOC, NY, DOCN);
+/* The year a document's number counts in: its year for a kind numbered anew each year,
+   0 for a kind numbered continuously, so that the unique key below refuses a number
+   given twice in any year of such a kind. Kept by the database, whoever writes the row. */
+SET TERM ^ ;
+CREATE TRIGGER DOCS_BIU_NUMYEAR FOR DOCS ACTIVE BEFORE INSERT OR UPDATE POSITION 1
+AS
+BEGIN
+  /* A number keeps the year it was given in when its kind's numbering changes later. */
+  IF (INSERTING OR NEW.NUMYEAR IS NULL OR NEW.KINDDOC IS DISTINCT FROM OLD.KINDDOC
+      OR NEW.NY IS DISTINCT FROM OLD.NY) THEN
+  BEGIN
+    IF (COALESCE((SELECT ISCONTINUOUS FROM KINDDOC WHERE ID = NEW.KINDDOC), 0) = 1) THEN
+      NEW.NUMYEAR = 0;
+    ELSE
+      NEW.NUMYEAR = NEW.NY;
+  END
+END^
+SET TERM ; ^
+
+/* Documents stored before the column existed get it through the trigger. */
+UPDATE DOCS SET NY = NY WHERE NUMYEAR IS NULL;
+
+/* One number per kind of document and numbering year. */
+CREATE UNIQUE INDEX UX_DOCS_KIND_YEAR_NUMBER ON DOCS (KINDDOC, NUMYEAR, DOCN);
 /* One incoming number per day. */
 CREATE UNIQUE INDEX UX_REQUEST_NUMBER_DATE ON REQUEST (R_IN, R_DATE);
 

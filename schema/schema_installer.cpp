@@ -16,7 +16,7 @@
 namespace schema {
 namespace {
 
-constexpr int kLatestVersion = 2;
+constexpr int kLatestVersion = 3;
 
 const char kInsertAdmin[] =
     "insert into PASSW (NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "

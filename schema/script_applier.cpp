@@ -48,6 +48,11 @@ void ScriptApplier::apply(const QList<ScriptStatement> &statements)
         case Kind::Insert:
             applyInsert(s);
             break;
+        case Kind::Update:
+            // The scripts' updates fill a new column of the rows already there; each
+            // touches only rows that still lack it, so running it again changes nothing.
+            execute(s.sql);
+            break;
         case Kind::ForeignKey:
             applyForeignKey(s);
             break;

@@ -150,6 +150,7 @@ ScriptStatement parseStatement(const QString &sql)
         {ScriptStatement::Kind::Procedure, QRegularExpression(QStringLiteral("^CREATE\\s+PROCEDURE\\s+(\\w+)"), kIcase)},
         {ScriptStatement::Kind::Function, QRegularExpression(QStringLiteral("^CREATE\\s+FUNCTION\\s+(\\w+)"), kIcase)},
         {ScriptStatement::Kind::Insert, QRegularExpression(QStringLiteral("^INSERT\\s+INTO\\s+(\\w+)"), kIcase)},
+        {ScriptStatement::Kind::Update, QRegularExpression(QStringLiteral("^UPDATE\\s+(\\w+)\\s+SET\\b"), kIcase)},
     };
     ScriptStatement s;
     s.sql = withoutLeadingComments(sql);

@@ -387,6 +387,47 @@ TEST(DatabaseKeys, ANewDatabaseRefusesRepeatedNumbersAndRowsPointingAtNothing)
         << "a document with annual sums goes only through DELETEDOCS";
 }
 
+// A kind numbered continuously never gives a number twice, in any year; a kind numbered
+// anew each year gives the same number again the next year. A number keeps the year it
+// was given in when its kind's numbering is changed later.
+TEST(DatabaseKeys, ContinuousNumbersAreNeverRepeatedAcrossYears)
+{
+    auto db = attach(testdb::freshSchemaDatabase(QStringLiteral("keys-continuous")));
+    db->executeImmediate(QStringLiteral("update KINDDOC set ISCONTINUOUS = 1 where ID = 2"));
+    db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (1, 2, 2024, 7)"));
+    EXPECT_THROW(db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (2, 2, 2025, 7)")),
+                 fb::Error)
+        << "a continuous number given again the next year";
+    db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (3, 1, 2024, 7)"));
+    EXPECT_NO_THROW(db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (4, 1, 2025, 7)")))
+        << "a yearly number starts again";
+
+    db->executeImmediate(QStringLiteral("update KINDDOC set ISCONTINUOUS = 1 where ID = 1"));
+    EXPECT_NO_THROW(db->executeImmediate(QStringLiteral("update DOCS set DOCNOTE = 'бележка' where ID = 3")))
+        << "editing an older document keeps the year its number counts in";
+    EXPECT_EQ(count(*db, QStringLiteral("select NUMYEAR from DOCS where ID = 3")), 2024);
+}
+
+// Documents stored before the numbering year existed get it on the upgrade.
+TEST(DatabaseKeys, TheUpgradeGivesOlderDocumentsTheirNumberingYear)
+{
+    const QString path = testdb::freshSchemaDatabase(QStringLiteral("keys-numyear"));
+    {
+        auto db = attach(path);
+        db->executeImmediate(QStringLiteral("update KINDDOC set ISCONTINUOUS = 1 where ID = 2"));
+        db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (1, 1, 2024, 7)"));
+        db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (2, 2, 2024, 8)"));
+        db->executeImmediate(QStringLiteral("update DOCS set NUMYEAR = null"));
+        db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = 2"));
+    }
+    auto db = attach(path);
+    QStringList leftOut;
+    EXPECT_EQ(schema::upgrade(*db, &leftOut), 2);
+    EXPECT_TRUE(leftOut.isEmpty()) << leftOut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(*db, QStringLiteral("select NUMYEAR from DOCS where ID = 1")), 2024);
+    EXPECT_EQ(count(*db, QStringLiteral("select NUMYEAR from DOCS where ID = 2")), 0);
+}
+
 // The upgrade adds each key the rows allow, names the rows that stop the others and
 // deletes nothing; once they are corrected, running it again adds the rest.
 TEST(DatabaseKeys, TheUpgradeAddsWhatTheRowsAllowAndListsTheRest)

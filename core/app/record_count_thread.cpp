@@ -16,7 +16,6 @@ public:
         try {
             m_db = std::make_unique<fb::Database>();
             m_db->open(m_params);
-            m_tr = std::make_unique<fb::Transaction>(*m_db, fb::TransactionOptions::readOnlyCommitted());
         } catch (const fb::Error &e) {
             m_broken = true;
             emit failed(e.message());
@@ -26,26 +25,42 @@ public:
     void run(const QString &sql)
     {
         // After a failure the worker stays finished, as a thread body that ended would.
-        if (m_broken || !m_tr)
+        if (m_broken || !m_db)
             return;
         emit statusChanged(QStringLiteral("Resume"));
         try {
-            fb::Query q(*m_tr, sql);
-            const int count = q.execFirst() ? q.value(0).toInt() : 0;
-            emit countReady(count);
-            m_tr->commit();
+            emit countReady(count(sql));
         } catch (const fb::Error &e) {
-            m_broken = true;
-            emit failed(e.message());
-            return;
+            if (!e.isConnectionLost() || !reconnectedAndCounted(sql)) {
+                m_broken = true;
+                emit failed(e.message());
+                return;
+            }
         }
         emit statusChanged(QStringLiteral("suspend"));
     }
 
-    void shutdown()
+    void shutdown() { m_db.reset(); }
+
+private:
+    // Each count reads in a short transaction of its own, so it holds nothing back between counts.
+    int count(const QString &sql)
     {
-        m_tr.reset();
-        m_db.reset();
+        fb::ReadScope read(*m_db);
+        fb::Query q(read, sql);
+        return q.execFirst() ? q.value(0).toInt() : 0;
+    }
+
+    // A server that was restarted meanwhile: one new attachment, one more try.
+    bool reconnectedAndCounted(const QString &sql)
+    {
+        try {
+            m_db->reconnect();
+            emit countReady(count(sql));
+            return true;
+        } catch (const fb::Error &) {
+            return false;
+        }
     }
 
 signals:
@@ -55,9 +70,7 @@ signals:
 
 private:
     fb::ConnectionParams m_params;
-    // The connection is declared first so that it outlives its transaction.
     std::unique_ptr<fb::Database> m_db;
-    std::unique_ptr<fb::Transaction> m_tr;
     bool m_broken = false;
 };
 

@@ -1,6 +1,7 @@
 // A server restarted under a running program: the clerk is told, the program
 // connects again by itself and the next action works.
 
+#include "app/record_count_thread.h"
 #include "data/datam.h"
 #include "schema/schema_installer.h"
 #include "support/scripted_interaction.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,6 +67,12 @@ TEST(LostServer, TheClerkIsToldAndWorkGoesOnAfterTheServerRestarts)
     TDatam datam(store);
     ASSERT_TRUE(datam.DataModuleCreate());
     const int before = datam.NewRequestUniq();
+    // The status bar's counter reads on a connection of its own.
+    TGetRecordCount_Thread counter(params);
+    QSignalSpy counted(&counter, &TGetRecordCount_Thread::countReady);
+    QSignalSpy counterFailed(&counter, &TGetRecordCount_Thread::failed);
+    counter.request(QStringLiteral("select count(*) from PASSW"));
+    ASSERT_TRUE(counted.wait(30000));
 
     ASSERT_TRUE(server.restart());
     try {
@@ -85,6 +93,11 @@ TEST(LostServer, TheClerkIsToldAndWorkGoesOnAfterTheServerRestarts)
         ASSERT_TRUE(users.execFirst()) << "the next action reads on the new connection";
         EXPECT_EQ(users.toInt(QStringLiteral("N")), 1);
     }
+    counter.request(QStringLiteral("select count(*) from PASSW"));
+    ASSERT_TRUE(counted.wait(30000)) << "the counter connects again too";
+    EXPECT_EQ(counted.last().at(0).toInt(), 1);
+    EXPECT_TRUE(counterFailed.isEmpty());
+    EXPECT_EQ(ui.messages.size(), 2) << "the clerk is told once";
     datam.db.close();
 }
 

@@ -224,6 +224,7 @@ void ObjectStore::saveNotes(int id, const QString &notes)
         q.bind(QStringLiteral("pNotes"), notes);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
+        fb::requireUpdated(q);
     });
 }
 

@@ -582,6 +582,13 @@ TEST_F(Objects, NotesAreCommittedAtOnce)
     EXPECT_EQ(scalar(QStringLiteral("Select Notes from Mobj where Id=%1").arg(id)).toString(), QStringLiteral("ред 1\nред 2"));
 }
 
+TEST_F(Objects, NotesOfAnObjectDeletedWhileTheyWereEditedAreNotTakenForSaved)
+{
+    const int id = addObject(QStringLiteral("ОБЕКТ"));
+    exec(QStringLiteral("Delete from Mobj where Id=%1").arg(id));
+    EXPECT_THROW(ObjectStore(datam->db).saveNotes(id, QStringLiteral("ред")), fb::Error);
+}
+
 TEST_F(Objects, NotesOfAnObjectDeletedMeanwhileAreReportedMissing)
 {
     const int id = addObject(QStringLiteral("ОБЕКТ"));

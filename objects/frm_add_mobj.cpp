@@ -109,7 +109,8 @@ void TfrmAddMobjF::btnSaveClick()
             else
                 m_id = m_store.insert(m);
         },
-        QStringLiteral("Error in Insert Mobj\n"));
+        m_id > 0 ? QStringLiteral("Грешка при запис на промените по обекта\n")
+                 : QStringLiteral("Грешка при запис на новия обект\n"));
     if (saved)
         accept();
 }
@@ -189,7 +190,8 @@ void TfrmAddMobjMoreF::btnSaveClick()
             else
                 m_id = m_store.insertWithLink(m, link);
         },
-        QStringLiteral("Error in Insert Mobj\n"));
+        m_id > 0 ? QStringLiteral("Грешка при запис на промените по обекта\n")
+                 : QStringLiteral("Грешка при запис на новия обект\n"));
     if (saved)
         accept();
 }

@@ -27,6 +27,26 @@
 
 namespace {
 
+// Tells the clerk what keeps the object in the register; false when nothing does.
+bool ShowMobjInUse(MobjInUse use)
+{
+    switch (use) {
+    case MobjInUse::MainObjectOfDocument:
+        ShowWarning(QStringLiteral("Не мога да премахна обекта, защото по него намирам издадени документи! Ако желаете "
+                                   "да премахнете задължително този обект моля обадете се на Администратора на продукта"));
+        return true;
+    case MobjInUse::AdditionalObject:
+        ShowWarning(QStringLiteral("Не мога да премахна обекта, защото участва като допълнителен обект по издаден документ!"));
+        return true;
+    case MobjInUse::WaitingApplication:
+        ShowWarning(QStringLiteral("Не мога да премахна обекта, защото участва в заявление, което чака обработка!"));
+        return true;
+    case MobjInUse::No:
+        break;
+    }
+    return false;
+}
+
 const QStringList kReportFields{QStringLiteral("RNUM"),         QStringLiteral("RVIDNAME"),
                                 QStringLiteral("RNAME"),        QStringLiteral("RADDR_STREATNAME"),
                                 QStringLiteral("RADDR_NUM"),    QStringLiteral("RAREA_COMMON"),
@@ -176,23 +196,12 @@ void TfrmGetMobjF::sbDeleteClick()
     MobjInUse use = MobjInUse::No;
     if (!guarded([&] { use = m_store.usage(id); }))
         return;
-    switch (use) {
-    case MobjInUse::MainObjectOfDocument:
-        ShowWarning(QStringLiteral("Не мога да премахна обекта, защото по него намирам издадени документи! Ако желаете "
-                                   "да премахнете задължително този обект моля обадете се на Администратора на продукта"));
+    if (ShowMobjInUse(use))
         return;
-    case MobjInUse::AdditionalObject:
-        ShowWarning(QStringLiteral("Не мога да премахна обекта, защото участва като допълнителен обект по издаден документ!"));
-        return;
-    case MobjInUse::WaitingApplication:
-        ShowWarning(QStringLiteral("Не мога да премахна обекта, защото участва в заявление, което чака обработка!"));
-        return;
-    case MobjInUse::No:
-        break;
-    }
     if (!Confirm(QStringLiteral("Сигурни ли сте, че желаете да премахнете: ") + grid->currentValue(QStringLiteral("RNAME")).toString()))
         return;
-    guarded([&] { m_store.remove(id); });
+    if (guarded([&] { use = m_store.remove(id); }))
+        ShowMobjInUse(use);
     refreshGuarded();
 }
 

@@ -297,7 +297,17 @@ void TfrmOregPerOwnersF::sbDeleteClick()
                  + grid->currentValue(QStringLiteral("RONAME")).toString()))
         return;
     const int id = grid->currentKey().toInt();
-    guarded([&] { m_store.deleteOreg(id); });
+    PersonInUse use = PersonInUse::No;
+    if (guarded([&] { use = m_store.deleteOreg(id); })) {
+        if (use == PersonInUse::Documents)
+            ShowWarning(QStringLiteral("Не мога да премахна лицето, защото по него намирам издадени документи! Ако "
+                                       "желаете да премахнете задължително това лице моля обадете се на Администратора "
+                                       "или първо посочете друго лице в документите"));
+        else if (use == PersonInUse::Applications)
+            ShowWarning(QStringLiteral("Не мога да премахна лицето, защото по него намирам входящи заявления! Ако "
+                                       "желаете да премахнете задължително това лице моля обадете се на Администратора "
+                                       "или първо посочете друго лице в заявленията"));
+    }
     guarded([this] { RefreshList(); });
 }
 

@@ -139,8 +139,9 @@ void TfrmAddOregF::btnSaveClick()
     const QVariant kind = cbKindPerson->keyValue();
     r.kindPerson = kind.isValid() ? kind.toInt() : 0;
     r.isAlien = cbIsAlien->currentIndex();
+    const bool isUpdate = r.id > 0;
     try {
-        if (r.id > 0) {
+        if (isUpdate) {
             r.rind = m_record.rind + 1;
             m_store.updateOreg(r);
         } else {
@@ -150,7 +151,9 @@ void TfrmAddOregF::btnSaveClick()
             r.id = m_store.insertOreg(r);
         }
     } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Error in Insert New Person\n") + e.message());
+        ShowError((isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\n")
+                            : QStringLiteral("Грешка при запис на новото лице\n"))
+                  + e.message());
         return;
     }
     m_record = r;

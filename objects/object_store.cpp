@@ -8,6 +8,22 @@ const char kDocOfObject[] = "Select first 1 Id from Docs Where Mobj_id=:MobjId";
 const char kLinkOfObject[] = "Select first 1 Id from DocObj where MobjId=:MobjId";
 const char kWaitingRequestOfObject[] = "Select first 1 Runiq from Request where Mobj_id=:MobjId and ReqStatus=0";
 const char kDeleteMobj[] = "Delete from Mobj where Id=:pId";
+// An object goes with its owner links; an owner record made for it goes too, with its
+// representatives, once no other object links it and no application or document names
+// it or one of its representatives.
+const char kDeleteOwnerLinks[] = "Delete from ObjOwners where MobjId=:pId";
+#define KV_OWNER_UNUSED                                                                                    \
+    "o.MobjId=:pId and not exists(select 1 from ObjOwners l where l.OownersId=o.Id)"                      \
+    " and not exists(select 1 from Docs d where d.Oowners_id=o.Id)"                                         \
+    " and not exists(select 1 from Docs2 d2 where d2.Oowners_id=o.Id)"                                      \
+    " and not exists(select 1 from Request q where q.Oowners_id=o.Id)"                                      \
+    " and not exists(select 1 from Oreg r where r.Owners_id=o.Id and (exists(select 1 from Docs d where "   \
+    "d.Oreg_id=r.Id) or exists(select 1 from Docs2 d2 where d2.Oreg_id=r.Id) or exists(select 1 from "     \
+    "Request q where q.Oreg_id=r.Id)))"
+const char kDeleteUnusedOwnersOreg[] =
+    "Delete from Oreg where Owners_id in (select o.Id from OOwners o where " KV_OWNER_UNUSED ")";
+const char kDeleteUnusedOwners[] = "Delete from OOwners o where " KV_OWNER_UNUSED;
+#undef KV_OWNER_UNUSED
 
 const char kSelectNotes[] = "Select Id, Notes from Mobj where Id=:pId";
 const char kUpdateNotes[] = "Update Mobj set Notes=:pNotes where Id=:pId";
@@ -67,7 +83,22 @@ const fb::FieldTable<MobjRecord> &mobjFields()
           [](R &m, const QVariant &v) { m.extra.sprObjNum = v.toString(); }},
          {QStringLiteral("SPROBJDATE"), [](const R &m) { return QVariant(m.extra.sprObjDate); },
           [](R &m, const QVariant &v) { m.extra.sprObjDate = v.toString(); }},
-         intField("CATEGORY", &R::category)});
+         intField("CATEGORY", &R::category)},
+        {{QStringLiteral("NAME"), QStringLiteral("Име на обекта")},
+         {QStringLiteral("REGIONCODE"), QStringLiteral("Област")},
+         {QStringLiteral("NASMECODE"), QStringLiteral("Населено място")},
+         {QStringLiteral("ADDR_COMMON"), QStringLiteral("Бл./Вх./Ет.")},
+         {QStringLiteral("ADDR_NUM"), QStringLiteral("Номер")},
+         {QStringLiteral("WORKTIME_AM"), QStringLiteral("Преди обяд")},
+         {QStringLiteral("WORKTIME_PM"), QStringLiteral("След обяд")},
+         {QStringLiteral("ACTIVITY_SHORT"), QStringLiteral("Предмет на дейност или асортимент[накратко]")},
+         {QStringLiteral("ACTIVITY"), QStringLiteral("Предмет на дейност [разширено]")},
+         {QStringLiteral("DIRECTOR_NAME"), QStringLiteral("Трите имена")},
+         {QStringLiteral("DIRECTOR_EGN"), QStringLiteral("Егн")},
+         {QStringLiteral("SNUM"), QStringLiteral("Санитарно разрешително - номер")},
+         {QStringLiteral("SDATE"), QStringLiteral("Дата")},
+         {QStringLiteral("SPROBJNUM"), QStringLiteral("Справка за обекта - номер")},
+         {QStringLiteral("SPROBJDATE"), QStringLiteral("Дата")}});
     return table;
 }
 
@@ -87,7 +118,8 @@ QStringList ObjectStore::statements()
         out << t.insert() << t.update();
     }
     out << mobjFields().selectByKey();
-    for (const char *s : {kDocOfObject, kLinkOfObject, kWaitingRequestOfObject, kDeleteMobj, kSelectNotes, kUpdateNotes,
+    for (const char *s : {kDocOfObject, kLinkOfObject, kWaitingRequestOfObject, kDeleteMobj, kDeleteOwnerLinks,
+                          kDeleteUnusedOwnersOreg, kDeleteUnusedOwners, kSelectNotes, kUpdateNotes,
                           kMaxMobjIdx, kSelectLink, kInsertLink, kUpdateLink})
         out << QString::fromUtf8(s);
     return out;
@@ -114,7 +146,7 @@ int ObjectStore::insertIn(fb::Transaction &tr, const MobjRecord &m, bool withCat
     fb::Query q(tr, fields.insert());
     fields.bind(q, m, fb::Insert);
     if (!q.execFirst())
-        throw fb::Error(QStringLiteral("Error in Insert Mobj"), 0, fb::Error::Kind::Usage);
+        throw fb::Error(QStringLiteral("Базата данни не върна ключа на новия обект"), 0, fb::Error::Kind::Usage);
     const int id = q.value(0).toInt();
     q.close();
     return id;
@@ -126,6 +158,7 @@ void ObjectStore::updateIn(fb::Transaction &tr, const MobjRecord &m, bool withCa
     fb::Query q(tr, fields.update());
     fields.bind(q, m, fb::Update, m.id);
     q.exec();
+    fb::requireUpdated(q);
 }
 
 int ObjectStore::insert(const MobjRecord &m, bool withCategory)
@@ -141,6 +174,11 @@ void ObjectStore::update(const MobjRecord &m, bool withCategory)
 MobjInUse ObjectStore::usage(int id)
 {
     fb::ReadScope tr(m_db);
+    return usage(tr, id);
+}
+
+MobjInUse ObjectStore::usage(fb::Transaction &tr, int id)
+{
     const QString param = QStringLiteral("MobjId");
     if (hasRow(tr, kDocOfObject, param, id))
         return MobjInUse::MainObjectOfDocument;
@@ -151,12 +189,19 @@ MobjInUse ObjectStore::usage(int id)
     return MobjInUse::No;
 }
 
-void ObjectStore::remove(int id)
+MobjInUse ObjectStore::remove(int id)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kDeleteMobj);
-        q.bind(QStringLiteral("pId"), id);
-        q.exec();
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        // Tested again in the write: a document may have named the object since the question.
+        const MobjInUse use = usage(tr, id);
+        if (use != MobjInUse::No)
+            return use;
+        for (const char *statement : {kDeleteOwnerLinks, kDeleteUnusedOwnersOreg, kDeleteUnusedOwners, kDeleteMobj}) {
+            fb::Query q(tr, statement);
+            q.bind(QStringLiteral("pId"), id);
+            q.exec();
+        }
+        return MobjInUse::No;
     });
 }
 
@@ -179,12 +224,18 @@ void ObjectStore::saveNotes(int id, const QString &notes)
         q.bind(QStringLiteral("pNotes"), notes);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
+        fb::requireUpdated(q);
     });
 }
 
 int ObjectStore::maxMobjIdx(int docId)
 {
     fb::ReadScope tr(m_db);
+    return maxMobjIdx(tr, docId);
+}
+
+int ObjectStore::maxMobjIdx(fb::Transaction &tr, int docId)
+{
     fb::Query q(tr, kMaxMobjIdx);
     q.bind(QStringLiteral("DocId"), docId);
     const int max = q.execFirst() ? q.toInt(QStringLiteral("NMAX")) : 0;
@@ -211,11 +262,14 @@ int ObjectStore::insertWithLink(const MobjRecord &m, const DocObjLink &link)
 {
     // Read committed, no wait: a document's objects are written as its insert transaction always wrote them.
     return fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
+        // The sequence number is taken here, not when the form opened: two clerks adding
+        // objects to one document at the same time must not get the same number.
+        const int idx = maxMobjIdx(tr, link.docId) + 1;
         const int id = insertIn(tr, m, false);
         fb::Query q(tr, kInsertLink);
         q.bind(QStringLiteral("DocId"), link.docId);
         q.bind(QStringLiteral("MobjId"), id);
-        q.bind(QStringLiteral("MobjIdx"), link.mobjIdx);
+        q.bind(QStringLiteral("MobjIdx"), idx);
         q.bind(QStringLiteral("FromDate"), dateOrNull(link.fromDate));
         q.exec();
         return id;

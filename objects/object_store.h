@@ -69,7 +69,10 @@ public:
     void update(const MobjRecord &m, bool withCategory = true);
 
     MobjInUse usage(int id);
-    void remove(int id);
+    // Deletes the object with its owner links unless something names it (see usage);
+    // owner records made for it and used nowhere else go with their representatives.
+    // The test and the deletes run in one write transaction. Returns what kept it.
+    MobjInUse remove(int id);
 
     // The notes of an object; false when the object is gone.
     bool notes(int id, QString &out);
@@ -81,11 +84,15 @@ public:
     int maxMobjIdx(int docId);
     bool link(int docId, int mobjId, DocObjLink &out);
     // A new object and its link to the document, in one transaction: both or neither.
+    // The link's sequence number is the document's highest plus 1, read in that
+    // transaction (link.mobjIdx is not used).
     int insertWithLink(const MobjRecord &m, const DocObjLink &link);
     // The object and the date of its link, in one transaction.
     void updateWithLink(const MobjRecord &m, const DocObjLink &link);
 
 private:
+    MobjInUse usage(fb::Transaction &tr, int id);
+    int maxMobjIdx(fb::Transaction &tr, int docId);
     int insertIn(fb::Transaction &tr, const MobjRecord &m, bool withCategory);
     void updateIn(fb::Transaction &tr, const MobjRecord &m, bool withCategory);
 

@@ -10,6 +10,10 @@ const char kBulstatTaken[] = "Select first 1 Id from OOwners where trim(Obulstat
 const char kDeleteLink[] = "Delete from ObjOwners where id=:pId";
 
 const char kDeleteOreg[] = "Delete from Oreg where Id=:pId";
+// Each names the representative; documents (and their copies) first, then applications.
+const char kOregOnDocs[] = "Select first 1 Id from Docs where Oreg_id=:pId";
+const char kOregOnDocCopies[] = "Select first 1 Id from Docs2 where Oreg_id=:pId";
+const char kOregOnRequests[] = "Select first 1 Runiq from Request where Oreg_id=:pId";
 
 QVariant textOrNull(const QString &s, bool nullWhenEmpty)
 {
@@ -51,7 +55,15 @@ const fb::FieldTable<OwnerRecord> &ownerFields()
          traderText("OFDELO", &R::fdelo),
          traderText("OBULSTAT", &R::bulstat),
          traderText("ODNOM", &R::dnom),
-         traderText("OCOURTREG", &R::courtReg)});
+         traderText("OCOURTREG", &R::courtReg)},
+        {{QStringLiteral("ONAME"), QStringLiteral("Име")},
+         {QStringLiteral("OADDR"), QStringLiteral("Адрес")},
+         {QStringLiteral("EGN"), QStringLiteral("Егн")},
+         {QStringLiteral("PHONE"), QStringLiteral("Телефон")},
+         {QStringLiteral("FAX"), QStringLiteral("Факс")},
+         {QStringLiteral("OFDELO"), QStringLiteral("Фирмено дело/год.")},
+         {QStringLiteral("OBULSTAT"), QStringLiteral("Булстат")},
+         {QStringLiteral("ODNOM"), QStringLiteral("Данъчен N:")}});
     return table;
 }
 
@@ -78,7 +90,14 @@ const fb::FieldTable<OregRecord> &oregFields()
          intField("KINDPERSON", &R::kindPerson),
          intField("STAT", &R::stat, 0),
          intField("RIND", &R::rind, 1),
-         intField("ISALIEN", &R::isAlien)});
+         intField("ISALIEN", &R::isAlien)},
+        {{QStringLiteral("ONAME"), QStringLiteral("Трите имена на лицето - представител")},
+         {QStringLiteral("EGN"), QStringLiteral("Егн")},
+         {QStringLiteral("ADDR_STREET"), QStringLiteral("Бул./Ул.")},
+         {QStringLiteral("ADDR_NUM"), QStringLiteral("Номер")},
+         {QStringLiteral("PHONE"), QStringLiteral("Телефон")},
+         {QStringLiteral("FAX"), QStringLiteral("Факс")},
+         {QStringLiteral("EMAIL"), QStringLiteral("E-mail")}});
     return table;
 }
 
@@ -98,7 +117,8 @@ QStringList OwnerStore::statements()
 {
     QStringList out{ownerFields().selectByKey(), ownerFields().insert(), ownerFields().update(),
                     oregFields().selectByKey(), oregFields().insert(), oregFields().update()};
-    for (const char *s : {kInsertLink, kEgnTaken, kBulstatTaken, kDeleteLink, kDeleteOreg})
+    for (const char *s : {kInsertLink, kEgnTaken, kBulstatTaken, kDeleteLink, kDeleteOreg, kOregOnDocs,
+                          kOregOnDocCopies, kOregOnRequests})
         out << QString::fromUtf8(s);
     return out;
 }
@@ -140,6 +160,7 @@ void OwnerStore::update(const OwnerRecord &o)
         fb::Query q(tr, ownerFields().update());
         ownerFields().bind(q, o, fb::Update, o.id);
         q.exec();
+        fb::requireUpdated(q);
     });
 }
 
@@ -195,14 +216,28 @@ void OwnerStore::updateOreg(const OregRecord &r)
         fb::Query q(tr, oregFields().update());
         oregFields().bind(q, r, fb::Update, r.id);
         q.exec();
+        fb::requireUpdated(q);
     });
 }
 
-void OwnerStore::deleteOreg(int id)
+PersonInUse OwnerStore::deleteOreg(int id)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        const QString name = QStringLiteral("pId");
+        auto named = [&](const char *statement) {
+            fb::Query q(tr, statement);
+            q.bind(name, id);
+            const bool found = q.execFirst();
+            q.close();
+            return found;
+        };
+        if (named(kOregOnDocs) || named(kOregOnDocCopies))
+            return PersonInUse::Documents;
+        if (named(kOregOnRequests))
+            return PersonInUse::Applications;
         fb::Query q(tr, kDeleteOreg);
-        q.bind(QStringLiteral("pId"), id);
+        q.bind(name, id);
         q.exec();
+        return PersonInUse::No;
     });
 }

@@ -50,6 +50,9 @@ struct OregRecord
     int isAlien = 0;
 };
 
+// What keeps a representative in the register.
+enum class PersonInUse { No, Documents, Applications };
+
 // Owners of objects and the representatives of trader owners. Each call reads in
 // a read scope of its own, or writes in one write scope committed before it returns.
 class OwnerStore
@@ -75,7 +78,9 @@ public:
     bool loadOreg(int id, OregRecord &out);
     int insertOreg(const OregRecord &r);
     void updateOreg(const OregRecord &r);
-    void deleteOreg(int id);
+    // Deletes the representative unless a document or an application names him (the
+    // test and the delete in one write transaction). Returns what kept him.
+    PersonInUse deleteOreg(int id);
 
 private:
     fb::Database &m_db;

@@ -24,7 +24,7 @@ const char kCourts[] = "Select * from Regions";
 // A database failure of a save, as the clerk sees it.
 void showSaveError(const char *what, const fb::Error &e)
 {
-    ShowError(QString::fromLatin1(what) + QLatin1Char('\n') + e.message());
+    ShowError(QString::fromUtf8(what) + QLatin1Char('\n') + e.message());
 }
 
 } // namespace
@@ -151,14 +151,14 @@ void OmanFormBase::save(OperatorRecord r, const std::function<bool()> &taken, co
             }
             r.id = (m_store.*insert)(r);
         } catch (const fb::Error &e) {
-            showSaveError("Error in Insert Omanagers", e);
+            showSaveError("Грешка при запис на новото лице, извършващо дейността", e);
             return;
         }
     } else {
         try {
             m_store.update(r);
         } catch (const fb::Error &e) {
-            showSaveError("Error in Edite Omanagers", e); // the operational message as given, "Edite" included
+            showSaveError("Грешка при запис на промените по лицето, извършващо дейността", e);
             return;
         }
     }

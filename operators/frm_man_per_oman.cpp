@@ -147,7 +147,17 @@ void TfrmManPerOmanF::sbDeleteClick()
                  + grid->currentValue(QStringLiteral("RONAME")).toString()
                  + QStringLiteral(" Всички документи в които лицето е участвало следва да актуализирате с ново лице")))
         return;
-    guarded([&] { m_store.deleteManager(id); });
+    OperatorUse use = OperatorUse::None;
+    if (guarded([&] { use = m_store.deleteManager(id); })) {
+        if (use == OperatorUse::Documents)
+            ShowWarning(QStringLiteral("Не мога да премахна лицето, защото по него намирам издадени документи! Ако "
+                                       "желаете да премахнете задължително това лице моля обадете се на Администратора "
+                                       "или първо посочете друго лице в документите"));
+        else if (use == OperatorUse::Applications)
+            ShowWarning(QStringLiteral("Не мога да премахна лицето, защото по него намирам входящи заявления или "
+                                       "уведомителни писма! Ако желаете да премахнете задължително това лице моля "
+                                       "обадете се на Администратора или първо посочете друго лице в тях"));
+    }
     guarded([this] { RefreshList(); });
 }
 
@@ -282,8 +292,9 @@ void TfrmAddManF::btnSaveClick()
     const QVariant role = cbKindPerson->keyValue();
     m.kindPerson = role.isValid() ? role.toInt() : 0;
     m.isAlien = cbIsAlien->currentIndex();
+    const bool isUpdate = m.id > 0;
     try {
-        if (m.id > 0) {
+        if (isUpdate) {
             m_store.updateManager(m);
         } else {
             m.mobjId = 0;
@@ -292,7 +303,9 @@ void TfrmAddManF::btnSaveClick()
             m.id = m_store.insertManager(m);
         }
     } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Error in Insert New Person\n") + e.message());
+        ShowError((isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\n")
+                            : QStringLiteral("Грешка при запис на новото лице\n"))
+                  + e.message());
         return;
     }
     m_record = m;

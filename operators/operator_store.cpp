@@ -15,6 +15,11 @@ const char kDeleteManagersOf[] = "Delete from manager where Omanagers_id=:pId";
 const char kDeleteOperator[] = "Delete from Omanagers where Id=:pId";
 
 const char kDeleteManager[] = "Delete from manager where Id=:pId";
+// Each names the manager; documents (and their copies) first, then applications and letters.
+const char kManagerOnDocs[] = "Select first 1 Id from Docs where Manager=:pId";
+const char kManagerOnDocCopies[] = "Select first 1 Id from Docs2 where Manager=:pId";
+const char kManagerOnRequests[] = "Select first 1 Runiq from Request where Manager=:pId";
+const char kManagerOnLetters[] = "Select first 1 Id from SentMails where Manager=:pId";
 
 const char kChangeDocOperator[] = "Update Docs set Manager=0, Omanagers=:n where id=:Id";
 
@@ -47,7 +52,21 @@ const fb::FieldTable<OperatorRecord> &operatorFields()
          textField("PHONE", &R::phone),
          textField("FAX", &R::fax),
          textField("EMAIL", &R::email),
-         intField("KINDCUST", &R::kindCust)});
+         intField("KINDCUST", &R::kindCust)},
+        {{QStringLiteral("ONAME"), QStringLiteral("Фирма или трите имена на лицето")},
+         {QStringLiteral("OFDELO"), QStringLiteral("Фирмено дело N:/г-")},
+         {QStringLiteral("OBULSTAT"), QStringLiteral("Булстат")},
+         {QStringLiteral("ODNOM"), QStringLiteral("Данъчен.N: / Егн/Енч")},
+         {QStringLiteral("OADDR"), QStringLiteral("Бул./Ул.")},
+         {QStringLiteral("ADDR_JK"), QStringLiteral("Жк./Кв")},
+         {QStringLiteral("ADDR_NUM"), QStringLiteral("Номер")},
+         {QStringLiteral("ADDR_BLOK"), QStringLiteral("Блок")},
+         {QStringLiteral("ADDR_VH"), QStringLiteral("Вх.")},
+         {QStringLiteral("ADDR_ET"), QStringLiteral("Ет.")},
+         {QStringLiteral("ADDR_AP"), QStringLiteral("Ап.")},
+         {QStringLiteral("PHONE"), QStringLiteral("Тел.")},
+         {QStringLiteral("FAX"), QStringLiteral("Факс")},
+         {QStringLiteral("EMAIL"), QStringLiteral("E-mail")}});
     return table;
 }
 
@@ -73,7 +92,13 @@ const fb::FieldTable<ManagerRecord> &managerFields()
          intField("KINDPERSON", &R::kindPerson),
          intField("STAT", &R::stat, 0),
          intField("RIND", &R::rind, 1),
-         intField("ISALIEN", &R::isAlien)});
+         intField("ISALIEN", &R::isAlien)},
+        {{QStringLiteral("ONAME"), QStringLiteral("Трите имена на лицето - представител")},
+         {QStringLiteral("EGN"), QStringLiteral("Егн")},
+         {QStringLiteral("ADDR"), QStringLiteral("Бул./Ул. Кв. бл. Вход Ет. Ар. N:")},
+         {QStringLiteral("PHONE"), QStringLiteral("Телефон")},
+         {QStringLiteral("FAX"), QStringLiteral("Факс")},
+         {QStringLiteral("EMAIL"), QStringLiteral("E-mail")}});
     return table;
 }
 
@@ -94,6 +119,7 @@ void updateRow(fb::Transaction &tr, const fb::FieldTable<R> &fields, const R &r)
     fb::Query q(tr, fields.update());
     fields.bind(q, r, fb::Update, r.id);
     q.exec();
+    fb::requireUpdated(q);
 }
 
 bool exists(fb::Transaction &tr, const char *statement, const QString &name, const QVariant &value)
@@ -119,7 +145,8 @@ QStringList OperatorStore::statements()
     QStringList out{operatorFields().selectByKey(), operatorFields().insert(), operatorFields().update(),
                     managerFields().selectByKey(), managerFields().insert(), managerFields().update()};
     for (const char *s : {kBulstatTaken, kDnomTaken, kNamedByDocs, kNamedByDocCopies, kNamedByRequests,
-                          kNamedByLetters, kDeleteManagersOf, kDeleteOperator, kDeleteManager, kChangeDocOperator})
+                          kNamedByLetters, kDeleteManagersOf, kDeleteOperator, kDeleteManager, kManagerOnDocs, kManagerOnDocCopies,
+                          kManagerOnRequests, kManagerOnLetters, kChangeDocOperator})
         out << QString::fromUtf8(s);
     return out;
 }
@@ -245,9 +272,17 @@ void OperatorStore::updateManager(const ManagerRecord &m)
     });
 }
 
-void OperatorStore::deleteManager(int id)
+OperatorUse OperatorStore::deleteManager(int id)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { runWithId(tr, kDeleteManager, QStringLiteral("pId"), id); });
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        const QString name = QStringLiteral("pId");
+        if (exists(tr, kManagerOnDocs, name, id) || exists(tr, kManagerOnDocCopies, name, id))
+            return OperatorUse::Documents;
+        if (exists(tr, kManagerOnRequests, name, id) || exists(tr, kManagerOnLetters, name, id))
+            return OperatorUse::Applications;
+        runWithId(tr, kDeleteManager, name, id);
+        return OperatorUse::None;
+    });
 }
 
 void OperatorStore::changeDocOperator(int docId, int operatorId)

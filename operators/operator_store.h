@@ -89,7 +89,9 @@ public:
     bool loadManager(int id, ManagerRecord &out);
     int insertManager(const ManagerRecord &m);
     void updateManager(const ManagerRecord &m);
-    void deleteManager(int id);
+    // Deletes the manager unless a document, an application or a letter names him
+    // (the test and the delete in one write transaction). Returns what kept him.
+    OperatorUse deleteManager(int id);
 
     // Gives the document another operator; its manager no longer applies.
     void changeDocOperator(int docId, int operatorId);

@@ -6,7 +6,9 @@
   Foreign keys follow the deletes the program makes: DELREQUEST removes a request's
   attachments, fees and letters first; DELETEDOCS removes a document's objects, annual
   sums and sanctions first and refuses while payments exist; an operator goes with his
-  managers; an object is deleted only when no document and no link of a document names it.
+  managers; an object is deleted only when no document and no link of a document names it,
+  and goes with its owner links (and the owner records made for it that nothing else
+  names, with their representatives).
   On an older database the upgrade adds each key the rows satisfy and lists the rows
   that stop the others; it never deletes data.
 */
@@ -49,3 +51,6 @@ ALTER TABLE DUTIES ADD CONSTRAINT FK_DUTIES_DOCS FOREIGN KEY (DOCID) REFERENCES 
 ALTER TABLE PAIMENTS ADD CONSTRAINT FK_PAIMENTS_DOCS FOREIGN KEY (DOCID) REFERENCES DOCS (ID);
 ALTER TABLE SANCTION ADD CONSTRAINT FK_SANCTION_DOCS FOREIGN KEY (DOC_ID) REFERENCES DOCS (ID);
 ALTER TABLE MANAGER ADD CONSTRAINT FK_MANAGER_OMANAGERS FOREIGN KEY (OMANAGERS_ID) REFERENCES OMANAGERS (ID);
+ALTER TABLE OBJOWNERS ADD CONSTRAINT FK_OBJOWNERS_MOBJ FOREIGN KEY (MOBJID) REFERENCES MOBJ (ID);
+ALTER TABLE OBJOWNERS ADD CONSTRAINT FK_OBJOWNERS_OOWNERS FOREIGN KEY (OOWNERSID) REFERENCES OOWNERS (ID);
+ALTER TABLE OREG ADD CONSTRAINT FK_OREG_OOWNERS FOREIGN KEY (OWNERS_ID) REFERENCES OOWNERS (ID);

@@ -838,7 +838,7 @@ void Query::setInputValue(int position, const QVariant &value)
         // Said here, with the field and its limit, rather than as the engine's "string right truncation".
         if (keepCharset && bytes.size() > orig.len)
             throw Error(QStringLiteral("Полето %1 допуска най-много %2 знака, а въведените са %3")
-                            .arg(parameterNameAt(position))
+                            .arg(fieldCaptionAt(position))
                             .arg(orig.len)
                             .arg(bytes.size()),
                         0, Error::Kind::TooLong);
@@ -913,6 +913,18 @@ void Query::setInputValue(int position, const QVariant &value)
         setText(win1251::encode(value.toString()), kWin1251CharsetId);
         break;
     }
+}
+
+void Query::setParameterCaption(const QString &name, const QString &caption)
+{
+    m_paramCaptions.insert(name.toUpper(), caption);
+}
+
+QString Query::fieldCaptionAt(int position) const
+{
+    const QString name = parameterNameAt(position);
+    const auto caption = m_paramCaptions.constFind(name.toUpper());
+    return caption == m_paramCaptions.constEnd() ? name : QStringLiteral("„%1“").arg(*caption);
 }
 
 QString Query::parameterNameAt(int position) const

@@ -313,6 +313,9 @@ public:
     void bind(const QString &name, const QVariant &value);
     void bind(int index, const QVariant &value);
     void bindNull(const QString &name) { bind(name, QVariant()); }
+    // The clerk's name of what a parameter holds (a form's caption of the field), used
+    // instead of the parameter's name in the message about a too long value.
+    void setParameterCaption(const QString &name, const QString &caption);
     void clearBindings();
 
     // Runs the statement (starting the transaction when it is not active).
@@ -349,6 +352,7 @@ private:
     void describe();
     void setInputValue(int position, const QVariant &value);
     QString parameterNameAt(int position) const;
+    QString fieldCaptionAt(int position) const;
     void readRow();
     QVariant columnValue(int i);
     void closeCursor();
@@ -366,6 +370,7 @@ private:
     QByteArray m_preparedSql;
     QStringList m_paramOrder;              // distinct names in first-use order
     QHash<QString, QList<int>> m_paramPositions; // upper-case name -> positions
+    QHash<QString, QString> m_paramCaptions;     // upper-case name -> the clerk's caption
     int m_positionalCount = 0;
 
     isc_stmt_handle m_stmt = 0;

@@ -2,6 +2,7 @@
 
 #include "database.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,10 +34,13 @@ template<typename R>
 class FieldTable
 {
 public:
-    FieldTable(QString table, QString key, QList<Field<R>> fields)
+    // `captions`: column -> the form's caption of the field, named to the clerk when
+    // a value does not fit its column.
+    FieldTable(QString table, QString key, QList<Field<R>> fields, QHash<QString, QString> captions = {})
         : m_table(std::move(table))
         , m_key(std::move(key))
         , m_fields(std::move(fields))
+        , m_captions(std::move(captions))
     {
     }
 
@@ -51,7 +55,7 @@ public:
             if (!columns.contains(f.column, Qt::CaseInsensitive))
                 kept.append(f);
         }
-        return FieldTable(m_table, m_key, kept);
+        return FieldTable(m_table, m_key, kept, m_captions);
     }
 
     // "Select KEY, ... from TABLE where KEY=:KEY"
@@ -89,8 +93,12 @@ public:
     void bind(Query &q, const R &r, FieldUse statement, const QVariant &key = {}) const
     {
         for (const Field<R> &f : m_fields) {
-            if (f.use & statement)
+            if (f.use & statement) {
                 q.bind(f.column, f.get(r));
+                const auto caption = m_captions.constFind(f.column);
+                if (caption != m_captions.constEnd())
+                    q.setParameterCaption(f.column, *caption);
+            }
         }
         if (statement == Update)
             q.bind(m_key, key);
@@ -118,7 +126,17 @@ private:
     QString m_table;
     QString m_key;
     QList<Field<R>> m_fields;
+    QHash<QString, QString> m_captions;
 };
+
+// After an update() by key: a row that another station deleted meanwhile updates
+// nothing, which must not pass for a save.
+inline void requireUpdated(const Query &q)
+{
+    if (q.rowsAffected() == 0)
+        throw Error(QStringLiteral("Записът не е намерен: изтрит е от друга работна станция. Промените не са записани."),
+                    0, Error::Kind::Usage);
+}
 
 // Fields of the usual kinds, each over one member of the record.
 

@@ -97,6 +97,14 @@ TEST_F(DatabaseLayer, TextLongerThanItsColumnIsRefusedWithFieldAndLimit)
         EXPECT_EQ(e.kind(), fb::Error::Kind::TooLong);
         EXPECT_EQ(e.message(), QStringLiteral("Полето NAME допуска най-много 40 знака, а въведените са 41"));
     }
+    // A form's caption of the field, when the statement has one, instead of the column.
+    ins.setParameterCaption(QStringLiteral("NAME"), QStringLiteral("Наименование"));
+    try {
+        ins.exec();
+        FAIL() << "accepted 41 characters into a column of 40";
+    } catch (const fb::Error &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Полето „Наименование“ допуска най-много 40 знака, а въведените са 41"));
+    }
     tr.rollback();
     EXPECT_EQ(countItems(), 0);
     ins.bind(QStringLiteral("name"), QString(40, QChar(0x0416)));

@@ -16,6 +16,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -238,6 +239,37 @@ TEST_F(Objects, EditingLoadsTheObjectAndItsExtraDataAndUpdatesIt)
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 1);
 }
 
+TEST_F(Objects, SavingAnObjectAnotherStationDeletedSaysSoAndKeepsTheFormOpen)
+{
+    const int id = addObject(QStringLiteral("ЗОРА"));
+    TfrmAddMobjF form(id);
+    exec(QStringLiteral("Delete from Mobj where Id=%1").arg(id));
+    form.btnSave->click();
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.messages.first().text,
+              QStringLiteral("Грешка при запис на промените по обекта\nЗаписът не е намерен: изтрит е от друга работна "
+                             "станция. Промените не са записани."));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 0) << "nothing inserted instead";
+}
+
+TEST_F(Objects, ATooLongValueIsNamedByTheFieldsCaption)
+{
+    TfrmAddMobjF form(0);
+    form.fields->cbVid->setKeyValue(1);
+    form.fields->cbStreet->setKeyValue(1);
+    form.fields->edName->setText(QStringLiteral("ЗОРА"));
+    form.fields->meActivity->setPlainText(QString(4001, QChar(u'я')));
+    form.btnSave->click();
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.messages.first().text,
+              QStringLiteral("Грешка при запис на новия обект\nПолето „Предмет на дейност [разширено]“ допуска най-много "
+                             "4000 знака, а въведените са 4001"));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.fields->meActivity->toPlainText().size(), 4001) << "what was typed stays";
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 0);
+}
+
 TEST_F(Objects, ExtraDataDialogEditsTheRecordOnlyOnOk)
 {
     const MobjExtra stored{QStringLiteral("1"), QString(), QString(), QString()};
@@ -279,6 +311,24 @@ TEST_F(Objects, AdditionalObjectGetsTheNextSequenceNumberAndTodayWithItsLink)
     EXPECT_EQ(count(QStringLiteral("Select MobjIdx from DocObj where DocId=50 and MobjId=%1").arg(form.savedId())), 5);
 }
 
+TEST_F(Objects, TheSequenceNumberIsTakenWhenTheObjectIsSaved)
+{
+    exec(QStringLiteral("Insert into Docs(Id) values(50)"));
+    TfrmAddMobjMoreF form(50, 0);
+    EXPECT_EQ(form.edIdx->text(), QStringLiteral("1"));
+    // Another clerk adds an object to the same document while the form is open.
+    const int other = addObject(QStringLiteral("СКЛАД"));
+    exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx) values(50,%1,1)").arg(other));
+    form.fields->cbVid->setKeyValue(1);
+    form.fields->cbRegion->setKeyValue(QStringLiteral("03"));
+    form.fields->cbNasme->setKeyValue(QStringLiteral("10135"));
+    form.fields->cbStreet->setKeyValue(1);
+    form.fields->edName->setText(QStringLiteral("ПАВИЛИОН"));
+    form.btnSave->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("Select MobjIdx from DocObj where DocId=50 and MobjId=%1").arg(form.savedId())), 2);
+}
+
 TEST_F(Objects, AFailedLinkLeavesNoObjectBehindAndKeepsTheFormOpen)
 {
     failInsertsWhere(QStringLiteral("DOCOBJ"), QStringLiteral("DOCID"));
@@ -290,7 +340,7 @@ TEST_F(Objects, AFailedLinkLeavesNoObjectBehindAndKeepsTheFormOpen)
     form.fields->edName->setText(QStringLiteral("ОБЕКТ"));
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Error in Insert Mobj")));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новия обект\n")));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 0);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from DocObj")), 0);
@@ -447,6 +497,47 @@ TEST_F(Objects, ARefusedOrProcessedApplicationDoesNotKeepTheObject)
     EXPECT_EQ(form.grid->model()->rowCount(), 0);
 }
 
+TEST_F(Objects, DeletingAnObjectTakesItsOwnerLinksAndTheOwnerRecordsNothingElseNames)
+{
+    const int id = addObject(QStringLiteral("ОБЕКТ"));
+    const int other = addObject(QStringLiteral("ДРУГ"));
+    for (const char *sql :
+         {"Insert into OOwners(Id,MobjId,Okind,Oname) values(10,%1,1,'САМО НЕГОВ')",
+          "Insert into OOwners(Id,MobjId,Okind,Oname) values(11,%1,0,'И НА ДРУГ ОБЕКТ')",
+          "Insert into OOwners(Id,MobjId,Okind,Oname) values(12,%1,1,'В ЗАЯВЛЕНИЕ')",
+          "Insert into OOwners(Id,MobjId,Okind,Oname) values(13,%1,1,'ПРЕДСТАВИТЕЛ В ЗАЯВЛЕНИЕ')",
+          "Insert into ObjOwners(MobjId,OownersId) values(%1,10)", "Insert into ObjOwners(MobjId,OownersId) values(%1,11)",
+          "Insert into ObjOwners(MobjId,OownersId) values(%2,11)", "Insert into ObjOwners(MobjId,OownersId) values(%1,12)",
+          "Insert into ObjOwners(MobjId,OownersId) values(%1,13)", "Insert into Oreg(Id,Owners_id,Oname) values(20,10,'ПЕТЪР')",
+          "Insert into Oreg(Id,Owners_id,Oname) values(21,13,'ИВАН')",
+          "Insert into Request(Runiq,Mobj_id,ReqStatus,Oowners_id) values(71,%2,2,12)",
+          "Insert into Request(Runiq,Mobj_id,ReqStatus,Oreg_id) values(72,%2,2,21)"})
+        exec(QString::fromUtf8(sql)
+                 .replace(QStringLiteral("%1"), QString::number(id))
+                 .replace(QStringLiteral("%2"), QString::number(other)));
+    TfrmGetMobjF form(id);
+    ui.answers.enqueue(QMessageBox::Yes);
+    form.sbDelete->trigger();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Сигурни ли сте, че желаете да премахнете: ОБЕКТ")});
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj where Id=%1").arg(id)), 0);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from ObjOwners where MobjId=%1").arg(id)), 0) << "no link left behind";
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from ObjOwners where MobjId=%1").arg(other)), 1);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from OOwners where Id=10")), 0) << "made for it, named nowhere else";
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Oreg where Id=20")), 0) << "with its representative";
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from OOwners where Id in (11,12,13)")), 3)
+        << "another object, an application, an application's representative keep them";
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Oreg where Id=21")), 1);
+}
+
+TEST_F(Objects, TheDeleteTestsAgainWhatKeepsTheObject)
+{
+    // A document named the object after the register asked: the delete's own transaction refuses.
+    const int id = addObject(QStringLiteral("ОБЕКТ"));
+    exec(QStringLiteral("Insert into Docs(Id,Mobj_id) values(70,%1)").arg(id));
+    EXPECT_EQ(ObjectStore(datam->db).remove(id), MobjInUse::MainObjectOfDocument);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 1);
+}
+
 TEST_F(Objects, DeleteAnsweredNoKeepsTheObject)
 {
     const int id = addObject(QStringLiteral("ОБЕКТ"));
@@ -489,6 +580,13 @@ TEST_F(Objects, NotesAreCommittedAtOnce)
     EXPECT_NO_THROW(update.exec());
     other.commit();
     EXPECT_EQ(scalar(QStringLiteral("Select Notes from Mobj where Id=%1").arg(id)).toString(), QStringLiteral("ред 1\nред 2"));
+}
+
+TEST_F(Objects, NotesOfAnObjectDeletedWhileTheyWereEditedAreNotTakenForSaved)
+{
+    const int id = addObject(QStringLiteral("ОБЕКТ"));
+    exec(QStringLiteral("Delete from Mobj where Id=%1").arg(id));
+    EXPECT_THROW(ObjectStore(datam->db).saveNotes(id, QStringLiteral("ред")), fb::Error);
 }
 
 TEST_F(Objects, NotesOfAnObjectDeletedMeanwhileAreReportedMissing)

@@ -170,7 +170,7 @@ TEST_F(Owners, AFailedLinkLeavesNoOwnerBehindAndKeepsTheFormOpen)
     form.address->edAddr->setText(QStringLiteral("ул. 1"));
     form.btnOk->click();
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Error in Insert New Person")));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новото лице\n")));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from OOwners")), 0);
 }
@@ -351,5 +351,86 @@ TEST_F(Owners, RepresentativeChecksThenIsSavedAndEachEditCountsUp)
     emit list.grid->rowActivated(0);
     EXPECT_EQ(list.result(), id);
 }
+
+// --- records another station changed ---------------------------------------------------
+
+TEST_F(Owners, SavingAnOwnerAnotherStationDeletedSaysSoAndKeepsTheFormOpen)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    const int firm = addFirm(mobj, kValidBulstat, QStringLiteral("ФИРМА"));
+    TfrmEdtFirmaF form(firm);
+    exec(QStringLiteral("Delete from OOwners where Id=%1").arg(firm));
+    form.btnOk->click();
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.messages.first().text,
+              QStringLiteral("Грешка при запис на промените по лицето\nЗаписът не е намерен: изтрит е от друга работна "
+                             "станция. Промените не са записани."));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from OOwners")), 0) << "nothing inserted instead";
+}
+
+TEST_F(Owners, SavingARepresentativeAnotherStationDeletedSaysSoAndKeepsTheFormOpen)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    const int firm = addFirm(mobj, kValidBulstat, QStringLiteral("ФИРМА"));
+    exec(QStringLiteral("Insert into Oreg(Id,Owners_id,Oname,Egn,RegionCode,NasmeCode,Addr_street,IsAlien) "
+                        "values(40,%1,'ПЕТЪР','%2','03','10135','ул. 2',0)")
+             .arg(firm)
+             .arg(kValidEgn));
+    TfrmAddOregF form(40, firm);
+    exec(QStringLiteral("Delete from Oreg where Id=40"));
+    form.btnSave->click();
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на промените по лицето\nЗаписът не е намерен")));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Oreg")), 0);
+}
+
+// --- deleting a representative ---------------------------------------------------------
+
+struct OregUse
+{
+    const char *what;
+    const char *setup; // the representative is 40
+    const char *message; // empty: deleted
+};
+
+class OregDelete : public Owners, public ::testing::WithParamInterface<OregUse>
+{
+};
+
+TEST_P(OregDelete, RefusesWhileADocumentOrApplicationNamesHim)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    const int firm = addFirm(mobj, kValidBulstat, QStringLiteral("ФИРМА"));
+    exec(QStringLiteral("Insert into Oreg(Id,Owners_id,Oname) values(40,%1,'ПЕТЪР')").arg(firm));
+    if (*GetParam().setup)
+        exec(QString::fromUtf8(GetParam().setup));
+    TfrmOregPerOwnersF list(firm, QStringLiteral("Към Фирма:ФИРМА"));
+    ASSERT_EQ(list.grid->model()->rowCount(), 1);
+    ui.answers.enqueue(QMessageBox::Yes);
+    list.sbDelete->trigger();
+    const QString message = QString::fromUtf8(GetParam().message);
+    QStringList expected{QStringLiteral("Сигурни ли сте, че желаете да премахнете: ПЕТЪР")};
+    if (!message.isEmpty())
+        expected << message;
+    EXPECT_EQ(ui.texts(), expected);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Oreg")), message.isEmpty() ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Representatives, OregDelete,
+    ::testing::Values(
+        OregUse{"unused", "", ""},
+        OregUse{"document", "Insert into Docs(Id,Oreg_id) values(70,40)",
+                "Не мога да премахна лицето, защото по него намирам издадени документи! Ако желаете да премахнете "
+                "задължително това лице моля обадете се на Администратора или първо посочете друго лице в документите"},
+        OregUse{"document_copy", "Insert into Docs2(Id,Oreg_id) values(70,40)",
+                "Не мога да премахна лицето, защото по него намирам издадени документи! Ако желаете да премахнете "
+                "задължително това лице моля обадете се на Администратора или първо посочете друго лице в документите"},
+        OregUse{"application", "Insert into Request(Runiq,Oreg_id,ReqStatus) values(70,40,2)",
+                "Не мога да премахна лицето, защото по него намирам входящи заявления! Ако желаете да премахнете "
+                "задължително това лице моля обадете се на Администратора или първо посочете друго лице в заявленията"}),
+    [](const auto &info) { return std::string(info.param.what); });
 
 } // namespace

@@ -167,6 +167,31 @@ TEST_F(Operators, EditingMayGiveATraderAnothersBulstat)
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Omanagers where OBULSTAT='%1'").arg(kValidBulstat)), 2);
 }
 
+// Another station deleted the row while the form was open: nothing is saved, the clerk is told.
+TEST_F(Operators, SavingAnOperatorOrManagerAnotherStationDeletedSaysSoAndKeepsTheFormOpen)
+{
+    const QString gone = QStringLiteral("Записът не е намерен: изтрит е от друга работна станция. Промените не са записани.");
+    const int id = addOperator(QStringLiteral("Зора ООД"), TraderOperator, {}, kValidBulstat);
+    const int manager = addManager(id, QStringLiteral("Иван Иванов"), kValidEgn);
+    {
+        TfrmAddManF form(manager, id);
+        exec(QStringLiteral("Delete from manager where Id=%1").arg(manager));
+        form.btnSave->click();
+        ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(ui.messages.first().text, QStringLiteral("Грешка при запис на промените по лицето\n") + gone);
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        EXPECT_EQ(count(QStringLiteral("Select count(*) from manager")), 0) << "nothing inserted instead";
+    }
+    ui.messages.clear();
+    TfrmAddOmanF form(id);
+    exec(QStringLiteral("Delete from Omanagers where Id=%1").arg(id));
+    form.btnSave->click();
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.messages.first().text, QStringLiteral("Грешка при запис на промените по лицето, извършващо дейността\n") + gone);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Omanagers")), 0);
+}
+
 TEST_F(Operators, NewTraderIsFilledFromTheFirmLookup)
 {
     const int known = addOperator(QStringLiteral("Известна ООД"), TraderOperator, kValidTaxNumber, kValidBulstat,
@@ -190,7 +215,7 @@ TEST_F(Operators, TraderInsertFailureIsReportedAndRolledBack)
     fillTrader(form);
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Error in Insert Omanagers")));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новото лице, извършващо дейността\n")));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(datam->db.activeTransactionCount(), 0);
 }
@@ -265,7 +290,7 @@ TEST_F(Operators, FailedManagerRowLeavesNoPersonOperatorBehind)
     fillPerson(form, kValidEgn);
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Error in Insert Omanagers")));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новото лице, извършващо дейността\n")));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Omanagers")), 0);
 }
@@ -791,5 +816,56 @@ TEST_F(Operators, DocumentWindowDeletesAnOperatorNoLongerNamedAndNeedsLevelThree
     EXPECT_EQ(count(QStringLiteral("Select count(*) from manager")), 0);
     EXPECT_EQ(form.grid->model()->rowCount(), 0);
 }
+
+// --- deleting a manager ------------------------------------------------------------------
+
+struct ManagerUse
+{
+    const char *what;
+    const char *setup; // %1: the manager
+    const char *message; // empty: deleted
+};
+
+class ManagerDelete : public OperatorsTest, public ::testing::WithParamInterface<ManagerUse>
+{
+};
+
+TEST_P(ManagerDelete, RefusesWhileADocumentApplicationOrLetterNamesHim)
+{
+    const int firm = addOperator(QStringLiteral("Зора ООД"));
+    const int manager = addManager(firm, QStringLiteral("Иван Иванов"), kValidEgn);
+    if (*GetParam().setup)
+        exec(QString::fromUtf8(GetParam().setup).arg(manager));
+    TfrmManPerOmanF list(firm, QStringLiteral("Към Фирма:Зора ООД"), 0);
+    ASSERT_EQ(list.grid->model()->rowCount(), 1);
+    ui.answers.enqueue(QMessageBox::Yes);
+    list.sbDelete->trigger();
+    const QString message = QString::fromUtf8(GetParam().message);
+    ASSERT_EQ(ui.messages.size(), message.isEmpty() ? 1 : 2) << ui.texts().join(QLatin1Char('|')).toStdString();
+    if (!message.isEmpty()) {
+        EXPECT_EQ(ui.messages[1].text, message);
+    }
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from manager")), message.isEmpty() ? 0 : 1);
+}
+
+const char kManagerOnDocs[] =
+    "Не мога да премахна лицето, защото по него намирам издадени документи! Ако желаете да премахнете "
+    "задължително това лице моля обадете се на Администратора или първо посочете друго лице в документите";
+const char kManagerOnApplications[] =
+    "Не мога да премахна лицето, защото по него намирам входящи заявления или уведомителни писма! Ако желаете да "
+    "премахнете задължително това лице моля обадете се на Администратора или първо посочете друго лице в тях";
+
+INSTANTIATE_TEST_SUITE_P(
+    Managers, ManagerDelete,
+    ::testing::Values(ManagerUse{"unused", "", ""},
+                      ManagerUse{"document", "Insert into Docs(Id,Manager) values(70,%1)", kManagerOnDocs},
+                      ManagerUse{"document_copy", "Insert into Docs2(Id,Manager) values(70,%1)", kManagerOnDocs},
+                      ManagerUse{"application", "Insert into Request(Runiq,Manager,ReqStatus) values(70,%1,2)",
+                                 kManagerOnApplications},
+                      ManagerUse{"letter",
+                                 "execute block as begin Insert into Request(Runiq,ReqStatus) values(70,2); "
+                                 "Insert into SentMails(Id,Runiq,Manager) values(71,70,%1); end",
+                                 kManagerOnApplications}),
+    [](const auto &info) { return std::string(info.param.what); });
 
 } // namespace

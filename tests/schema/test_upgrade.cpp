@@ -353,6 +353,9 @@ const char *const kIntegrityObjects[] = {
     "alter table PAIMENTS drop constraint FK_PAIMENTS_DOCS",
     "alter table SANCTION drop constraint FK_SANCTION_DOCS",
     "alter table MANAGER drop constraint FK_MANAGER_OMANAGERS",
+    "alter table OBJOWNERS drop constraint FK_OBJOWNERS_MOBJ",
+    "alter table OBJOWNERS drop constraint FK_OBJOWNERS_OOWNERS",
+    "alter table OREG drop constraint FK_OREG_OOWNERS",
     "drop index UX_DOCS_KIND_YEAR_NUMBER",
     "drop index UX_REQUEST_NUMBER_DATE",
 };
@@ -441,7 +444,8 @@ TEST(DatabaseKeys, TheUpgradeAddsWhatTheRowsAllowAndListsTheRest)
         for (const char *sql : {"insert into DOCS (ID, KINDDOC, NY, DOCN) values (1, 1, 2024, 7)",
                                 "insert into DOCS (ID, KINDDOC, NY, DOCN) values (2, 1, 2024, 7)",
                                 "insert into DUTIES (ID, DOCID, NY) values (5, 99, 2024)",
-                                "insert into DUTIES (ID, DOCID, NY) values (6, 1, 2024)"})
+                                "insert into DUTIES (ID, DOCID, NY) values (6, 1, 2024)",
+                                "insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (7, 99, NULL)"})
             db->executeImmediate(QString::fromLatin1(sql));
     }
     QStringList leftOut;
@@ -449,24 +453,28 @@ TEST(DatabaseKeys, TheUpgradeAddsWhatTheRowsAllowAndListsTheRest)
         auto db = attach(path);
         EXPECT_EQ(schema::upgrade(*db, &leftOut), 1);
     }
-    ASSERT_EQ(leftOut.size(), 2) << leftOut.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(leftOut.size(), 3) << leftOut.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(leftOut[0].contains(QStringLiteral("UX_DOCS_KIND_YEAR_NUMBER")) && leftOut[0].contains(QStringLiteral("DOCN=7")))
         << leftOut[0].toStdString();
     EXPECT_TRUE(leftOut[1].contains(QStringLiteral("FK_DUTIES_DOCS")) && leftOut[1].contains(QStringLiteral("ID=5")))
         << leftOut[1].toStdString();
+    EXPECT_TRUE(leftOut[2].contains(QStringLiteral("FK_OBJOWNERS_MOBJ")) && leftOut[2].contains(QStringLiteral("ID=7")))
+        << leftOut[2].toStdString();
 
     auto db = attach(path);
     EXPECT_EQ(schema::installedVersion(*db), schema::latestVersion());
     EXPECT_EQ(count(*db, QStringLiteral("select count(*) from DOCS")), 2) << "no row is deleted";
     EXPECT_EQ(count(*db, QStringLiteral("select count(*) from DUTIES")), 2);
     EXPECT_EQ(count(*db, QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME "
-                                        "in ('FK_SANCTION_DOCS', 'FK_DOCS_MOBJ', 'FK_MANAGER_OMANAGERS')")),
-              3)
+                                        "in ('FK_SANCTION_DOCS', 'FK_DOCS_MOBJ', 'FK_MANAGER_OMANAGERS', "
+                                        "'FK_OBJOWNERS_OOWNERS', 'FK_OREG_OOWNERS')")),
+              5)
         << "the keys the rows allow are there";
     EXPECT_EQ(count(*db, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'UX_REQUEST_NUMBER_DATE'")), 1);
 
     db->executeImmediate(QStringLiteral("update DOCS set DOCN = 8 where ID = 2"));
     db->executeImmediate(QStringLiteral("update DUTIES set DOCID = 2 where ID = 5"));
+    db->executeImmediate(QStringLiteral("delete from OBJOWNERS where ID = 7"));
     db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = 1"));
     db->close();
     db = attach(path);

@@ -70,7 +70,7 @@ void TfrmVidObjF::btnNewClick()
     try {
         id = m_store.insertObjectKind(name);
     } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Грешка при запис на новия вид обект\n") + e.message());
+        ShowError(QStringLiteral("Грешка при запис на новия вид обект\nError in Insert ObjVid\n") + e.message());
     }
     ReloadList();
     SelectRow(table, model->rowOfKey(id));
@@ -88,7 +88,7 @@ void TfrmVidObjF::btnEditClick()
     try {
         m_store.updateObjectKind(k.id, name);
     } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Грешка при запис на промените по вида обект\n") + e.message());
+        ShowError(QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n") + e.message());
     }
     ReloadList();
     SelectRow(table, model->rowOfKey(k.id));

@@ -109,8 +109,8 @@ void TfrmAddMobjF::btnSaveClick()
             else
                 m_id = m_store.insert(m);
         },
-        m_id > 0 ? QStringLiteral("Грешка при запис на промените по обекта\n")
-                 : QStringLiteral("Грешка при запис на новия обект\n"));
+        m_id > 0 ? QStringLiteral("Грешка при запис на промените по обекта\nError in Insert Mobj\n")
+                 : QStringLiteral("Грешка при запис на новия обект\nError in Insert Mobj\n"));
     if (saved)
         accept();
 }
@@ -190,8 +190,8 @@ void TfrmAddMobjMoreF::btnSaveClick()
             else
                 m_id = m_store.insertWithLink(m, link);
         },
-        m_id > 0 ? QStringLiteral("Грешка при запис на промените по обекта\n")
-                 : QStringLiteral("Грешка при запис на новия обект\n"));
+        m_id > 0 ? QStringLiteral("Грешка при запис на промените по обекта\nError in Insert Mobj\n")
+                 : QStringLiteral("Грешка при запис на новия обект\nError in Insert Mobj\n"));
     if (saved)
         accept();
 }

@@ -151,8 +151,8 @@ void TfrmAddOregF::btnSaveClick()
             r.id = m_store.insertOreg(r);
         }
     } catch (const fb::Error &e) {
-        ShowError((isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\n")
-                            : QStringLiteral("Грешка при запис на новото лице\n"))
+        ShowError((isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\n")
+                            : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n"))
                   + e.message());
         return;
     }

@@ -52,7 +52,7 @@ bool updateStoredOwner(OwnerStore &store, OwnerRecord o, const OwnerRecord &stor
         o.rind = stored.rind;
         store.update(o);
     } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Грешка при запис на промените по лицето\n") + e.message());
+        ShowError(QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\n") + e.message());
         return false;
     }
     return true;
@@ -189,7 +189,7 @@ void TfrmAddPersonF::btnOkClick()
     try {
         m_savedId = m_store.addOwner(o);
     } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Грешка при запис на новото лице\n") + e.message());
+        ShowError(QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n") + e.message());
         return;
     }
     accept();
@@ -329,7 +329,7 @@ void TfrmAddFirmaOwnerF::btnOkClick()
     try {
         m_savedId = m_store.addOwner(o);
     } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Грешка при запис на новото лице\n") + e.message());
+        ShowError(QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n") + e.message());
         return;
     }
     ShowInfo(QStringLiteral("Стопанският субект е добавен! Можете да добавите лица представляващи фирмата"));

@@ -12,18 +12,18 @@ const char kDeleteMobj[] = "Delete from Mobj where Id=:pId";
 // representatives, once no other object links it and no application or document names
 // it or one of its representatives.
 const char kDeleteOwnerLinks[] = "Delete from ObjOwners where MobjId=:pId";
-#define KV_OWNER_UNUSED                                                                                    \
-    "o.MobjId=:pId and not exists(select 1 from ObjOwners l where l.OownersId=o.Id)"                      \
-    " and not exists(select 1 from Docs d where d.Oowners_id=o.Id)"                                         \
-    " and not exists(select 1 from Docs2 d2 where d2.Oowners_id=o.Id)"                                      \
-    " and not exists(select 1 from Request q where q.Oowners_id=o.Id)"                                      \
-    " and not exists(select 1 from Oreg r where r.Owners_id=o.Id and (exists(select 1 from Docs d where "   \
-    "d.Oreg_id=r.Id) or exists(select 1 from Docs2 d2 where d2.Oreg_id=r.Id) or exists(select 1 from "     \
-    "Request q where q.Oreg_id=r.Id)))"
-const char kDeleteUnusedOwnersOreg[] =
-    "Delete from Oreg where Owners_id in (select o.Id from OOwners o where " KV_OWNER_UNUSED ")";
-const char kDeleteUnusedOwners[] = "Delete from OOwners o where " KV_OWNER_UNUSED;
-#undef KV_OWNER_UNUSED
+// The owner records made for the object that nothing else uses: no other object's link,
+// no document, copy or application naming them or one of their representatives.
+const char kUnusedOwnersOfObject[] =
+    "Select o.Id from OOwners o where o.MobjId=:pId and not exists(select 1 from ObjOwners l where l.OownersId=o.Id)"
+    " and not exists(select 1 from Docs d where d.Oowners_id=o.Id)"
+    " and not exists(select 1 from Docs2 d2 where d2.Oowners_id=o.Id)"
+    " and not exists(select 1 from Request q where q.Oowners_id=o.Id)"
+    " and not exists(select 1 from Oreg r where r.Owners_id=o.Id and (exists(select 1 from Docs d where "
+    "d.Oreg_id=r.Id) or exists(select 1 from Docs2 d2 where d2.Oreg_id=r.Id) or exists(select 1 from "
+    "Request q where q.Oreg_id=r.Id)))";
+const char kDeleteOwnersOreg[] = "Delete from Oreg where Owners_id=:pOwner";
+const char kDeleteOwner[] = "Delete from OOwners where Id=:pOwner";
 
 const char kSelectNotes[] = "Select Id, Notes from Mobj where Id=:pId";
 const char kUpdateNotes[] = "Update Mobj set Notes=:pNotes where Id=:pId";
@@ -119,7 +119,7 @@ QStringList ObjectStore::statements()
     }
     out << mobjFields().selectByKey();
     for (const char *s : {kDocOfObject, kLinkOfObject, kWaitingRequestOfObject, kDeleteMobj, kDeleteOwnerLinks,
-                          kDeleteUnusedOwnersOreg, kDeleteUnusedOwners, kSelectNotes, kUpdateNotes,
+                          kUnusedOwnersOfObject, kDeleteOwnersOreg, kDeleteOwner, kSelectNotes, kUpdateNotes,
                           kMaxMobjIdx, kSelectLink, kInsertLink, kUpdateLink})
         out << QString::fromUtf8(s);
     return out;
@@ -196,11 +196,25 @@ MobjInUse ObjectStore::remove(int id)
         const MobjInUse use = usage(tr, id);
         if (use != MobjInUse::No)
             return use;
-        for (const char *statement : {kDeleteOwnerLinks, kDeleteUnusedOwnersOreg, kDeleteUnusedOwners, kDeleteMobj}) {
-            fb::Query q(tr, statement);
-            q.bind(QStringLiteral("pId"), id);
-            q.exec();
+        fb::Query links(tr, kDeleteOwnerLinks);
+        links.bind(QStringLiteral("pId"), id);
+        links.exec();
+        QList<int> unusedOwners;
+        fb::Query unused(tr, kUnusedOwnersOfObject);
+        unused.bind(QStringLiteral("pId"), id);
+        unused.exec();
+        while (unused.next())
+            unusedOwners << unused.toInt(QStringLiteral("ID"));
+        for (const int owner : std::as_const(unusedOwners)) {
+            for (const char *statement : {kDeleteOwnersOreg, kDeleteOwner}) {
+                fb::Query q(tr, statement);
+                q.bind(QStringLiteral("pOwner"), owner);
+                q.exec();
+            }
         }
+        fb::Query object(tr, kDeleteMobj);
+        object.bind(QStringLiteral("pId"), id);
+        object.exec();
         return MobjInUse::No;
     });
 }

@@ -151,14 +151,14 @@ void OmanFormBase::save(OperatorRecord r, const std::function<bool()> &taken, co
             }
             r.id = (m_store.*insert)(r);
         } catch (const fb::Error &e) {
-            showSaveError("Грешка при запис на новото лице, извършващо дейността", e);
+            showSaveError("Грешка при запис на новото лице, извършващо дейността\nError in Insert Omanagers", e);
             return;
         }
     } else {
         try {
             m_store.update(r);
         } catch (const fb::Error &e) {
-            showSaveError("Грешка при запис на промените по лицето, извършващо дейността", e);
+            showSaveError("Грешка при запис на промените по лицето, извършващо дейността\nError in Edite Omanagers", e);
             return;
         }
     }

@@ -303,8 +303,8 @@ void TfrmAddManF::btnSaveClick()
             m.id = m_store.insertManager(m);
         }
     } catch (const fb::Error &e) {
-        ShowError((isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\n")
-                            : QStringLiteral("Грешка при запис на новото лице\n"))
+        ShowError((isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\nError in Insert New Person\n")
+                            : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n"))
                   + e.message());
         return;
     }

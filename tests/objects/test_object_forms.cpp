@@ -247,7 +247,7 @@ TEST_F(Objects, SavingAnObjectAnotherStationDeletedSaysSoAndKeepsTheFormOpen)
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ui.messages.first().text,
-              QStringLiteral("Грешка при запис на промените по обекта\nЗаписът не е намерен: изтрит е от друга работна "
+              QStringLiteral("Грешка при запис на промените по обекта\nError in Insert Mobj\nЗаписът не е намерен: изтрит е от друга работна "
                              "станция. Промените не са записани."));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 0) << "nothing inserted instead";
@@ -263,7 +263,7 @@ TEST_F(Objects, ATooLongValueIsNamedByTheFieldsCaption)
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ui.messages.first().text,
-              QStringLiteral("Грешка при запис на новия обект\nПолето „Предмет на дейност [разширено]“ допуска най-много "
+              QStringLiteral("Грешка при запис на новия обект\nError in Insert Mobj\nПолето „Предмет на дейност [разширено]“ допуска най-много "
                              "4000 знака, а въведените са 4001"));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.fields->meActivity->toPlainText().size(), 4001) << "what was typed stays";
@@ -340,7 +340,7 @@ TEST_F(Objects, AFailedLinkLeavesNoObjectBehindAndKeepsTheFormOpen)
     form.fields->edName->setText(QStringLiteral("ОБЕКТ"));
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новия обект\n")));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новия обект\nError in Insert Mobj\n")));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 0);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from DocObj")), 0);

@@ -170,7 +170,7 @@ TEST_F(Owners, AFailedLinkLeavesNoOwnerBehindAndKeepsTheFormOpen)
     form.address->edAddr->setText(QStringLiteral("ул. 1"));
     form.btnOk->click();
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новото лице\n")));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from OOwners")), 0);
 }
@@ -363,7 +363,7 @@ TEST_F(Owners, SavingAnOwnerAnotherStationDeletedSaysSoAndKeepsTheFormOpen)
     form.btnOk->click();
     ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ui.messages.first().text,
-              QStringLiteral("Грешка при запис на промените по лицето\nЗаписът не е намерен: изтрит е от друга работна "
+              QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\nЗаписът не е намерен: изтрит е от друга работна "
                              "станция. Промените не са записани."));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from OOwners")), 0) << "nothing inserted instead";
@@ -381,7 +381,7 @@ TEST_F(Owners, SavingARepresentativeAnotherStationDeletedSaysSoAndKeepsTheFormOp
     exec(QStringLiteral("Delete from Oreg where Id=40"));
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на промените по лицето\nЗаписът не е намерен")));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\nЗаписът не е намерен")));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Oreg")), 0);
 }

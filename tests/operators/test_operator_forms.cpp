@@ -178,7 +178,7 @@ TEST_F(Operators, SavingAnOperatorOrManagerAnotherStationDeletedSaysSoAndKeepsTh
         exec(QStringLiteral("Delete from manager where Id=%1").arg(manager));
         form.btnSave->click();
         ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(ui.messages.first().text, QStringLiteral("Грешка при запис на промените по лицето\n") + gone);
+        EXPECT_EQ(ui.messages.first().text, QStringLiteral("Грешка при запис на промените по лицето\nError in Insert New Person\n") + gone);
         EXPECT_NE(form.result(), QDialog::Accepted);
         EXPECT_EQ(count(QStringLiteral("Select count(*) from manager")), 0) << "nothing inserted instead";
     }
@@ -187,7 +187,7 @@ TEST_F(Operators, SavingAnOperatorOrManagerAnotherStationDeletedSaysSoAndKeepsTh
     exec(QStringLiteral("Delete from Omanagers where Id=%1").arg(id));
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(ui.messages.first().text, QStringLiteral("Грешка при запис на промените по лицето, извършващо дейността\n") + gone);
+    EXPECT_EQ(ui.messages.first().text, QStringLiteral("Грешка при запис на промените по лицето, извършващо дейността\nError in Edite Omanagers\n") + gone);
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Omanagers")), 0);
 }
@@ -215,7 +215,7 @@ TEST_F(Operators, TraderInsertFailureIsReportedAndRolledBack)
     fillTrader(form);
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новото лице, извършващо дейността\n")));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новото лице, извършващо дейността\nError in Insert Omanagers\n")));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(datam->db.activeTransactionCount(), 0);
 }
@@ -290,7 +290,7 @@ TEST_F(Operators, FailedManagerRowLeavesNoPersonOperatorBehind)
     fillPerson(form, kValidEgn);
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новото лице, извършващо дейността\n")));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Грешка при запис на новото лице, извършващо дейността\nError in Insert Omanagers\n")));
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Omanagers")), 0);
 }

@@ -13,6 +13,7 @@
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "ui/text_viewer.h"
+#include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
 
 #include <QAction>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,7 +83,7 @@ TfrmGetMobjF::TfrmGetMobjF(int preselectedId, QWidget *parent)
     gridRowChanged(grid->currentRow());
 }
 
-void TfrmGetMobjF::buildToolbar(QToolBar *bar)
+void TfrmGetMobjF::buildToolbar(WrappingToolBar *bar)
 {
     sbExit = AddAction(bar, QStringLiteral("Изход"));
     sbNew = AddAction(bar, QStringLiteral("Нов обект"));

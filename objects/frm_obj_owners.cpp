@@ -7,6 +7,7 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "objects.h"
+#include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,7 +38,7 @@ OwnerListForm::OwnerListForm(const QString &title, const QString &caption, QWidg
 {
     setWindowTitle(title);
     m_layout = new QVBoxLayout(this);
-    m_bar = new QToolBar(this);
+    m_bar = new WrappingToolBar(this);
     m_layout->addWidget(m_bar);
     m_caption = new QLabel(caption, this);
     m_caption->setAlignment(Qt::AlignCenter);

@@ -7,6 +7,7 @@
 #include "objects/frm_info_obj_ex.h"
 #include "objects/mobj_fields.h"
 #include "objects/objects.h"
+#include "ui/wrapping_tool_bar.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/lookup_combo.h"
 
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -390,6 +392,27 @@ TEST_F(Objects, OpenFormsHoldNoTransaction)
         EXPECT_EQ(datam->db.activeTransactionCount(), 0) << "the information window";
     }
     EXPECT_EQ(scalar(QStringLiteral("Select Name from Mobj where Id=%1").arg(id)).toString(), QStringLiteral("ЗАПИСАН"));
+}
+
+// Every command of the register's toolbar is shown whole, at every window width
+// the clerk may have: the buttons run on into a second row instead of hiding.
+TEST_F(Objects, TheRegistersToolbarShowsEveryCommandWhole)
+{
+    for (const int width : {1280, 1024, 700}) {
+        TfrmGetMobjF form(0);
+        form.resize(width, 600);
+        form.show();
+        auto *bar = form.findChild<WrappingToolBar *>();
+        ASSERT_NE(bar, nullptr);
+        const QList<QToolButton *> buttons = bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+        EXPECT_EQ(buttons.size(), 12) << "eleven commands and the search with its menu";
+        for (const QToolButton *b : buttons) {
+            EXPECT_TRUE(b->isVisible()) << b->text().toStdString() << " at " << width;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString() << " at " << width;
+            EXPECT_TRUE(bar->rect().contains(b->geometry())) << b->text().toStdString() << " at " << width;
+        }
+        EXPECT_TRUE(bar->buttonFor(form.sbNew) != nullptr);
+    }
 }
 
 TEST_F(Objects, PickerReturnsNothingWhenClosed)

@@ -155,8 +155,9 @@ void TfrmGetMobjF::sbNewClick()
 {
     if (AccessDenied(1))
         return;
-    EditMobj(0);
-    refreshGuarded();
+    const int before = currentId();
+    const int added = EditMobj(0);
+    relocate(added > 0 ? added : before); // the new object current, else the one that was
 }
 
 void TfrmGetMobjF::sbEditClick()

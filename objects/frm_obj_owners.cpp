@@ -275,8 +275,9 @@ void TfrmOregPerOwnersF::showDetails(int row)
 
 void TfrmOregPerOwnersF::sbNewClick()
 {
-    EditOreg(0, m_ownerId);
-    guarded([this] { RefreshList(); });
+    const int id = EditOreg(0, m_ownerId);
+    if (guarded([this] { RefreshList(); }) && id > 0)
+        grid->locate(id); // the new representative current
 }
 
 void TfrmOregPerOwnersF::sbEditClick()

@@ -157,8 +157,8 @@ void TfrmAddOregF::btnSaveClick()
     accept();
 }
 
-bool EditOreg(int oregId, int ownerId)
+int EditOreg(int oregId, int ownerId)
 {
     TfrmAddOregF form(oregId, ownerId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }

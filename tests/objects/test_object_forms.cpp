@@ -415,6 +415,30 @@ TEST_F(Objects, TheRegistersToolbarShowsEveryCommandWhole)
     }
 }
 
+TEST_F(Objects, ANewObjectIsCurrentInTheRegisterAndACancelledOneMovesNothing)
+{
+    const int first = addObject(QStringLiteral("А"));
+    const int second = addObject(QStringLiteral("Б"));
+    TfrmGetMobjF form(first);
+    onNextDialog<TfrmAddMobjF>([](TfrmAddMobjF *f) {
+        f->fields->cbVid->setKeyValue(1);
+        f->fields->cbStreet->setKeyValue(2);
+        typeText(f->fields->edName, QStringLiteral("НОВ"));
+        f->btnSave->click();
+    });
+    form.sbNew->trigger();
+    ASSERT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    const int added = count(QStringLiteral("Select max(Id) from Mobj"));
+    EXPECT_EQ(form.grid->currentKey().toInt(), added);
+    EXPECT_EQ(form.grid->currentValue(QStringLiteral("RNAME")).toString().trimmed(), QStringLiteral("НОВ"));
+
+    form.grid->locate(second);
+    onNextDialog<TfrmAddMobjF>([](TfrmAddMobjF *f) { f->reject(); });
+    form.sbNew->trigger();
+    EXPECT_EQ(form.grid->currentKey().toInt(), second) << "nothing saved: the row that was current stays";
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 3);
+}
+
 TEST_F(Objects, PickerReturnsNothingWhenClosed)
 {
     addObject(QStringLiteral("А"));

@@ -152,20 +152,24 @@ void TfrmObjOwnersF::relocate(const QVariant &key)
 
 void TfrmObjOwnersF::showDetails(int row)
 {
-    showDetailLines(row, {
-                             {"Вид на лицето:", "ROKINDNAME"},
-                             {"ДАННИ ЗА СОБСТВЕНИК ЕТ ИЛИ Ю.Л.", nullptr},
-                             {"Област", "ROREGIONNAME"},
-                             {"Община", "ROOBSTNAME"},
-                             {"Населено място", "RONASMENAME"},
-                             {"Ул./Бул./ N:", "ROADDR"},
-                             {"Пощ.код", "RPOSTALCODE"},
-                             {"Тел.", "RPHONE"},
-                             {"Булстат", "ROBULSTAT"},
-                             {"Фирмено дело", "ROFDELO"},
-                             {"Съдебна рег. окр.съд", "RONAMECOURTREG"},
-                             {"Вид търговец", "RNAMEORVID"},
-                         });
+    // The heading and the trader's own lines follow the owner's kind: a person has no register data.
+    const bool trader = row >= 0 && grid->model()->rawValue(row, QStringLiteral("ROKIND")).toInt() == 1;
+    QList<QPair<const char *, const char *>> lines{
+        {"Вид на лицето:", "ROKINDNAME"},
+        {trader ? "ДАННИ ЗА СОБСТВЕНИК ЕТ ИЛИ Ю.Л." : "ДАННИ ЗА СОБСТВЕНИК ФИЗИЧЕСКО ЛИЦЕ", nullptr},
+        {"Област", "ROREGIONNAME"},
+        {"Община", "ROOBSTNAME"},
+        {"Населено място", "RONASMENAME"},
+        {"Ул./Бул./ N:", "ROADDR"},
+        {"Пощ.код", "RPOSTALCODE"},
+        {"Тел.", "RPHONE"},
+    };
+    if (trader)
+        lines.append({{"Булстат", "ROBULSTAT"},
+                      {"Фирмено дело", "ROFDELO"},
+                      {"Съдебна рег. окр.съд", "RONAMECOURTREG"},
+                      {"Вид търговец", "RNAMEORVID"}});
+    showDetailLines(row, lines);
 }
 
 void TfrmObjOwnersF::sbNewClick()

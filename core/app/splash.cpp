@@ -180,7 +180,8 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     buttons->addWidget(ok);
     buttons->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(410, 260);
+    // Wide enough for the longest version line, whatever the font.
+    setFixedSize(sizeHint().expandedTo(QSize(410, 260)));
 }
 
 void ShowAbout(QWidget *parent)

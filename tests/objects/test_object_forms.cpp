@@ -17,6 +17,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -413,6 +414,19 @@ TEST_F(Objects, TheRegistersToolbarShowsEveryCommandWhole)
         }
         EXPECT_TRUE(bar->buttonFor(form.sbNew) != nullptr);
     }
+}
+
+TEST_F(Objects, TheObjectFormsFieldsLineUp)
+{
+    TfrmAddMobjF form(0);
+    form.show();
+    MobjFields *f = form.fields;
+    const int left = f->edName->mapTo(f, QPoint()).x();
+    QList<QWidget *> fields;
+    fields << f->cbVid << f->cbRegion << f->edAddrNum << f->seRooms << f->seAreaCommon << f->cbToilet
+           << f->edActivityShort << f->meActivity;
+    for (QWidget *w : fields)
+        EXPECT_EQ(w->mapTo(f, QPoint()).x(), left) << w->metaObject()->className();
 }
 
 TEST_F(Objects, ANewObjectIsCurrentInTheRegisterAndACancelledOneMovesNothing)

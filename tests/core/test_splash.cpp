@@ -54,6 +54,10 @@ TEST(SplashAndAbout, TheAboutWindowShowsEveryLineWhole)
     about.show();
     for (const QLabel *label : about.findChildren<QLabel *>())
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    const ScrollingLines *lines = about.findChild<ScrollingLines *>();
+    ASSERT_NE(lines, nullptr);
+    for (const QString &line : productDescriptionLines())
+        EXPECT_GE(lines->width(), lines->fontMetrics().horizontalAdvance(line)) << line.toStdString();
     EXPECT_GE(about.width(), 410);
 }
 

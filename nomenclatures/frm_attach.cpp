@@ -102,8 +102,10 @@ void TfrmAttachF::btnNewClick()
 {
     if (dblReqKind->currentIndex() < 0)
         return;
-    EditAttachKind(0, dblReqKind->currentData().toInt(), QString());
+    const int id = EditAttachKind(0, dblReqKind->currentData().toInt(), QString());
     ReloadList();
+    if (id > 0)
+        SelectRow(table, model->rowOfKey(id)); // the new kind current
 }
 
 void TfrmAttachF::btnEditClick()

@@ -42,6 +42,7 @@ class TfrmAddAttachF : public QDialog
     Q_OBJECT
 public:
     TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget *parent = nullptr);
+    int savedId() const { return m_id; }
 
     QComboBox *dblReqKind = nullptr;
     QLineEdit *edName = nullptr;

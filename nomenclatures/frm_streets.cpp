@@ -51,8 +51,10 @@ void TfrmStreetsF::ReloadList()
 
 void TfrmStreetsF::btnNewClick()
 {
-    EditStreet(0);
+    const int id = EditStreet(0);
     ReloadList();
+    if (id > 0)
+        SelectRow(table, model->rowOfKey(id)); // the new street current
 }
 
 void TfrmStreetsF::btnEditClick()

@@ -40,6 +40,7 @@ public:
     explicit TfrmAddStreetF(int id, QWidget *parent = nullptr);
     // False (after a message) when the street is no longer there.
     bool Load();
+    int savedId() const { return m_id; }
 
     QLineEdit *edPrefix = nullptr;
     QLineEdit *edName = nullptr;

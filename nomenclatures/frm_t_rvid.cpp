@@ -46,8 +46,10 @@ int TfrmT_RvidF::currentId() const
 
 void TfrmT_RvidF::btnNewClick()
 {
-    EditEntityKind(0);
+    const int id = EditEntityKind(0);
     ReloadList();
+    if (id > 0)
+        SelectRow(table, model->rowOfKey(id)); // the new kind current
 }
 
 void TfrmT_RvidF::btnEditClick()

@@ -38,6 +38,7 @@ class TfrmAddT_rvidF : public QDialog
 public:
     explicit TfrmAddT_rvidF(int id, QWidget *parent = nullptr);
     bool Load();
+    int savedId() const { return m_id; }
 
     QLineEdit *edShortForm = nullptr;
     QLineEdit *edName = nullptr;

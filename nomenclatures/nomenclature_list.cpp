@@ -3,11 +3,11 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "nomenclature_ui.h"
+#include "ui/wrapping_tool_bar.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QToolBar>
 
 NomenclatureListForm::NomenclatureListForm(const QString &title, QWidget *parent)
     : RegisterForm(title, parent, QString(), GridAt::Later)

@@ -47,12 +47,12 @@ void ShowStreets()
     form.exec();
 }
 
-bool EditStreet(int id)
+int EditStreet(int id)
 {
     TfrmAddStreetF form(id, owner());
     if (!form.Load())
-        return false;
-    return form.exec() == QDialog::Accepted;
+        return 0;
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
 void ShowEntityKinds()
@@ -61,12 +61,12 @@ void ShowEntityKinds()
     form.exec();
 }
 
-bool EditEntityKind(int id)
+int EditEntityKind(int id)
 {
     TfrmAddT_rvidF form(id, owner());
     if (!form.Load())
-        return false;
-    return form.exec() == QDialog::Accepted;
+        return 0;
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
 std::optional<ObjectKindChoice> ChooseObjectKind()
@@ -83,10 +83,10 @@ void ShowAttachKinds()
     form.exec();
 }
 
-bool EditAttachKind(int id, int reqKind, const QString &name)
+int EditAttachKind(int id, int reqKind, const QString &name)
 {
     TfrmAddAttachF form(id, reqKind, name, owner());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
 void ShowOtherKinds()

@@ -7,16 +7,17 @@
 class TfrmMainF;
 
 // Opening routines of the nomenclature forms: each creates its form, runs it
-// modally and frees it. The dialogs return true when they stored something.
+// modally and frees it. The dialogs return true when they stored something; those of
+// numbered rows the saved row's Id, 0 when nothing was stored.
 
 void ShowSettlements();
 bool NewSettlement();
 bool EditSettlement(const QString &code);
 void ShowStreets();
-bool EditStreet(int id); // 0: a new street
+int EditStreet(int id); // 0: a new street
 
 void ShowEntityKinds();
-bool EditEntityKind(int id); // 0: a new kind
+int EditEntityKind(int id); // 0: a new kind
 
 struct ObjectKindChoice
 {
@@ -27,7 +28,7 @@ struct ObjectKindChoice
 std::optional<ObjectKindChoice> ChooseObjectKind();
 
 void ShowAttachKinds();
-bool EditAttachKind(int id, int reqKind, const QString &name);
+int EditAttachKind(int id, int reqKind, const QString &name);
 void ShowOtherKinds();
 
 // The classifier import of the settlements register; true when it stored the data.

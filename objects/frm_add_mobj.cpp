@@ -238,10 +238,10 @@ MobjExtra TfrmObjExtF::extra() const
 
 // --- opening routines -----------------------------------------------------------
 
-bool EditMobj(int mobjId)
+int EditMobj(int mobjId)
 {
     TfrmAddMobjF form(mobjId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
 bool EditMobjMore(int docId, int mobjId)

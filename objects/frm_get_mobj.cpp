@@ -13,6 +13,7 @@
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "ui/text_viewer.h"
+#include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
 
 #include <QAction>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -103,7 +103,7 @@ TfrmGetMobjF::TfrmGetMobjF(int preselectedId, QWidget *parent)
     gridRowChanged(grid->currentRow());
 }
 
-void TfrmGetMobjF::buildToolbar(QToolBar *bar)
+void TfrmGetMobjF::buildToolbar(WrappingToolBar *bar)
 {
     sbExit = AddAction(bar, QStringLiteral("Изход"));
     sbNew = AddAction(bar, QStringLiteral("Нов обект"));
@@ -175,8 +175,9 @@ void TfrmGetMobjF::sbNewClick()
 {
     if (AccessDenied(1))
         return;
-    EditMobj(0);
-    refreshGuarded();
+    const int before = currentId();
+    const int added = EditMobj(0);
+    relocate(added > 0 ? added : before); // the new object current, else the one that was
 }
 
 void TfrmGetMobjF::sbEditClick()

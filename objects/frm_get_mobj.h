@@ -7,7 +7,7 @@
 
 class QAction;
 class QLabel;
-class QToolBar;
+class WrappingToolBar;
 class QToolButton;
 
 // The objects register: browsing from the main menu and the picker of an object.
@@ -44,7 +44,7 @@ public:
     void RefreshList() override;
 
 private:
-    void buildToolbar(QToolBar *bar);
+    void buildToolbar(WrappingToolBar *bar);
     QString currentText(const QString &field) const;
 
     void sbNewClick();

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,7 +65,12 @@ TfrmInfoObjExF::TfrmInfoObjExF(int mobjId, QWidget *parent) : QDialog(parent)
     for (const QStringList &l : std::as_const(m_lines))
         rows.append({l.value(0), l.value(1)});
     lvInfo->model()->setRows({QStringLiteral("P"), QStringLiteral("V")}, rows);
-    lvInfo->table()->scrollToTop();
+    // Every parameter's name whole; the values take the rest of the window.
+    grid::GridTable *table = lvInfo->table();
+    table->resizeColumnToContents(0);
+    table->setColumnWidth(0, std::max(table->columnWidth(0), 250));
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->scrollToTop();
     QApplication::restoreOverrideCursor();
 }
 

@@ -7,6 +7,7 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "objects.h"
+#include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,7 +38,7 @@ OwnerListForm::OwnerListForm(const QString &title, const QString &caption, QWidg
 {
     setWindowTitle(title);
     m_layout = new QVBoxLayout(this);
-    m_bar = new QToolBar(this);
+    m_bar = new WrappingToolBar(this);
     m_layout->addWidget(m_bar);
     m_caption = new QLabel(caption, this);
     m_caption->setAlignment(Qt::AlignCenter);
@@ -152,20 +152,24 @@ void TfrmObjOwnersF::relocate(const QVariant &key)
 
 void TfrmObjOwnersF::showDetails(int row)
 {
-    showDetailLines(row, {
-                             {"Вид на лицето:", "ROKINDNAME"},
-                             {"ДАННИ ЗА СОБСТВЕНИК ЕТ ИЛИ Ю.Л.", nullptr},
-                             {"Област", "ROREGIONNAME"},
-                             {"Община", "ROOBSTNAME"},
-                             {"Населено място", "RONASMENAME"},
-                             {"Ул./Бул./ N:", "ROADDR"},
-                             {"Пощ.код", "RPOSTALCODE"},
-                             {"Тел.", "RPHONE"},
-                             {"Булстат", "ROBULSTAT"},
-                             {"Фирмено дело", "ROFDELO"},
-                             {"Съдебна рег. окр.съд", "RONAMECOURTREG"},
-                             {"Вид търговец", "RNAMEORVID"},
-                         });
+    // The heading and the trader's own lines follow the owner's kind: a person has no register data.
+    const bool trader = row >= 0 && grid->model()->rawValue(row, QStringLiteral("ROKIND")).toInt() == 1;
+    QList<QPair<const char *, const char *>> lines{
+        {"Вид на лицето:", "ROKINDNAME"},
+        {trader ? "ДАННИ ЗА СОБСТВЕНИК ЕТ ИЛИ Ю.Л." : "ДАННИ ЗА СОБСТВЕНИК ФИЗИЧЕСКО ЛИЦЕ", nullptr},
+        {"Област", "ROREGIONNAME"},
+        {"Община", "ROOBSTNAME"},
+        {"Населено място", "RONASMENAME"},
+        {"Ул./Бул./ N:", "ROADDR"},
+        {"Пощ.код", "RPOSTALCODE"},
+        {"Тел.", "RPHONE"},
+    };
+    if (trader)
+        lines.append({{"Булстат", "ROBULSTAT"},
+                      {"Фирмено дело", "ROFDELO"},
+                      {"Съдебна рег. окр.съд", "RONAMECOURTREG"},
+                      {"Вид търговец", "RNAMEORVID"}});
+    showDetailLines(row, lines);
 }
 
 void TfrmObjOwnersF::sbNewClick()
@@ -275,8 +279,9 @@ void TfrmOregPerOwnersF::showDetails(int row)
 
 void TfrmOregPerOwnersF::sbNewClick()
 {
-    EditOreg(0, m_ownerId);
-    guarded([this] { RefreshList(); });
+    const int id = EditOreg(0, m_ownerId);
+    if (guarded([this] { RefreshList(); }) && id > 0)
+        grid->locate(id); // the new representative current
 }
 
 void TfrmOregPerOwnersF::sbEditClick()

@@ -10,8 +10,8 @@
 class QAction;
 class QLabel;
 class QPushButton;
-class QToolBar;
 class QVBoxLayout;
+class WrappingToolBar;
 
 namespace grid {
 class GridView;
@@ -39,7 +39,7 @@ protected:
     void showDetailLines(int row, const QList<QPair<const char *, const char *>> &lines);
 
     QVBoxLayout *m_layout = nullptr;
-    QToolBar *m_bar = nullptr;
+    WrappingToolBar *m_bar = nullptr;
     QLabel *m_caption = nullptr;
     OwnerStore m_store;
 };

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -47,7 +48,13 @@ TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
     address->edFax->setMaxLength(30);
     edNum = new QLineEdit(this);
     edNum->setMaxLength(10);
-    form->addRow(QStringLiteral("Номер"), edNum);
+    // The number right under the street it belongs to, before the postal code and the phones.
+    int addressRow = 0;
+    QFormLayout::ItemRole role;
+    form->getWidgetPosition(address->edAddr, &addressRow, &role);
+    form->insertRow(addressRow + 1, QStringLiteral("Номер"), edNum);
+    if (auto *phone = qobject_cast<QLabel *>(form->labelForField(address->edPhone)))
+        phone->setText(QStringLiteral("Тел."));
     edEmail = new QLineEdit(this);
     edEmail->setMaxLength(20);
     form->addRow(QStringLiteral("E-mail"), edEmail);
@@ -160,8 +167,8 @@ void TfrmAddOregF::btnSaveClick()
     accept();
 }
 
-bool EditOreg(int oregId, int ownerId)
+int EditOreg(int oregId, int ownerId)
 {
     TfrmAddOregF form(oregId, ownerId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }

@@ -73,7 +73,10 @@ SearchDialog::SearchDialog(const QString &title, const QString &groupTitle, QWid
     layout->addWidget(lblDetails);
     resize(640, 520);
 
-    btnSearch->setAutoDefault(false);
+    // Enter in the criteria searches; only a click clears them or closes the form.
+    for (QPushButton *b : {btnAgain, btnPick, btnExit})
+        b->setAutoDefault(false);
+    btnSearch->setDefault(true);
     connect(btnSearch, &QPushButton::clicked, this, &SearchDialog::btnSearchClick);
     connect(btnAgain, &QPushButton::clicked, this, &SearchDialog::btnAgainClick);
     connect(btnPick, &QPushButton::clicked, this, &SearchDialog::btnPickClick);
@@ -104,6 +107,10 @@ void SearchDialog::useObjectColumns(const QString &numberTitle)
 
 void SearchDialog::showObjectDetails(int row)
 {
+    if (row < 0) {
+        lblDetails->clear();
+        return;
+    }
     auto value = [this, row](const char *field) {
         return row >= 0 ? grid->model()->rawValue(row, QString::fromLatin1(field)).toString().trimmed() : QString();
     };
@@ -120,6 +127,7 @@ void SearchDialog::openResult(const SearchStatement &s)
 void SearchDialog::closeResult()
 {
     grid->model()->clear();
+    lblDetails->clear(); // no row, no details
 }
 
 int SearchDialog::firstId(const SearchStatement &s)
@@ -348,6 +356,7 @@ void TfrmSrchObjByMF::runSearch()
         return;
     }
     closeResult();
+    lblOperator->clear();
     const int operatorId = firstId(c.statement());
     if (operatorId <= 0) {
         ShowWarning(QStringLiteral("Няма такова лице извършващо дейност"));

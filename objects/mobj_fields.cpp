@@ -76,10 +76,10 @@ MobjFields::MobjFields(QWidget *parent) : QWidget(parent)
     edWorkPm = MaxLengthEdit(25, hours);
     hoursForm->addRow(QStringLiteral("Преди обяд"), edWorkAm);
     hoursForm->addRow(QStringLiteral("След обяд"), edWorkPm);
-    layout->addWidget(hours);
+    form->addRow(hours);
 
-    auto *sizes = new QFormLayout;
-    layout->addLayout(sizes);
+    // One label column for every row, so that all the fields line up.
+    QFormLayout *sizes = form;
     seRooms = new widgets::IntegerEdit(this);
     seRooms->setRange(0, 99999);
     seRooms->setSuffix(QStringLiteral(" бр."));
@@ -107,7 +107,7 @@ MobjFields::MobjFields(QWidget *parent) : QWidget(parent)
     static_cast<widgets::DigitsLineEdit *>(edDirectorEgn)->setMaxDigits(10);
     directorForm->addRow(QStringLiteral("Трите имена"), edDirectorName);
     directorForm->addRow(QStringLiteral("Егн"), edDirectorEgn);
-    layout->addWidget(director);
+    form->addRow(director);
 
     btnExt = new QPushButton(QStringLiteral("Допълнителни данни за обекта"), this);
     layout->addWidget(btnExt);

@@ -17,8 +17,8 @@ class TfrmMainF;
 // The objects register; the chosen object's Id. A positive Id passed in is made
 // current after the first load.
 std::optional<int> ChooseMobj(int mobjId = 0);
-// The object form; true when it saved. 0 edits a new object.
-bool EditMobj(int mobjId);
+// The object form; the saved object's Id, 0 when nothing was saved. 0 edits a new object.
+int EditMobj(int mobjId);
 // An additional object of a document together with its link; true when saved.
 bool EditMobjMore(int docId, int mobjId);
 // The extra data of an object as edited; empty when cancelled.
@@ -34,7 +34,8 @@ bool EdtPerson(int ownerId);
 bool EdtFirma(int ownerId);
 // The representatives of a trader owner; the chosen one's Id.
 std::optional<int> ChooseOregPerOwner(int ownerId, const QString &caption);
-bool EditOreg(int oregId, int ownerId);
+// The representative form; the saved one's Id, 0 when nothing was saved.
+int EditOreg(int oregId, int ownerId);
 
 // The kind chooser of persons: the kind and the numbers typed.
 struct KindPersonChoice

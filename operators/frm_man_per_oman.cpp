@@ -8,6 +8,7 @@
 #include "oman_ui.h"
 #include "ui/form_pieces.h"
 #include "operators.h"
+#include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
 #include "util/validators.h"
 #include "widgets/lookup_combo.h"
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,7 +44,7 @@ TfrmManPerOmanF::TfrmManPerOmanF(int omanId, const QString &caption, int manager
 {
     setWindowTitle(QStringLiteral("Представители на Стопански субект извършващ дейността"));
     auto *layout = new QVBoxLayout(this);
-    auto *bar = new QToolBar(this);
+    auto *bar = new WrappingToolBar(this);
     layout->addWidget(bar);
     pnlCaption = new QLabel(caption, this);
     pnlCaption->setAlignment(Qt::AlignCenter);

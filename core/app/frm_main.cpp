@@ -65,10 +65,12 @@ void TfrmMainF::buildCommands()
         }
         ShowTextFile(file, true, true);
     };
-    auto editConnection = [] {
+    auto editConnection = [this] {
         Datam->ReadConnectionSettings();
-        if (Datam->EditConnectionSettings())
-            Datam->ConnectDatabase();
+        // A database that cannot be opened again ends the program, as at start-up: the
+        // old connection is already closed. The main window is the last one to close.
+        if (Datam->EditConnectionSettings() && !Datam->ConnectDatabase())
+            close();
     };
 
     for (const CommandEntry &entry : CommandTable())

@@ -13,6 +13,8 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #ifndef KOVENTA_VERSION
 #define KOVENTA_VERSION "0.0.0"
 #endif
@@ -169,8 +171,13 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     layout->addWidget(new SplashHeader(versions.program));
     auto *body = new QVBoxLayout;
     body->setContentsMargins(8, 8, 8, 0);
-    auto *lines = new ScrollingLines(productDescriptionLines());
+    const QStringList description = productDescriptionLines();
+    auto *lines = new ScrollingLines(description);
     lines->setMinimumHeight(70);
+    int widest = 0;
+    for (const QString &line : description)
+        widest = std::max(widest, lines->fontMetrics().horizontalAdvance(line));
+    lines->setMinimumWidth(widest + 8);
     body->addWidget(lines);
     body->addWidget(new QLabel(versions.system));
     body->addWidget(new QLabel(versions.program));
@@ -180,11 +187,15 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     buttons->addWidget(ok);
     buttons->addStretch();
     layout->addLayout(buttons);
-    setFixedSize(410, 260);
+    // Wide enough for the longest version line, whatever the font.
+    setFixedSize(sizeHint().expandedTo(QSize(410, 260)));
 }
 
 void ShowAbout(QWidget *parent)
 {
     TfrmAbout about(parent);
+    // In the middle of the screen, however small the main window is.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        about.move(screen->availableGeometry().center() - about.rect().center());
     about.exec();
 }

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -88,8 +89,21 @@ void GridView::setColumns(const GridColumns &columns)
     int frozen = 0;
     while (frozen < columns.size() && columns.at(frozen).frozen)
         ++frozen;
-    for (int i = 0; i < columns.size(); ++i)
-        m_table->setColumnWidth(i, columns.at(i).width);
+    // A column is at least as wide as its title and a group of its own, so no caption is cut.
+    const QFontMetrics metrics(m_table->horizontalHeader()->font());
+    auto captionWidth = [&metrics](const QString &caption) {
+        int widest = 0;
+        for (const QString &line : caption.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
+        return widest > 0 ? widest + 16 : 0;
+    };
+    for (int i = 0; i < columns.size(); ++i) {
+        const GridColumn &c = columns.at(i);
+        const bool ownGroup = !c.group.isEmpty() && (i == 0 || columns.at(i - 1).group != c.group)
+                              && (i + 1 == columns.size() || columns.at(i + 1).group != c.group);
+        const int needed = std::max(captionWidth(c.title), ownGroup ? captionWidth(c.group) : 0);
+        m_table->setColumnWidth(i, std::max(c.width, needed));
+    }
     m_table->setFrozenCount(frozen);
     m_table->horizontalHeader()->setMinimumHeight(m_table->horizontalHeader()->sizeHint().height());
 }

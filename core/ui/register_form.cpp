@@ -4,8 +4,8 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "util/messages.h"
+#include "wrapping_tool_bar.h"
 
-#include <QToolBar>
 #include <QVBoxLayout>
 
 RegisterForm::RegisterForm(const QString &title, QWidget *parent, const QString &keyField, GridAt gridAt)
@@ -14,7 +14,7 @@ RegisterForm::RegisterForm(const QString &title, QWidget *parent, const QString 
 {
     setWindowTitle(title);
     m_layout = new QVBoxLayout(this);
-    m_bar = new QToolBar(this);
+    m_bar = new WrappingToolBar(this);
     m_layout->addWidget(m_bar);
     if (gridAt == GridAt::Construction)
         addGrid();

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "wrapping_tool_bar.h"
+
 #include <QDialog>
 #include <QString>
 
 #include <optional>
 
-class QToolBar;
 class QVBoxLayout;
 
 namespace grid {
@@ -59,7 +60,7 @@ protected:
     void pickOnActivation();
 
     QVBoxLayout *m_layout = nullptr;
-    QToolBar *m_bar = nullptr;
+    WrappingToolBar *m_bar = nullptr;
 
 private:
     QString m_keyField;

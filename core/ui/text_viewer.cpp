@@ -128,6 +128,15 @@ void TfrmTextViewer::buildMenus()
     PopupMenu1->addAction(QStringLiteral("Save as.."), this, &TfrmTextViewer::Save1Click)->setObjectName(QStringLiteral("SaveAs1"));
 }
 
+void TfrmTextViewer::setSaveAsMode(SaveAsMode mode)
+{
+    m_saveAsMode = mode;
+    // Handing the lines back stores them (an object's notes): the clerk's word for it.
+    const bool stores = mode == SaveAsMode::ReturnLines;
+    sbSaveAs->setText(stores ? QStringLiteral("&Запис") : QStringLiteral("&Save As"));
+    sbSaveAs->setToolTip(stores ? QStringLiteral("Запиши промените") : QString());
+}
+
 void TfrmTextViewer::setReadOnly(bool readOnly)
 {
     ReEditor->setReadOnly(readOnly);

@@ -29,7 +29,7 @@ public:
 
     explicit TfrmTextViewer(QWidget *parent = nullptr);
 
-    void setSaveAsMode(SaveAsMode mode) { m_saveAsMode = mode; }
+    void setSaveAsMode(SaveAsMode mode);
     void setReadOnly(bool readOnly);
     // Loads a file (UTF-8, or Windows-1251 when it is not valid UTF-8).
     bool loadFile(const QString &fileName);

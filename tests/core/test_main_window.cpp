@@ -110,6 +110,34 @@ TEST_F(MainWindow, CommandsWithoutTheirFormStayVisibleButDisabled)
     EXPECT_TRUE(window->actionFor(Command::Backup)->isVisible());
 }
 
+TEST_F(MainWindow, AFailedReconnectFromTheSettingsEndsTheProgram)
+{
+    CurrentAccessLevel = 3;
+    window->show();
+    ScriptedInteraction ui;
+    datam->editSettingsDialog = [this](QWidget *, ConnectionSettings &s) {
+        s.DBPath = dir.path() + QStringLiteral("/missing.fdb");
+        return true;
+    };
+    window->runCommand(Command::DbAccess);
+    ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Моля стартирайте програмата отново"));
+    EXPECT_FALSE(datam->db.isOpen());
+    EXPECT_FALSE(window->isVisible()) << "the main window closes and with it the program";
+}
+
+TEST_F(MainWindow, ASuccessfulReconnectKeepsTheProgramRunning)
+{
+    CurrentAccessLevel = 3;
+    window->show();
+    ScriptedInteraction ui;
+    datam->editSettingsDialog = [](QWidget *, ConnectionSettings &) { return true; };
+    window->runCommand(Command::DbAccess);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(datam->db.isOpen());
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(MainWindow, WiringACommandTheWindowDoesNotHaveFailsLoudly)
 {
     EXPECT_THROW(window->setCommandAction(static_cast<Command>(9999), [] {}), std::invalid_argument);

@@ -1,6 +1,7 @@
 #include "app/splash.h"
 #include "app/wait_forms.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
 
@@ -45,6 +46,19 @@ TEST(SplashAndAbout, CarryTheirCaptionsAndDescriptionLines)
     EXPECT_TRUE(lines[3].isEmpty());
     TfrmSplash splash;
     EXPECT_EQ(splash.size(), QSize(410, 199));
+}
+
+TEST(SplashAndAbout, TheAboutWindowShowsEveryLineWhole)
+{
+    TfrmAbout about;
+    about.show();
+    for (const QLabel *label : about.findChildren<QLabel *>())
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    const ScrollingLines *lines = about.findChild<ScrollingLines *>();
+    ASSERT_NE(lines, nullptr);
+    for (const QString &line : productDescriptionLines())
+        EXPECT_GE(lines->width(), lines->fontMetrics().horizontalAdvance(line)) << line.toStdString();
+    EXPECT_GE(about.width(), 410);
 }
 
 TEST(Gauge, StepsOncePerRecord)

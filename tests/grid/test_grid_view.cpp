@@ -158,6 +158,23 @@ TEST_F(GridViewTest, FrozenColumnsAndTwoLevelTitles)
     view->grab(); // paints both title lines and the footer without failing
 }
 
+TEST(GridColumnWidth, NoTitleIsCutButASharedGroupLeavesTheWidthsAlone)
+{
+    GridView view;
+    view.setColumns({
+        {.field = "A", .title = "Седалище/Местоживеене", .width = 30},
+        {.field = "B", .title = "2", .group = "Наименование на обекта", .width = 20},
+        {.field = "C", .title = "От", .group = "Документ и дата на издаване", .width = 40},
+        {.field = "D", .title = "До", .group = "Документ и дата на издаване", .width = 40},
+        {.field = "E", .title = "Лице", .width = 300},
+    });
+    const QFontMetrics metrics(view.table()->horizontalHeader()->font());
+    EXPECT_GT(view.table()->columnWidth(0), metrics.horizontalAdvance(QStringLiteral("Седалище/Местоживеене")));
+    EXPECT_GT(view.table()->columnWidth(1), metrics.horizontalAdvance(QStringLiteral("Наименование на обекта")));
+    EXPECT_EQ(view.table()->columnWidth(2), 40) << "a group over two columns is shared by them";
+    EXPECT_EQ(view.table()->columnWidth(4), 300) << "a wide column stays as wide";
+}
+
 TEST_F(GridViewTest, FooterRowFollowsTheRows)
 {
     view->setFooterVisible(true);

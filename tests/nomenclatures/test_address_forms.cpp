@@ -433,6 +433,7 @@ TEST_F(Addresses, StreetsSearchByNameWithoutPrefix)
 
 TEST_F(Addresses, NewStreetFromTheRegister)
 {
+    exec(QStringLiteral("insert into Streets(Prefix, StreetName, StreetAllName) values('ул.', 'Ботев', 'ул. Ботев')"));
     TfrmStreetsF form;
     onNextDialog<TfrmAddStreetF>([](TfrmAddStreetF *d) {
         d->edPrefix->setText(QStringLiteral("пл."));
@@ -440,9 +441,10 @@ TEST_F(Addresses, NewStreetFromTheRegister)
         d->btnOK->click();
     });
     form.btnNew->click();
-    ASSERT_EQ(form.model->rowCount(), 1);
-    EXPECT_EQ(form.model->rowAt(0).cells, (QStringList{QStringLiteral("Свобода"), QStringLiteral("пл."),
+    ASSERT_EQ(form.model->rowCount(), 2);
+    EXPECT_EQ(form.model->rowAt(1).cells, (QStringList{QStringLiteral("Свобода"), QStringLiteral("пл."),
                                                        QStringLiteral("пл. Свобода")}));
+    EXPECT_EQ(currentCell(form.table, 0), QStringLiteral("Свобода")) << "the new street is current";
 }
 
 } // namespace

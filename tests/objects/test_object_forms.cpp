@@ -7,6 +7,7 @@
 #include "objects/frm_info_obj_ex.h"
 #include "objects/mobj_fields.h"
 #include "objects/objects.h"
+#include "ui/wrapping_tool_bar.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/lookup_combo.h"
 
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -440,6 +442,64 @@ TEST_F(Objects, OpenFormsHoldNoTransaction)
         EXPECT_EQ(datam->db.activeTransactionCount(), 0) << "the information window";
     }
     EXPECT_EQ(scalar(QStringLiteral("Select Name from Mobj where Id=%1").arg(id)).toString(), QStringLiteral("ЗАПИСАН"));
+}
+
+// Every command of the register's toolbar is shown whole, at every window width
+// the clerk may have: the buttons run on into a second row instead of hiding.
+TEST_F(Objects, TheRegistersToolbarShowsEveryCommandWhole)
+{
+    for (const int width : {1280, 1024, 700}) {
+        TfrmGetMobjF form(0);
+        form.resize(width, 600);
+        form.show();
+        auto *bar = form.findChild<WrappingToolBar *>();
+        ASSERT_NE(bar, nullptr);
+        const QList<QToolButton *> buttons = bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+        EXPECT_EQ(buttons.size(), 12) << "eleven commands and the search with its menu";
+        for (const QToolButton *b : buttons) {
+            EXPECT_TRUE(b->isVisible()) << b->text().toStdString() << " at " << width;
+            EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString() << " at " << width;
+            EXPECT_TRUE(bar->rect().contains(b->geometry())) << b->text().toStdString() << " at " << width;
+        }
+        EXPECT_TRUE(bar->buttonFor(form.sbNew) != nullptr);
+    }
+}
+
+TEST_F(Objects, TheObjectFormsFieldsLineUp)
+{
+    TfrmAddMobjF form(0);
+    form.show();
+    MobjFields *f = form.fields;
+    const int left = f->edName->mapTo(f, QPoint()).x();
+    QList<QWidget *> fields;
+    fields << f->cbVid << f->cbRegion << f->edAddrNum << f->seRooms << f->seAreaCommon << f->cbToilet
+           << f->edActivityShort << f->meActivity;
+    for (QWidget *w : fields)
+        EXPECT_EQ(w->mapTo(f, QPoint()).x(), left) << w->metaObject()->className();
+}
+
+TEST_F(Objects, ANewObjectIsCurrentInTheRegisterAndACancelledOneMovesNothing)
+{
+    const int first = addObject(QStringLiteral("А"));
+    const int second = addObject(QStringLiteral("Б"));
+    TfrmGetMobjF form(first);
+    onNextDialog<TfrmAddMobjF>([](TfrmAddMobjF *f) {
+        f->fields->cbVid->setKeyValue(1);
+        f->fields->cbStreet->setKeyValue(2);
+        typeText(f->fields->edName, QStringLiteral("НОВ"));
+        f->btnSave->click();
+    });
+    form.sbNew->trigger();
+    ASSERT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    const int added = count(QStringLiteral("Select max(Id) from Mobj"));
+    EXPECT_EQ(form.grid->currentKey().toInt(), added);
+    EXPECT_EQ(form.grid->currentValue(QStringLiteral("RNAME")).toString().trimmed(), QStringLiteral("НОВ"));
+
+    form.grid->locate(second);
+    onNextDialog<TfrmAddMobjF>([](TfrmAddMobjF *f) { f->reject(); });
+    form.sbNew->trigger();
+    EXPECT_EQ(form.grid->currentKey().toInt(), second) << "nothing saved: the row that was current stays";
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 3);
 }
 
 TEST_F(Objects, PickerReturnsNothingWhenClosed)

@@ -89,6 +89,25 @@ TEST_F(Search, ObjectSearchByNumberStreetAndSettlement)
     EXPECT_EQ(form.QDialog::result(), QDialog::Accepted);
 }
 
+TEST_F(Search, EnterInTheCriteriaSearchesAndAnEmptyResultClearsTheDetails)
+{
+    const int a = addObject(QStringLiteral("ЗОРА"), 1, 1, QStringLiteral("10135"), QStringLiteral("5"));
+    TfrmSrchObjF form;
+    form.show(); // Enter reaches only a visible default button
+    typeText(form.edName, QStringLiteral("ЗОР"));
+    QTest::keyClick(form.edName, Qt::Key_Return);
+    EXPECT_EQ(form.edName->text(), QStringLiteral("ЗОР")) << "Enter must not clear the criteria";
+    ASSERT_EQ(resultIds(form), QList<int>{a});
+    EXPECT_TRUE(form.lblDetails->text().contains(QStringLiteral("N: 5"))) << form.lblDetails->text().toStdString();
+
+    form.edName->setFocus();
+    form.edName->setText(QStringLiteral("НЯМА ТАКЪВ"));
+    QTest::keyClick(form.edName, Qt::Key_Enter);
+    EXPECT_EQ(form.grid->model()->rowCount(), 0);
+    EXPECT_TRUE(form.lblDetails->text().isEmpty()) << form.lblDetails->text().toStdString();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+}
+
 // --- by the owner ----------------------------------------------------------------------
 
 TEST_F(Search, OwnerSearchListsTheObjectsOfTheFirstMatchingOwner)

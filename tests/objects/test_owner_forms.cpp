@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -286,6 +287,27 @@ TEST_F(Owners, RemovingAnOwnerRemovesOnlyItsLink)
     EXPECT_EQ(form.grid->model()->rowCount(), 0);
 }
 
+TEST_F(Owners, TheDetailsHeadingFollowsTheOwnersKind)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    const int firm = addFirm(mobj, kValidBulstat, QStringLiteral("ФИРМА"));
+    exec(QStringLiteral("Insert into OOwners(MobjId,Okind,Oname,Oregion,Onasme,Oaddr,Egn) "
+                        "values(%1,0,'ИВАН ПЕТРОВ','03','10135','ул. 1','%2')").arg(mobj).arg(kValidEgn));
+    const int person = scalar(QStringLiteral("Select max(Id) from OOwners")).toInt();
+    for (int owner : {firm, person})
+        exec(QStringLiteral("Insert into ObjOwners(MobjId,OownersId) values(%1,%2)").arg(mobj).arg(owner));
+    TfrmObjOwnersF form(mobj, QStringLiteral("Вид Обект: Магазин"));
+    ASSERT_EQ(form.grid->model()->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        ASSERT_TRUE(form.grid->locate(form.grid->model()->rawValue(row, QStringLiteral("RID"))));
+        const bool trader = form.grid->model()->rawValue(row, QStringLiteral("ROKIND")).toInt() == 1;
+        const QString details = form.lblDetails->text();
+        EXPECT_EQ(details.contains(QStringLiteral("ДАННИ ЗА СОБСТВЕНИК ЕТ ИЛИ Ю.Л.")), trader) << details.toStdString();
+        EXPECT_EQ(details.contains(QStringLiteral("ДАННИ ЗА СОБСТВЕНИК ФИЗИЧЕСКО ЛИЦЕ")), !trader) << details.toStdString();
+        EXPECT_EQ(details.contains(QStringLiteral("Фирмено дело")), trader) << details.toStdString();
+    }
+}
+
 TEST_F(Owners, OwnersTextOfTheRegisterShowsTheOwnersDescription)
 {
     const QString ini = apppaths::userConfigDir() + QStringLiteral("/Owners.ini");
@@ -316,6 +338,25 @@ TEST_F(Owners, OwnersTextOfTheRegisterShowsTheOwnersDescription)
 }
 
 // --- representatives -------------------------------------------------------------------------
+
+TEST_F(Owners, RepresentativeFormShowsItsFieldsInTheRegistersOrder)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    TfrmAddOregF form(0, addFirm(mobj, kValidBulstat, QStringLiteral("ФИРМА")));
+    auto *fields = form.findChild<QFormLayout *>();
+    ASSERT_NE(fields, nullptr);
+    QStringList captions;
+    for (int row = 0; row < fields->rowCount(); ++row) {
+        QLayoutItem *item = fields->itemAt(row, QFormLayout::LabelRole);
+        if (auto *label = item ? qobject_cast<QLabel *>(item->widget()) : nullptr)
+            captions << label->text().trimmed();
+    }
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Егн"), QStringLiteral("Вид"), QStringLiteral("Трите имена на лицето - представител"),
+                                     QStringLiteral("Вид на лицето към стопанския субект"), QStringLiteral("Област"),
+                                     QStringLiteral("Населено място"), QStringLiteral("Бул./Ул. Кв. бл. Вход Ет. Ар. N:"),
+                                     QStringLiteral("Номер"), QStringLiteral("Пощ.код"), QStringLiteral("Тел."),
+                                     QStringLiteral("Факс"), QStringLiteral("E-mail")}));
+}
 
 TEST_F(Owners, RepresentativeChecksThenIsSavedAndEachEditCountsUp)
 {

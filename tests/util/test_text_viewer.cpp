@@ -118,6 +118,8 @@ TEST(TextViewer, EditTextLinesReturnsTheEditedLinesOnlyOnSaveAs)
             QTextEdit *editor = editorOf(viewer);
             shown = editor->toPlainText();
             editable = !editor->isReadOnly();
+            EXPECT_EQ(viewer->findChild<QToolButton *>(QStringLiteral("sbSaveAs"))->text(), QStringLiteral("&Запис"))
+                << "the lines go back to be stored";
             editor->moveCursor(QTextCursor::End);
             editor->insertPlainText(QStringLiteral("\nТел: 123"));
             if (auto *button = viewer->findChild<QToolButton *>(QString::fromLatin1(c.control)))

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,10 @@ ProgramRun koventa(const QStringList &arguments, const QList<std::pair<QString, 
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A folder of its own for the single-instance socket: a Koventa the user has open
+    // elsewhere must not answer for the program under test.
+    QTemporaryDir socketDir;
+    env.insert(QStringLiteral("TMPDIR"), socketDir.path());
     for (const auto &[name, value] : environment)
         env.insert(name, value);
     p.setProcessEnvironment(env);

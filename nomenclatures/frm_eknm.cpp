@@ -131,8 +131,10 @@ QString TfrmEknmF::currentCode() const
 
 void TfrmEknmF::btnNewClick()
 {
-    NewSettlement();
+    const QString code = NewSettlement();
     ReloadList();
+    if (!code.isEmpty())
+        SelectRow(table, model->rowOfKey(code)); // the new settlement current when the list shows it
 }
 
 void TfrmEknmF::btnEditClick()

@@ -11,6 +11,7 @@
 #include "frm_vid_obj.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 namespace {
 
@@ -27,10 +28,10 @@ void ShowSettlements()
     form.exec();
 }
 
-bool NewSettlement()
+QString NewSettlement()
 {
     TfrmAddEknmF form(owner());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? form.edCode->text().trimmed() : QString();
 }
 
 bool EditSettlement(const QString &code)

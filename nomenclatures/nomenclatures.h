@@ -11,7 +11,7 @@ class TfrmMainF;
 // numbered rows the saved row's Id, 0 when nothing was stored.
 
 void ShowSettlements();
-bool NewSettlement();
+QString NewSettlement(); // the new settlement's code, empty when nothing was stored
 bool EditSettlement(const QString &code);
 void ShowStreets();
 int EditStreet(int id); // 0: a new street

@@ -22,7 +22,15 @@ SettlementChoice::SettlementChoice(QFormLayout *form, QWidget *parent, const QSt
     row->addWidget(cbNasme, 1);
     form->addRow(nasmeCaption, row);
     connect(cbRegion, &widgets::LookupCombo::keyChanged, this, &SettlementChoice::loadSettlements);
-    connect(cbNasme, &widgets::LookupCombo::keyChanged, this, [this] { lblPrefix->setText(cbNasme->shownText(1)); });
+    // An empty prefix takes no room, so the list lines up with the fields above it.
+    lblPrefix->hide();
+    connect(cbNasme, &widgets::LookupCombo::keyChanged, this, &SettlementChoice::showPrefix);
+}
+
+void SettlementChoice::showPrefix()
+{
+    lblPrefix->setText(cbNasme->keyValue().isValid() ? cbNasme->shownText(1) : QString());
+    lblPrefix->setVisible(!lblPrefix->text().isEmpty());
 }
 
 void SettlementChoice::load(fb::Database &db)
@@ -36,6 +44,7 @@ void SettlementChoice::loadSettlements()
     const QString code = region();
     if (!m_db || code.isEmpty()) {
         cbNasme->setRows({});
+        showPrefix();
         return;
     }
     try {
@@ -44,6 +53,7 @@ void SettlementChoice::loadSettlements()
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
+    showPrefix();
 }
 
 void SettlementChoice::choose(const QString &regionCode, const QString &nasmeCode)

@@ -48,6 +48,7 @@ public:
 
 private:
     void loadSettlements();
+    void showPrefix();
 
     Statements m_statements;
     fb::Database *m_db = nullptr;

@@ -176,8 +176,20 @@ void TfrmObjOwnersF::sbNewClick()
 {
     if (AccessDenied(1))
         return;
+    // The owner forms give back no link key: the link the list did not have before is the new one.
+    QVariantList before;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        before.append(grid->model()->keyOf(row));
     AddNewOwner(m_mobjId);
-    guarded([this] { RefreshList(); });
+    if (!guarded([this] { RefreshList(); }))
+        return;
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        const QVariant key = grid->model()->keyOf(row);
+        if (!before.contains(key)) {
+            grid->locate(key); // the new owner current
+            return;
+        }
+    }
 }
 
 void TfrmObjOwnersF::sbEditClick()

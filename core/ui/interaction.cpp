@@ -4,7 +4,9 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QScreen>
 #include <QUrl>
 
 namespace {
@@ -37,7 +39,11 @@ int DesktopInteraction::showMessage(QWidget *parent, const Message &message)
         MessageForm form(message.text, message.title, message.icon, message.customButtons, parent);
         return form.exec();
     }
-    QMessageBox box(message.icon, message.title, message.text, QMessageBox::NoButton, parent);
+    QMessageBox box(message.icon, message.title, QString(), QMessageBox::NoButton, parent);
+    // Names in the text are the clerk's data: a "<" in one must not turn the text into markup.
+    box.setTextFormat(Qt::PlainText);
+    const QRect screen = (parent ? parent->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    box.setText(WrappableText(message.text, QFontMetrics(box.font()), qMin(screen.width() / 2, 500)));
     box.setStandardButtons(message.buttons);
     if (message.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(message.defaultButton);

@@ -33,6 +33,32 @@ QStyle::StandardPixmap pixmapOf(QMessageBox::Icon icon)
 
 } // namespace
 
+QString WrappableText(const QString &text, const QFontMetrics &metrics, int maxWidth)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString word = text.mid(start, end - start);
+        if (metrics.horizontalAdvance(word) <= maxWidth) {
+            out += word;
+        } else {
+            for (qsizetype i = 0; i < word.size(); ++i) {
+                out += word.at(i);
+                if (i + 1 < word.size() && !word.at(i).isHighSurrogate() && !word.at(i + 1).isMark())
+                    out += QChar(0x200B);
+            }
+        }
+        while (end < text.size() && text.at(end).isSpace())
+            out += text.at(end++);
+        start = end;
+    }
+    return out;
+}
+
 MessageForm::MessageForm(const QString &text, const QString &caption, QMessageBox::Icon icon,
                          const QStringList &buttonCaptions, QWidget *parent)
     : QDialog(parent)
@@ -52,8 +78,9 @@ MessageForm::MessageForm(const QString &text, const QString &caption, QMessageBo
 
     QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    const QString shown = WrappableText(text, metrics, available.width() / 2);
     const QRect textRect = metrics.boundingRect(QRect(0, 0, available.width() / 2, 0),
-                                                Qt::TextWordWrap | Qt::AlignLeft, text);
+                                                Qt::TextWordWrap | Qt::AlignLeft, shown);
 
     for (const QString &caption : buttonCaptions)
         buttonWidth = qMax(buttonWidth, metrics.horizontalAdvance(QString(caption).remove(u'&')) + 8);
@@ -79,8 +106,9 @@ MessageForm::MessageForm(const QString &text, const QString &caption, QMessageBo
         image->setGeometry(horzMargin, vertMargin, 32, 32);
         textLeft += 32 + horzSpacing;
     }
-    auto *message = new QLabel(text, this);
+    auto *message = new QLabel(shown, this);
     message->setObjectName(QStringLiteral("Message"));
+    message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     message->setGeometry(textLeft, vertMargin, textRect.width(), textRect.height());

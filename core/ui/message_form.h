@@ -4,7 +4,12 @@
 #include <QMessageBox>
 #include <QStringList>
 
+class QFontMetrics;
 class QPushButton;
+
+// The text with break opportunities (zero-width spaces) between the letters of every
+// word wider than maxWidth, so that a long unbroken name wraps instead of being cut.
+QString WrappableText(const QString &text, const QFontMetrics &metrics, int maxWidth);
 
 // The dialog behind a message with buttons of its own, laid out the way the
 // desktop's classic message dialog is: icon at the upper left, text wrapped to

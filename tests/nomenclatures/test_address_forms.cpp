@@ -188,6 +188,7 @@ TEST_F(Addresses, NewAndEditFromTheRegisterReloadTheList)
     ui.answers << QMessageBox::Yes;
     form.btnNew->click();
     EXPECT_GE(form.model->rowOfKey(QStringLiteral("12345")), 0);
+    EXPECT_EQ(currentCell(form.table, 0), QStringLiteral("12345")) << "the new settlement is current";
 
     SelectRow(form.table, form.model->rowOfKey(QStringLiteral("12345")));
     onNextDialog<TfrmEdEknmF>([](TfrmEdEknmF *d) {

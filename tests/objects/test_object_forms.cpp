@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDoubleSpinBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -463,6 +464,32 @@ TEST_F(Objects, TheRegistersToolbarShowsEveryCommandWhole)
         }
         EXPECT_TRUE(bar->buttonFor(form.sbNew) != nullptr);
     }
+}
+
+// The darkest grey in a picture of a button: its caption's ink.
+int darkestGray(const QImage &image)
+{
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+TEST_F(Objects, ADisabledToolbarCommandLooksDisabled)
+{
+    TfrmGetMobjF form(0);
+    form.show();
+    auto *bar = form.findChild<WrappingToolBar *>();
+    ASSERT_NE(bar, nullptr);
+    QToolButton *button = bar->buttonFor(form.sbNew);
+    ASSERT_NE(button, nullptr);
+    form.sbNew->setEnabled(true);
+    const int enabledInk = darkestGray(button->grab().toImage());
+    form.sbNew->setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    const int disabledInk = darkestGray(button->grab().toImage());
+    EXPECT_GT(disabledInk, enabledInk + 40) << "a disabled command is drawn in a clearly lighter grey";
 }
 
 TEST_F(Objects, TheObjectFormsFieldsLineUp)

@@ -287,6 +287,28 @@ TEST_F(Owners, RemovingAnOwnerRemovesOnlyItsLink)
     EXPECT_EQ(form.grid->model()->rowCount(), 0);
 }
 
+TEST_F(Owners, ANewOwnerIsCurrentInTheObjectsList)
+{
+    const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    addFirm(mobj, kValidBulstat, QStringLiteral("ФИРМА"));
+    exec(QStringLiteral("Insert into ObjOwners(MobjId,OownersId) values(%1,(Select max(Id) from OOwners))").arg(mobj));
+    TfrmObjOwnersF form(mobj, QStringLiteral("Вид Обект: Магазин"));
+    ASSERT_EQ(form.grid->model()->rowCount(), 1);
+    onNextDialog<TfrmAddNewOwnerF>([](TfrmAddNewOwnerF *d) {
+        d->cbKind->setKeyValue(0);
+        d->edIdentifier->setText(kValidEgn);
+        d->btnOk->click();
+    });
+    onNextDialog<TfrmAddPersonF>([](TfrmAddPersonF *d) {
+        d->edName->setText(QStringLiteral("ЯНА ЯНЕВА"));
+        d->address->edAddr->setText(QStringLiteral("ул. 1"));
+        d->btnOk->click();
+    });
+    form.sbNew->trigger();
+    ASSERT_EQ(form.grid->model()->rowCount(), 2) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(form.grid->currentValue(QStringLiteral("RONAME")).toString(), QStringLiteral("ЯНА ЯНЕВА"));
+}
+
 TEST_F(Owners, TheDetailsHeadingFollowsTheOwnersKind)
 {
     const int mobj = addObject(QStringLiteral("ОБЕКТ"));

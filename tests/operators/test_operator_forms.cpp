@@ -70,6 +70,17 @@ TEST_F(Operators, TraderFormOpensForAKindOneOnTheMunicipalitysAddress)
     EXPECT_EQ(form.edPkod->text(), QStringLiteral("0"));
 }
 
+TEST_F(Operators, WithoutASettlementItsListLinesUpWithTheFieldsAbove)
+{
+    TfrmAddOman2F form(0, 0, std::nullopt);
+    form.address->cbRegion->setKeyValue({});
+    form.show();
+    ASSERT_FALSE(form.address->cbNasme->keyValue().isValid());
+    EXPECT_EQ(form.address->cbNasme->mapTo(&form, QPoint()).x(), form.address->cbRegion->mapTo(&form, QPoint()).x());
+    form.address->choose(QStringLiteral("03"), QStringLiteral("10135"));
+    EXPECT_TRUE(form.address->lblPrefix->isVisible());
+}
+
 TEST_F(Operators, SavedTraderHasEveryFieldAndNoManager)
 {
     TfrmAddOmanF form(0);

@@ -1,4 +1,6 @@
+#include "support/scripted_dialogs.h"
 #include "support/scripted_interaction.h"
+#include "ui/interaction.h"
 #include "ui/message_form.h"
 #include "util/messages.h"
 
@@ -155,6 +157,66 @@ TEST(MessageForm, LayoutLikeTheDesktopMessageDialog)
 
     MessageForm plain(QStringLiteral("Кратко"), QString(), QMessageBox::NoIcon, {QStringLiteral("OK")});
     EXPECT_EQ(plain.findChild<QLabel *>(QStringLiteral("Image")), nullptr);
+}
+
+// A label shows its whole text: every wrapped line inside its height, its longest
+// unbreakable run inside its width, and the window on the screen.
+void expectWholeText(const QWidget *window, const QLabel *label, const char *what)
+{
+    ASSERT_NE(label, nullptr) << what;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LE(label->minimumSizeHint().width(), label->contentsRect().width()) << what;
+    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << what;
+    EXPECT_TRUE(window->rect().contains(label->geometry())) << what;
+    EXPECT_LE(window->width(), screen.width()) << what;
+    EXPECT_LE(window->height(), screen.height()) << what;
+}
+
+struct LongNameCase
+{
+    const char *what;
+    QString text;
+};
+
+const LongNameCase kLongNames[] = {
+    {"many words", QStringLiteral("Потвърдете изтриването на: ") + QStringLiteral("Сдружение Съюз ").repeated(40)},
+    {"one unbroken name", QStringLiteral("Потвърдете изтриването на: ") + QStringLiteral("Ж").repeated(300)},
+    {"a name like a tag", QStringLiteral("<b>Потвърдете изтриването на: \"<Звезда>\" ООД</b>")},
+};
+
+// The delete confirmations go through the desktop's own box; the box is looked at
+// while it is open, then answered.
+TEST(Messages, TheDesktopConfirmationShowsALongNameWhole)
+{
+    for (const LongNameCase &c : kLongNames) {
+        DesktopInteraction desktop;
+        Interaction::Message message;
+        message.icon = QMessageBox::Question;
+        message.title = QStringLiteral("Потвърждение");
+        message.text = c.text;
+        message.buttons = QMessageBox::Yes | QMessageBox::No;
+        message.defaultButton = QMessageBox::No;
+        ScriptedDialogs script;
+        script.expect<QMessageBox>([&](QMessageBox *box) {
+            const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            expectWholeText(box, label, c.what);
+            EXPECT_EQ(label ? label->textFormat() : Qt::AutoText, Qt::PlainText) << c.what;
+            box->done(QMessageBox::No);
+        });
+        EXPECT_EQ(desktop.showMessage(nullptr, message), QMessageBox::No) << c.what;
+        EXPECT_TRUE(script.allAnswered()) << c.what;
+    }
+}
+
+TEST(MessageForm, ALongNameIsShownWhole)
+{
+    for (const LongNameCase &c : kLongNames) {
+        MessageForm form(c.text, QStringLiteral("Потвърждение"), QMessageBox::Question,
+                         {QStringLiteral("Да"), QStringLiteral("Не")});
+        const auto *label = form.findChild<QLabel *>(QStringLiteral("Message"));
+        expectWholeText(&form, label, c.what);
+        EXPECT_EQ(label ? label->textFormat() : Qt::AutoText, Qt::PlainText) << c.what;
+    }
 }
 
 } // namespace

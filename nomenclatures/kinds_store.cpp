@@ -161,6 +161,7 @@ int KindsStore::insertObjectKind(const QString &name)
 {
     return fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
         fb::Query q(tr, kInsertObjectKind);
+        q.setParameterCaption(QStringLiteral("Name"), QStringLiteral("Вид обект"));
         q.bind(QStringLiteral("Name"), name);
         q.execFirst();
         return q.toInt(QStringLiteral("ID"));
@@ -171,9 +172,11 @@ void KindsStore::updateObjectKind(int id, const QString &name)
 {
     fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
         fb::Query q(tr, kUpdateObjectKind);
+        q.setParameterCaption(QStringLiteral("Name"), QStringLiteral("Вид обект"));
         q.bind(QStringLiteral("Name"), name);
         q.bind(QStringLiteral("pId"), id);
         q.exec();
+        fb::requireUpdated(q);
     });
 }
 

@@ -107,6 +107,20 @@ TEST_F(Kinds, ObjectKindsAreAddedEditedAndRefusedWhenEmpty)
     EXPECT_TRUE(ui.messages.isEmpty());
 }
 
+// A name longer than the column is refused by the field's caption, and nothing is stored.
+TEST_F(Kinds, ATooLongObjectKindIsRefusedByItsCaption)
+{
+    TfrmVidObjF form;
+    const int before = form.model->rowCount();
+    ui.textAnswers << QString(61, QChar(u'Я'));
+    form.btnNew->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.contains(QStringLiteral("„Вид обект“ допуска най-много 60 знака")))
+        << ui.messages.first().text.toStdString();
+    EXPECT_EQ(form.model->rowCount(), before);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from ObjVid")), before);
+}
+
 TEST_F(Kinds, AnObjectKindInUseIsNotDeleted)
 {
     exec(QStringLiteral("insert into ObjVid(Id, Name) values(100, 'Павилион')"));

@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "data/datam.h"
 #include "objects/objects.h"
+#include "incoming/incoming.h"
 #include "operators/operators.h"
 #include "nomenclatures/nomenclatures.h"
 #include "util/messages.h"
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
     mainWindow.login = Login;
     registerObjectCommands(mainWindow);
     registerOperatorCommands(mainWindow);
+    registerIncomingCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

@@ -964,8 +964,9 @@ END^
 
 /* ================================================================ incoming register */
 
-/* Registers a request that refers to an issued document: status 0, DOCID as given, and the
-   document's object, operator, manager, owner and representative copied in. */
+/* Registers a request that refers to an issued document: status 0, DOCID as given (NULL when
+   no document was chosen: 0 stands for none), and the document's object, operator, manager,
+   owner and representative copied in. */
 CREATE PROCEDURE LOADR (NRUNIQ INTEGER, CR_IN VARCHAR(15), DR_DATE DATE, NREQKIND INTEGER, NDOCID INTEGER)
 AS
   DECLARE OBJ_ID INTEGER;
@@ -979,7 +980,7 @@ BEGIN
   INTO :OBJ_ID, :OMAN_ID, :MAN_ID, :OWNER_ID, :OREG_ID;
   INSERT INTO REQUEST (RUNIQ, R_IN, R_DATE, REQKIND, REQSTATUS, DOCID,
                        MOBJ_ID, OMANAGERS, MANAGER, OOWNERS_ID, OREG_ID)
-  VALUES (:NRUNIQ, :CR_IN, KV_DAY(:DR_DATE), :NREQKIND, 0, :NDOCID,
+  VALUES (:NRUNIQ, :CR_IN, KV_DAY(:DR_DATE), :NREQKIND, 0, NULLIF(:NDOCID, 0),
           NULLIF(:OBJ_ID, 0), NULLIF(:OMAN_ID, 0), NULLIF(:MAN_ID, 0), NULLIF(:OWNER_ID, 0), NULLIF(:OREG_ID, 0));
 END^
 

@@ -5,7 +5,8 @@
 
   Foreign keys follow the deletes the program makes: DELREQUEST removes a request's
   attachments, fees and letters first; DELETEDOCS removes a document's objects, annual
-  sums and sanctions first and refuses while payments exist; an operator goes with his
+  sums, sanctions and scanned pages first, clears the requests that name it, and refuses
+  while payments exist; an operator goes with his
   managers; an object is deleted only when no document and no link of a document names it,
   and goes with its owner links (and the owner records made for it that nothing else
   names, with their representatives).
@@ -54,3 +55,14 @@ ALTER TABLE MANAGER ADD CONSTRAINT FK_MANAGER_OMANAGERS FOREIGN KEY (OMANAGERS_I
 ALTER TABLE OBJOWNERS ADD CONSTRAINT FK_OBJOWNERS_MOBJ FOREIGN KEY (MOBJID) REFERENCES MOBJ (ID);
 ALTER TABLE OBJOWNERS ADD CONSTRAINT FK_OBJOWNERS_OOWNERS FOREIGN KEY (OOWNERSID) REFERENCES OOWNERS (ID);
 ALTER TABLE OREG ADD CONSTRAINT FK_OREG_OOWNERS FOREIGN KEY (OWNERS_ID) REFERENCES OOWNERS (ID);
+
+/* A request's document and object: "none" is NULL, never 0 (older databases kept 0), so that
+   a key can check the others. The issued document of a request is cleared by DELETEDOCS
+   before the document goes; an object is deleted only while no waiting request names it,
+   and a decided request then keeps its record without the object. */
+UPDATE REQUEST SET DOCID = NULL WHERE DOCID = 0;
+UPDATE REQUEST SET MOBJ_ID = NULL WHERE MOBJ_ID = 0;
+ALTER TABLE REQUEST ADD CONSTRAINT FK_REQUEST_DOCS FOREIGN KEY (DOCID) REFERENCES DOCS (ID);
+ALTER TABLE REQUEST ADD CONSTRAINT FK_REQUEST_MOBJ FOREIGN KEY (MOBJ_ID) REFERENCES MOBJ (ID) ON DELETE SET NULL;
+/* The scanned pages of an issued document; DELETEDOCS removes them with it. */
+ALTER TABLE SCANNEDIMG ADD CONSTRAINT FK_SCANNEDIMG_DOCS FOREIGN KEY (MOBJID) REFERENCES DOCS (ID);

@@ -49,8 +49,9 @@ void ScriptApplier::apply(const QList<ScriptStatement> &statements)
             applyInsert(s);
             break;
         case Kind::Update:
-            // The scripts' updates fill a new column of the rows already there; each
-            // touches only rows that still lack it, so running it again changes nothing.
+            // The scripts' updates fill a new column of the rows already there or put an
+            // old way of writing a value into the new one; each touches only rows that
+            // still need it, so running it again changes nothing.
             execute(s.sql);
             break;
         case Kind::ForeignKey:

@@ -120,6 +120,7 @@ TEST_F(Counters, SkipKeysAlreadyStoredAndFollowTheCountersRow)
     run("insert into REQUEST (RUNIQ, R_IN) values (1, '1')");
     run("insert into REQUEST (RUNIQ, R_IN) values (2, '2')");
     EXPECT_EQ(value("Select N from GetRuniq").toInt(), 3);
+    run("insert into DOCS (ID) values (1)");
     run("insert into SCANNEDIMG (ID, MOBJID) values (1, 1)");
     run("insert into SCANNEDIMG (ID, MOBJID) values (2, 1)");
     EXPECT_EQ(value("Select RID from GetScannedImgId").toInt(), 3);

@@ -356,6 +356,9 @@ const char *const kIntegrityObjects[] = {
     "alter table OBJOWNERS drop constraint FK_OBJOWNERS_MOBJ",
     "alter table OBJOWNERS drop constraint FK_OBJOWNERS_OOWNERS",
     "alter table OREG drop constraint FK_OREG_OOWNERS",
+    "alter table REQUEST drop constraint FK_REQUEST_DOCS",
+    "alter table REQUEST drop constraint FK_REQUEST_MOBJ",
+    "alter table SCANNEDIMG drop constraint FK_SCANNEDIMG_DOCS",
     "drop index UX_DOCS_KIND_YEAR_NUMBER",
     "drop index UX_REQUEST_NUMBER_DATE",
 };
@@ -481,4 +484,72 @@ TEST(DatabaseKeys, TheUpgradeAddsWhatTheRowsAllowAndListsTheRest)
     EXPECT_EQ(schema::upgrade(*db, &leftOut), 1);
     EXPECT_TRUE(leftOut.isEmpty()) << leftOut.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(count(*db, QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'FK_DUTIES_DOCS'")), 1);
+}
+
+// A request names its document and object by key or not at all: 0 no longer stands for
+// none, a deleted object leaves a decided request without it, and a document goes with
+// its scanned pages and out of the requests only through DELETEDOCS.
+TEST(DatabaseKeys, ARequestNamesItsDocumentAndObjectByKeyOrNotAtAll)
+{
+    auto db = attach(testdb::freshSchemaDatabase(QStringLiteral("keys-request")));
+    for (const char *sql : {"insert into MOBJ (ID, VID, NAME) values (5, 1, 'Магазин')",
+                            "insert into MOBJ (ID, VID, NAME) values (6, 1, 'Хотел')",
+                            "insert into DOCS (ID, KINDDOC, NY, DOCN, MOBJ_ID) values (1, 1, 2024, 7, 5)",
+                            "execute procedure LOADR(1, 'I1', '01.02.2024', 5, 0)",
+                            "execute procedure LOADR(2, 'I2', '01.02.2024', 6, 1)",
+                            "insert into REQUEST (RUNIQ, R_IN, REQSTATUS, MOBJ_ID) values (3, 'I3', 2, 6)",
+                            "insert into SCANNEDIMG (ID, MOBJID) values (1, 1)"})
+        db->executeImmediate(QString::fromUtf8(sql));
+    EXPECT_TRUE(scalar(*db, QStringLiteral("select DOCID from REQUEST where RUNIQ = 1")).isNull())
+        << "no document chosen is stored as none";
+    EXPECT_EQ(count(*db, QStringLiteral("select DOCID from REQUEST where RUNIQ = 2")), 1);
+
+    for (const char *sql : {"insert into REQUEST (RUNIQ, R_IN, DOCID) values (4, 'I4', 99)",
+                            "insert into REQUEST (RUNIQ, R_IN, MOBJ_ID) values (4, 'I4', 99)",
+                            "insert into SCANNEDIMG (ID, MOBJID) values (2, 99)",
+                            "delete from DOCS where ID = 1"})
+        EXPECT_THROW(db->executeImmediate(QString::fromUtf8(sql)), fb::Error) << sql;
+
+    db->executeImmediate(QStringLiteral("delete from MOBJ where ID = 6"));
+    EXPECT_TRUE(scalar(*db, QStringLiteral("select MOBJ_ID from REQUEST where RUNIQ = 3")).isNull());
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from REQUEST")), 3) << "the decided request stays";
+
+    db->executeImmediate(QStringLiteral("execute procedure DELETEDOCS(1)"));
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from SCANNEDIMG")), 0);
+    EXPECT_TRUE(scalar(*db, QStringLiteral("select DOCID from REQUEST where RUNIQ = 2")).isNull());
+}
+
+// An older database kept 0 for "none": the upgrade turns it into NULL and adds the keys;
+// a request pointing at a document that is gone is listed, not changed.
+TEST(DatabaseKeys, TheUpgradeTurnsZeroIntoNoneAndListsRequestsPointingAtNothing)
+{
+    const QString path = testdb::freshSchemaDatabase(QStringLiteral("keys-request-upgrade"));
+    {
+        auto db = attach(path);
+        for (const char *sql : {"alter table REQUEST drop constraint FK_REQUEST_DOCS",
+                                "alter table REQUEST drop constraint FK_REQUEST_MOBJ",
+                                "alter table SCANNEDIMG drop constraint FK_SCANNEDIMG_DOCS",
+                                "update KV_SCHEMA_VERSION set VERSION = 3",
+                                "insert into REQUEST (RUNIQ, R_IN, DOCID, MOBJ_ID) values (1, 'I1', 0, 0)",
+                                "insert into REQUEST (RUNIQ, R_IN, DOCID) values (2, 'I2', 77)",
+                                "insert into SCANNEDIMG (ID, MOBJID) values (1, 0)"})
+            db->executeImmediate(QString::fromLatin1(sql));
+    }
+    QStringList leftOut;
+    {
+        auto db = attach(path);
+        EXPECT_EQ(schema::upgrade(*db, &leftOut), 3);
+    }
+    ASSERT_EQ(leftOut.size(), 2) << leftOut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(leftOut[0].contains(QStringLiteral("FK_REQUEST_DOCS")) && leftOut[0].contains(QStringLiteral("RUNIQ=2")))
+        << leftOut[0].toStdString();
+    EXPECT_TRUE(leftOut[1].contains(QStringLiteral("FK_SCANNEDIMG_DOCS"))) << leftOut[1].toStdString();
+
+    auto db = attach(path);
+    EXPECT_TRUE(scalar(*db, QStringLiteral("select DOCID from REQUEST where RUNIQ = 1")).isNull());
+    EXPECT_TRUE(scalar(*db, QStringLiteral("select MOBJ_ID from REQUEST where RUNIQ = 1")).isNull());
+    EXPECT_EQ(count(*db, QStringLiteral("select DOCID from REQUEST where RUNIQ = 2")), 77) << "nothing is changed";
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME "
+                                        "= 'FK_REQUEST_MOBJ'")),
+              1);
 }

@@ -223,16 +223,19 @@ GenerationReport DataGenerator::load(const QString &target, const QString &loadi
         });
         RandomSource planRng = root.fork(PlanStream);
         const WorkPlan plan = WorkPlanner(m_options.until).make(planRng, m_options.size, objects);
+        // Documents before the applications that name them: the database checks each
+        // reference as the row goes in. Each stage draws from its own stream, so the
+        // order changes no value written.
+        stage(QStringLiteral("issued documents, sanctions and protocols"), [&] {
+            RandomSource rng = root.fork(DocumentsStream);
+            DocumentsWriter(batch, plan, objects, operators).write(rng);
+        });
         int lastOutgoing = 0;
         stage(QStringLiteral("applications, attachments, fees and letters"), [&] {
             RandomSource rng = root.fork(IncomingStream);
             IncomingWriter writer(batch, plan, objects, operators, kinds.attachments);
             writer.write(rng);
             lastOutgoing = writer.lastOutgoingNumber();
-        });
-        stage(QStringLiteral("issued documents, sanctions and protocols"), [&] {
-            RandomSource rng = root.fork(DocumentsStream);
-            DocumentsWriter(batch, plan, objects, operators).write(rng);
         });
         stage(QStringLiteral("annual sums and payments"), [&] {
             RandomSource rng = root.fork(SumsStream);

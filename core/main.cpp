@@ -10,6 +10,7 @@
 #include "data/datam.h"
 #include "objects/objects.h"
 #include "incoming/incoming.h"
+#include "letters/letters.h"
 #include "operators/operators.h"
 #include "nomenclatures/nomenclatures.h"
 #include "util/messages.h"
@@ -78,6 +79,7 @@ int main(int argc, char *argv[])
     registerObjectCommands(mainWindow);
     registerOperatorCommands(mainWindow);
     registerIncomingCommands(mainWindow);
+    registerLetterCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

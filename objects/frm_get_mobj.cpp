@@ -87,9 +87,7 @@ TfrmGetMobjF::TfrmGetMobjF(int preselectedId, QWidget *parent)
     m_layout->insertWidget(1, pnlFilter); // between the toolbar and the grid
 
     grid->setColumns(registerColumns());
-    SaveSelections = new QAction(QStringLiteral("Save Selections as..."), this);
-    grid->table()->addAction(SaveSelections);
-    connect(SaveSelections, &QAction::triggered, this, &TfrmGetMobjF::SaveSelectionsClick);
+    SaveSelections = addSaveSelectionsAction();
 
     StatusBar1 = new QLabel(this);
     m_layout->addWidget(StatusBar1);
@@ -297,20 +295,6 @@ void TfrmGetMobjF::sbOwnersTextClick()
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n\r|\n|\r")));
     // The caption as the clerks know it, misspelling included.
     EditTextLines(lines, QStringLiteral("Инфирмация за собственици на обект"), false, false);
-}
-
-void TfrmGetMobjF::SaveSelectionsClick()
-{
-    Interaction::FileRequest request;
-    request.title = QStringLiteral("Save Selections as...");
-    request.directory = grid::GridExporter::initialPath();
-    request.filter = QStringLiteral("Text files (*.txt);;Comma separated values (*.csv);;HTML file (*.htm);;"
-                                    "Rich Text Format (*.rtf);;Microsoft Excel Workbook (*.xlsx)");
-    const QString path = Interaction::current().chooseSaveFile(this, request);
-    if (path.isEmpty())
-        return;
-    const grid::ExportFormat format = grid::GridExporter::formatOf(path);
-    grid->exportSelection(grid::GridExporter::withExtension(path, format), format);
 }
 
 void TfrmGetMobjF::gridRowChanged(int row)

@@ -57,7 +57,6 @@ private:
     void sbReportClick();
     void sbNotesClick();
     void sbOwnersTextClick();
-    void SaveSelectionsClick();
     void gridRowChanged(int row);
 
     ObjectStore m_store;

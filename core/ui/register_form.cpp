@@ -1,11 +1,15 @@
 #include "register_form.h"
 
 #include "form_pieces.h"
+#include "grid/grid_export.h"
 #include "grid/grid_model.h"
+#include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "interaction.h"
 #include "util/messages.h"
 #include "wrapping_tool_bar.h"
 
+#include <QAction>
 #include <QVBoxLayout>
 
 RegisterForm::RegisterForm(const QString &title, QWidget *parent, const QString &keyField, GridAt gridAt)
@@ -78,4 +82,26 @@ void RegisterForm::pickOnActivation()
         if (id.isValid() && !id.isNull())
             pick(id.toInt());
     });
+}
+
+QAction *RegisterForm::addSaveSelectionsAction()
+{
+    auto *action = new QAction(QStringLiteral("Save Selections as..."), this);
+    grid->table()->addAction(action);
+    connect(action, &QAction::triggered, this, &RegisterForm::saveSelectionsAs);
+    return action;
+}
+
+void RegisterForm::saveSelectionsAs()
+{
+    Interaction::FileRequest request;
+    request.title = QStringLiteral("Save Selections as...");
+    request.directory = grid::GridExporter::initialPath();
+    request.filter = QStringLiteral("Text files (*.txt);;Comma separated values (*.csv);;HTML file (*.htm);;"
+                                    "Rich Text Format (*.rtf);;Microsoft Excel Workbook (*.xlsx)");
+    const QString path = Interaction::current().chooseSaveFile(this, request);
+    if (path.isEmpty())
+        return;
+    const grid::ExportFormat format = grid::GridExporter::formatOf(path);
+    grid->exportSelection(grid::GridExporter::withExtension(path, format), format);
 }

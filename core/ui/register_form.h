@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QAction;
 class QVBoxLayout;
 
 namespace grid {
@@ -32,6 +33,8 @@ public:
 
     // Reads the list again.
     virtual void RefreshList() = 0;
+    // Asks for a file and writes the marked rows to it (see addSaveSelectionsAction()).
+    void saveSelectionsAs();
 
 protected:
     // When the grid is made: at once, below the toolbar, or by addGrid() once the form
@@ -58,6 +61,10 @@ protected:
     void pick(int id);
     // Connects the grid's double click and Enter to pick().
     void pickOnActivation();
+    // Adds "Save Selections as..." to the grid's pop-up menu: the marked rows (all when
+    // none is marked) written as text, CSV, HTML, RTF or an Excel workbook, by the
+    // extension of the name the clerk gives.
+    QAction *addSaveSelectionsAction();
 
     QVBoxLayout *m_layout = nullptr;
     WrappingToolBar *m_bar = nullptr;

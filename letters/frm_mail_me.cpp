@@ -1,0 +1,165 @@
+#include "frm_mail_me.h"
+
+#include "data/datam.h"
+#include "letter_print.h"
+#include "ui/form_pieces.h"
+#include "ui/interaction.h"
+#include "widgets/date_line_edit.h"
+#include "widgets/number_edit.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *valueLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setEnabled(false);
+    label->setMinimumWidth(260);
+    return label;
+}
+
+} // namespace
+
+TfrmMailMeF::TfrmMailMeF(int runiq, QWidget *parent)
+    : QDialog(parent)
+    , m_store(Datam->db)
+    , m_template(kDefaultLetterTemplate)
+{
+    setWindowTitle(QStringLiteral("Уведомително писмо по заявлението"));
+
+    auto *request = new QGroupBox(QStringLiteral("Деловодни данни за заявлението"), this);
+    auto *requestForm = new QFormLayout(request);
+    lblNumber = valueLabel(request);
+    lblDate = valueLabel(request);
+    lblApplicant = valueLabel(request);
+    lblEgn = valueLabel(request);
+    lblPlace = valueLabel(request);
+    lblAddress = valueLabel(request);
+    requestForm->addRow(QStringLiteral("Вх.Номер"), lblNumber);
+    requestForm->addRow(QStringLiteral("Вх.дата"), lblDate);
+    requestForm->addRow(QStringLiteral("Заявител"), lblApplicant);
+    requestForm->addRow(QStringLiteral("Егн"), lblEgn);
+    requestForm->addRow(QStringLiteral("Гр./с./"), lblPlace);
+    requestForm->addRow(QStringLiteral("Ул./Бул./"), lblAddress);
+
+    auto *letter = new QGroupBox(QStringLiteral("Данни за уведомително писмо по заявлението"), this);
+    auto *letterForm = new QFormLayout(letter);
+    edtNotes = MaxLengthEdit(80, letter);
+    edtActNum = MaxLengthEdit(20, letter);
+    edtActDate = new widgets::DateLineEdit(letter);
+    edtNumDays = new widgets::IntegerEdit(letter);
+    edtNumDays->setRange(0, 3650);
+    edtNumDays->setSuffix(QStringLiteral(" дни"));
+    Memo1 = new QPlainTextEdit(letter);
+    letterForm->addRow(QStringLiteral("Накратко"), edtNotes);
+    letterForm->addRow(QStringLiteral("Док.N:"), edtActNum);
+    letterForm->addRow(QStringLiteral("От дата"), edtActDate);
+    auto *term = new QLabel(
+        QStringLiteral("От датата на деловодното извеждане на това писмо периода за изпълнение на препоръките е"),
+        letter);
+    term->setWordWrap(true);
+    letterForm->addRow(term, edtNumDays);
+    letterForm->addRow(new QLabel(QStringLiteral("Мотиви за писмото"), letter));
+    letterForm->addRow(Memo1);
+
+    btnExit = new QPushButton(QStringLiteral("Изход"), this);
+    btnLetter = new QPushButton(QStringLiteral("Писмо"), this);
+    btnOk = new QPushButton(QStringLiteral("Добре"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("Шаблон..."), this);
+    BitBtn3->setToolTip(QStringLiteral("Избор на шаблонен файл за уведомително писмо"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn3);
+    buttons->addStretch();
+    buttons->addWidget(btnLetter);
+    buttons->addWidget(btnOk);
+    buttons->addWidget(btnExit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(request);
+    layout->addWidget(letter, 1);
+    layout->addLayout(buttons);
+    resize(620, 620);
+
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmMailMeF::btnOkClick);
+    connect(btnLetter, &QPushButton::clicked, this, &TfrmMailMeF::btnLetterClick);
+    connect(BitBtn3, &QPushButton::clicked, this, &TfrmMailMeF::BitBtn3Click);
+
+    std::optional<LetterRequest> loaded;
+    guarded([&] { loaded = m_store.loadRequest(runiq); });
+    m_request = loaded.value_or(LetterRequest{});
+    m_request.runiq = runiq;
+    lblNumber->setText(m_request.number);
+    lblDate->setText(m_request.date.toString(QStringLiteral("dd.MM.yyyy")));
+    lblApplicant->setText(m_request.applicantName);
+    lblEgn->setText(m_request.applicantEgn);
+    lblPlace->setText(m_request.applicantPlace);
+    lblAddress->setText(m_request.applicantAddress);
+
+    edtActDate->setDate(QDate::currentDate());
+    edtNumDays->setValue(14);
+    QStringList motives{QStringLiteral("Във връзка с подаденото от Вас заявление ") + m_request.kindName};
+    if (!m_request.objectLine.isEmpty())
+        motives << m_request.objectLine;
+    Memo1->setPlainText(motives.join(QLatin1Char('\n')));
+
+    btnLetter->setEnabled(false);
+    btnOk->setEnabled(true);
+    edtNotes->setFocus();
+}
+
+void TfrmMailMeF::btnOkClick()
+{
+    if (m_request.applicantId == 0) {
+        ShowWarning(QStringLiteral("Не мога да създам уведомително писмо по това заявление, защото не намирам "
+                                   "заявителя по него"));
+        return;
+    }
+    edtActDate->normalize();
+    if (!passes({{!edtActDate->date().isValid(),
+                  QStringLiteral("Невалидна дата! Формата за дата е дд.мм.гггг"), edtActDate},
+                 {!edtNumDays->problem().isEmpty(), edtNumDays->problem(), edtNumDays}}))
+        return;
+    if (!Confirm(QStringLiteral("Моля потвърдете записа на уведомителното писмо към заявлението")))
+        return;
+    LetterRecord letter;
+    letter.runiq = m_request.runiq;
+    letter.actNum = edtActNum->text();
+    letter.actDate = edtActDate->date();
+    letter.numDays = edtNumDays->value();
+    letter.notes = edtNotes->text();
+    letter.operatorId = m_request.operatorId;
+    letter.applicantId = m_request.applicantId;
+    if (!guarded([&] { m_letterId = m_store.insert(letter); },
+                 QStringLiteral("Грешка при запис на уведомителното писмо\nError in Insert New mail\n")))
+        return;
+    // One letter per opening; it may be printed now that it is stored.
+    btnOk->setEnabled(false);
+    btnLetter->setEnabled(true);
+}
+
+void TfrmMailMeF::btnLetterClick()
+{
+    if (m_letterId == 0)
+        return;
+    guarded([&] { PrintLetter(m_request, Memo1->toPlainText(), edtNumDays->value(), m_template, this); });
+}
+
+void TfrmMailMeF::BitBtn3Click()
+{
+    Interaction::FileRequest request;
+    request.title = QStringLiteral("Макет за уведомително писмо");
+    request.filter = QStringLiteral("Макет за уведомително писмо (*.rtf *.RTF *.Rtf)");
+    const QString path = Interaction::current().chooseOpenFile(this, request);
+    if (!path.isEmpty())
+        m_template = path;
+}

@@ -1,0 +1,178 @@
+#include "letter_store.h"
+
+#include "db/database.h"
+#include "db/field_table.h"
+
+namespace {
+
+const char kSelectRequest[] = "Select R_in, R_date, Manager, OManagers, Mobj_id, ReqKind from Request where Runiq=:pRuniq";
+const char kSelectKindName[] = "Select Name from ReqKind where Id=:pId";
+const char kSelectApplicant[] = "Select RONAME, REGN, RONASMENAME, ROADDR from ViewManager(:pId)";
+const char kSelectObject[] =
+    "Select RID, RVIDNAME, RNAME, RNASMENAME, RADDR_STREATNAME, RADDR_NUM from GetMyObj(:pId)";
+const char kInsertLetter[] = "Insert into SentMails(Runiq,ActNum,ActDate,NumDays,Notes,Omanagers,Manager) "
+                             "values(:Runiq,:ActNum,:ActDate,:NumDays,:Notes,:Omanagers,:Manager) Returning Id";
+const char kSelectPrepared[] = "Select RREQNUM, RREQDATE, RONAME, REGN, RONASMENAME, ROADDR, RNOTES, ROUTNUM, "
+                               "ROUTDATE, RNUMDAYS from PreparedMails where Rid=:pId";
+const char kRegisterOutgoing[] = "Update SentMails set OutNum=:OutNum, OutDate=:OutDate, NumDays=:NumDays where Id=:pId";
+const char kStopControl[] = "Update SentMails set IsStoped=1 where Id=:pId";
+const char kSetSignedDate[] = "Update SentMails set SignedDate=:SignedDate where Id=:pId";
+const char kDeleteLetter[] = "Delete from SentMails where Id=:pId";
+
+QVariant dayOrNull(const QDate &date)
+{
+    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+}
+
+QString trimmed(const fb::Query &q, const char *field)
+{
+    return q.value(QString::fromLatin1(field)).toString().trimmed();
+}
+
+} // namespace
+
+LetterStore::LetterStore(fb::Database &db) : m_db(db) {}
+
+QStringList LetterStore::statements()
+{
+    QStringList out;
+    for (const char *s : {kSelectRequest, kSelectKindName, kSelectApplicant, kSelectObject, kInsertLetter,
+                          kSelectPrepared, kRegisterOutgoing, kStopControl, kSetSignedDate, kDeleteLetter})
+        out << QString::fromUtf8(s);
+    return out;
+}
+
+std::optional<LetterRequest> LetterStore::loadRequest(int runiq)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kSelectRequest);
+    q.bind(QStringLiteral("pRuniq"), runiq);
+    if (!q.execFirst())
+        return std::nullopt;
+    LetterRequest r;
+    r.runiq = runiq;
+    r.number = q.value(QStringLiteral("R_IN")).toString();
+    r.date = q.value(QStringLiteral("R_DATE")).toDate();
+    r.applicantId = q.value(QStringLiteral("MANAGER")).toInt();
+    r.operatorId = q.value(QStringLiteral("OMANAGERS")).toInt();
+    const QVariant object = q.value(QStringLiteral("MOBJ_ID"));
+    const QVariant kind = q.value(QStringLiteral("REQKIND"));
+    q.close();
+
+    if (kind.isValid()) {
+        fb::Query k(tr, kSelectKindName);
+        k.bind(QStringLiteral("pId"), kind.toInt());
+        if (k.execFirst())
+            r.kindName = k.value(0).toString();
+    }
+    if (r.applicantId != 0) {
+        fb::Query m(tr, kSelectApplicant);
+        m.bind(QStringLiteral("pId"), r.applicantId);
+        if (m.execFirst()) {
+            r.applicantName = m.value(QStringLiteral("RONAME")).toString();
+            r.applicantEgn = m.value(QStringLiteral("REGN")).toString();
+            r.applicantPlace = m.value(QStringLiteral("RONASMENAME")).toString();
+            r.applicantAddress = m.value(QStringLiteral("ROADDR")).toString();
+        }
+    }
+    if (object.isValid()) {
+        fb::Query o(tr, kSelectObject);
+        o.bind(QStringLiteral("pId"), object.toInt());
+        if (o.execFirst() && o.value(QStringLiteral("RID")).isValid()) {
+            r.objectLine = QStringLiteral("на  обект %1 \"%2\",%3 %4 N: %5")
+                               .arg(trimmed(o, "RVIDNAME"), trimmed(o, "RNAME"), trimmed(o, "RNASMENAME"),
+                                    trimmed(o, "RADDR_STREATNAME"), trimmed(o, "RADDR_NUM"));
+        }
+    }
+    return r;
+}
+
+int LetterStore::insert(const LetterRecord &letter)
+{
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kInsertLetter);
+        q.bind(QStringLiteral("Runiq"), letter.runiq);
+        q.bind(QStringLiteral("ActNum"), letter.actNum);
+        q.setParameterCaption(QStringLiteral("ActNum"), QStringLiteral("Док.N:"));
+        q.bind(QStringLiteral("ActDate"), dayOrNull(letter.actDate));
+        q.bind(QStringLiteral("NumDays"), letter.numDays);
+        q.bind(QStringLiteral("Notes"), letter.notes);
+        q.setParameterCaption(QStringLiteral("Notes"), QStringLiteral("Накратко"));
+        q.bind(QStringLiteral("Omanagers"), letter.operatorId);
+        q.bind(QStringLiteral("Manager"), letter.applicantId);
+        if (!q.execFirst())
+            throw fb::Error(QStringLiteral("Базата данни не върна ключа на новото писмо"), 0, fb::Error::Kind::Usage);
+        return q.value(0).toInt();
+    });
+}
+
+std::optional<OutgoingLetter> LetterStore::loadPrepared(int id)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kSelectPrepared);
+    q.bind(QStringLiteral("pId"), id);
+    if (!q.execFirst())
+        return std::nullopt;
+    OutgoingLetter l;
+    l.id = id;
+    l.requestNumber = q.value(QStringLiteral("RREQNUM")).toString();
+    l.requestDate = q.value(QStringLiteral("RREQDATE")).toDate();
+    l.applicant = q.value(QStringLiteral("RONAME")).toString();
+    l.egn = q.value(QStringLiteral("REGN")).toString();
+    l.place = q.value(QStringLiteral("RONASMENAME")).toString();
+    l.address = q.value(QStringLiteral("ROADDR")).toString();
+    l.notes = q.value(QStringLiteral("RNOTES")).toString();
+    l.outNum = q.value(QStringLiteral("ROUTNUM")).toString();
+    l.outDate = q.value(QStringLiteral("ROUTDATE")).toDate();
+    l.numDays = q.value(QStringLiteral("RNUMDAYS")).toInt();
+    return l;
+}
+
+void LetterStore::registerOutgoing(int id, const QString &outNum, const QDate &outDate, int numDays)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kRegisterOutgoing);
+        q.bind(QStringLiteral("OutNum"), outNum);
+        q.setParameterCaption(QStringLiteral("OutNum"), QStringLiteral("Изх.N:"));
+        q.bind(QStringLiteral("OutDate"), dayOrNull(outDate));
+        q.bind(QStringLiteral("NumDays"), numDays);
+        q.bind(QStringLiteral("pId"), id);
+        q.exec();
+        fb::requireUpdated(q);
+    });
+}
+
+namespace {
+
+void updateById(fb::Database &db, const char *sql, int id, const QString &param = {}, const QVariant &value = {})
+{
+    fb::inWriteScope(db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql);
+        if (!param.isEmpty())
+            q.bind(param, value);
+        q.bind(QStringLiteral("pId"), id);
+        q.exec();
+        fb::requireUpdated(q);
+    });
+}
+
+} // namespace
+
+void LetterStore::stopControl(int id)
+{
+    updateById(m_db, kStopControl, id);
+}
+
+void LetterStore::setSignedDate(int id, const QDate &date)
+{
+    updateById(m_db, kSetSignedDate, id, QStringLiteral("SignedDate"), dayOrNull(date));
+}
+
+void LetterStore::remove(int id)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kDeleteLetter);
+        q.bind(QStringLiteral("pId"), id);
+        q.exec();
+    });
+}

@@ -36,8 +36,10 @@ SET TERM ; ^
 /* Documents stored before the column existed get it through the trigger. */
 UPDATE DOCS SET NY = NY WHERE NUMYEAR IS NULL;
 
-/* One number per kind of document and numbering year. */
-CREATE UNIQUE INDEX UX_DOCS_KIND_YEAR_NUMBER ON DOCS (KINDDOC, NUMYEAR, DOCN);
+/* One outgoing number per kind of document and numbering year: the number as issued
+   (DOCNUM), which is what the clerk sees and the issue checks; "A-7" and "B-7", or two
+   numbers without digits, are different numbers. */
+CREATE UNIQUE INDEX UX_DOCS_KIND_YEAR_DOCNUM ON DOCS (KINDDOC, NUMYEAR, DOCNUM);
 /* One incoming number per day. */
 CREATE UNIQUE INDEX UX_REQUEST_NUMBER_DATE ON REQUEST (R_IN, R_DATE);
 

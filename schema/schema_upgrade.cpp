@@ -74,8 +74,18 @@ void hashClearPasswords(fb::Database &db)
     });
 }
 
+// Version 3 keyed a document's number by its digits (DOCN), which refused two different
+// numbers with the same digits; the number as issued (DOCNUM) takes its place.
+void dropDigitsNumberKey(fb::Database &db)
+{
+    Catalog catalog(db);
+    if (catalog.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'UX_DOCS_KIND_YEAR_NUMBER'")) > 0)
+        db.executeImmediate(QStringLiteral("DROP INDEX UX_DOCS_KIND_YEAR_NUMBER"));
+}
+
 const UpgradeStep kSteps[] = {
     {1, moveUniqIdIntoGenerators, hashClearPasswords},
+    {4, dropDigitsNumberKey, nullptr},
 };
 
 QStringList viewNames(const QList<ScriptStatement> &scripts)

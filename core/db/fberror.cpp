@@ -32,6 +32,11 @@ bool Error::isConnectionLostCode(long gdsCode)
     }
 }
 
+bool Error::isUniqueViolation() const
+{
+    return m_gdsCode == isc_unique_key_violation || m_gdsCode == isc_no_dup;
+}
+
 bool Error::isConflictCode(long gdsCode)
 {
     switch (gdsCode) {

@@ -24,6 +24,8 @@ public:
     Kind kind() const { return m_kind; }
     bool isLockConflict() const { return m_kind == Kind::LockConflict; }
     bool isConnectionLost() const { return m_kind == Kind::ConnectionLost; }
+    // A row refused by a unique key: the value is taken (by another station, perhaps).
+    bool isUniqueViolation() const;
 
     // Whether a status code belongs to the family of lock and update conflicts.
     static bool isConflictCode(long gdsCode);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -96,6 +97,21 @@ QString FormatDocNum(const QString &prefix, int number, int width, const QString
             digits.prepend(fill);
     }
     return prefix.trimmed() + digits.trimmed();
+}
+
+int DocNumDigits(const QString &number)
+{
+    qint64 value = 0;
+    bool any = false;
+    for (const QChar ch : number) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            continue;
+        any = true;
+        value = value * 10 + (ch.unicode() - '0');
+        if (value > std::numeric_limits<int>::max())
+            return 0;
+    }
+    return any ? int(value) : 0;
 }
 
 int DocKindOfReqKind(int reqKind)

@@ -35,6 +35,10 @@ bool IsDateText(const QString &s);
 // while shorter than width; a blank fill disappears in the trimming.
 QString FormatDocNum(const QString &prefix, int number, int width, const QString &fill);
 
+// The number a document's outgoing number holds: all its digits in their order
+// ("AB12C3" gives 123, "P5-017" gives 5017); 0 when it has none or they do not fit an int.
+int DocNumDigits(const QString &number);
+
 // The kind of document issued on an incoming document of the given kind; -1
 // when none is issued for that kind (and for a kind outside 0..10).
 int DocKindOfReqKind(int reqKind);

@@ -3,6 +3,7 @@
 #include "administration/admin_place.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
+#include "documents/doc_out_store.h"
 #include "letters/letter_store.h"
 #include "nomenclatures/address_store.h"
 #include "nomenclatures/kinds_store.h"
@@ -47,6 +48,7 @@ QList<Statement> storeStatements()
         {"OperatorStore", OperatorStore::statements()},
         {"AdminPlaceStore", AdminPlaceStore::statements()},
         {"LetterStore", LetterStore::statements()},
+        {"DocOutStore", DocOutStore::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

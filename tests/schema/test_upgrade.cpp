@@ -359,7 +359,7 @@ const char *const kIntegrityObjects[] = {
     "alter table REQUEST drop constraint FK_REQUEST_DOCS",
     "alter table REQUEST drop constraint FK_REQUEST_MOBJ",
     "alter table SCANNEDIMG drop constraint FK_SCANNEDIMG_DOCS",
-    "drop index UX_DOCS_KIND_YEAR_NUMBER",
+    "drop index UX_DOCS_KIND_YEAR_DOCNUM",
     "drop index UX_REQUEST_NUMBER_DATE",
 };
 
@@ -374,10 +374,10 @@ qlonglong count(fb::Database &db, const QString &sql)
 TEST(DatabaseKeys, ANewDatabaseRefusesRepeatedNumbersAndRowsPointingAtNothing)
 {
     auto db = attach(testdb::freshSchemaDatabase(QStringLiteral("keys")));
-    db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (1, 1, 2024, 7)"));
+    db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (1, 1, 2024, '7')"));
     db->executeImmediate(QStringLiteral("insert into REQUEST (RUNIQ, R_IN) values (1, 'I1')"));
     const char *refused[] = {
-        "insert into DOCS (ID, KINDDOC, NY, DOCN) values (2, 1, 2024, 7)",
+        "insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (2, 1, 2024, '7')",
         "insert into REQUEST (RUNIQ, R_IN) values (2, 'I1')",
         "insert into PASSW (NAME, SHORTUNAME) values ('Втори', 'ADMIN')",
         "insert into DUTIES (DOCID, NY) values (99, 2024)",
@@ -386,7 +386,7 @@ TEST(DatabaseKeys, ANewDatabaseRefusesRepeatedNumbersAndRowsPointingAtNothing)
     for (const char *sql : refused) {
         EXPECT_THROW(db->executeImmediate(QString::fromUtf8(sql)), fb::Error) << sql;
     }
-    EXPECT_NO_THROW(db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (3, 1, 2025, 7)")))
+    EXPECT_NO_THROW(db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (3, 1, 2025, '7')")))
         << "the same number in the next year";
     db->executeImmediate(QStringLiteral("insert into DUTIES (DOCID, NY) values (1, 2024)"));
     EXPECT_THROW(db->executeImmediate(QStringLiteral("delete from DOCS where ID = 1")), fb::Error)
@@ -400,12 +400,12 @@ TEST(DatabaseKeys, ContinuousNumbersAreNeverRepeatedAcrossYears)
 {
     auto db = attach(testdb::freshSchemaDatabase(QStringLiteral("keys-continuous")));
     db->executeImmediate(QStringLiteral("update KINDDOC set ISCONTINUOUS = 1 where ID = 2"));
-    db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (1, 2, 2024, 7)"));
-    EXPECT_THROW(db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (2, 2, 2025, 7)")),
+    db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (1, 2, 2024, '7')"));
+    EXPECT_THROW(db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (2, 2, 2025, '7')")),
                  fb::Error)
         << "a continuous number given again the next year";
-    db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (3, 1, 2024, 7)"));
-    EXPECT_NO_THROW(db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (4, 1, 2025, 7)")))
+    db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (3, 1, 2024, '7')"));
+    EXPECT_NO_THROW(db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (4, 1, 2025, '7')")))
         << "a yearly number starts again";
 
     db->executeImmediate(QStringLiteral("update KINDDOC set ISCONTINUOUS = 1 where ID = 1"));
@@ -421,8 +421,8 @@ TEST(DatabaseKeys, TheUpgradeGivesOlderDocumentsTheirNumberingYear)
     {
         auto db = attach(path);
         db->executeImmediate(QStringLiteral("update KINDDOC set ISCONTINUOUS = 1 where ID = 2"));
-        db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (1, 1, 2024, 7)"));
-        db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN) values (2, 2, 2024, 8)"));
+        db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (1, 1, 2024, '7')"));
+        db->executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (2, 2, 2024, '8')"));
         db->executeImmediate(QStringLiteral("update DOCS set NUMYEAR = null"));
         db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = 2"));
     }
@@ -444,8 +444,8 @@ TEST(DatabaseKeys, TheUpgradeAddsWhatTheRowsAllowAndListsTheRest)
         for (const char *sql : kIntegrityObjects)
             db->executeImmediate(QString::fromLatin1(sql));
         db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = 1"));
-        for (const char *sql : {"insert into DOCS (ID, KINDDOC, NY, DOCN) values (1, 1, 2024, 7)",
-                                "insert into DOCS (ID, KINDDOC, NY, DOCN) values (2, 1, 2024, 7)",
+        for (const char *sql : {"insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (1, 1, 2024, '7')",
+                                "insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (2, 1, 2024, '7')",
                                 "insert into DUTIES (ID, DOCID, NY) values (5, 99, 2024)",
                                 "insert into DUTIES (ID, DOCID, NY) values (6, 1, 2024)",
                                 "insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (7, 99, NULL)"})
@@ -457,7 +457,7 @@ TEST(DatabaseKeys, TheUpgradeAddsWhatTheRowsAllowAndListsTheRest)
         EXPECT_EQ(schema::upgrade(*db, &leftOut), 1);
     }
     ASSERT_EQ(leftOut.size(), 3) << leftOut.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(leftOut[0].contains(QStringLiteral("UX_DOCS_KIND_YEAR_NUMBER")) && leftOut[0].contains(QStringLiteral("DOCN=7")))
+    EXPECT_TRUE(leftOut[0].contains(QStringLiteral("UX_DOCS_KIND_YEAR_DOCNUM")) && leftOut[0].contains(QStringLiteral("DOCNUM=7")))
         << leftOut[0].toStdString();
     EXPECT_TRUE(leftOut[1].contains(QStringLiteral("FK_DUTIES_DOCS")) && leftOut[1].contains(QStringLiteral("ID=5")))
         << leftOut[1].toStdString();
@@ -475,7 +475,7 @@ TEST(DatabaseKeys, TheUpgradeAddsWhatTheRowsAllowAndListsTheRest)
         << "the keys the rows allow are there";
     EXPECT_EQ(count(*db, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'UX_REQUEST_NUMBER_DATE'")), 1);
 
-    db->executeImmediate(QStringLiteral("update DOCS set DOCN = 8 where ID = 2"));
+    db->executeImmediate(QStringLiteral("update DOCS set DOCNUM = '8' where ID = 2"));
     db->executeImmediate(QStringLiteral("update DUTIES set DOCID = 2 where ID = 5"));
     db->executeImmediate(QStringLiteral("delete from OBJOWNERS where ID = 7"));
     db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = 1"));
@@ -494,7 +494,7 @@ TEST(DatabaseKeys, ARequestNamesItsDocumentAndObjectByKeyOrNotAtAll)
     auto db = attach(testdb::freshSchemaDatabase(QStringLiteral("keys-request")));
     for (const char *sql : {"insert into MOBJ (ID, VID, NAME) values (5, 1, 'Магазин')",
                             "insert into MOBJ (ID, VID, NAME) values (6, 1, 'Хотел')",
-                            "insert into DOCS (ID, KINDDOC, NY, DOCN, MOBJ_ID) values (1, 1, 2024, 7, 5)",
+                            "insert into DOCS (ID, KINDDOC, NY, DOCNUM, MOBJ_ID) values (1, 1, 2024, '7', 5)",
                             "execute procedure LOADR(1, 'I1', '01.02.2024', 5, 0)",
                             "execute procedure LOADR(2, 'I2', '01.02.2024', 6, 1)",
                             "insert into REQUEST (RUNIQ, R_IN, REQSTATUS, MOBJ_ID) values (3, 'I3', 2, 6)",
@@ -526,7 +526,10 @@ TEST(DatabaseKeys, TheUpgradeTurnsZeroIntoNoneAndListsRequestsPointingAtNothing)
     const QString path = testdb::freshSchemaDatabase(QStringLiteral("keys-request-upgrade"));
     {
         auto db = attach(path);
-        for (const char *sql : {"alter table REQUEST drop constraint FK_REQUEST_DOCS",
+        for (const char *sql : {"drop index UX_DOCS_KIND_YEAR_DOCNUM",
+                                "create unique index UX_DOCS_KIND_YEAR_NUMBER on DOCS (KINDDOC, NUMYEAR, DOCN)",
+                                "insert into DOCS (ID, KINDDOC, NY, DOCN, DOCNUM) values (1, 1, 2024, 7, 'A-7')",
+                                "alter table REQUEST drop constraint FK_REQUEST_DOCS",
                                 "alter table REQUEST drop constraint FK_REQUEST_MOBJ",
                                 "alter table SCANNEDIMG drop constraint FK_SCANNEDIMG_DOCS",
                                 "update KV_SCHEMA_VERSION set VERSION = 3",
@@ -552,4 +555,11 @@ TEST(DatabaseKeys, TheUpgradeTurnsZeroIntoNoneAndListsRequestsPointingAtNothing)
     EXPECT_EQ(count(*db, QStringLiteral("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME "
                                         "= 'FK_REQUEST_MOBJ'")),
               1);
+    // The number's key is the number as issued, no longer its digits.
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'UX_DOCS_KIND_YEAR_NUMBER'")), 0);
+    EXPECT_NO_THROW(db->executeImmediate(
+        QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN, DOCNUM) values (2, 1, 2024, 7, 'B-7')")));
+    EXPECT_THROW(db->executeImmediate(
+                     QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN, DOCNUM) values (3, 1, 2024, 7, 'A-7')")),
+                 fb::Error);
 }

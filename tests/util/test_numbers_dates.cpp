@@ -150,3 +150,17 @@ TEST(DocKindOfReqKind, FixedTable)
 }
 
 } // namespace
+
+TEST(DocNumDigits, AllDigitsInTheirOrder)
+{
+    const struct {
+        const char *number;
+        int expected;
+    } cases[] = {
+        {"123", 123},        {"AB12C3", 123},     {"P5-017", 5017},     {"ЛТ-0042", 42},
+        {"АБВ", 0},          {"", 0},             {"2147483647", 2147483647},
+        {"2147483648", 0},   {"99999999999", 0},  {"0007", 7},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DocNumDigits(QString::fromUtf8(c.number)), c.expected) << c.number;
+}

@@ -1,0 +1,232 @@
+#include "doc_out_store.h"
+
+#include "db/database.h"
+#include "db/field_table.h"
+#include "util/numbers_dates.h"
+
+namespace {
+
+const char kSelectApplication[] =
+    "Select ReqKind, ReqStatus, Oowners_id, Oreg_id, Mobj_id, Omanagers, Manager from Request Where Runiq=:nRuniq";
+const char kSelectKind[] =
+    "Select Id, Name, IsContinuous, HasFormatedNum, LenOfNum, Prefix, FillChar from KindDoc where Id=:pid";
+const char kNumberUsedInYear[] = "Select first 1 Id from Docs where KindDoc=:KindDoc and DocNum=:DocNum and ny=:ny";
+const char kNumberUsed[] = "Select first 1 Id from Docs where KindDoc=:KindDoc and DocNum=:DocNum";
+const char kInsertDoc[] =
+    "Insert Into Docs (KindDoc,DocNum,DocN,DocDate,DocStatus,Runiq,Oowners_id,Oreg_id,Mobj_Id,Omanagers,Manager,"
+    "WorkTime_am,WorkTime_pm,DocNote,HasSrok,docToDate,IsValidDoc,ny,nm) values(:KindDoc,:DocNum,:DocN,:DocDate,"
+    ":DocStatus,:Runiq,:Oowners_id,:Oreg_id,:Mobj_Id,:Omanagers,:Manager,:WorkTime_am,:WorkTime_pm,:DocNote,"
+    ":HasSrok,:docToDate,1,:ny,:nm) Returning Id";
+const char kAdvanceCounter[] = "Update KindDoc set num=num+1 where id=:Id";
+// Only a waiting application is closed: one another station decided meanwhile gets no document.
+const char kCloseApplication[] =
+    "Update Request Set ReqStatus=1, DocId=:DocId where Runiq=:Runiq and coalesce(ReqStatus,0)=0";
+const char kSelectDoc[] = "Select RID, RKINDDOC, RKINDDOCNAME, RDOCNUM, RDOCDATE, RDOCTODATE, RHASSROK, RDOCSTATUS, "
+                          "RDOCNOTE, RWORKTIME_AM, RWORKTIME_PM, RRUNIQ from ShowMyDoc(:nDocId)";
+const char kSelectStatuses[] = "Select Id, Name from DocStatus order by Id";
+const char kUpdateDoc[] =
+    "Update Docs set DocNum=:DocNum, DocN=:DocN, DocDate=:DocDate, DocStatus=:DocStatus, WorkTime_am=:WorkTime_am, "
+    "WorkTime_pm=:WorkTime_pm, DocNote=:DocNote, HasSrok=:HasSrok, docToDate=:docToDate, ny=:ny, nm=:nm Where Id=:pid";
+const char kMarkApplicationIssued[] = "Update Request Set ReqStatus=1, DocId=:DocId where Runiq=:Runiq";
+
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+
+QVariant dayOrNull(const QDate &date)
+{
+    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+}
+
+QVariant zeroIsNull(int id)
+{
+    return id != 0 ? QVariant(id) : QVariant();
+}
+
+// The values an issue and an edit write alike, with the captions of the dialogs' fields.
+void bindEdited(fb::Query &q, const DocOutRecord &doc)
+{
+    q.bind(QStringLiteral("DocNum"), doc.docNum);
+    q.setParameterCaption(QStringLiteral("DocNum"), QStringLiteral("Номер на документа"));
+    q.bind(QStringLiteral("DocN"), DocNumDigits(doc.docNum));
+    q.bind(QStringLiteral("DocDate"), doc.docDate.toString(kDateFormat));
+    q.bind(QStringLiteral("DocStatus"), doc.status);
+    q.bind(QStringLiteral("WorkTime_am"), doc.workTimeAm);
+    q.setParameterCaption(QStringLiteral("WorkTime_am"), QStringLiteral("Работно време преди обяд"));
+    q.bind(QStringLiteral("WorkTime_pm"), doc.workTimePm);
+    q.setParameterCaption(QStringLiteral("WorkTime_pm"), QStringLiteral("Работно време след обяд"));
+    q.bind(QStringLiteral("DocNote"), doc.note);
+    q.setParameterCaption(QStringLiteral("DocNote"), QStringLiteral("Забележка"));
+    q.bind(QStringLiteral("HasSrok"), doc.hasTerm ? 1 : 0);
+    // No end date is no date at all, never a zero date.
+    q.bind(QStringLiteral("docToDate"), doc.hasTerm ? dayOrNull(doc.toDate) : QVariant());
+    q.bind(QStringLiteral("ny"), doc.docDate.year());
+    q.bind(QStringLiteral("nm"), doc.docDate.month());
+}
+
+} // namespace
+
+DocOutStore::DocOutStore(fb::Database &db) : m_db(db) {}
+
+QStringList DocOutStore::statements()
+{
+    QStringList out;
+    for (const char *s : {kSelectApplication, kSelectKind, kNumberUsedInYear, kNumberUsed, kInsertDoc, kAdvanceCounter,
+                          kCloseApplication, kSelectDoc, kSelectStatuses, kUpdateDoc, kMarkApplicationIssued})
+        out << QString::fromUtf8(s);
+    return out;
+}
+
+std::optional<IssueApplication> DocOutStore::loadApplication(int runiq)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kSelectApplication);
+    q.bind(QStringLiteral("nRuniq"), runiq);
+    if (!q.execFirst())
+        return std::nullopt;
+    IssueApplication a;
+    a.runiq = runiq;
+    a.reqKind = q.toInt(QStringLiteral("REQKIND"), -1);
+    a.status = q.toInt(QStringLiteral("REQSTATUS"), 0);
+    a.ownerId = q.toInt(QStringLiteral("OOWNERS_ID"), 0);
+    a.oregId = q.toInt(QStringLiteral("OREG_ID"), 0);
+    a.mobjId = q.toInt(QStringLiteral("MOBJ_ID"), 0);
+    a.operatorId = q.toInt(QStringLiteral("OMANAGERS"), 0);
+    a.managerId = q.toInt(QStringLiteral("MANAGER"), 0);
+    return a;
+}
+
+DocKindNumbering DocOutStore::numbering(int kind)
+{
+    DocKindNumbering n;
+    n.kind = kind;
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kSelectKind);
+    q.bind(QStringLiteral("pid"), kind);
+    if (!q.execFirst())
+        return n;
+    n.name = q.value(QStringLiteral("NAME")).toString();
+    n.continuous = q.toInt(QStringLiteral("ISCONTINUOUS"), 0) == 1;
+    n.hasFormattedNum = q.toInt(QStringLiteral("HASFORMATEDNUM"), 0);
+    n.lenOfNum = q.toInt(QStringLiteral("LENOFNUM"), 1);
+    n.prefix = q.value(QStringLiteral("PREFIX")).toString();
+    n.fillChar = q.value(QStringLiteral("FILLCHAR")).toString();
+    return n;
+}
+
+bool DocOutStore::numberUsedIn(fb::Transaction &tr, int kind, const QString &docNum, int year)
+{
+    fb::Query kindRow(tr, kSelectKind);
+    kindRow.bind(QStringLiteral("pid"), kind);
+    const bool continuous = kindRow.execFirst() && kindRow.toInt(QStringLiteral("ISCONTINUOUS"), 0) == 1;
+    kindRow.close();
+    fb::Query q(tr, continuous ? kNumberUsed : kNumberUsedInYear);
+    q.bind(QStringLiteral("KindDoc"), kind);
+    q.bind(QStringLiteral("DocNum"), docNum);
+    if (!continuous)
+        q.bind(QStringLiteral("ny"), year);
+    return q.execFirst();
+}
+
+bool DocOutStore::numberUsed(int kind, const QString &docNum, int year)
+{
+    fb::ReadScope tr(m_db);
+    return numberUsedIn(tr, kind, docNum, year);
+}
+
+int DocOutStore::issue(const DocOutRecord &doc, const IssueApplication &application, bool numberGenerated)
+{
+    try {
+        return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+            if (numberUsedIn(tr, doc.kind, doc.docNum, doc.docDate.year()))
+                throw NumberInUse();
+            fb::Query insert(tr, kInsertDoc);
+            insert.bind(QStringLiteral("KindDoc"), doc.kind);
+            bindEdited(insert, doc);
+            insert.bind(QStringLiteral("Runiq"), application.runiq);
+            insert.bind(QStringLiteral("Oowners_id"), application.ownerId);
+            insert.bind(QStringLiteral("Oreg_id"), application.oregId);
+            // The object's column is a key: no object is NULL, not 0.
+            insert.bind(QStringLiteral("Mobj_Id"), zeroIsNull(application.mobjId));
+            insert.bind(QStringLiteral("Omanagers"), application.operatorId);
+            insert.bind(QStringLiteral("Manager"), application.managerId);
+            if (!insert.execFirst())
+                throw fb::Error(QStringLiteral("Базата данни не върна ключа на новия документ"), 0, fb::Error::Kind::Usage);
+            const int id = insert.value(0).toInt();
+            insert.close();
+
+            // A generated number already moved the counter; a typed one moves it by one.
+            if (!numberGenerated) {
+                fb::Query counter(tr, kAdvanceCounter);
+                counter.bind(QStringLiteral("Id"), doc.kind);
+                counter.exec();
+            }
+            fb::Query close(tr, kCloseApplication);
+            close.bind(QStringLiteral("DocId"), id);
+            close.bind(QStringLiteral("Runiq"), application.runiq);
+            close.exec();
+            if (close.rowsAffected() == 0)
+                throw fb::Error(QStringLiteral("Заявлението вече не чака обработка: друга работна станция го е "
+                                               "обработила или премахнала. Документът не е издаден."),
+                                0, fb::Error::Kind::Usage);
+            return id;
+        });
+    } catch (const fb::Error &e) {
+        // Another station stored the same number between the check and the insert.
+        if (e.isUniqueViolation())
+            throw NumberInUse();
+        throw;
+    }
+}
+
+std::optional<DocOutRecord> DocOutStore::load(int docId)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kSelectDoc);
+    q.bind(QStringLiteral("nDocId"), docId);
+    if (!q.execFirst() || !q.value(QStringLiteral("RID")).isValid())
+        return std::nullopt;
+    DocOutRecord d;
+    d.id = docId;
+    d.kind = q.toInt(QStringLiteral("RKINDDOC"), -1);
+    d.kindName = q.value(QStringLiteral("RKINDDOCNAME")).toString();
+    d.docNum = q.value(QStringLiteral("RDOCNUM")).toString();
+    d.docDate = IsDateText(q.value(QStringLiteral("RDOCDATE")).toString().trimmed())
+        ? QDate::fromString(q.value(QStringLiteral("RDOCDATE")).toString().trimmed(), kDateFormat)
+        : QDate();
+    d.toDate = q.value(QStringLiteral("RDOCTODATE")).toDate();
+    d.hasTerm = q.toInt(QStringLiteral("RHASSROK"), 0) == 1;
+    d.status = q.toInt(QStringLiteral("RDOCSTATUS"), -1);
+    d.note = q.value(QStringLiteral("RDOCNOTE")).toString();
+    d.workTimeAm = q.value(QStringLiteral("RWORKTIME_AM")).toString();
+    d.workTimePm = q.value(QStringLiteral("RWORKTIME_PM")).toString();
+    d.runiq = q.toInt(QStringLiteral("RRUNIQ"), 0);
+    return d;
+}
+
+QList<QPair<QVariant, QStringList>> DocOutStore::statuses()
+{
+    QList<QPair<QVariant, QStringList>> rows;
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kSelectStatuses);
+    q.exec();
+    while (q.next())
+        rows.append({q.value(QStringLiteral("ID")), {q.value(QStringLiteral("NAME")).toString()}});
+    return rows;
+}
+
+void DocOutStore::save(const DocOutRecord &doc)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kUpdateDoc);
+        bindEdited(q, doc);
+        q.bind(QStringLiteral("pid"), doc.id);
+        q.exec();
+        fb::requireUpdated(q);
+        q.close();
+        if (doc.runiq > 0) {
+            fb::Query request(tr, kMarkApplicationIssued);
+            request.bind(QStringLiteral("DocId"), doc.id);
+            request.bind(QStringLiteral("Runiq"), doc.runiq);
+            request.exec();
+        }
+    });
+}

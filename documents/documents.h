@@ -1,0 +1,8 @@
+#pragma once
+
+// Opening routines of the issued documents' dialogs.
+
+// Issues a document on the application; true when one was issued.
+bool IssueDoc(int runiq);
+// Edits an issued document; true when the changes were saved.
+bool EditDoc(int docId);

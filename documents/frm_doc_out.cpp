@@ -1,0 +1,262 @@
+#include "frm_doc_out.h"
+
+#include "data/datam.h"
+#include "ui/form_pieces.h"
+#include "util/numbers_dates.h"
+#include "widgets/date_line_edit.h"
+#include "widgets/lookup_combo.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kWithoutTerm = QStringLiteral("Документът е безсрочен");
+const QString kWithTerm = QStringLiteral("Документът е срочен");
+const QString kBadDate = QStringLiteral("Невалидна дата! Формата за дата е дд.мм.гггг");
+
+// A longer text is refused with the field's limit named, never cut.
+FieldCheck fitsColumn(QLineEdit *field, int maxLength, const QString &caption)
+{
+    return {field->text().size() > maxLength,
+            QStringLiteral("Полето \"%1\" допуска най-много %2 знака, а въведените са %3")
+                .arg(caption)
+                .arg(maxLength)
+                .arg(field->text().size()),
+            field};
+}
+
+} // namespace
+
+DocOutDialog::DocOutDialog(const QString &title, QWidget *parent)
+    : QDialog(parent)
+    , m_store(Datam->db)
+{
+    setWindowTitle(title);
+    lblKind = new QLabel(this);
+    lblKind->setAlignment(Qt::AlignCenter);
+    QFont bold = lblKind->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    lblKind->setFont(bold);
+
+    edtDocNum = new QLineEdit(this);
+    btnFormat = new QPushButton(QStringLiteral("Формат"), this);
+    btnFormat->setToolTip(QStringLiteral("Форматиране на номера по настройките на вида документ"));
+    edtDocDate = new widgets::DateLineEdit(this);
+    HasSrokCombo = new QComboBox(this);
+    HasSrokCombo->addItems({kWithoutTerm, kWithTerm});
+    lblToDate = new QLabel(QStringLiteral("Докуметът е в сила до дата:"), this);
+    edtToDate = new widgets::DateLineEdit(this);
+    edtNote = new QLineEdit(this);
+
+    grpWorkTime = new QGroupBox(QStringLiteral("За Разрешително за удължено време"), this);
+    auto *hours = new QFormLayout(grpWorkTime);
+    edtWorkTimeAm = new QLineEdit(grpWorkTime);
+    edtWorkTimePm = new QLineEdit(grpWorkTime);
+    hours->addRow(QStringLiteral("Работно време преди обяд"), edtWorkTimeAm);
+    hours->addRow(QStringLiteral("Работно време след обяд"), edtWorkTimePm);
+
+    m_numberRow = new QHBoxLayout;
+    m_numberRow->addWidget(edtDocNum, 1);
+    m_numberRow->addWidget(btnFormat);
+    m_form = new QFormLayout;
+    m_form->addRow(QStringLiteral("Номер на документа"), m_numberRow);
+    m_form->addRow(QStringLiteral("Издаден на дата"), edtDocDate);
+    m_form->addRow(QStringLiteral("Валидност"), HasSrokCombo);
+    m_form->addRow(lblToDate, edtToDate);
+    m_form->addRow(QStringLiteral("Забележка"), edtNote);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblKind);
+    layout->addLayout(m_form);
+    layout->addWidget(grpWorkTime);
+    layout->addStretch();
+    layout->addLayout(OkExitRow(BitBtn2, btnExit, QStringLiteral("Добре"), this));
+    resize(520, 380);
+
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnFormat, &QPushButton::clicked, this, &DocOutDialog::btnFormatClick);
+    showTerm(false);
+}
+
+int DocOutDialog::numberToFormat() const
+{
+    return DocNumDigits(edtDocNum->text());
+}
+
+void DocOutDialog::btnFormatClick()
+{
+    edtDocNum->setText(FormatDocNum(m_numbering.prefix, numberToFormat(), m_numbering.lenOfNum, m_numbering.fillChar));
+}
+
+void DocOutDialog::showTerm(bool hasTerm)
+{
+    lblToDate->setVisible(hasTerm);
+    edtToDate->setVisible(hasTerm);
+}
+
+bool DocOutDialog::sharedFieldsPass()
+{
+    edtDocDate->normalize();
+    edtToDate->normalize();
+    return passes({fitsColumn(edtDocNum, 15, QStringLiteral("Номер на документа")),
+                   {!edtDocDate->date().isValid(), kBadDate, edtDocDate},
+                   {HasSrokCombo->currentIndex() == 1 && !edtToDate->isValidOrEmpty(), kBadDate, edtToDate},
+                   fitsColumn(edtWorkTimeAm, 25, QStringLiteral("Работно време преди обяд")),
+                   fitsColumn(edtWorkTimePm, 25, QStringLiteral("Работно време след обяд")),
+                   fitsColumn(edtNote, 100, QStringLiteral("Забележка"))});
+}
+
+void DocOutDialog::fillRecord(DocOutRecord &doc) const
+{
+    doc.docNum = edtDocNum->text();
+    doc.docDate = edtDocDate->date();
+    doc.hasTerm = HasSrokCombo->currentIndex() == 1;
+    doc.toDate = doc.hasTerm ? edtToDate->date() : QDate();
+    doc.workTimeAm = edtWorkTimeAm->text();
+    doc.workTimePm = edtWorkTimePm->text();
+    doc.note = edtNote->text();
+}
+
+// --- TfrmDocOutF ---------------------------------------------------------------
+
+TfrmDocOutF::TfrmDocOutF(int runiq, QWidget *parent)
+    : DocOutDialog(QStringLiteral("Издаване на документ"), parent)
+{
+    btnGenerate = new QToolButton(this);
+    btnGenerate->setText(QStringLiteral("..."));
+    btnGenerate->setToolTip(QStringLiteral("Генериране на пореден номер за вида документ"));
+    m_numberRow->insertWidget(1, btnGenerate);
+    connect(btnGenerate, &QToolButton::clicked, this, &TfrmDocOutF::btnGenerateClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &TfrmDocOutF::BitBtn2Click);
+    // "Документът е срочен" proposes a year from the issue date each time it is chosen.
+    connect(HasSrokCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        showTerm(index == 1);
+        if (index == 1 && edtDocDate->date().isValid())
+            edtToDate->setDate(edtDocDate->date().addDays(365));
+    });
+
+    guarded([&] { m_application = m_store.loadApplication(runiq); });
+    const int kind = m_application ? DocKindOfReqKind(m_application->reqKind) : -1;
+    guarded([&] { m_numbering = m_store.numbering(kind); });
+    lblKind->setText(m_numbering.name);
+    edtDocDate->setDate(QDate::currentDate());
+    grpWorkTime->setEnabled(kind == 2);
+    edtDocNum->setFocus();
+}
+
+int TfrmDocOutF::numberToFormat() const
+{
+    return m_generated >= 1 ? m_generated : DocOutDialog::numberToFormat();
+}
+
+void TfrmDocOutF::btnGenerateClick()
+{
+    if (m_numbering.kind < 0 || m_numbering.name.isNull())
+        return;
+    if (!Confirm(QStringLiteral("Моля потвърдете генерирането на пореден номер за вида документ")))
+        return;
+    int next = 0;
+    if (!guarded([&] { next = Datam->NextDocNumber(m_numbering.kind); }))
+        return;
+    m_generated = next;
+    edtDocNum->setText(QString::number(next));
+}
+
+void TfrmDocOutF::BitBtn2Click()
+{
+    if (!passes({{edtDocNum->text().isEmpty(), "Въведете номер на документа", edtDocNum}}) || !sharedFieldsPass())
+        return;
+    // A kind of application that no document is issued on: nothing to issue, and no
+    // pretending that something was.
+    if (!m_application || m_numbering.kind < 0 || m_numbering.kind >= 6) {
+        ShowWarning(QStringLiteral("По този входящ документ не се издава документ от вид, който програмата издава"));
+        return;
+    }
+    const QString number = edtDocNum->text();
+    const int year = edtDocDate->date().year();
+    const QString used = m_numbering.continuous
+        ? QStringLiteral("За този вид документ сте въвели номер %1 .Въведете различен номер на документа").arg(number)
+        : QStringLiteral("За %1 г. за този вид документ сте въвели номер %2 .Въведете различен номер на документа")
+              .arg(year)
+              .arg(number);
+    bool inUse = false;
+    if (!guarded([&] { inUse = m_store.numberUsed(m_numbering.kind, number, year); }))
+        return;
+    if (inUse) {
+        ShowWarning(used);
+        edtDocNum->setFocus();
+        return;
+    }
+    if (!Confirm(QStringLiteral("Моля потвърдете издаването на документа")))
+        return;
+    DocOutRecord doc;
+    doc.kind = m_numbering.kind;
+    fillRecord(doc);
+    try {
+        guarded([&] { m_issuedId = m_store.issue(doc, *m_application, m_generated >= 1); },
+                QStringLiteral("Документът не е издаден: нищо не е записано.\nError in Insert New Doc\n"));
+    } catch (const NumberInUse &) {
+        ShowWarning(used);
+        edtDocNum->setFocus();
+        return;
+    }
+    if (m_issuedId > 0)
+        accept();
+}
+
+// --- TfrmEdDocOutF -------------------------------------------------------------
+
+TfrmEdDocOutF::TfrmEdDocOutF(int docId, QWidget *parent)
+    : DocOutDialog(QStringLiteral("Редакция на документ"), parent)
+{
+    cbStatus = new widgets::LookupCombo(this);
+    m_form->insertRow(2, QStringLiteral("Статус на документа"), cbStatus);
+    connect(BitBtn2, &QPushButton::clicked, this, &TfrmEdDocOutF::BitBtn2Click);
+    connect(HasSrokCombo, &QComboBox::currentIndexChanged, this, [this](int index) { showTerm(index == 1); });
+
+    QList<QPair<QVariant, QStringList>> statuses;
+    guarded([&] {
+        m_doc = m_store.load(docId);
+        statuses = m_store.statuses();
+        if (m_doc)
+            m_numbering = m_store.numbering(m_doc->kind);
+    });
+    cbStatus->setRows(statuses);
+    if (m_doc) {
+        lblKind->setText(m_doc->kindName);
+        edtDocNum->setText(m_doc->docNum);
+        edtDocDate->setDate(m_doc->docDate.isValid() ? m_doc->docDate : QDate::currentDate());
+        edtNote->setText(m_doc->note);
+        HasSrokCombo->setCurrentIndex(m_doc->hasTerm ? 1 : 0);
+        edtToDate->setDate(m_doc->toDate);
+        edtWorkTimeAm->setText(m_doc->workTimeAm);
+        edtWorkTimePm->setText(m_doc->workTimePm);
+        cbStatus->setKeyValue(m_doc->status);
+    }
+    BitBtn2->setEnabled(m_doc.has_value());
+    edtDocNum->setFocus();
+}
+
+void TfrmEdDocOutF::BitBtn2Click()
+{
+    if (!passes({{edtDocNum->text().isEmpty(), "Въведете номер на документа", edtDocNum},
+                 {!cbStatus->keyValue().isValid(), "Моля изберете статус на документа", cbStatus}})
+        || !sharedFieldsPass())
+        return;
+    if (!Confirm(QStringLiteral("Моля потвърдете записа на данни за документа")))
+        return;
+    DocOutRecord doc = *m_doc;
+    fillRecord(doc);
+    doc.status = cbStatus->keyValue().toInt();
+    if (guarded([&] { m_store.save(doc); }, QStringLiteral("Промените по документа не са записани.\nError in Update Doc\n")))
+        accept();
+}

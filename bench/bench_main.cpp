@@ -2,6 +2,7 @@
 //   koventa-bench --database PATH [--report docs/performance.md] [benchmark options]
 #include "bench_context.h"
 #include "bench_counters.h"
+#include "bench_documents.h"
 #include "bench_registers.h"
 #include "bench_searches.h"
 #include "results_report.h"
@@ -48,6 +49,7 @@ int main(int argc, char **argv)
     registerRegisterBenchmarks();
     registerSearchBenchmarks();
     registerCounterBenchmarks();
+    registerDocumentBenchmarks();
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

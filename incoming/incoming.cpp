@@ -1,8 +1,40 @@
 #include "incoming.h"
 
 #include "app/frm_main.h"
+#include "data/datam.h"
+#include "util/messages.h"
+
+namespace {
+
+// The incoming register works only where the administrator allowed it.
+bool requestsEnabled()
+{
+    if (Datam->HasREqNeeded == 1)
+        return true;
+    ShowInfo(QStringLiteral("За да използвате работа със заявления е необходимо Администратора да разреши този режим "
+                            "на работа"));
+    return false;
+}
+
+void editRequest()
+{
+    const std::optional<ChosenRequest> chosen = SearchRequest();
+    if (!chosen)
+        return;
+    if (chosen->status > 0) {
+        ShowWarning(QStringLiteral("Избраният от Вас вх.документ е със статус непозволяващ извършване на промени по него"));
+        return;
+    }
+    ShowRequestCard(chosen->runiq);
+}
+
+} // namespace
 
 void registerIncomingCommands(TfrmMainF &mainWindow)
 {
-    (void)mainWindow;
+    mainWindow.setCommandAction(Command::NewRequest, [] {
+        if (requestsEnabled())
+            NewRequest();
+    });
+    mainWindow.setCommandAction(Command::EditRequest, [] { editRequest(); });
 }

@@ -3,6 +3,7 @@
 #include "administration/admin_place.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
+#include "incoming/request_store.h"
 #include "nomenclatures/address_store.h"
 #include "nomenclatures/kinds_store.h"
 #include "objects/object_store.h"
@@ -45,6 +46,7 @@ QList<Statement> storeStatements()
         {"owners text", ownersTextStatements()},
         {"OperatorStore", OperatorStore::statements()},
         {"AdminPlaceStore", AdminPlaceStore::statements()},
+        {"RequestStore", RequestStore::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "incoming.h"
 #include "request_sections.h"
 #include "request_store.h"
 
@@ -64,3 +65,7 @@ private:
     std::optional<RequestRecord> m_request;
     QStringList m_templateDirs;
 };
+
+// The card of a request chosen for editing, while it waits (status 0 or less);
+// the warning for a processed one, nothing when none was chosen.
+void EditChosenRequest(const std::optional<ChosenRequest> &chosen);

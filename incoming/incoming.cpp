@@ -2,6 +2,7 @@
 
 #include "app/frm_main.h"
 #include "data/datam.h"
+#include "frm_req_kind_0.h"
 #include "util/messages.h"
 
 namespace {
@@ -16,11 +17,13 @@ bool requestsEnabled()
     return false;
 }
 
-void editRequest()
+} // namespace
+
+void EditChosenRequest(const std::optional<ChosenRequest> &chosen)
 {
-    const std::optional<ChosenRequest> chosen = SearchRequest();
     if (!chosen)
         return;
+    // Once processed (status 1 to 3) a request is only read, in its information form.
     if (chosen->status > 0) {
         ShowWarning(QStringLiteral("Избраният от Вас вх.документ е със статус непозволяващ извършване на промени по него"));
         return;
@@ -28,13 +31,11 @@ void editRequest()
     ShowRequestCard(chosen->runiq);
 }
 
-} // namespace
-
 void registerIncomingCommands(TfrmMainF &mainWindow)
 {
     mainWindow.setCommandAction(Command::NewRequest, [] {
         if (requestsEnabled())
             NewRequest();
     });
-    mainWindow.setCommandAction(Command::EditRequest, [] { editRequest(); });
+    mainWindow.setCommandAction(Command::EditRequest, [] { EditChosenRequest(SearchRequest()); });
 }

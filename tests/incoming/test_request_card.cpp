@@ -1,6 +1,9 @@
 #include "incoming_fixture.h"
 
 #include "app/app_paths.h"
+#include "app/commands.h"
+#include "app/frm_main.h"
+#include "ui/text_viewer.h"
 #include "incoming/frm_ed_req.h"
 #include "incoming/request_print.h"
 #include "grid/grid_model.h"
@@ -15,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -387,6 +391,54 @@ TEST_F(Card, TheKindsViewerListsEveryKindWithItsTemplate)
     TfrmReqKindF form;
     ASSERT_EQ(form.grid->model()->rowCount(), 11);
     EXPECT_EQ(form.grid->model()->rawValue(10, QStringLiteral("TEMPLATE_RTF")).toString(), QStringLiteral("zua.rtf"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Card, EditingOpensOnlyAWaitingRequest)
+{
+    addRequest(520, QStringLiteral("В-1"), kDate, 0);
+    EditChosenRequest(std::nullopt);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EditChosenRequest(ChosenRequest{520, 1, 0});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Избраният от Вас вх.документ е със статус непозволяващ "
+                                                     "извършване на промени по него")});
+    bool opened = false;
+    onNextDialog<TfrmReqKind_0f>([&opened](TfrmReqKind_0f *card) {
+        opened = card->isLoaded();
+        card->tbExit->trigger();
+    });
+    EditChosenRequest(ChosenRequest{520, 0, 0});
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(Card, TheCommandsNeedTheFirstLevel)
+{
+    TfrmMainF window;
+    registerIncomingCommands(window);
+    CurrentAccessLevel = 0;
+    window.runCommand(Command::NewRequest);
+    window.runCommand(Command::EditRequest);
+    EXPECT_EQ(ui.messages.size(), 2) << "two refusals, no window";
+    EXPECT_EQ(ui.texts().first(), QStringLiteral("Нямате право на достъп до тази функция"));
+}
+
+TEST_F(Card, PrintIIShowsTheListAsText)
+{
+    addRequest(521, QStringLiteral("В-2"), kDate, 0);
+    TfrmReqKind_0f card(521);
+    card.selectSection(TfrmReqKind_0f::DataRow);
+    QString shown;
+    onNextDialog<TfrmTextViewer>([&shown](TfrmTextViewer *v) {
+        shown = v->findChild<QTextEdit *>()->toPlainText();
+        v->reject();
+    });
+    card.tbPrint2->trigger();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Входящ номер"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("В-2")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(apppaths::outputDir()).filePath(QStringLiteral("Report.txt"))));
 }
 
 } // namespace

@@ -128,7 +128,7 @@ void TfrmNewReqF::BitBtn1Click()
     }
     if (!createRequest(number, date, kind))
         return;
-    ShowRequestCard(m_runiq);
+    ShowRequestCard(m_cardRuniq);
     accept();
 }
 
@@ -151,7 +151,7 @@ bool TfrmNewReqF::createRequest(const QString &number, const QDate &date, int ki
             warnDuplicate(number, date);
             return false;
         }
-        m_runiq = runiq;
+        m_runiq = m_cardRuniq = runiq;
         return true;
     }
     if (isNewDocumentApplication(kind)) {
@@ -167,16 +167,16 @@ bool TfrmNewReqF::createRequest(const QString &number, const QDate &date, int ki
         } catch (const fb::Error &e) {
             // Rolled back; the card that follows finds no request and says so.
             ShowPlainMessage(QStringLiteral("Грешка при въвеждане на молба\n") + e.message());
-            m_runiq = runiq;
         }
+        m_cardRuniq = runiq;
         return true;
     }
-    m_runiq = 0; // a kind the register does not know creates no request
+    m_cardRuniq = 0; // a kind the register does not know creates no request
     return true;
 }
 
 bool NewRequest()
 {
     TfrmNewReqF form(QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted && form.runiq() > 0;
 }

@@ -29,7 +29,7 @@ public:
     QPushButton *BitBtn1 = nullptr;
     QPushButton *BitBtn2 = nullptr;
 
-    // The request entered; 0 until then (also for a kind that creates none).
+    // The request entered; 0 until then, and when none was stored.
     int runiq() const { return m_runiq; }
 
     void BitBtn1Click();
@@ -43,6 +43,7 @@ private:
 
     RequestStore m_store;
     int m_runiq = 0;
+    int m_cardRuniq = 0; // the card opened after "Продължи": the load error when nothing was stored
 };
 
 // The warning of a number and date registered already.

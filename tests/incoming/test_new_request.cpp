@@ -150,6 +150,23 @@ TEST_F(Incoming, TheSecondStationsInsertOfANumberAndDateIsRefusedByTheKey)
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 2);
 }
 
+// Another station registers the same number and date while the clerk looks for the
+// document: the key refuses the second request and the clerk gets the duplicate warning.
+TEST_F(Incoming, ANumberTakenWhileTheDialogWaitsIsRefusedWithTheDuplicateWarning)
+{
+    TfrmNewReqF form;
+    fill(&form, QStringLiteral("М-9"), 6);
+    onNextDialog<TfrmGEtMethodSrchF>([this](TfrmGEtMethodSrchF *f) {
+        addRequest(950, QStringLiteral("М-9"), kDate, 0);
+        f->btnOk->click();
+    });
+    onNextDialog<TfrmSrchDocF>([](TfrmSrchDocF *f) { f->btnExit->click(); });
+    form.BitBtn1Click();
+    EXPECT_EQ(ui.texts(), QStringList{DuplicateRequestText(QStringLiteral("М-9"), kDate)});
+    EXPECT_EQ(form.result(), 0) << "the dialog stays open";
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 1);
+}
+
 TEST_F(Incoming, AFailedInsertIsRolledBackAndTheCardReportsTheLoadError)
 {
     failOn(QStringLiteral("REQUEST"), QStringLiteral("BEFORE INSERT"));
@@ -161,6 +178,8 @@ TEST_F(Incoming, AFailedInsertIsRolledBackAndTheCardReportsTheLoadError)
     EXPECT_EQ(ui.messages.at(1).text, QStringLiteral("Грешка при зареждане на данни за вх.документ"));
     EXPECT_EQ(ui.messages.at(1).icon, QMessageBox::Critical);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 0);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.runiq(), 0) << "no request was entered";
 }
 
 TEST_F(Incoming, AKindOutsideTheRegistersCreatesNothing)
@@ -171,6 +190,7 @@ TEST_F(Incoming, AKindOutsideTheRegistersCreatesNothing)
     form.BitBtn1Click();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Грешка при зареждане на данни за вх.документ")});
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 0);
+    EXPECT_EQ(form.runiq(), 0);
 }
 
 // --- requests about an issued document -------------------------------------------

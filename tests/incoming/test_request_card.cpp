@@ -439,6 +439,15 @@ TEST_F(Card, PrintIIShowsTheListAsText)
     EXPECT_TRUE(shown.contains(QStringLiteral("Входящ номер"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("В-2")));
     EXPECT_TRUE(QFileInfo::exists(QDir(apppaths::outputDir()).filePath(QStringLiteral("Report.txt"))));
+
+    // "Макети" shows the kinds and their templates.
+    int kinds = 0;
+    onNextDialog<TfrmReqKindF>([&kinds](TfrmReqKindF *f) {
+        kinds = f->grid->model()->rowCount();
+        f->btnExit->click();
+    });
+    card.tbTemplates->trigger();
+    EXPECT_EQ(kinds, 11);
 }
 
 } // namespace

@@ -88,7 +88,11 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, QWidget *parent)
     LV->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV->setSelectionMode(QAbstractItemView::SingleSelection);
     LV->verticalHeader()->hide();
+    LV->verticalHeader()->setDefaultSectionSize(LV->fontMetrics().height() + 6);
+    LV->setWordWrap(false);
+    LV->horizontalHeader()->setStretchLastSection(true);
     split->setStretchFactor(1, 1);
+    split->setSizes({LvMain->columnWidth(0) + 260, 600});
     layout->addWidget(split, 1);
     resize(980, 560);
 

@@ -189,6 +189,24 @@ TEST_F(Card, TheChoosersWriteOperatorApplicantAndObject)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
+// Another station removed the request while its card was open: the choice is not
+// saved over nothing, the clerk is told, and the card closes with the load error.
+TEST_F(Card, AChoiceForARequestRemovedMeanwhileIsReportedAndTheCardCloses)
+{
+    addRequest(507, QStringLiteral("А-7"), kDate, 0);
+    TfrmReqKind_0f card(507);
+    onNextDialog<TfrmRegOManF>([this](TfrmRegOManF *f) {
+        exec(QStringLiteral("Delete from Request where Runiq=507"));
+        emit f->grid->rowActivated(0);
+    });
+    card.LvMainDblClick();
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_TRUE(ui.messages.at(0).text.startsWith(QStringLiteral("Грешка при въвеждане на Стопански субект\n")));
+    EXPECT_EQ(ui.messages.at(1).text, QStringLiteral("Грешка при зареждане на данни за вх.документ"));
+    EXPECT_FALSE(card.isLoaded());
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 0);
+}
+
 TEST_F(Card, EditorsNeedTheFirstAccessLevel)
 {
     addRequest(504, QStringLiteral("А-5"), kDate, 0);

@@ -65,6 +65,11 @@ QString FormatTypedNumber(double value, int decimals)
     return QString::number(value + 0.0, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+QString FormatMoney(double sum)
+{
+    return FormatTypedNumber(Round2(sum), 2) + QStringLiteral(" лв.");
+}
+
 bool IsLeapYear(int year)
 {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);

@@ -27,6 +27,8 @@ struct TypedNumber
 TypedNumber ParseTypedNumber(const QString &text, int decimals);
 // The number as the forms show it: `decimals` places after a decimal comma.
 QString FormatTypedNumber(double value, int decimals);
+// A sum of money as the clerk reads it, rounded to cents: 12.5 gives "12,50 лв.".
+QString FormatMoney(double sum);
 
 // Whether a typed date has the shape dd.mm.yyyy; the caller checks the values.
 bool IsDateText(const QString &s);

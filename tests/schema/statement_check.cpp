@@ -4,6 +4,7 @@
 #include "auth/user_store.h"
 #include "data/datam.h"
 #include "documents/doc_out_store.h"
+#include "incoming/request_store.h"
 #include "letters/letter_store.h"
 #include "nomenclatures/address_store.h"
 #include "nomenclatures/kinds_store.h"
@@ -49,6 +50,7 @@ QList<Statement> storeStatements()
         {"AdminPlaceStore", AdminPlaceStore::statements()},
         {"LetterStore", LetterStore::statements()},
         {"DocOutStore", DocOutStore::statements()},
+        {"RequestStore", RequestStore::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

@@ -44,24 +44,8 @@ Select * from ProcCfg;
 Update Cfg set namesinuppercase=:namesinuppercase;
 Update Props Set HasScannedDocs=:pHasScannedDocs, HasReqNeeded=:pHasReqNeeded, HasRemoteLocationUsed=:pHasRemoteLocationUsed, HasWeb=:pHasWeb, HasInternalN_in=:pHasInternalN_in Where id=0;
 
--- ---------------------------------------------------------------- new application
-Select R_in,R_date from Request Where R_in=:pR_in and R_date=:pR_date;
-Execute procedure LOADR(:NRUNIQ, :CR_IN, :DR_DATE, :NREQKIND, :NDOCID);
-Insert Into Request(Runiq,R_in,R_date,ReqKind) Values(:pRuniq,:pR_in,:pR_date,:pReqKind);
-Select * from KindDoc Where id>-1 and Id<5 Order by id;
+-- ---------------------------------------------------------------- new application: the issued-document search as composed
 Select * from AllDocs where Rid>0 AND (RKindDoc=:pKindDoc) AND (RDocNum=:pDocNum) AND (RDocDate_D=:pDocDate);
-Select * from ShowOmanagers(:pId);
-Select * from ViewManager(:pId);
-Select * from GetMyObj(:pId);
-Update Request set Omanagers=:pM where Runiq=:pRuniq;
-Update Request set manager=:pM where Runiq=:pRuniq;
-Update Request set Mobj_Id=:pM where Runiq=:pRuniq;
-Execute procedure LOADATTACHEDDOCS(:NRUNIQ, :NREQKIND);
-Select * from GetAttachedDocs(:nRuniq);
-Select * from AttachedTaxes Where Runiq=:pRuniq;
-Select * from request Where Runiq=:pRuniq;
-Select NAme From ReqKind Where Id=:pId;
-Update Request set R_In=:pR_in, R_date=:pR_date Where Runiq=:p3;
 
 -- ---------------------------------------------------------------- attachments and fees
 Select * from AttachedDocs Where Runiq=:pRuniq;

@@ -69,6 +69,14 @@ TEST(TypedNumbers, AreShownWithTheDecimalComma)
     EXPECT_EQ(FormatTypedNumber(99999999.99, 2), QStringLiteral("99999999,99"));
 }
 
+TEST(Money, IsShownInCentsWithTheCurrency)
+{
+    const std::pair<double, const char *> cases[] = {
+        {12.5, "12,50 лв."}, {0.1 + 0.2, "0,30 лв."}, {7.999, "8,00 лв."}, {0, "0,00 лв."}, {1500, "1500,00 лв."}};
+    for (const auto &[sum, shown] : cases)
+        EXPECT_EQ(FormatMoney(sum), QString::fromUtf8(shown)) << sum;
+}
+
 TEST(DateHelpers, LeapYears)
 {
     const std::pair<int, bool> cases[] = {{2024, true}, {2023, false}, {1900, false}, {2000, true}, {1800, false}, {1600, true}};

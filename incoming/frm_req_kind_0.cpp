@@ -1,0 +1,349 @@
+#include "frm_req_kind_0.h"
+
+#include "auth/access.h"
+#include "data/datam.h"
+#include "frm_new_req.h"
+#include "incoming.h"
+#include "objects/objects.h"
+#include "operators/operators.h"
+#include "report/rtf_report.h"
+#include "request_print.h"
+#include "ui/form_pieces.h"
+#include "ui/text_viewer.h"
+#include "util/list_export.h"
+#include "util/messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct SectionRow
+{
+    const char *name;
+    const char *description;
+};
+
+const SectionRow kSections[] = {
+    {"Лице извършващо дейността", "Фирма на търговско д-во,ЕТ"},
+    {"Заявител", "Управител,Изпълнителен д-р,Собственик"},
+    {"Обект ", "Данни за обекта подлежащ за дейността"},
+    {"Приложени документи", "Списък на приложени документи към заявлението"},
+    {"Данни за заявлението", "Заявление - основни данни"},
+    {"Платени такси", "Такси платени по заявлението"},
+};
+
+} // namespace
+
+TfrmReqKind_0f::TfrmReqKind_0f(int runiq, QWidget *parent)
+    : QDialog(parent), m_store(Datam->db), m_runiq(runiq)
+{
+    setWindowTitle(QStringLiteral("Входящ документ"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tbExit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Изход"));
+    ToolButton3 = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Печат"));
+    tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Грид"));
+    tbPrint2 = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"));
+    tbTemplates = bar->addAction(style()->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Макети"));
+    layout->addWidget(bar);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Вх.N:/Дата"), this));
+    lblR_IN = new QLabel(this);
+    top->addWidget(lblR_IN);
+    top->addStretch();
+    auto *title = new QLabel(QStringLiteral("ВХОДЯЩ ДОКУМЕНТ"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    top->addWidget(title);
+    top->addStretch();
+    lblReqKind = new QLabel(this);
+    top->addWidget(lblReqKind);
+    layout->addLayout(top);
+
+    auto *split = new QSplitter(this);
+    LvMain = new QTreeWidget(split);
+    LvMain->setRootIsDecorated(false);
+    LvMain->setHeaderLabels({QStringLiteral("Номенклатура"), QStringLiteral("Описание")});
+    for (const SectionRow &s : kSections)
+        new QTreeWidgetItem(LvMain, {QString::fromUtf8(s.name), QString::fromUtf8(s.description)});
+    LvMain->resizeColumnToContents(0);
+    LV = new QTableWidget(split);
+    LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV->setSelectionMode(QAbstractItemView::SingleSelection);
+    LV->verticalHeader()->hide();
+    LV->verticalHeader()->setDefaultSectionSize(LV->fontMetrics().height() + 6);
+    LV->setWordWrap(false);
+    LV->horizontalHeader()->setStretchLastSection(true);
+    split->setStretchFactor(1, 1);
+    split->setSizes({LvMain->columnWidth(0) + 260, 600});
+    layout->addWidget(split, 1);
+    resize(980, 560);
+
+    connect(tbExit, &QAction::triggered, this, &QDialog::reject);
+    connect(ToolButton3, &QAction::triggered, this, &TfrmReqKind_0f::ToolButton3Click);
+    connect(tbGrid, &QAction::triggered, this, [this] { LV->setShowGrid(!LV->showGrid()); });
+    connect(tbPrint2, &QAction::triggered, this, &TfrmReqKind_0f::tbPrint2Click);
+    connect(tbTemplates, &QAction::triggered, this, [] { ShowRequestKinds(); });
+    connect(LvMain, &QTreeWidget::currentItemChanged, this, &TfrmReqKind_0f::LvMainChange);
+    connect(LvMain, &QTreeWidget::itemDoubleClicked, this, &TfrmReqKind_0f::LvMainDblClick);
+
+    if (loadRequest()) {
+        showHeader();
+        selectSection(OperatorRow);
+    }
+}
+
+bool TfrmReqKind_0f::loadRequest()
+{
+    std::optional<RequestRecord> r;
+    guarded([&] { r = m_store.load(m_runiq); });
+    m_request = r;
+    if (m_request)
+        return true;
+    ShowError(QStringLiteral("Грешка при зареждане на данни за вх.документ"));
+    // Closes once its event loop runs; the box came first.
+    QTimer::singleShot(0, this, &QDialog::reject);
+    return false;
+}
+
+void TfrmReqKind_0f::showHeader()
+{
+    const RequestRecord &r = *m_request;
+    lblR_IN->setText(QStringLiteral("%1/%2").arg(r.number.toString(), r.date.toString(QStringLiteral("dd.MM.yyyy"))));
+    QString kindName;
+    if (r.kind)
+        guarded([&] { kindName = m_store.kindName(*r.kind); });
+    lblReqKind->setText(kindName);
+}
+
+void TfrmReqKind_0f::selectSection(Section section)
+{
+    QTreeWidgetItem *item = LvMain->topLevelItem(section);
+    if (LvMain->currentItem() == item)
+        showSection(section);
+    else
+        LvMain->setCurrentItem(item);
+}
+
+void TfrmReqKind_0f::LvMainChange()
+{
+    const int row = LvMain->currentItem() ? LvMain->indexOfTopLevelItem(LvMain->currentItem()) : -1;
+    if (row >= 0)
+        showSection(row);
+}
+
+void TfrmReqKind_0f::showSection(int row)
+{
+    if (!m_request)
+        return;
+    const RequestRecord &r = *m_request;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    guarded([&] {
+        switch (row) {
+        case OperatorRow:
+            if (r.omanagers)
+                showLines(reqsection::operatorLines(m_store.operatorRow(*r.omanagers)), false);
+            break;
+        case ApplicantRow:
+            if (r.manager)
+                showLines(reqsection::applicantLines(m_store.managerRow(*r.manager)), false);
+            break;
+        case ObjectRow:
+            if (r.mobjId)
+                showLines(reqsection::objectLines(m_store.objectRow(*r.mobjId)), false);
+            break;
+        case DocumentsRow:
+            if (r.kind)
+                showLines(reqsection::attachedDocLines(m_store.attachedDocs(r.runiq, *r.kind)), true);
+            break;
+        case DataRow:
+            showLines(reqsection::requestDataLines(r), false);
+            break;
+        case FeesRow:
+            showLines(reqsection::feeLines(m_store.fees(r.runiq)), false);
+            break;
+        default:
+            break;
+        }
+    });
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmReqKind_0f::showLines(const QList<reqsection::Line> &lines, bool documents)
+{
+    LV->clear();
+    LV->setColumnCount(2);
+    LV->setHorizontalHeaderLabels(documents ? QStringList{QStringLiteral("Документ"), QStringLiteral("Данни за документа")}
+                                            : QStringList{QStringLiteral("Параметър"), QStringLiteral("Стойност")});
+    LV->setColumnWidth(0, 180);
+    LV->setColumnWidth(1, 350);
+    LV->setRowCount(static_cast<int>(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const reqsection::Line &line = lines.at(i);
+        auto *first = new QTableWidgetItem(line.parameter);
+        switch (line.icon) {
+        case reqsection::Icon::Section:
+            first->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+            break;
+        case reqsection::Icon::DocPresent:
+            first->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+            break;
+        case reqsection::Icon::DocMissing:
+            first->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+            break;
+        case reqsection::Icon::None:
+            break;
+        }
+        LV->setItem(i, 0, first);
+        LV->setItem(i, 1, new QTableWidgetItem(line.value));
+    }
+    if (!lines.isEmpty())
+        LV->selectRow(0);
+}
+
+QList<QStringList> TfrmReqKind_0f::shownLines() const
+{
+    QList<QStringList> out;
+    for (int i = 0; i < LV->rowCount(); ++i)
+        out << QStringList{LV->item(i, 0) ? LV->item(i, 0)->text() : QString(),
+                           LV->item(i, 1) ? LV->item(i, 1)->text() : QString()};
+    return out;
+}
+
+void TfrmReqKind_0f::LvMainDblClick()
+{
+    if (!LvMain->currentItem()) {
+        LvMain->setCurrentItem(LvMain->topLevelItem(0));
+        return;
+    }
+    if (!m_request || AccessDenied(1))
+        return;
+    const int row = LvMain->indexOfTopLevelItem(LvMain->currentItem());
+    editSection(row);
+    if (loadRequest()) {
+        showHeader();
+        showSection(row);
+    }
+}
+
+void TfrmReqKind_0f::editSection(int row)
+{
+    const RequestRecord r = *m_request;
+    switch (row) {
+    case OperatorRow: {
+        const std::optional<int> chosen = ChooseOman(r.omanagers.value_or(0));
+        if (chosen && *chosen > 0)
+            guarded([&] { m_store.setOperator(r.runiq, *chosen); },
+                    QStringLiteral("Грешка при въвеждане на Стопански субект\n"));
+        break;
+    }
+    case ApplicantRow: {
+        if (r.omanagers.value_or(0) == 0) {
+            ShowWarning(QStringLiteral("Първо изберете стопанския субект [фирма] извършваща дейността! След това "
+                                       "изберете лицето което я преставлява, като заявител"));
+            break;
+        }
+        const int current = r.manager.value_or(0);
+        // A cancelled choice hands back the applicant it was given (0 when there was none).
+        const int chosen = ChooseManPerOman(*r.omanagers, QString(), current).value_or(current);
+        if (chosen >= 0)
+            guarded([&] { m_store.setManager(r.runiq, chosen); },
+                    QStringLiteral("Грешка при въвеждане на представител на Стопански субект\n"));
+        break;
+    }
+    case ObjectRow: {
+        const std::optional<int> chosen = ChooseMobj(r.mobjId.value_or(0));
+        if (chosen && *chosen > 0)
+            guarded([&] { m_store.setObject(r.runiq, *chosen); },
+                    QStringLiteral("Грешка при въвеждане на Туристически обект\n"));
+        break;
+    }
+    case DocumentsRow:
+        MakeAttach(r.runiq);
+        break;
+    case DataRow:
+        editNumber();
+        break;
+    case FeesRow:
+        AttachedTaxes(r.runiq);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmReqKind_0f::editNumber()
+{
+    const RequestRecord &r = *m_request;
+    const std::optional<RequestNumber> edited = EditRequestNumber({r.number.toString(), r.date});
+    if (!edited)
+        return;
+    try {
+        m_store.setNumber(r.runiq, edited->number, edited->date);
+    } catch (const fb::Error &e) {
+        // The unique key keeps two requests from sharing a number and date.
+        ShowWarning(IsDuplicateRequestNumber(e) ? DuplicateRequestText(edited->number, edited->date) : e.message());
+    }
+}
+
+void TfrmReqKind_0f::ToolButton3Click()
+{
+    if (!m_request)
+        return;
+    const RequestRecord &r = *m_request;
+    const QString templateName = RequestTemplate(r.kind);
+    if (templateName.isEmpty()) {
+        ShowWarning(QStringLiteral("Няма шаблон за печат на този входящ документ"));
+        return;
+    }
+    guarded([&] {
+        report::RtfReport run(templateName, QStringLiteral("Request.Doc"), report::TemplatePurpose::GenerateDocument);
+        if (!m_templateDirs.isEmpty())
+            run.setTemplateDirectories(m_templateDirs);
+        run.variables() = RequestVariables(ReadRequestPrintData(m_store, r));
+        run.execute(this);
+    });
+}
+
+void TfrmReqKind_0f::tbPrint2Click()
+{
+    if (LV->rowCount() == 0) {
+        ShowWarning(QStringLiteral("Няма какво да Ви покажа за печат!"));
+        return;
+    }
+    const QString dir = report::templates::outputDirectory();
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
+    try {
+        ListViewToText(*LV, path);
+    } catch (const std::runtime_error &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (QFileInfo::exists(path))
+        ShowTextFile(path, true, true);
+}
+
+void ShowRequestCard(int runiq)
+{
+    TfrmReqKind_0f form(runiq, QApplication::activeWindow());
+    if (form.isLoaded()) // else the load error was shown, and there is nothing to show
+        form.exec();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "incoming.h"
+#include "request_sections.h"
+#include "request_store.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <optional>
+
+class QAction;
+class QLabel;
+class QTableWidget;
+class QTreeWidget;
+
+// The entry card of one request: its six sections on the left, the chosen one's
+// lines on the right; a double click edits a section, "Печат" prints the
+// application form of the request's kind.
+class TfrmReqKind_0f : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Section { OperatorRow, ApplicantRow, ObjectRow, DocumentsRow, DataRow, FeesRow };
+
+    explicit TfrmReqKind_0f(int runiq, QWidget *parent = nullptr);
+
+    // Whether the request was read; the card closes itself when it was not.
+    bool isLoaded() const { return m_request.has_value(); }
+    const std::optional<RequestRecord> &request() const { return m_request; }
+
+    // Where the print templates are looked for; the installation's folders unless set.
+    void setTemplateDirectories(QStringList directories) { m_templateDirs = std::move(directories); }
+
+    QLabel *lblR_IN = nullptr;
+    QLabel *lblReqKind = nullptr;
+    QTreeWidget *LvMain = nullptr;
+    QTableWidget *LV = nullptr;
+    QAction *tbExit = nullptr;
+    QAction *ToolButton3 = nullptr; // "Печат"
+    QAction *tbGrid = nullptr;
+    QAction *tbPrint2 = nullptr;
+    QAction *tbTemplates = nullptr;
+
+    // The lines the right-hand list shows: parameter and value of each.
+    QList<QStringList> shownLines() const;
+
+    void selectSection(Section section);
+    void LvMainDblClick();
+    void ToolButton3Click();
+
+private:
+    // Reads the request again; on failure the load error and the card closes.
+    bool loadRequest();
+    void showHeader();
+    void LvMainChange();
+    void showSection(int row);
+    void showLines(const QList<reqsection::Line> &lines, bool documents);
+    void editSection(int row);
+    void editNumber();
+    void tbPrint2Click();
+
+    RequestStore m_store;
+    int m_runiq;
+    std::optional<RequestRecord> m_request;
+    QStringList m_templateDirs;
+};
+
+// The card of a request chosen for editing, while it waits (status 0 or less);
+// the warning for a processed one, nothing when none was chosen.
+void EditChosenRequest(const std::optional<ChosenRequest> &chosen);

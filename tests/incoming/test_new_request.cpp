@@ -225,7 +225,7 @@ TEST_F(Incoming, ARequestAboutAnIssuedDocumentIsLoadedWithTheChosenDocument)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
-TEST_F(Incoming, ASearchClosedWithoutChoiceStillCreatesTheRequestWithDocumentZero)
+TEST_F(Incoming, ASearchClosedWithoutChoiceStillCreatesTheRequestWithoutDocument)
 {
     TfrmNewReqF form;
     fill(&form, QStringLiteral("М-1"), 7);
@@ -237,7 +237,8 @@ TEST_F(Incoming, ASearchClosedWithoutChoiceStillCreatesTheRequestWithDocumentZer
     onNextDialog<TfrmReqKind_0f>([](TfrmReqKind_0f *card) { card->tbExit->trigger(); });
     form.BitBtn1Click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(count(QStringLiteral("Select DocId from Request where R_in='М-1'")), 0);
+    EXPECT_TRUE(scalar(QStringLiteral("Select DocId from Request where R_in='М-1'")).isNull())
+        << "no document chosen is stored as none";
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 1);
 }
 

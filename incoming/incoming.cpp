@@ -1,8 +1,9 @@
 #include "incoming.h"
 
+#include "app/commands.h"
 #include "app/frm_main.h"
 
 void registerIncomingCommands(TfrmMainF &mainWindow)
 {
-    (void)mainWindow;
+    mainWindow.setCommandAction(Command::RemoveIncoming, [] { RemoveIncoming(); });
 }

@@ -64,6 +64,16 @@ QString FormatTypedNumber(double value, int decimals)
     return QString::number(value + 0.0, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+double MoneyCents(double sum)
+{
+    return Round2(sum);
+}
+
+QString FormatLeva(double sum)
+{
+    return FormatTypedNumber(MoneyCents(sum), 2) + QStringLiteral(" лв.");
+}
+
 bool IsLeapYear(int year)
 {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);

@@ -3,6 +3,8 @@
 #include "administration/admin_place.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
+#include "incoming/attachment_store.h"
+#include "incoming/request_search.h"
 #include "nomenclatures/address_store.h"
 #include "nomenclatures/kinds_store.h"
 #include "objects/object_store.h"
@@ -45,6 +47,8 @@ QList<Statement> storeStatements()
         {"owners text", ownersTextStatements()},
         {"OperatorStore", OperatorStore::statements()},
         {"AdminPlaceStore", AdminPlaceStore::statements()},
+        {"AttachmentStore", AttachmentStore::statements()},
+        {"RequestSearch", RequestSearch::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

@@ -150,3 +150,23 @@ TEST(DocKindOfReqKind, FixedTable)
 }
 
 } // namespace
+
+TEST(Money, KeptAndShownInWholeCents)
+{
+    struct Case
+    {
+        double sum;
+        double kept;
+        const char *shown;
+    } cases[] = {
+        {12.5, 12.50, "12,50 лв."},
+        {0, 0, "0,00 лв."},
+        {0.1 + 0.2, 0.30, "0,30 лв."},   // a float's tail never shows
+        {1234567.891, 1234567.89, "1234567,89 лв."},
+        {-3.456, -3.46, "-3,46 лв."},
+    };
+    for (const Case &c : cases) {
+        EXPECT_DOUBLE_EQ(MoneyCents(c.sum), c.kept) << c.sum;
+        EXPECT_EQ(FormatLeva(c.sum), QString::fromUtf8(c.shown)) << c.sum;
+    }
+}

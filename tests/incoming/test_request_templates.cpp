@@ -1,0 +1,1 @@
+#include "incoming_fixture.h"

@@ -2,11 +2,13 @@
 
 namespace {
 
-// Every criterion narrows one of these bases; the personal number is looked up
-// through its indexes (KV_REQUESTS_BY_EGN) rather than in the view's computed column.
+// Every criterion narrows one of these bases. The personal number is looked up
+// through its indexes (KV_REQUESTS_BY_EGN) rather than in the view's computed column;
+// the left join keeps those few requests the outer stream, read by key (an inner join
+// lets the optimizer hash the whole register instead), and "V.RRUNIQ>0" drops none.
 const char kBase[] = "Select * from ViewRequest Where rRuniq>0";
 const char kBaseByEgn[] =
-    "Select V.* from KV_REQUESTS_BY_EGN(:pEgn) P join ViewRequest V on V.RRUNIQ = P.RUNIQ Where V.RRUNIQ>0";
+    "Select V.* from KV_REQUESTS_BY_EGN(:pEgn) P left join ViewRequest V on V.RRUNIQ = P.RUNIQ Where V.RRUNIQ>0";
 const char kByDate[] = " Order by rr_date";
 
 const char kLockRequestOnly[] = "Select ReqStatus from Request Where Runiq=:pRuniq with lock";

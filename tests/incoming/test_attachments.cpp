@@ -5,6 +5,7 @@
 #include "incoming/attachment_store.h"
 #include "incoming/frm_attached_taxes.h"
 #include "incoming/frm_make_attach.h"
+#include "nomenclatures/frm_attach.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/number_edit.h"
 
@@ -102,6 +103,22 @@ TEST_F(AttachmentsTest, CheckingTheListAddsNewRequiredDocumentsCommittedAtOnce)
     f.btnRemove->trigger();
     EXPECT_EQ(attachedCount(11), 2);
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(AttachmentsTest, RequiredDocumentsNomenclatureIsOpenedAndTheListCheckedAfter)
+{
+    addRequest(14, QStringLiteral("I9"), QDate(2024, 3, 12));
+    loadAttachedDocs(14);
+    TfrmMakeAttachF f(14);
+    onNextDialog<TfrmAttachF>([this](TfrmAttachF *n) {
+        // The clerk completes the nomenclature there.
+        exec(QStringLiteral("Insert into KindAttachDocs(ID,ObjVid_Id,Name,ReqKind) values(5,0,'Договор за наем',0)"));
+        n->reject();
+    });
+    f.btnRequired->trigger();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(f.grid->model()->rowCount(), 3);
+    EXPECT_EQ(attachedCount(14), 3);
 }
 
 TEST_F(AttachmentsTest, RequestWithoutKindCannotBeChecked)

@@ -190,8 +190,10 @@ TfrmSrchRequestF::TfrmSrchRequestF(QWidget *parent)
     m_resultBox = new QGroupBox(QStringLiteral("Резултат"), this);
     auto *box = new QVBoxLayout(m_resultBox);
     auto *top = new QHBoxLayout;
-    top->addWidget(lblStatus);
-    top->addWidget(lblKind, 1);
+    auto *labels = new QVBoxLayout;
+    labels->addWidget(lblStatus);
+    labels->addWidget(lblKind);
+    top->addLayout(labels, 1);
     btnRemove = new QPushButton(QStringLiteral("Премахни"), this);
     btnRemove->setAutoDefault(false);
     btnRemove->setEnabled(false);

@@ -98,6 +98,18 @@ TEST_F(RequestSearchTest, QuotesAndInjectionStringsFindNothingAndFailNothing)
         }
     }
     EXPECT_TRUE(ui.messages.isEmpty());
+
+    // The personal number's field takes only digits; the search binds whatever reaches it.
+    for (const char *t : {"'", "' or 1=1", "7501'--", "%", "_"}) {
+        RequestCriteria c;
+        c.egn = QString::fromUtf8(t);
+        const SearchStatement s = c.statement(true);
+        fb::ReadScope tr(datam->db);
+        fb::Query q(tr, s.sql);
+        for (auto it = s.parameters.cbegin(); it != s.parameters.cend(); ++it)
+            q.bind(it.key(), it.value());
+        EXPECT_FALSE(q.execFirst()) << t;
+    }
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 4);
 }
 
@@ -214,6 +226,18 @@ TEST_F(RemovalTest, ProcessedRequestCannotBeRemoved)
     ASSERT_TRUE(f.grid->locate(3));
     EXPECT_TRUE(f.btnRemove->isEnabled());
     EXPECT_TRUE(ui.messages.isEmpty());
+
+    // The personal number's field takes only digits; the search binds whatever reaches it.
+    for (const char *t : {"'", "' or 1=1", "7501'--", "%", "_"}) {
+        RequestCriteria c;
+        c.egn = QString::fromUtf8(t);
+        const SearchStatement s = c.statement(true);
+        fb::ReadScope tr(datam->db);
+        fb::Query q(tr, s.sql);
+        for (auto it = s.parameters.cbegin(); it != s.parameters.cend(); ++it)
+            q.bind(it.key(), it.value());
+        EXPECT_FALSE(q.execFirst()) << t;
+    }
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 4);
 }
 

@@ -1,5 +1,7 @@
 #include "frm_make_attach.h"
 
+#include "app/commands.h"
+#include "auth/access.h"
 #include "data/datam.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -99,6 +101,13 @@ void TfrmMakeAttachF::btnCheckClick()
 
 void TfrmMakeAttachF::btnRequiredClick()
 {
+    // The nomenclature is edited here as from its own menu command, at that command's level.
+    int level = 0;
+    for (const CommandEntry &c : CommandTable())
+        if (c.command == Command::RequiredAttachments)
+            level = c.level;
+    if (AccessDenied(level))
+        return;
     ShowAttachKinds();
     btnCheckClick();
 }

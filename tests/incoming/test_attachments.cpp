@@ -119,6 +119,12 @@ TEST_F(AttachmentsTest, RequiredDocumentsNomenclatureIsOpenedAndTheListCheckedAf
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(f.grid->model()->rowCount(), 3);
     EXPECT_EQ(attachedCount(14), 3);
+
+    // A clerk below the nomenclature command's level is refused it here too.
+    CurrentAccessLevel = 1;
+    f.btnRequired->trigger();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().text, QStringLiteral("Нямате право на достъп до тази функция"));
 }
 
 TEST_F(AttachmentsTest, RequestWithoutKindCannotBeChecked)

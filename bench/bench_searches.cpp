@@ -7,6 +7,7 @@
 #include "isql_runner.h"
 
 #include "grid/grid_model.h"
+#include "incoming/request_search.h"
 #include "objects/object_search.h"
 #include "operators/operator_search.h"
 
@@ -24,6 +25,17 @@ QString sampleText(const QString &sql)
     fb::Query q(BenchContext::instance().read(), sql);
     return q.execFirst() ? q.value(0).toString().trimmed() : QString();
 }
+
+// A value of one row of the data set: `sql` selects one column.
+QVariant sampleValue(const QString &sql)
+{
+    fb::Query q(BenchContext::instance().read(), sql);
+    return q.execFirst() ? q.value(0) : QVariant();
+}
+
+// A request from the middle of the register, by the incoming search's criteria.
+const char kMiddleRequest[] = "select first 1 %1 from REQUEST R left join MANAGER M on M.ID = R.MANAGER "
+                              "where R.RUNIQ >= 150000 and M.EGN is not null order by R.RUNIQ";
 
 struct SearchCase
 {
@@ -66,6 +78,31 @@ QList<SearchCase> searchCases()
              c.dnom = sampleText(QStringLiteral("select ODNOM from OMANAGERS where ID = 25000"));
              const OmanSearchStatement s = BuildOmanSearch(c);
              return SearchStatement{s.sql, s.parameters};
+         }},
+        {"requests_by_number",
+         [] {
+             RequestCriteria c;
+             c.number = sampleText(QString::fromLatin1(kMiddleRequest).arg(QStringLiteral("R.R_IN")));
+             return c.statement(true);
+         }},
+        {"requests_by_date",
+         [] {
+             RequestCriteria c;
+             c.date = sampleValue(QString::fromLatin1(kMiddleRequest).arg(QStringLiteral("R.R_DATE"))).toDate();
+             return c.statement(true);
+         }},
+        {"requests_by_applicant_egn",
+         [] {
+             RequestCriteria c;
+             c.egn = sampleText(QString::fromLatin1(kMiddleRequest).arg(QStringLiteral("M.EGN")));
+             return c.statement(true);
+         }},
+        {"requests_all_by_date", [] { return RequestCriteria{}.statement(true); }},
+        {"requests_by_name_part", // no index serves it: measured, no target
+         [] {
+             RequestCriteria c;
+             c.namePart = sampleText(QString::fromLatin1(kMiddleRequest).arg(QStringLiteral("M.ONAME"))).mid(2, 5);
+             return c.statement(true);
          }},
     };
 }

@@ -158,7 +158,12 @@ QString ResultsReport::markdown() const
         {"objects_by_name_part_found_nowhere", "Objects by a part of the name found nowhere (every object looked at)"},
         {"owner_by_name_start", "Owner (a person) by the start of the name"},
         {"operators_by_name_part", "Operators by a part of the name, letter case ignored"},
-        {"operators_by_tax_number", "Operators by tax number"}};
+        {"operators_by_tax_number", "Operators by tax number"},
+        {"requests_by_number", "Incoming documents by number"},
+        {"requests_by_date", "Incoming documents by date"},
+        {"requests_by_applicant_egn", "Incoming documents by the applicant's personal number"},
+        {"requests_all_by_date", "Incoming documents, the whole register by date"},
+        {"requests_by_name_part", "Incoming documents by a part of the applicant's name (no index serves it)"}};
     for (const auto &[name, title] : searches) {
         const QString key = QStringLiteral("search/") + QString::fromLatin1(name);
         const CollectingReporter::Result *r = find(key);

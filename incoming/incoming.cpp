@@ -1,5 +1,6 @@
 #include "incoming.h"
 
+#include "app/commands.h"
 #include "app/frm_main.h"
 #include "data/datam.h"
 #include "frm_req_kind_0.h"
@@ -38,4 +39,5 @@ void registerIncomingCommands(TfrmMainF &mainWindow)
             NewRequest();
     });
     mainWindow.setCommandAction(Command::EditRequest, [] { EditChosenRequest(SearchRequest()); });
+    mainWindow.setCommandAction(Command::RemoveIncoming, [] { RemoveIncoming(); });
 }

@@ -170,7 +170,7 @@ QList<Line> feeLines(const QList<ResultRow> &rows)
         const QString sum = isNull(r, "SUMAPAID")
                                 ? QString()
                                 : QStringLiteral("Сума: %1  Док.N:%2/%3")
-                                      .arg(FormatMoney(r.value(QStringLiteral("SUMAPAID")).toDouble()),
+                                      .arg(FormatLeva(r.value(QStringLiteral("SUMAPAID")).toDouble()),
                                            text(r, "DOCNUM").trimmed(), text(r, "DOCDATE"));
         lines << Line{QStringLiteral("Предмет на таксата"), orIfNull(r, "NAME", QStringLiteral("Не въведен"))};
         lines << Line{QStringLiteral("Сума и док. удостоверяващ плащането"), sum};

@@ -945,14 +945,28 @@ BEGIN
       INSERT INTO ATTACHEDDOCS (RUNIQ, NAME, DOCEXIST) VALUES (:NRUNIQ, :DOC_NAME, 0);
 END^
 
-/* Fills the request's list of required documents the first time (an empty list);
-   a list that has rows is left as the user made it. Running it again adds nothing. */
-CREATE PROCEDURE LOADATTACHEDDOCS (NRUNIQ INTEGER, NREQKIND INTEGER)
+/* Marks the request's list of required documents as loaded once it holds rows: from then
+   on only the clerk (and PRELOADATTACHEDDOCS) changes it, so rows he removed, even all of
+   them, never come back. */
+CREATE PROCEDURE KV_MARK_ATTACHEDDOCS_LOADED (NRUNIQ INTEGER)
 AS
 BEGIN
   IF (EXISTS(SELECT 1 FROM ATTACHEDDOCS WHERE RUNIQ = :NRUNIQ)) THEN
+    UPDATE REQUEST SET KV_ATTACHLOADED = 1
+    WHERE RUNIQ = :NRUNIQ AND KV_ATTACHLOADED IS DISTINCT FROM 1;
+END^
+
+/* Fills the request's list of required documents once: a list loaded before (even if the
+   clerk has emptied it since) or one that has rows is left as the user made it. Running it
+   again adds nothing. */
+CREATE PROCEDURE LOADATTACHEDDOCS (NRUNIQ INTEGER, NREQKIND INTEGER)
+AS
+BEGIN
+  IF (EXISTS(SELECT 1 FROM REQUEST WHERE RUNIQ = :NRUNIQ AND KV_ATTACHLOADED = 1)) THEN
     EXIT;
-  EXECUTE PROCEDURE KV_ADD_MISSING_ATTACHEDDOCS(:NRUNIQ, :NREQKIND);
+  IF (NOT EXISTS(SELECT 1 FROM ATTACHEDDOCS WHERE RUNIQ = :NRUNIQ)) THEN
+    EXECUTE PROCEDURE KV_ADD_MISSING_ATTACHEDDOCS(:NRUNIQ, :NREQKIND);
+  EXECUTE PROCEDURE KV_MARK_ATTACHEDDOCS_LOADED(:NRUNIQ);
 END^
 
 /* Brings the request's list up to date with the nomenclature: adds what is missing, never twice. */
@@ -960,6 +974,7 @@ CREATE PROCEDURE PRELOADATTACHEDDOCS (NRUNIQ INTEGER, NREQKIND INTEGER)
 AS
 BEGIN
   EXECUTE PROCEDURE KV_ADD_MISSING_ATTACHEDDOCS(:NRUNIQ, :NREQKIND);
+  EXECUTE PROCEDURE KV_MARK_ATTACHEDDOCS_LOADED(:NRUNIQ);
 END^
 
 /* ================================================================ incoming register */
@@ -999,6 +1014,27 @@ BEGIN
   DELETE FROM ATTACHEDTAXES WHERE RUNIQ = :NRUNIQ;
   DELETE FROM SENTMAILS WHERE RUNIQ = :NRUNIQ;
   DELETE FROM REQUEST WHERE RUNIQ = :NRUNIQ;
+END^
+
+/* The requests whose applicant has this personal number, as VIEWREQUEST.RNAMEMANAGEREGN
+   shows it: the manager's EGN, or the operator's tax number when the request has no manager
+   with an EGN. Read through the indexes on MANAGER.EGN and OMANAGERS.ODNOM, so a search by
+   it never scans the register. */
+CREATE PROCEDURE KV_REQUESTS_BY_EGN (PEGN VARCHAR(13))
+RETURNS (RUNIQ INTEGER)
+AS
+BEGIN
+  FOR SELECT R.RUNIQ FROM MANAGER M JOIN REQUEST R ON R.MANAGER = M.ID
+      WHERE M.EGN = :PEGN
+      INTO :RUNIQ
+  DO
+    SUSPEND;
+  FOR SELECT R.RUNIQ FROM OMANAGERS O JOIN REQUEST R ON R.OMANAGERS = O.ID
+      LEFT JOIN MANAGER M ON M.ID = R.MANAGER
+      WHERE O.ODNOM = :PEGN AND M.EGN IS NULL
+      INTO :RUNIQ
+  DO
+    SUSPEND;
 END^
 
 /* ================================================================ objects and removal of documents */

@@ -65,9 +65,14 @@ QString FormatTypedNumber(double value, int decimals)
     return QString::number(value + 0.0, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString FormatMoney(double sum)
+double MoneyCents(double sum)
 {
-    return FormatTypedNumber(Round2(sum), 2) + QStringLiteral(" лв.");
+    return Round2(sum);
+}
+
+QString FormatLeva(double sum)
+{
+    return FormatTypedNumber(MoneyCents(sum), 2) + QStringLiteral(" лв.");
 }
 
 bool IsLeapYear(int year)

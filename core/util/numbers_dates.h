@@ -27,8 +27,11 @@ struct TypedNumber
 TypedNumber ParseTypedNumber(const QString &text, int decimals);
 // The number as the forms show it: `decimals` places after a decimal comma.
 QString FormatTypedNumber(double value, int decimals);
-// A sum of money as the clerk reads it, rounded to cents: 12.5 gives "12,50 лв.".
-QString FormatMoney(double sum);
+// A sum of money in leva as it is kept: rounded to whole cents (12.5 -> 12.50).
+double MoneyCents(double sum);
+// A sum of money in leva as the forms and printed documents show it: whole
+// cents after a decimal comma and the unit, "12,50 лв.", never a float's tail.
+QString FormatLeva(double sum);
 
 // Whether a typed date has the shape dd.mm.yyyy; the caller checks the values.
 bool IsDateText(const QString &s);

@@ -4,6 +4,8 @@
 #include "auth/user_store.h"
 #include "data/datam.h"
 #include "documents/doc_out_store.h"
+#include "incoming/attachment_store.h"
+#include "incoming/request_search.h"
 #include "incoming/request_store.h"
 #include "letters/letter_store.h"
 #include "nomenclatures/address_store.h"
@@ -51,6 +53,8 @@ QList<Statement> storeStatements()
         {"LetterStore", LetterStore::statements()},
         {"DocOutStore", DocOutStore::statements()},
         {"RequestStore", RequestStore::statements()},
+        {"AttachmentStore", AttachmentStore::statements()},
+        {"RequestSearch", RequestSearch::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

@@ -67,8 +67,9 @@ Update Request set ReqStatus=3, ActDate=:pActDate, ActNotes=:pActNotes Where Run
 Select * from ShowMyDoc(:n);
 
 -- ---------------------------------------------------------------- search and removal of incoming documents
-Select * from ViewRequest Where rRuniq>0 and rR_in =:pR_in and rR_date=:pR_date and rNameManagerEGN =:pEgn and upper(rNameManager COLLATE PXW_CYRL) like :pName Order by rr_date;
-Select * from viewRequest Where rRuniq>0 and rR_in =:pR_in and rR_date=:pR_date and rNameManagerEGN =:pEgn and upper(rNameManager COLLATE PXW_CYRL) like :pName;
+Select * from ViewRequest Where rRuniq>0 AND (rR_in = :pR_in) AND (rR_date >= :pFrom) AND (rR_date < :pTo) AND (upper(rNameManager COLLATE PXW_CYRL) like :pName escape '\') Order by rr_date;
+Select V.* from KV_REQUESTS_BY_EGN(:pEgn) P left join ViewRequest V on V.RRUNIQ = P.RUNIQ Where V.RRUNIQ>0 AND (rR_in = :pR_in) AND (rR_date >= :pFrom) AND (rR_date < :pTo) AND (upper(rNameManager COLLATE PXW_CYRL) like :pName escape '\');
+Select ReqStatus from Request Where Runiq=:pRuniq with lock;
 Execute procedure DELREQUEST(:NRUNIQ);
 
 -- ---------------------------------------------------------------- application information and reports

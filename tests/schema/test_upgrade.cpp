@@ -563,3 +563,30 @@ TEST(DatabaseKeys, TheUpgradeTurnsZeroIntoNoneAndListsRequestsPointingAtNothing)
                      QStringLiteral("insert into DOCS (ID, KINDDOC, NY, DOCN, DOCNUM) values (3, 1, 2024, 7, 'A-7')")),
                  fb::Error);
 }
+
+// A request's list of documents to attach kept by an older database is its clerk's:
+// the first load after the upgrade marks it and adds nothing, and emptied later it stays empty.
+TEST(OlderSchemaUpgrade, AttachedDocumentsListedBeforeStayAsTheClerkLeftThem)
+{
+    const QString path = makeLegacyDatabase(QStringLiteral(
+        "CREATE TABLE ATTACHEDDOCS (ID INTEGER NOT NULL PRIMARY KEY, RUNIQ INTEGER, NAME VARCHAR(100), "
+        "DOCEXIST SMALLINT, DOCNUM VARCHAR(30), DOCDATE VARCHAR(10));\n"
+        "INSERT INTO ATTACHEDDOCS (ID, RUNIQ, NAME, DOCEXIST) VALUES (1, 1005, 'Nalichen dokument', 1);\n"));
+    auto db = attach(path);
+    schema::upgrade(*db);
+    db->executeImmediate(QStringLiteral("insert into KINDATTACHDOCS (ID, OBJVID_ID, NAME, REQKIND) values (1, 0, 'Skitsa', 0)"));
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from REQUEST where RUNIQ = 1005 and KV_ATTACHLOADED = 1")), 0);
+
+    const auto load = [&] {
+        Transaction tr(*db);
+        Query q(tr, "execute procedure LOADATTACHEDDOCS(1005, 0)");
+        q.exec();
+        tr.commit();
+    };
+    load();
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from ATTACHEDDOCS where RUNIQ = 1005")), 1);
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from REQUEST where RUNIQ = 1005 and KV_ATTACHLOADED = 1")), 1);
+    db->executeImmediate(QStringLiteral("delete from ATTACHEDDOCS where RUNIQ = 1005"));
+    load();
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from ATTACHEDDOCS where RUNIQ = 1005")), 0);
+}

@@ -69,12 +69,12 @@ TEST(TypedNumbers, AreShownWithTheDecimalComma)
     EXPECT_EQ(FormatTypedNumber(99999999.99, 2), QStringLiteral("99999999,99"));
 }
 
-TEST(Money, IsShownInCentsWithTheCurrency)
+TEST(Money, ShownInCentsWithTheCurrency)
 {
     const std::pair<double, const char *> cases[] = {
         {12.5, "12,50 лв."}, {0.1 + 0.2, "0,30 лв."}, {7.999, "8,00 лв."}, {0, "0,00 лв."}, {1500, "1500,00 лв."}};
     for (const auto &[sum, shown] : cases)
-        EXPECT_EQ(FormatMoney(sum), QString::fromUtf8(shown)) << sum;
+        EXPECT_EQ(FormatLeva(sum), QString::fromUtf8(shown)) << sum;
 }
 
 TEST(DateHelpers, LeapYears)
@@ -171,4 +171,24 @@ TEST(DocNumDigits, AllDigitsInTheirOrder)
     };
     for (const auto &c : cases)
         EXPECT_EQ(DocNumDigits(QString::fromUtf8(c.number)), c.expected) << c.number;
+}
+
+TEST(Money, KeptAndShownInWholeCents)
+{
+    struct Case
+    {
+        double sum;
+        double kept;
+        const char *shown;
+    } cases[] = {
+        {12.5, 12.50, "12,50 лв."},
+        {0, 0, "0,00 лв."},
+        {0.1 + 0.2, 0.30, "0,30 лв."},   // a float's tail never shows
+        {1234567.891, 1234567.89, "1234567,89 лв."},
+        {-3.456, -3.46, "-3,46 лв."},
+    };
+    for (const Case &c : cases) {
+        EXPECT_DOUBLE_EQ(MoneyCents(c.sum), c.kept) << c.sum;
+        EXPECT_EQ(FormatLeva(c.sum), QString::fromUtf8(c.shown)) << c.sum;
+    }
 }

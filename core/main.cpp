@@ -1,4 +1,5 @@
 #include "administration/admin_place.h"
+#include "annual/annual.h"
 #include "app/frm_main.h"
 #include "app/language.h"
 #include "app/single_instance.h"
@@ -80,6 +81,7 @@ int main(int argc, char *argv[])
     registerOperatorCommands(mainWindow);
     registerIncomingCommands(mainWindow);
     registerLetterCommands(mainWindow);
+    registerAnnualCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

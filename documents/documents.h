@@ -6,3 +6,8 @@
 bool IssueDoc(int runiq);
 // Edits an issued document; true when the changes were saved.
 bool EditDoc(int docId);
+
+// The card of an issued document: its sections, their editors and its printing.
+void ShowDocCard(int docId);
+// The sanctions imposed under a document.
+void ShowSanctions(int docId);

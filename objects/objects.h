@@ -54,5 +54,8 @@ std::optional<int> SearchDocByOperator();
 // The filter of the register; an empty filter (cancelled) ends filtering.
 ObjectFilter FilterObjects();
 
+// The objects of a document: its main object and its additional objects.
+void TakeDocObj(int docId, int mobjId);
+
 // Gives the main window's objects command its form.
 void registerObjectCommands(TfrmMainF &mainWindow);

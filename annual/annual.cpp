@@ -1,0 +1,8 @@
+#include "annual.h"
+
+#include "app/frm_main.h"
+
+void registerAnnualCommands(TfrmMainF &mainWindow)
+{
+    (void)mainWindow;
+}

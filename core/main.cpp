@@ -1,4 +1,5 @@
 #include "administration/admin_place.h"
+#include "administration/administration.h"
 #include "app/frm_main.h"
 #include "app/language.h"
 #include "app/single_instance.h"
@@ -78,6 +79,7 @@ int main(int argc, char *argv[])
     registerObjectCommands(mainWindow);
     registerOperatorCommands(mainWindow);
     registerIncomingCommands(mainWindow);
+    registerAdministrationCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

@@ -1,6 +1,8 @@
 #include "statement_check.h"
 
 #include "administration/admin_place.h"
+#include "administration/admin_store.h"
+#include "administration/database_restore.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
 #include "nomenclatures/address_store.h"
@@ -45,6 +47,8 @@ QList<Statement> storeStatements()
         {"owners text", ownersTextStatements()},
         {"OperatorStore", OperatorStore::statements()},
         {"AdminPlaceStore", AdminPlaceStore::statements()},
+        {"AdministrationStore", AdministrationStore::statements()},
+        {"DatabaseRestore", DatabaseRestore::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

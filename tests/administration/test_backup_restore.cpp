@@ -3,6 +3,7 @@
 #include "administration/gbak.h"
 #include "app/frm_main.h"
 #include "app/record_count_thread.h"
+#include "schema/schema_installer.h"
 #include "support/datam_fixture.h"
 
 #include <QDir>
@@ -252,6 +253,84 @@ TEST_F(BackupRestore, AnExistingBackupIsReplacedOnlyWhenConfirmedAndOnlyByAWhole
     EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Процеса завърши с грешка!")));
     EXPECT_EQ(QFileInfo(backupFile()).size(), 23);
     EXPECT_FALSE(QFile::exists(backupFile() + QStringLiteral(".part")));
+}
+
+// A database on a server: the server's own service manager writes and reads the
+// files, the password reaching the tool through its environment only. The working
+// database on the server is never replaced from here: the restored copy is left
+// beside it and the administrator is told where.
+TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
+{
+    const testdb::Server server = testdb::testServer();
+    if (!server.available)
+        GTEST_SKIP() << "no test server (run through ctest)";
+    ConnectionSettings s;
+    s.KindServer = 1;
+    s.KindProtocol = 0;
+    s.SrvName = server.address;
+    s.DBPath = server.dataDir + QStringLiteral("/admin-%1.fdb").arg(QCoreApplication::applicationPid());
+    s.dbupassw = server.password;
+    QFile::remove(s.DBPath);
+    fb::ConnectionParams params;
+    params.database = DatabaseNameFor(s);
+    params.password = s.dbupassw;
+    schema::AdminAccount admin;
+    admin.password = testdb::kAdminPassword;
+    schema::installDatabase(params, admin);
+
+    QTemporaryDir config;
+    ConnectionSettingsStore store(config.path());
+    store.write(s);
+    ScriptedInteraction ui;
+    TDatam datam(store);
+    ASSERT_TRUE(datam.DataModuleCreate());
+    fb::inWriteScope(datam.db, [](fb::Transaction &tr) {
+        fb::Query(tr, "Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(1,'ул.','Шипка','ул. Шипка')").exec();
+    });
+
+    TfrmBackUpF backup;
+    const QString file = backup.Edit2->text();
+    EXPECT_TRUE(file.startsWith(server.dataDir + QStringLiteral("/ab"))) << file.toStdString();
+    QFile::remove(file);
+    backup.btnBackupClick();
+    ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Внимание!!! Архивирането от този компютър")));
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Процеса завърши"));
+    EXPECT_GT(QFileInfo(file).size(), 0) << "written by the server";
+
+    fb::inWriteScope(datam.db, [](fb::Transaction &tr) { fb::Query(tr, "Delete from Streets").exec(); });
+    ui.messages.clear();
+    ui.answers.enqueue(QMessageBox::Yes);
+    TfrmDbRestoreF restore;
+    restore.edit2->setText(file);
+    restore.btnRestoreClick();
+    ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join('|').toStdString();
+    const QString told = ui.messages[1].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Архивът е възстановен в нов файл на сървъра:"))) << told.toStdString();
+    const QString restored = told.section(QLatin1Char('\n'), 1, 1);
+    EXPECT_TRUE(QFileInfo::exists(restored)) << restored.toStdString();
+    ASSERT_TRUE(datam.db.isOpen());
+    {
+        fb::ReadScope read(datam.db);
+        fb::Query q(read, "Select count(*) from Streets");
+        q.execFirst();
+        EXPECT_EQ(q.value(0).toInt(), 0) << "the working database is as it was";
+    }
+    fb::Database copy;
+    ConnectionSettings r = s;
+    r.DBPath = restored;
+    fb::ConnectionParams restoredParams = params;
+    restoredParams.database = DatabaseNameFor(r);
+    copy.open(restoredParams);
+    {
+        fb::ReadScope read(copy);
+        fb::Query q(read, "Select count(*) from Streets");
+        q.execFirst();
+        EXPECT_EQ(q.value(0).toInt(), 1) << "the copy holds the backup's rows";
+    }
+    copy.drop();
+    datam.db.drop();
+    QFile::remove(file);
 }
 
 } // namespace

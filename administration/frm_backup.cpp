@@ -257,6 +257,7 @@ void TfrmDbRestoreF::btnRestoreClick()
 
     gbak::Runner runner;
     connect(&runner, &gbak::Runner::line, progress, &GbakProgress::addLine);
+    connect(&runner, &gbak::Runner::finished, progress, &GbakProgress::stop);
     m_running = true;
     btnRestore->setEnabled(false);
     btnExit->setEnabled(false);

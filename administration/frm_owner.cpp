@@ -70,6 +70,7 @@ TfrmOwnerF::TfrmOwnerF(QWidget *parent) : QDialog(parent)
     splitter->addWidget(LvMain);
     splitter->addWidget(LV);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({290, 470});
     layout->addWidget(splitter);
     resize(760, 360);
 

@@ -114,6 +114,10 @@ void TfrmRegf::cbNasmeChange()
 
 void TfrmRegf::btnOkClick()
 {
+    // The numbering and the annual closing count on a real working year.
+    const int year = edNyear->text().toInt();
+    if (!passes({{year < 1990 || year > 2100, "Въведете работната година с четири цифри (например 2026)", edNyear}}))
+        return;
     CfgRecord cfg = m_cfg;
     cfg.owner = edOwner->text().trimmed();
     cfg.regionCode = cbRegion->keyValue().toString().trimmed();

@@ -121,6 +121,7 @@ Result Runner::run(const QString &program, const QStringList &arguments, const Q
     // Input waits until the tool is done; painting goes on.
     if (!done)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    emit finished();
     if (failedToStart) {
         result.startError = QStringLiteral("Failed to execute program. ") + process.errorString();
         return result;

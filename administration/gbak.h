@@ -57,6 +57,8 @@ public:
 
 signals:
     void line(const QString &text);
+    // The tool has ended (whatever it gave).
+    void finished();
 };
 
 } // namespace gbak

@@ -188,6 +188,23 @@ TEST_F(Administration, AFailedSaveOfTheAdministrationsDataKeepsAllOfIt)
         << "neither the name nor the rule";
 }
 
+TEST_F(Administration, TheWorkingYearMustBeAYear)
+{
+    exec(QStringLiteral("Update Cfg set NYear=2026"));
+    for (const char *typed : {"", "26", "0", "3026"}) {
+        TfrmRegf form;
+        form.show();
+        form.edNyear->clear();
+        typeText(form.edNyear, QString::fromUtf8(typed));
+        form.btnOk->click();
+        ASSERT_EQ(ui.messages.size(), 1) << typed;
+        EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Въведете работната година"))) << typed;
+        EXPECT_TRUE(form.isVisible()) << typed;
+        ui.messages.clear();
+    }
+    EXPECT_EQ(count(QStringLiteral("Select NYear from Cfg")), 2026);
+}
+
 TEST_F(Administration, ExitOfTheAdministrationsDataDiscardsTheEdits)
 {
     TfrmRegf form;

@@ -46,19 +46,19 @@ void DatabaseRestore::failed(const QString &reason)
 
 bool DatabaseRestore::run(const QString &program, const QString &backupFile)
 {
-    const ConnectionSettings settings = m_datam.Settings;
-    const QString live = settings.DBPath;
+    const gbak::Target target = gbak::targetOf(m_datam.Settings);
+    const QString live = target.path;
     const QString newFile = besideName(live, QStringLiteral("restored"));
     if (!restoreIntoNewFile(program, backupFile, newFile))
         return false;
     QString reason;
     if (!opens(newFile, reason)) {
-        if (settings.KindProtocol < 0)
+        if (target.local())
             QFile::remove(newFile);
         failed(reason);
         return false;
     }
-    if (settings.KindProtocol >= 0) {
+    if (!target.local()) {
         // The server's files are out of this computer's reach: the working database
         // stays as it is, and the administrator puts the new one in its place there.
         ShowPlainMessage(QStringLiteral("Архивът е възстановен в нов файл на сървъра:\n%1\n"
@@ -84,7 +84,7 @@ bool DatabaseRestore::restoreIntoNewFile(const QString &program, const QString &
     if (result.ok())
         return true;
     // What the tool left of the new file is of no use; the working one was never touched.
-    if (m_datam.Settings.KindProtocol < 0 && QFileInfo::exists(newFile))
+    if (gbak::targetOf(m_datam.Settings).local() && QFileInfo::exists(newFile))
         QFile::remove(newFile);
     failed(result.reason());
     return false;
@@ -92,10 +92,8 @@ bool DatabaseRestore::restoreIntoNewFile(const QString &program, const QString &
 
 bool DatabaseRestore::opens(const QString &file, QString &reason)
 {
-    ConnectionSettings s = m_datam.Settings;
-    s.DBPath = file;
     fb::ConnectionParams params = m_datam.connectionParams();
-    params.database = DatabaseNameFor(s);
+    params.database = gbak::databaseNameOf(m_datam.Settings, file);
     try {
         fb::Database probe;
         probe.open(params);
@@ -162,6 +160,8 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
         failed(QStringLiteral("Cannot rename %1").arg(live));
         return false;
     }
+    // The new file gets the access the working one had (a group of stations, say).
+    QFile::setPermissions(newFile, QFile::permissions(old));
     if (!QFile::rename(newFile, live)) {
         QFile::rename(old, live);
         QFile::remove(newFile);

@@ -123,7 +123,7 @@ TfrmBackUpF::TfrmBackUpF(QWidget *parent) : QDialog(parent)
     setMinimumWidth(560);
 
     Edit1->setText(Datam->Settings.DBPath);
-    Edit2->setText(gbak::proposedBackupName(Datam->Settings.DBPath, QDate::currentDate()));
+    Edit2->setText(gbak::proposedBackupName(gbak::targetOf(Datam->Settings).path, QDate::currentDate()));
     Edit2->setFocus();
 
     connect(btnBackup, &QPushButton::clicked, this, &TfrmBackUpF::btnBackupClick);
@@ -145,8 +145,8 @@ void TfrmBackUpF::btnBackupClick()
     if (program.isEmpty())
         return;
     const ConnectionSettings settings = Datam->Settings;
-    const bool local = settings.KindProtocol < 0;
-    if (!local)
+    const bool local = gbak::targetOf(settings).local();
+    if (settings.KindProtocol >= 0)
         ShowPlainMessage(QStringLiteral("Внимание!!! Архивирането от този компютър е възможно да не завърши успешно, "
                                         "защото базата данни е регистрирана на друг компютър\r"
                                         "Добре е да правите Архивни копия и възстановяване от сървъра на който сте "
@@ -232,7 +232,7 @@ void TfrmDbRestoreF::btnBrowseClick()
 {
     Interaction::FileRequest request;
     request.title = QStringLiteral("Database Restore");
-    request.directory = gbak::folderOf(Datam->Settings.DBPath);
+    request.directory = gbak::folderOf(gbak::targetOf(Datam->Settings).path);
     request.filter = QStringLiteral("Backup database file (*.gbk)");
     const QString file = Interaction::current().chooseOpenFile(this, request);
     if (!file.isEmpty())

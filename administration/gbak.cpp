@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace gbak {
@@ -27,31 +28,58 @@ QString proposedBackupName(const QString &dbPath, const QDate &day)
     return folderOf(dbPath) + QStringLiteral("ab%1%2.gbk").arg(day.month()).arg(day.day());
 }
 
-QString serviceManager(const ConnectionSettings &settings)
+namespace {
+
+// "host:path" or "host/port:path"; a one-letter host is a drive letter.
+QRegularExpressionMatch serverInPath(const QString &path)
 {
-    if (settings.KindProtocol < 0)
-        return {};
-    ConnectionSettings service = settings;
-    service.DBPath = QStringLiteral("service_mgr");
-    return DatabaseNameFor(service);
+    static const QRegularExpression server(QStringLiteral("^([^/\\\\:]{2,}(?:/\\d+)?):(.+)$"));
+    return server.match(path);
+}
+
+} // namespace
+
+Target targetOf(const ConnectionSettings &settings)
+{
+    if (settings.KindProtocol >= 0) {
+        ConnectionSettings service = settings;
+        service.DBPath = QStringLiteral("service_mgr");
+        return {DatabaseNameFor(service), settings.DBPath};
+    }
+    const QRegularExpressionMatch m = serverInPath(settings.DBPath);
+    if (m.hasMatch())
+        return {m.captured(1) + QStringLiteral(":service_mgr"), m.captured(2)};
+    return {QString(), settings.DBPath};
+}
+
+QString databaseNameOf(const ConnectionSettings &settings, const QString &path)
+{
+    ConnectionSettings other = settings;
+    if (settings.KindProtocol < 0) {
+        const QRegularExpressionMatch m = serverInPath(settings.DBPath);
+        other.DBPath = m.hasMatch() ? m.captured(1) + QLatin1Char(':') + path : path;
+    } else {
+        other.DBPath = path;
+    }
+    return DatabaseNameFor(other);
 }
 
 QStringList backupArguments(const ConnectionSettings &settings, const QString &backupFile)
 {
-    const QString service = serviceManager(settings);
+    const Target target = targetOf(settings);
     QStringList args{QStringLiteral("-b"), QStringLiteral("-v")};
-    if (!service.isEmpty())
-        args << QStringLiteral("-se") << service;
-    return args << settings.DBPath << backupFile;
+    if (!target.local())
+        args << QStringLiteral("-se") << target.service;
+    return args << target.path << backupFile;
 }
 
 QStringList restoreArguments(const ConnectionSettings &settings, const QString &backupFile, const QString &newDatabase)
 {
-    const QString service = serviceManager(settings);
+    const Target target = targetOf(settings);
     // -c: a new file only, never over an existing one.
     QStringList args{QStringLiteral("-c"), QStringLiteral("-k"), QStringLiteral("-v")};
-    if (!service.isEmpty())
-        args << QStringLiteral("-se") << service;
+    if (!target.local())
+        args << QStringLiteral("-se") << target.service;
     return args << backupFile << newDatabase;
 }
 

@@ -22,9 +22,18 @@ QString proposedBackupName(const QString &dbPath, const QDate &day);
 // The folder of a path as the server spells it, with its trailing separator.
 QString folderOf(const QString &path);
 
-// The service manager of the settings' server; empty for a local database, which
-// the tool opens itself (embedded).
-QString serviceManager(const ConnectionSettings &settings);
+// Where the database lies: the service manager of its server (empty for a local
+// file, which the tool opens itself) and its path there. A server is named by the
+// protocol, or by a "host:path" / "host/port:path" typed as the path itself.
+struct Target
+{
+    QString service;
+    QString path;
+    bool local() const { return service.isEmpty(); }
+};
+Target targetOf(const ConnectionSettings &settings);
+// The name Firebird is given for another file in the database's place (its server's).
+QString databaseNameOf(const ConnectionSettings &settings, const QString &path);
 
 // The tool's arguments. A server database is backed up and restored by its server
 // (the file names are the server's); a local one by the tool on the file itself.

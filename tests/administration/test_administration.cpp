@@ -94,6 +94,16 @@ TEST(BackupName, ALocalDatabaseIsTheToolsOwnAServerOneGoesThroughItsServiceManag
     EXPECT_EQ(backup, (QStringList{"-b", "-v", "-se", "srv:service_mgr", "/data/reg.fdb", "/data/ab35.gbk"}));
     const QStringList restore = gbak::restoreArguments(remote, QStringLiteral("/data/ab35.gbk"), QStringLiteral("/data/new.fdb"));
     EXPECT_EQ(restore, (QStringList{"-c", "-k", "-v", "-se", "srv:service_mgr", "/data/ab35.gbk", "/data/new.fdb"}));
+    ConnectionSettings typed = local;
+    typed.DBPath = QStringLiteral("127.0.0.1/3051:/data/reg.fdb");
+    EXPECT_EQ(gbak::backupArguments(typed, QStringLiteral("/data/ab35.gbk")),
+              (QStringList{"-b", "-v", "-se", "127.0.0.1/3051:service_mgr", "/data/reg.fdb", "/data/ab35.gbk"}))
+        << "a server typed into the path is a server too";
+    EXPECT_EQ(gbak::databaseNameOf(typed, QStringLiteral("/data/new.fdb")), QStringLiteral("127.0.0.1/3051:/data/new.fdb"));
+    ConnectionSettings drive = local;
+    drive.DBPath = QStringLiteral("d:\\data\\reg.gdb");
+    EXPECT_TRUE(gbak::targetOf(drive).local()) << "a drive letter is no server";
+    EXPECT_TRUE(gbak::targetOf(local).local());
     for (const QStringList &args : {backup, restore})
         EXPECT_FALSE(args.join(' ').contains(QStringLiteral("secret-word"))) << "never on a command line";
 }

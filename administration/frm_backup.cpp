@@ -132,7 +132,7 @@ TfrmBackUpF::TfrmBackUpF(QWidget *parent) : QDialog(parent)
 
 void TfrmBackUpF::reject()
 {
-    if (!m_running)
+    if (m_guard.mayReject())
         QDialog::reject();
 }
 
@@ -163,14 +163,14 @@ void TfrmBackUpF::btnBackupClick()
         QFile::remove(written);
     gbak::Runner runner;
     connect(&runner, &gbak::Runner::line, progress, &GbakProgress::addLine);
-    m_running = true;
     btnBackup->setEnabled(false);
     btnExit->setEnabled(false);
+    m_guard.toolStarted();
     progress->start();
     const gbak::Result result =
         runner.run(program, gbak::backupArguments(settings, written), settings.dbuname, settings.dbupassw);
+    m_guard.toolEnded();
     progress->stop();
-    m_running = false;
     btnBackup->setEnabled(true);
     btnExit->setEnabled(true);
 
@@ -188,9 +188,13 @@ void TfrmBackUpF::btnBackupClick()
             QFile::remove(written);
         ShowPlainMessage(QStringLiteral("Процеса завърши с грешка! Опитайте отново или се обадете на автора\n\n")
                          + reason);
+        if (m_guard.rejectionPending())
+            QDialog::reject();
         return;
     }
     ShowPlainMessage(QStringLiteral("Процеса завърши"));
+    if (m_guard.rejectionPending())
+        QDialog::reject();
 }
 
 TfrmDbRestoreF::TfrmDbRestoreF(QWidget *parent) : QDialog(parent)
@@ -224,7 +228,7 @@ TfrmDbRestoreF::TfrmDbRestoreF(QWidget *parent) : QDialog(parent)
 
 void TfrmDbRestoreF::reject()
 {
-    if (!m_running)
+    if (m_guard.mayReject())
         QDialog::reject();
 }
 
@@ -258,15 +262,18 @@ void TfrmDbRestoreF::btnRestoreClick()
     gbak::Runner runner;
     connect(&runner, &gbak::Runner::line, progress, &GbakProgress::addLine);
     connect(&runner, &gbak::Runner::finished, progress, &GbakProgress::stop);
-    m_running = true;
+    connect(&runner, &gbak::Runner::finished, this, [this] { m_guard.toolEnded(); });
     btnRestore->setEnabled(false);
     btnExit->setEnabled(false);
+    m_guard.toolStarted();
     progress->start();
     DatabaseRestore(*Datam, runner).run(program, source);
+    m_guard.toolEnded();
     progress->stop();
-    m_running = false;
     btnRestore->setEnabled(true);
     btnExit->setEnabled(true);
+    if (m_guard.rejectionPending())
+        QDialog::reject();
 }
 
 void ShowBackup(QWidget *parent)

@@ -28,6 +28,26 @@ public:
     QPlainTextEdit *log = nullptr;
 };
 
+// Keeps a window open while gbak works on its files: a rejection meanwhile (the
+// program asked to end) is carried out as soon as the tool has ended.
+class ToolGuard
+{
+public:
+    void toolStarted() { m_running = true; }
+    void toolEnded() { m_running = false; }
+    // False while the tool runs (the rejection is kept for later).
+    bool mayReject()
+    {
+        m_pending = m_running;
+        return !m_running;
+    }
+    bool rejectionPending() const { return m_pending; }
+
+private:
+    bool m_running = false;
+    bool m_pending = false;
+};
+
 // Backing the database up to a file.
 class TfrmBackUpF : public QDialog
 {
@@ -45,11 +65,11 @@ public:
 
     void btnBackupClick();
 
-protected:
+    // Waits for a running tool (see ToolGuard).
     void reject() override;
 
 private:
-    bool m_running = false;
+    ToolGuard m_guard;
 };
 
 // Restoring the database from a backup file.
@@ -71,11 +91,11 @@ public:
     void btnRestoreClick();
     void btnBrowseClick();
 
-protected:
+    // Waits for a running tool (see ToolGuard).
     void reject() override;
 
 private:
-    bool m_running = false;
+    ToolGuard m_guard;
 };
 
 void ShowBackup(QWidget *parent = nullptr);

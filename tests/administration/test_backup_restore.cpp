@@ -181,6 +181,29 @@ TEST_F(BackupRestore, AnotherStationAtWorkStopsTheRestoreBeforeAnythingIsReplace
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 
+// The program asked to end (it rejects every open window) while the tool writes:
+// the window waits for the tool, tells how it went and closes.
+TEST_F(BackupRestore, AnEndAskedForWhileTheToolWorksWaitsForIt)
+{
+    onNextDialog<TfrmBackUpF>([this](TfrmBackUpF *f) {
+        f->Edit2->setText(backupFile());
+        bool stayedOpen = false;
+        QObject::connect(
+            f->progress->log, &QPlainTextEdit::textChanged, f,
+            [f, &stayedOpen] {
+                f->reject();
+                stayedOpen = f->isVisible();
+            },
+            Qt::SingleShotConnection);
+        f->btnBackupClick();
+        EXPECT_TRUE(stayedOpen) << "the window stays while the tool works";
+        EXPECT_FALSE(f->isVisible()) << "closed once the tool had ended";
+    });
+    mainWindow->runCommand(Command::Backup);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Процеса завърши")});
+    EXPECT_GT(QFileInfo(backupFile()).size(), 0);
+}
+
 TEST_F(BackupRestore, WhatIsCheckedBeforeTheQuestion)
 {
     // Capitals in the extension.

@@ -71,11 +71,16 @@ TfrmOwnerIniF::TfrmOwnerIniF(QWidget *parent) : QDialog(parent)
     // The options as they are in force now: the user's copy, or else the installed one.
     Datam->ReadOwnerOptions();
     m_options = Datam->OwnerOptions;
-    for (const TRegSetting &option : std::as_const(m_options)) {
+    // Several captions repeat ("Егн", "Населено място"): the hint names whose detail it is.
+    for (qsizetype i = 0; i < m_options.size(); ++i) {
+        const TRegSetting &option = m_options[i];
         auto *item = new QTreeWidgetItem(tree, {option.Caption});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, option.Value == 1 ? Qt::Checked : Qt::Unchecked);
-        item->setToolTip(0, option.Key);
+        item->setToolTip(0, i < 8    ? QStringLiteral("Собственик - фирма")
+                            : i < 13 ? QStringLiteral("Лице, представляващо фирмата")
+                            : i < 17 ? QStringLiteral("Собственик - физическо лице")
+                                     : QStringLiteral("Собственик - чуждестранно физическо лице"));
     }
 
     connect(btnSave, &QPushButton::clicked, this, &TfrmOwnerIniF::btnSaveClick);

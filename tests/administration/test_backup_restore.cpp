@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -118,7 +119,11 @@ TEST_F(BackupRestore, ARoundTripGivesTheSameRowsAndTheCountersGoOn)
     EXPECT_EQ(rows(), before);
     EXPECT_GT(datam->NewRequestUniq(), lastUniq) << "the counters continue, no number is given twice";
     EXPECT_EQ(datam->HasREqNeeded, 1) << "the switches are read anew";
-    EXPECT_NE(mainWindow->recordCountThread(), nullptr) << "the record count has its attachment again";
+    ASSERT_NE(mainWindow->recordCountThread(), nullptr) << "the record count has its attachment again";
+    QSignalSpy counted(mainWindow.get(), &TfrmMainF::recordCountArrived);
+    mainWindow->recordCountThread()->request(QStringLiteral("select count(*) from Streets where ID=1"));
+    ASSERT_TRUE(counted.wait(30000));
+    EXPECT_EQ(counted.last().at(0).toInt(), 1) << "it counts in the restored database";
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 

@@ -17,13 +17,17 @@ const char kProbe[] = "Select count(*) from Props";
 
 const char kFailed[] = "Процеса завърши с грешка! Опитайте отново или се обадете на автора";
 
-// A name beside the database that nothing else uses.
+// A name beside the database that nothing else uses (the path as its server
+// spells it, with either separator).
 QString besideName(const QString &live, const QString &tag)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    QFileInfo info(live);
-    const QString suffix = info.suffix().isEmpty() ? QString() : QStringLiteral(".") + info.suffix();
-    return gbak::folderOf(live) + info.completeBaseName() + QStringLiteral("-%1-%2").arg(tag, stamp) + suffix;
+    const QString folder = gbak::folderOf(live);
+    const QString name = live.mid(folder.size());
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    return folder + base + QStringLiteral("-%1-%2").arg(tag, stamp) + suffix;
 }
 
 } // namespace
@@ -119,7 +123,7 @@ int DatabaseRestore::otherAttachments(TDatam &datam)
 
 bool DatabaseRestore::closeAttachments()
 {
-    auto refuse = [this] {
+    auto refuse = [] {
         Interaction::Message m;
         m.title = QStringLiteral("Грешка при затваряне на базата");
         m.text = QStringLiteral("Немога да затворя успешо базата данни!Затворете програмата и опитайте отново.Може "

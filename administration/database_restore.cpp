@@ -36,6 +36,7 @@ DatabaseRestore::DatabaseRestore(TDatam &datam, gbak::Runner &runner)
     : m_datam(datam)
     , m_runner(runner)
 {
+    renameFile = [](const QString &from, const QString &to) { return QFile::rename(from, to); };
 }
 
 QStringList DatabaseRestore::statements()
@@ -158,7 +159,7 @@ bool DatabaseRestore::closeAttachments()
 bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFile)
 {
     const QString old = besideName(live, QStringLiteral("before-restore"));
-    if (!QFile::rename(live, old)) {
+    if (!renameFile(live, old)) {
         QFile::remove(newFile);
         m_datam.ConnectDatabase();
         failed(QStringLiteral("Cannot rename %1").arg(live));
@@ -166,8 +167,8 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
     }
     // The new file gets the access the working one had (a group of stations, say).
     QFile::setPermissions(newFile, QFile::permissions(old));
-    if (!QFile::rename(newFile, live)) {
-        QFile::rename(old, live);
+    if (!renameFile(newFile, live)) {
+        renameFile(old, live);
         QFile::remove(newFile);
         m_datam.ConnectDatabase();
         failed(QStringLiteral("Cannot rename %1").arg(newFile));
@@ -176,7 +177,7 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
     if (!m_datam.ConnectDatabase()) {
         // The working database goes back where it was.
         QFile::remove(live);
-        QFile::rename(old, live);
+        renameFile(old, live);
         m_datam.ConnectDatabase();
         failed({});
         return false;

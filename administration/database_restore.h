@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TDatam;
 namespace gbak {
 class Runner;
@@ -22,6 +24,9 @@ public:
     // Attachments other than the program's own that hold the database (other stations).
     static int otherAttachments(TDatam &datam);
     static QStringList statements();
+
+    // Replaceable in tests: how a file is renamed (true when it was).
+    std::function<bool(const QString &from, const QString &to)> renameFile;
 
 private:
     bool restoreIntoNewFile(const QString &program, const QString &backupFile, const QString &newFile);

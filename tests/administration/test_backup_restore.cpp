@@ -1,4 +1,5 @@
 #include "administration/administration.h"
+#include "administration/database_restore.h"
 #include "administration/frm_backup.h"
 #include "administration/gbak.h"
 #include "app/frm_main.h"
@@ -165,6 +166,30 @@ TEST_F(BackupRestore, ACorruptBackupIsRefusedAndTheWorkingDatabaseStaysAsItWas)
     ASSERT_EQ(ui.messages.size(), 2);
     EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Процеса завърши с грешка!")));
     EXPECT_EQ(rows(), before);
+}
+
+// The files could not be swapped once every attachment was closed: the working file
+// goes back in its place and the program works on it again.
+TEST_F(BackupRestore, ASwapThatFailsPutsTheWorkingDatabaseBackAndReconnects)
+{
+    backUp(backupFile());
+    exec(QStringLiteral("Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(3,'ул.','Нова','ул. Нова')"));
+    const QString before = rows();
+    ui.messages.clear();
+    gbak::Runner runner;
+    DatabaseRestore restore(*datam, runner);
+    int renames = 0;
+    restore.renameFile = [&renames](const QString &from, const QString &to) {
+        return ++renames != 2 && QFile::rename(from, to); // the new file will not go into place
+    };
+    EXPECT_FALSE(restore.run(gbak::findProgram(), backupFile()));
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Процеса завърши с грешка!")));
+    EXPECT_EQ(renames, 3) << "aside, (refused), back";
+    ASSERT_TRUE(datam->db.isOpen()) << "connected again";
+    EXPECT_EQ(rows(), before) << "the working database is the one it was";
+    EXPECT_NE(mainWindow->recordCountThread(), nullptr);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
 }
 
 TEST_F(BackupRestore, AnotherStationAtWorkStopsTheRestoreBeforeAnythingIsReplaced)

@@ -1,4 +1,5 @@
 #include "administration/admin_place.h"
+#include "administration/administration.h"
 #include "annual/annual.h"
 #include "app/frm_main.h"
 #include "app/language.h"
@@ -82,6 +83,7 @@ int main(int argc, char *argv[])
     registerIncomingCommands(mainWindow);
     registerLetterCommands(mainWindow);
     registerAnnualCommands(mainWindow);
+    registerAdministrationCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

@@ -48,6 +48,15 @@ TfrmMainF::TfrmMainF(QWidget *parent)
     setFixedHeight(sizeHint().height());
 
     startRecordCountThread();
+    if (Datam) {
+        // A replaced database file: the count's attachment closes with the others
+        // and opens again on the new file.
+        connect(Datam, &TDatam::attachmentsClosing, this, [this] { m_countThread.reset(); });
+        connect(Datam, &TDatam::connectionChanged, this, [this] {
+            if (!m_countThread)
+                startRecordCountThread();
+        });
+    }
 }
 
 TfrmMainF::~TfrmMainF() = default;

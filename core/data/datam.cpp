@@ -168,6 +168,12 @@ bool TDatam::ConnectDatabase()
     return connected;
 }
 
+void TDatam::CloseAttachments()
+{
+    emit attachmentsClosing();
+    db.close();
+}
+
 void TDatam::ReadProps()
 {
     fb::ReadScope tr(db);

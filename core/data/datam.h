@@ -89,6 +89,10 @@ public:
 
     void ReadOwnerOptions();
 
+    // Closes every attachment of the program: the others first (attachmentsClosing),
+    // then the shared connection. ConnectDatabase opens them all again.
+    void CloseAttachments();
+
     fb::ConnectionParams connectionParams() const;
     const ConnectionSettingsStore &settingsStore() const { return m_store; }
 
@@ -101,6 +105,9 @@ public:
 
 signals:
     void connectionChanged();
+    // Every other attachment of the program is to be closed now (the database
+    // file is about to be replaced); connectionChanged opens them again.
+    void attachmentsClosing();
 
 private:
     ConnectionSettingsStore m_store;

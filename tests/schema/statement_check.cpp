@@ -1,6 +1,8 @@
 #include "statement_check.h"
 
 #include "administration/admin_place.h"
+#include "administration/admin_store.h"
+#include "administration/database_restore.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
 #include "documents/doc_out_store.h"
@@ -55,6 +57,8 @@ QList<Statement> storeStatements()
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},
+        {"AdministrationStore", AdministrationStore::statements()},
+        {"DatabaseRestore", DatabaseRestore::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

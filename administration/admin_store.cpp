@@ -1,0 +1,136 @@
+#include "admin_store.h"
+
+#include "db/database.h"
+#include "db/field_table.h"
+
+namespace {
+
+using R = CfgRecord;
+
+const fb::FieldTable<CfgRecord> &cfgTable()
+{
+    static const fb::FieldTable<CfgRecord> table(
+        QStringLiteral("Cfg"), QStringLiteral("ID"),
+        {fb::intField("ID", &R::id, 0, fb::Read),
+         fb::textField("OWNER", &R::owner),
+         fb::textField("REGIONCODE", &R::regionCode),
+         fb::textField("NASMECODE", &R::nasmeCode),
+         fb::textField("ADDR", &R::addr),
+         fb::textField("DEPARTMENT", &R::department),
+         fb::textField("MANAGER", &R::manager),
+         fb::textField("PERSON", &R::person),
+         fb::textField("DNOM", &R::dnom),
+         fb::textField("BULSTAT", &R::bulstat),
+         fb::intField("NYEAR", &R::nyear),
+         fb::textField("TEL", &R::tel),
+         fb::textField("PKOD", &R::pkod),
+         fb::intField("NAMESINUPPERCASE", &R::namesInUpperCase)},
+        {{QStringLiteral("OWNER"), QStringLiteral("Община")},
+         {QStringLiteral("ADDR"), QStringLiteral("Бул./Ул./ N:")},
+         {QStringLiteral("DEPARTMENT"), QStringLiteral("Отдел/Дирекция")},
+         {QStringLiteral("MANAGER"), QStringLiteral("Кмет")},
+         {QStringLiteral("PERSON"), QStringLiteral("Директор/Началник на дирекция/Отдел")},
+         {QStringLiteral("DNOM"), QStringLiteral("Данъчен N:")},
+         {QStringLiteral("BULSTAT"), QStringLiteral("Булстат")},
+         {QStringLiteral("NYEAR"), QStringLiteral("Год.")},
+         {QStringLiteral("TEL"), QStringLiteral("Тел.")},
+         {QStringLiteral("PKOD"), QStringLiteral("П.код")}});
+    return table;
+}
+
+// The one row: the first by key, as the data module reads its defaults.
+const char kFirstCfg[] = "Select First 1 ID, OWNER, REGIONCODE, NASMECODE, ADDR, DEPARTMENT, MANAGER, PERSON, DNOM, "
+                         "BULSTAT, NYEAR, TEL, PKOD, NAMESINUPPERCASE from Cfg Order by ID";
+const char kProcCfg[] = "Select * from ProcCfg";
+const char kUsers[] = "Select P.ShortUName, A.Name as LevelName, P.Name from Passw P "
+                      "left join AccessLv A on A.Code=P.AccessLevel Order by P.Code";
+const char kSelectProps[] = "Select * from Props where ID=0";
+const char kUpdateProps[] = "Update Props Set HasScannedDocs=:pHasScannedDocs, HasReqNeeded=:pHasReqNeeded, "
+                            "HasRemoteLocationUsed=:pHasRemoteLocationUsed, HasWeb=:pHasWeb, "
+                            "HasInternalN_in=:pHasInternalN_in Where id=0";
+
+} // namespace
+
+AdministrationStore::AdministrationStore(fb::Database &db) : m_db(db) {}
+
+QStringList AdministrationStore::statements()
+{
+    QStringList out{cfgTable().update()};
+    for (const char *s : {kFirstCfg, kProcCfg, kUsers, kSelectProps, kUpdateProps})
+        out << QString::fromUtf8(s);
+    return out;
+}
+
+CfgRecord AdministrationStore::readCfg()
+{
+    CfgRecord cfg;
+    fb::ReadScope read(m_db);
+    fb::Query q(read, kFirstCfg);
+    if (q.execFirst())
+        cfgTable().read(q, cfg);
+    return cfg;
+}
+
+void AdministrationStore::saveCfg(const CfgRecord &cfg)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, cfgTable().update());
+        cfgTable().bind(q, cfg, fb::Update, cfg.id);
+        q.exec();
+        fb::requireUpdated(q);
+    });
+}
+
+QList<QPair<QString, QString>> AdministrationStore::cfgOverview()
+{
+    QList<QPair<QString, QString>> out;
+    fb::ReadScope read(m_db);
+    fb::Query q(read, kProcCfg);
+    if (!q.execFirst())
+        return out;
+    for (const char *column : {"OWNER", "REGIONNAME", "OBSTNAME", "NASMENAME", "ADDR", "DEPARTMENT", "MANAGER",
+                               "PERSON", "DNOM", "BULSTAT"})
+        out.append({QString::fromLatin1(column), q.str(QString::fromLatin1(column)).trimmed()});
+    return out;
+}
+
+QList<UserOverviewRow> AdministrationStore::users()
+{
+    QList<UserOverviewRow> out;
+    fb::ReadScope read(m_db);
+    fb::Query q(read, kUsers);
+    q.exec();
+    while (q.next())
+        out.append({q.str(QStringLiteral("SHORTUNAME")).trimmed(), q.str(QStringLiteral("LEVELNAME")).trimmed(),
+                    q.str(QStringLiteral("NAME")).trimmed()});
+    return out;
+}
+
+PropsRecord AdministrationStore::readProps()
+{
+    PropsRecord p;
+    fb::ReadScope read(m_db);
+    fb::Query q(read, kSelectProps);
+    if (!q.execFirst())
+        return p;
+    p.hasScannedDocs = q.toInt(QStringLiteral("HASSCANNEDDOCS"));
+    p.hasReqNeeded = q.toInt(QStringLiteral("HASREQNEEDED"));
+    p.hasRemoteLocationUsed = q.toInt(QStringLiteral("HASREMOTELOCATIONUSED"));
+    p.hasWeb = q.toInt(QStringLiteral("HASWEB"));
+    p.hasInternalN_in = q.toInt(QStringLiteral("HASINTERNALN_IN"));
+    return p;
+}
+
+void AdministrationStore::saveProps(const PropsRecord &props)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kUpdateProps);
+        q.bind(QStringLiteral("pHasScannedDocs"), props.hasScannedDocs);
+        q.bind(QStringLiteral("pHasReqNeeded"), props.hasReqNeeded);
+        q.bind(QStringLiteral("pHasRemoteLocationUsed"), props.hasRemoteLocationUsed);
+        q.bind(QStringLiteral("pHasWeb"), props.hasWeb);
+        q.bind(QStringLiteral("pHasInternalN_in"), props.hasInternalN_in);
+        q.exec();
+        fb::requireUpdated(q);
+    });
+}

@@ -1,0 +1,187 @@
+#include "database_restore.h"
+
+#include "data/datam.h"
+#include "gbak.h"
+#include "ui/interaction.h"
+#include "util/messages.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const char kOtherAttachments[] = "Select count(*) from Mon$Attachments "
+                                 "where Mon$Attachment_Id<>Current_Connection and Mon$System_Flag=0";
+const char kProbe[] = "Select count(*) from Props";
+
+const char kFailed[] = "Процеса завърши с грешка! Опитайте отново или се обадете на автора";
+
+// A name beside the database that nothing else uses (the path as its server
+// spells it, with either separator).
+QString besideName(const QString &live, const QString &tag)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString folder = gbak::folderOf(live);
+    const QString name = live.mid(folder.size());
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    return folder + base + QStringLiteral("-%1-%2").arg(tag, stamp) + suffix;
+}
+
+} // namespace
+
+DatabaseRestore::DatabaseRestore(TDatam &datam, gbak::Runner &runner)
+    : m_datam(datam)
+    , m_runner(runner)
+{
+    renameFile = [](const QString &from, const QString &to) { return QFile::rename(from, to); };
+}
+
+QStringList DatabaseRestore::statements()
+{
+    return {QString::fromUtf8(kOtherAttachments), QString::fromUtf8(kProbe)};
+}
+
+void DatabaseRestore::failed(const QString &reason)
+{
+    ShowPlainMessage(QString::fromUtf8(kFailed) + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
+}
+
+bool DatabaseRestore::run(const QString &program, const QString &backupFile)
+{
+    const gbak::Target target = gbak::targetOf(m_datam.Settings);
+    const QString live = target.path;
+    const QString newFile = besideName(live, QStringLiteral("restored"));
+    if (!restoreIntoNewFile(program, backupFile, newFile))
+        return false;
+    QString reason;
+    if (!opens(newFile, reason)) {
+        if (target.local())
+            QFile::remove(newFile);
+        failed(reason);
+        return false;
+    }
+    if (!target.local()) {
+        // The server's files are out of this computer's reach: the working database
+        // stays as it is, and the administrator puts the new one in its place there.
+        ShowPlainMessage(QStringLiteral("Архивът е възстановен в нов файл на сървъра:\n%1\n"
+                                        "Работещата база данни не е променена. Заменете я с новия файл на "
+                                        "сървъра, когато никой не работи с нея.")
+                             .arg(newFile));
+        return false;
+    }
+    if (!closeAttachments()) {
+        QFile::remove(newFile);
+        return false;
+    }
+    if (!swapAndReconnect(live, newFile))
+        return false;
+    ShowPlainMessage(QStringLiteral("Процеса завърши"));
+    return true;
+}
+
+bool DatabaseRestore::restoreIntoNewFile(const QString &program, const QString &backupFile, const QString &newFile)
+{
+    const gbak::Result result = m_runner.run(program, gbak::restoreArguments(m_datam.Settings, backupFile, newFile),
+                                             m_datam.Settings.dbuname, m_datam.Settings.dbupassw);
+    if (result.ok())
+        return true;
+    // What the tool left of the new file is of no use; the working one was never touched.
+    if (gbak::targetOf(m_datam.Settings).local() && QFileInfo::exists(newFile))
+        QFile::remove(newFile);
+    failed(result.reason());
+    return false;
+}
+
+bool DatabaseRestore::opens(const QString &file, QString &reason)
+{
+    fb::ConnectionParams params = m_datam.connectionParams();
+    params.database = gbak::databaseNameOf(m_datam.Settings, file);
+    try {
+        fb::Database probe;
+        probe.open(params);
+        {
+            fb::ReadScope read(probe);
+            fb::Query q(read, kProbe);
+            q.execFirst();
+        }
+        probe.close();
+        return true;
+    } catch (const fb::Error &e) {
+        reason = e.message();
+        return false;
+    }
+}
+
+int DatabaseRestore::otherAttachments(TDatam &datam)
+{
+    fb::ReadScope read(datam.db);
+    fb::Query q(read, kOtherAttachments);
+    return q.execFirst() ? q.value(0).toInt() : 0;
+}
+
+bool DatabaseRestore::closeAttachments()
+{
+    auto refuse = [] {
+        Interaction::Message m;
+        m.title = QStringLiteral("Грешка при затваряне на базата");
+        m.text = QStringLiteral("Немога да затворя успешо базата данни!Затворете програмата и опитайте отново.Може "
+                                "би има работещ потребител освен Вас.");
+        Interaction::current().showMessage(nullptr, m);
+    };
+    emit m_datam.attachmentsClosing();
+    int others = 0;
+    try {
+        others = otherAttachments(m_datam);
+    } catch (const fb::Error &) {
+        others = -1;
+    }
+    if (others != 0) {
+        // Another station works on the file: it stays as it is, and so do we.
+        refuse();
+        emit m_datam.connectionChanged();
+        return false;
+    }
+    try {
+        m_datam.CloseAttachments();
+    } catch (const fb::Error &) {
+    }
+    if (m_datam.db.isOpen()) {
+        refuse();
+        emit m_datam.connectionChanged();
+        return false;
+    }
+    return true;
+}
+
+bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFile)
+{
+    const QString old = besideName(live, QStringLiteral("before-restore"));
+    if (!renameFile(live, old)) {
+        QFile::remove(newFile);
+        m_datam.ConnectDatabase();
+        failed(QStringLiteral("Cannot rename %1").arg(live));
+        return false;
+    }
+    // The new file gets the access the working one had (a group of stations, say).
+    QFile::setPermissions(newFile, QFile::permissions(old));
+    if (!renameFile(newFile, live)) {
+        renameFile(old, live);
+        QFile::remove(newFile);
+        m_datam.ConnectDatabase();
+        failed(QStringLiteral("Cannot rename %1").arg(newFile));
+        return false;
+    }
+    if (!m_datam.ConnectDatabase()) {
+        // The working database goes back where it was.
+        QFile::remove(live);
+        renameFile(old, live);
+        m_datam.ConnectDatabase();
+        failed({});
+        return false;
+    }
+    QFile::remove(old);
+    return true;
+}

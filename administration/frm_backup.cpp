@@ -1,0 +1,291 @@
+#include "frm_backup.h"
+
+#include "data/datam.h"
+#include "database_restore.h"
+#include "gbak.h"
+#include "ui/interaction.h"
+#include "util/messages.h"
+#include "util/process.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString serverText()
+{
+    return Datam->Settings.KindServer == 0 ? QStringLiteral("Local Server") : Datam->Settings.SrvName;
+}
+
+QGroupBox *fileGroup(const QString &title, QLabel *&server, const QString &fileCaption, QLayout *file, QWidget *parent)
+{
+    auto *group = new QGroupBox(title, parent);
+    auto *form = new QFormLayout(group);
+    server = new QLabel(serverText(), group);
+    form->addRow(QStringLiteral("Server"), server);
+    form->addRow(fileCaption, file);
+    return group;
+}
+
+QLayout *single(QWidget *w)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(w);
+    return row;
+}
+
+QHBoxLayout *buttonRow(QPushButton *&action, const QString &actionCaption, QPushButton *&exit,
+                       const QString &exitCaption, QWidget *parent)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    action = new QPushButton(actionCaption, parent);
+    exit = new QPushButton(exitCaption, parent);
+    row->addWidget(action);
+    row->addWidget(exit);
+    return row;
+}
+
+// The tool, or its message and nothing.
+QString gbakOrMessage(const char *missing)
+{
+    RestoreProgramDir();
+    const QString program = gbak::findProgram();
+    if (program.isEmpty())
+        ShowError(QString::fromUtf8(missing));
+    return program;
+}
+
+} // namespace
+
+GbakProgress::GbakProgress(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    bar = new QProgressBar(this);
+    bar->setRange(0, 1);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    lblStep = new QLabel(this);
+    log = new QPlainTextEdit(this);
+    log->setReadOnly(true);
+    log->setMaximumBlockCount(5000);
+    log->setMinimumHeight(120);
+    layout->addWidget(bar);
+    layout->addWidget(lblStep);
+    layout->addWidget(log);
+}
+
+void GbakProgress::start()
+{
+    log->clear();
+    lblStep->clear();
+    bar->setRange(0, 0); // moving while the tool works
+}
+
+void GbakProgress::addLine(const QString &text)
+{
+    lblStep->setText(text);
+    log->appendPlainText(text);
+}
+
+void GbakProgress::stop()
+{
+    bar->setRange(0, 1);
+    bar->setValue(1);
+}
+
+TfrmBackUpF::TfrmBackUpF(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Database Backup"));
+    auto *layout = new QVBoxLayout(this);
+    Edit1 = new QLineEdit(this);
+    Edit1->setReadOnly(true);
+    Edit2 = new QLineEdit(this);
+    layout->addWidget(fileGroup(QStringLiteral("Database"), lblServer1, QStringLiteral("Source Database"), single(Edit1), this));
+    layout->addWidget(
+        fileGroup(QStringLiteral("BackUp File(s)"), lblServer2, QStringLiteral("Target Database"), single(Edit2), this));
+    progress = new GbakProgress(this);
+    layout->addWidget(progress);
+    layout->addLayout(buttonRow(btnBackup, QStringLiteral("Create Backup Arhive"), btnExit, QStringLiteral("Изход"), this));
+    setMinimumWidth(560);
+
+    Edit1->setText(Datam->Settings.DBPath);
+    Edit2->setText(gbak::proposedBackupName(gbak::targetOf(Datam->Settings).path, QDate::currentDate()));
+    Edit2->setFocus();
+
+    connect(btnBackup, &QPushButton::clicked, this, &TfrmBackUpF::btnBackupClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmBackUpF::reject()
+{
+    if (m_guard.mayReject())
+        QDialog::reject();
+}
+
+void TfrmBackUpF::btnBackupClick()
+{
+    const QString target = Edit2->text().trimmed();
+    if (Edit1->text().trimmed().isEmpty() || target.isEmpty())
+        return;
+    const QString program = gbakOrMessage("Липсва файл gbak.exe! Архивирането е невъзможно без наличието на този файл");
+    if (program.isEmpty())
+        return;
+    const ConnectionSettings settings = Datam->Settings;
+    const bool local = gbak::targetOf(settings).local();
+    if (settings.KindProtocol >= 0)
+        ShowPlainMessage(QStringLiteral("Внимание!!! Архивирането от този компютър е възможно да не завърши успешно, "
+                                        "защото базата данни е регистрирана на друг компютър\r"
+                                        "Добре е да правите Архивни копия и възстановяване от сървъра на който сте "
+                                        "инсталирали базата данни или да ползвате IBconsole.exe за тези служебни "
+                                        "функции"));
+    if (local && QFileInfo::exists(target)
+        && !Confirm(QStringLiteral("Файлът %1 вече съществува. Да бъде ли заменен с новия архив?").arg(target)))
+        return;
+
+    // A local backup is written beside its name and put in place only when whole,
+    // so a failed run never spoils the backup of the same name.
+    const QString written = local ? target + QStringLiteral(".part") : target;
+    if (local)
+        QFile::remove(written);
+    gbak::Runner runner;
+    connect(&runner, &gbak::Runner::line, progress, &GbakProgress::addLine);
+    btnBackup->setEnabled(false);
+    btnExit->setEnabled(false);
+    m_guard.toolStarted();
+    progress->start();
+    const gbak::Result result =
+        runner.run(program, gbak::backupArguments(settings, written), settings.dbuname, settings.dbupassw);
+    m_guard.toolEnded();
+    progress->stop();
+    btnBackup->setEnabled(true);
+    btnExit->setEnabled(true);
+
+    bool ok = result.ok();
+    QString reason = result.reason();
+    if (ok && local) {
+        QFile::remove(target);
+        if (!QFile::rename(written, target)) {
+            ok = false;
+            reason = QStringLiteral("Cannot rename %1").arg(written);
+        }
+    }
+    if (!ok) {
+        if (local)
+            QFile::remove(written);
+        ShowPlainMessage(QStringLiteral("Процеса завърши с грешка! Опитайте отново или се обадете на автора\n\n")
+                         + reason);
+        if (m_guard.rejectionPending())
+            QDialog::reject();
+        return;
+    }
+    ShowPlainMessage(QStringLiteral("Процеса завърши"));
+    if (m_guard.rejectionPending())
+        QDialog::reject();
+}
+
+TfrmDbRestoreF::TfrmDbRestoreF(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Database Restore"));
+    auto *layout = new QVBoxLayout(this);
+    edit2 = new QLineEdit(this);
+    btnBrowse = new QToolButton(this);
+    btnBrowse->setText(QStringLiteral("..."));
+    auto *sourceRow = new QHBoxLayout;
+    sourceRow->setContentsMargins(0, 0, 0, 0);
+    sourceRow->addWidget(edit2, 1);
+    sourceRow->addWidget(btnBrowse);
+    Edit1 = new QLineEdit(this);
+    Edit1->setReadOnly(true);
+    layout->addWidget(fileGroup(QStringLiteral("Database"), lblServer1, QStringLiteral("Source Database"), sourceRow, this));
+    layout->addWidget(
+        fileGroup(QStringLiteral("Restore database"), lblServer2, QStringLiteral("Target Database"), single(Edit1), this));
+    progress = new GbakProgress(this);
+    layout->addWidget(progress);
+    layout->addLayout(buttonRow(btnRestore, QStringLiteral("Restore Database"), btnExit, QStringLiteral("Exit"), this));
+    setMinimumWidth(560);
+
+    Edit1->setText(Datam->Settings.DBPath);
+    edit2->setFocus();
+
+    connect(btnBrowse, &QToolButton::clicked, this, &TfrmDbRestoreF::btnBrowseClick);
+    connect(btnRestore, &QPushButton::clicked, this, &TfrmDbRestoreF::btnRestoreClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmDbRestoreF::reject()
+{
+    if (m_guard.mayReject())
+        QDialog::reject();
+}
+
+void TfrmDbRestoreF::btnBrowseClick()
+{
+    Interaction::FileRequest request;
+    request.title = QStringLiteral("Database Restore");
+    request.directory = gbak::folderOf(gbak::targetOf(Datam->Settings).path);
+    request.filter = QStringLiteral("Backup database file (*.gbk)");
+    const QString file = Interaction::current().chooseOpenFile(this, request);
+    if (!file.isEmpty())
+        edit2->setText(file);
+}
+
+void TfrmDbRestoreF::btnRestoreClick()
+{
+    const QString source = edit2->text().trimmed();
+    if (Edit1->text().trimmed().isEmpty() || source.isEmpty())
+        return;
+    if (!source.endsWith(QStringLiteral(".gbk"))) {
+        ShowPlainMessage(QStringLiteral("Избери база данни с разширение GBK"));
+        return;
+    }
+    const QString program =
+        gbakOrMessage("Липсва файл gbak.exe! Деархивирането е невъзможно без наличието на този файл");
+    if (program.isEmpty())
+        return;
+    if (!Confirm(QStringLiteral("Потвърдете възтановяването на базата от архивен файл ") + edit2->text()))
+        return;
+
+    gbak::Runner runner;
+    connect(&runner, &gbak::Runner::line, progress, &GbakProgress::addLine);
+    connect(&runner, &gbak::Runner::finished, progress, &GbakProgress::stop);
+    connect(&runner, &gbak::Runner::finished, this, [this] { m_guard.toolEnded(); });
+    btnRestore->setEnabled(false);
+    btnExit->setEnabled(false);
+    m_guard.toolStarted();
+    progress->start();
+    DatabaseRestore(*Datam, runner).run(program, source);
+    m_guard.toolEnded();
+    progress->stop();
+    btnRestore->setEnabled(true);
+    btnExit->setEnabled(true);
+    if (m_guard.rejectionPending())
+        QDialog::reject();
+}
+
+void ShowBackup(QWidget *parent)
+{
+    RestoreProgramDir();
+    TfrmBackUpF form(parent);
+    form.exec();
+}
+
+void ShowRestore(QWidget *parent)
+{
+    RestoreProgramDir();
+    TfrmDbRestoreF form(parent);
+    form.exec();
+}

@@ -1,0 +1,113 @@
+#include "owner_options.h"
+
+#include "app/app_paths.h"
+#include "util/messages.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QString UserOwnerOptionsFile()
+{
+    return apppaths::userConfigDir() + QStringLiteral("/Owners.ini");
+}
+
+QString SaveOwnerOptions(const QList<TRegSetting> &options, const QString &file)
+{
+    const QString path = file.isEmpty() ? UserOwnerOptionsFile() : file;
+    QByteArray text("; Which details of an object's owners the issued documents print (1 prints the item).\n"
+                    "; Written by the program's owner-data options.\n[Owner]\n");
+    for (const TRegSetting &option : options)
+        text += option.Key.toLatin1() + '=' + QByteArray::number(option.Value == 1 ? 1 : 0) + '\n';
+    // All or nothing: a half-written file would silently drop options.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+        return QStringLiteral("Unable to write to %1").arg(QFileInfo(path).absoluteFilePath()) + QStringLiteral("\n")
+               + out.errorString();
+    return {};
+}
+
+TfrmOwnerIniF::TfrmOwnerIniF(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Данни за собственици на обект"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *picture = new QLabel(this);
+    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(32, 32));
+    picture->setAlignment(Qt::AlignTop);
+    top->addWidget(picture);
+    auto *intro = new QLabel(QStringLiteral("Селектирайте в зависимост от вида собственици на обекти опциите, които "
+                                            "желаете да участват в текстовете на издаваните от Вас документи.За да "
+                                            "потвърдите направения от Вас избор е необходимо да натиснете бутон "
+                                            "\"Запис\"."),
+                             this);
+    intro->setWordWrap(true);
+    top->addWidget(intro, 1);
+    layout->addLayout(top);
+
+    tree = new QTreeWidget(this);
+    tree->setColumnCount(1);
+    tree->setHeaderLabels({QStringLiteral("Избрани опции")});
+    tree->setColumnWidth(0, 565);
+    tree->setRootIsDecorated(false);
+    layout->addWidget(tree, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnSave = new QPushButton(QStringLiteral("Запис"), this);
+    btnExit = new QPushButton(QStringLiteral("Изход"), this);
+    buttons->addWidget(btnSave);
+    buttons->addWidget(btnExit);
+    layout->addLayout(buttons);
+    resize(600, 560);
+
+    // The options as they are in force now: the user's copy, or else the installed one.
+    Datam->ReadOwnerOptions();
+    m_options = Datam->OwnerOptions;
+    // Several captions repeat ("Егн", "Населено място"): the hint names whose detail it is.
+    for (qsizetype i = 0; i < m_options.size(); ++i) {
+        const TRegSetting &option = m_options[i];
+        auto *item = new QTreeWidgetItem(tree, {option.Caption});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, option.Value == 1 ? Qt::Checked : Qt::Unchecked);
+        item->setToolTip(0, i < 8    ? QStringLiteral("Собственик - фирма")
+                            : i < 13 ? QStringLiteral("Лице, представляващо фирмата")
+                            : i < 17 ? QStringLiteral("Собственик - физическо лице")
+                                     : QStringLiteral("Собственик - чуждестранно физическо лице"));
+    }
+
+    connect(btnSave, &QPushButton::clicked, this, &TfrmOwnerIniF::btnSaveClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QList<TRegSetting> TfrmOwnerIniF::checkedOptions() const
+{
+    QList<TRegSetting> out = m_options;
+    for (int i = 0; i < out.size(); ++i)
+        out[i].Value = tree->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+    return out;
+}
+
+void TfrmOwnerIniF::btnSaveClick()
+{
+    const QString failure = SaveOwnerOptions(checkedOptions());
+    if (!failure.isEmpty()) {
+        ShowError(failure);
+        return;
+    }
+    Datam->ReadOwnerOptions();
+    accept();
+}
+
+void EditOwnerOptions(QWidget *parent)
+{
+    TfrmOwnerIniF form(parent);
+    form.exec();
+}

@@ -1,0 +1,389 @@
+#include "administration/administration.h"
+#include "administration/database_restore.h"
+#include "administration/frm_backup.h"
+#include "administration/gbak.h"
+#include "app/frm_main.h"
+#include "app/record_count_thread.h"
+#include "schema/schema_installer.h"
+#include "support/datam_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// A database with a few rows and counters that have moved, backed up and restored
+// through the two windows, as the administrator does it from the menu.
+class BackupRestore : public DataModuleTest
+{
+protected:
+    BackupRestore() : DataModuleTest(QStringLiteral("backup")) {}
+
+    void SetUp() override
+    {
+        DataModuleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(gbak::findProgram().isEmpty()) << "gbak (firebird3.0-utils) is installed";
+        execAll({"Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(1,'ул.','Шипка','ул. Шипка')",
+                 "Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(2,'бул.','Левски','бул. Левски')",
+                 "Insert into ObjVid(ID,Name) values(1,'Магазин')"});
+        lastUniq = datam->NewRequestUniq();
+        datam->NewRequestUniq();
+        lastUniq = datam->NewRequestUniq();
+        mainWindow = std::make_unique<TfrmMainF>();
+        registerAdministrationCommands(*mainWindow);
+    }
+
+    void TearDown() override
+    {
+        mainWindow.reset();
+        gbak::findProgram = defaultFind;
+        DataModuleTest::TearDown();
+    }
+
+    QString rows()
+    {
+        QStringList out;
+        fb::ReadScope tr(datam->db);
+        fb::Query q(tr, QStringLiteral("Select ID||':'||StreetAllName from Streets Order by ID"));
+        q.exec();
+        while (q.next())
+            out << q.value(0).toString();
+        out << text(QStringLiteral("Select Name from ObjVid"));
+        return out.join(QLatin1Char('|'));
+    }
+
+    QString backupFile() const { return dir.path() + QStringLiteral("/ab35.gbk"); }
+
+    // Backs up through the window; the messages it showed.
+    void backUp(const QString &file, bool runs = true)
+    {
+        onNextDialog<TfrmBackUpF>([file, runs](TfrmBackUpF *f) {
+            EXPECT_EQ(f->Edit1->text(), datamPath());
+            f->Edit2->setText(file);
+            f->btnBackupClick();
+            EXPECT_EQ(f->progress->log->toPlainText().isEmpty(), !runs) << "the tool's lines are shown";
+            f->btnExit->click();
+        });
+        mainWindow->runCommand(Command::Backup);
+    }
+
+    // Restores through the window, the file chosen with its browse button.
+    void restore(const QString &file)
+    {
+        ui.fileNames.enqueue(file);
+        ui.answers.enqueue(QMessageBox::Yes);
+        onNextDialog<TfrmDbRestoreF>([](TfrmDbRestoreF *f) {
+            f->btnBrowse->click();
+            f->btnRestoreClick();
+            f->btnExit->click();
+        });
+        mainWindow->runCommand(Command::Restore);
+    }
+
+    static QString datamPath() { return Datam->Settings.DBPath; }
+
+    QStringList leftovers() const
+    {
+        const QFileInfo live(Datam->Settings.DBPath);
+        return live.dir().entryList({live.completeBaseName() + QStringLiteral("-*")}, QDir::Files);
+    }
+
+    int lastUniq = 0;
+    std::unique_ptr<TfrmMainF> mainWindow;
+    std::function<QString()> defaultFind = gbak::findProgram;
+};
+
+TEST_F(BackupRestore, ARoundTripGivesTheSameRowsAndTheCountersGoOn)
+{
+    const QString before = rows();
+    backUp(backupFile());
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Процеса завърши")});
+    ASSERT_TRUE(QFileInfo(backupFile()).size() > 0);
+    EXPECT_FALSE(QFile::exists(backupFile() + QStringLiteral(".part")));
+
+    // Work after the backup, lost by the restore.
+    exec(QStringLiteral("Delete from Streets where ID=1"));
+    exec(QStringLiteral("Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(3,'ул.','Нова','ул. Нова')"));
+    ui.messages.clear();
+
+    restore(backupFile());
+    EXPECT_EQ(ui.texts().last(), QStringLiteral("Процеса завърши")) << ui.texts().join('|').toStdString();
+    ASSERT_TRUE(datam->db.isOpen());
+    EXPECT_EQ(rows(), before);
+    EXPECT_GT(datam->NewRequestUniq(), lastUniq) << "the counters continue, no number is given twice";
+    EXPECT_EQ(datam->HasREqNeeded, 1) << "the switches are read anew";
+    ASSERT_NE(mainWindow->recordCountThread(), nullptr) << "the record count has its attachment again";
+    QSignalSpy counted(mainWindow.get(), &TfrmMainF::recordCountArrived);
+    mainWindow->recordCountThread()->request(QStringLiteral("select count(*) from Streets where ID=1"));
+    ASSERT_TRUE(counted.wait(30000));
+    EXPECT_EQ(counted.last().at(0).toInt(), 1) << "it counts in the restored database";
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+TEST_F(BackupRestore, ACorruptBackupIsRefusedAndTheWorkingDatabaseStaysAsItWas)
+{
+    backUp(backupFile());
+    ui.messages.clear();
+    exec(QStringLiteral("Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(3,'ул.','Нова','ул. Нова')"));
+    const QString before = rows();
+
+    // Half of a real backup: the tool reads its beginning well and then fails.
+    const QString broken = dir.path() + QStringLiteral("/broken.gbk");
+    {
+        QFile whole(backupFile());
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile half(broken);
+        ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+        half.write(whole.read(whole.size() / 2));
+    }
+    restore(broken);
+    ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join('|').toStdString();
+    const QString shown = ui.messages.last().text;
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Процеса завърши с грешка! Опитайте отново или се обадете на автора")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("ERROR"))) << "the tool's reason: " << shown.toStdString();
+    ASSERT_TRUE(datam->db.isOpen());
+    EXPECT_EQ(rows(), before) << "the working database is untouched";
+    EXPECT_NE(mainWindow->recordCountThread(), nullptr);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+
+    // Not a backup at all.
+    const QString garbage = dir.path() + QStringLiteral("/garbage.gbk");
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'z'));
+    }
+    ui.messages.clear();
+    restore(garbage);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Процеса завърши с грешка!")));
+    EXPECT_EQ(rows(), before);
+}
+
+// The files could not be swapped once every attachment was closed: the working file
+// goes back in its place and the program works on it again.
+TEST_F(BackupRestore, ASwapThatFailsPutsTheWorkingDatabaseBackAndReconnects)
+{
+    backUp(backupFile());
+    exec(QStringLiteral("Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(3,'ул.','Нова','ул. Нова')"));
+    const QString before = rows();
+    ui.messages.clear();
+    gbak::Runner runner;
+    DatabaseRestore restore(*datam, runner);
+    int renames = 0;
+    restore.renameFile = [&renames](const QString &from, const QString &to) {
+        return ++renames != 2 && QFile::rename(from, to); // the new file will not go into place
+    };
+    EXPECT_FALSE(restore.run(gbak::findProgram(), backupFile()));
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Процеса завърши с грешка!")));
+    EXPECT_EQ(renames, 3) << "aside, (refused), back";
+    ASSERT_TRUE(datam->db.isOpen()) << "connected again";
+    EXPECT_EQ(rows(), before) << "the working database is the one it was";
+    EXPECT_NE(mainWindow->recordCountThread(), nullptr);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+TEST_F(BackupRestore, AnotherStationAtWorkStopsTheRestoreBeforeAnythingIsReplaced)
+{
+    backUp(backupFile());
+    exec(QStringLiteral("Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(3,'ул.','Нова','ул. Нова')"));
+    const QString before = rows();
+    ui.messages.clear();
+    fb::Database station;
+    station.open(testdb::localParams(datamPath()));
+    restore(backupFile());
+    station.close();
+    ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(ui.messages.last().title, QStringLiteral("Грешка при затваряне на базата"));
+    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Немога да затворя успешо базата данни!")));
+    ASSERT_TRUE(datam->db.isOpen());
+    EXPECT_EQ(rows(), before);
+    EXPECT_NE(mainWindow->recordCountThread(), nullptr);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// The program asked to end (it rejects every open window) while the tool writes:
+// the window waits for the tool, tells how it went and closes.
+TEST_F(BackupRestore, AnEndAskedForWhileTheToolWorksWaitsForIt)
+{
+    onNextDialog<TfrmBackUpF>([this](TfrmBackUpF *f) {
+        f->Edit2->setText(backupFile());
+        bool stayedOpen = false;
+        QObject::connect(
+            f->progress->log, &QPlainTextEdit::textChanged, f,
+            [f, &stayedOpen] {
+                f->reject();
+                stayedOpen = f->isVisible();
+            },
+            Qt::SingleShotConnection);
+        f->btnBackupClick();
+        EXPECT_TRUE(stayedOpen) << "the window stays while the tool works";
+        EXPECT_FALSE(f->isVisible()) << "closed once the tool had ended";
+    });
+    mainWindow->runCommand(Command::Backup);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Процеса завърши")});
+    EXPECT_GT(QFileInfo(backupFile()).size(), 0);
+}
+
+TEST_F(BackupRestore, WhatIsCheckedBeforeTheQuestion)
+{
+    // Capitals in the extension.
+    onNextDialog<TfrmDbRestoreF>([](TfrmDbRestoreF *f) {
+        f->edit2->setText(QStringLiteral("/tmp/AB35.GBK"));
+        f->btnRestoreClick();
+        f->btnExit->click();
+    });
+    mainWindow->runCommand(Command::Restore);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Избери база данни с разширение GBK")});
+
+    // No to the question: nothing runs, the connection stays.
+    ui.messages.clear();
+    ui.answers.enqueue(QMessageBox::No);
+    onNextDialog<TfrmDbRestoreF>([this](TfrmDbRestoreF *f) {
+        f->edit2->setText(backupFile());
+        f->btnRestoreClick();
+        EXPECT_TRUE(f->progress->log->toPlainText().isEmpty());
+        f->btnExit->click();
+    });
+    mainWindow->runCommand(Command::Restore);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Потвърдете възтановяването на базата от архивен файл ")));
+    EXPECT_TRUE(datam->db.isOpen());
+
+    // A missing tool is told before any question, in both windows.
+    gbak::findProgram = [] { return QString(); };
+    ui.messages.clear();
+    onNextDialog<TfrmDbRestoreF>([this](TfrmDbRestoreF *f) {
+        f->edit2->setText(backupFile());
+        f->btnRestoreClick();
+        f->btnExit->click();
+    });
+    mainWindow->runCommand(Command::Restore);
+    onNextDialog<TfrmBackUpF>([](TfrmBackUpF *f) {
+        f->btnBackupClick();
+        f->btnExit->click();
+    });
+    mainWindow->runCommand(Command::Backup);
+    EXPECT_EQ(ui.texts(),
+              (QStringList{QStringLiteral("Липсва файл gbak.exe! Деархивирането е невъзможно без наличието на този файл"),
+                           QStringLiteral("Липсва файл gbak.exe! Архивирането е невъзможно без наличието на този файл")}));
+    EXPECT_TRUE(datam->db.isOpen());
+}
+
+TEST_F(BackupRestore, AnExistingBackupIsReplacedOnlyWhenConfirmedAndOnlyByAWholeOne)
+{
+    {
+        QFile old(backupFile());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the backup of yesterday");
+    }
+    ui.answers.enqueue(QMessageBox::No);
+    backUp(backupFile(), false);
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.contains(backupFile()));
+    EXPECT_EQ(QFileInfo(backupFile()).size(), 23) << "kept";
+
+    // A tool that fails leaves yesterday's backup as it was.
+    gbak::findProgram = [] { return QStringLiteral("/bin/false"); };
+    ui.messages.clear();
+    ui.answers.enqueue(QMessageBox::Yes);
+    onNextDialog<TfrmBackUpF>([this](TfrmBackUpF *f) {
+        f->Edit2->setText(backupFile());
+        f->btnBackupClick();
+        f->btnExit->click();
+    });
+    mainWindow->runCommand(Command::Backup);
+    ASSERT_EQ(ui.messages.size(), 2);
+    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Процеса завърши с грешка!")));
+    EXPECT_EQ(QFileInfo(backupFile()).size(), 23);
+    EXPECT_FALSE(QFile::exists(backupFile() + QStringLiteral(".part")));
+}
+
+// A database on a server: the server's own service manager writes and reads the
+// files, the password reaching the tool through its environment only. The working
+// database on the server is never replaced from here: the restored copy is left
+// beside it and the administrator is told where.
+TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
+{
+    const testdb::Server server = testdb::testServer();
+    if (!server.available)
+        GTEST_SKIP() << "no test server (run through ctest)";
+    ConnectionSettings s;
+    s.KindServer = 1;
+    s.KindProtocol = 0;
+    s.SrvName = server.address;
+    s.DBPath = server.dataDir + QStringLiteral("/admin-%1.fdb").arg(QCoreApplication::applicationPid());
+    s.dbupassw = server.password;
+    QFile::remove(s.DBPath);
+    fb::ConnectionParams params;
+    params.database = DatabaseNameFor(s);
+    params.password = s.dbupassw;
+    schema::AdminAccount admin;
+    admin.password = testdb::kAdminPassword;
+    schema::installDatabase(params, admin);
+
+    QTemporaryDir config;
+    ConnectionSettingsStore store(config.path());
+    store.write(s);
+    ScriptedInteraction ui;
+    TDatam datam(store);
+    ASSERT_TRUE(datam.DataModuleCreate());
+    fb::inWriteScope(datam.db, [](fb::Transaction &tr) {
+        fb::Query(tr, "Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(1,'ул.','Шипка','ул. Шипка')").exec();
+    });
+
+    TfrmBackUpF backup;
+    const QString file = backup.Edit2->text();
+    EXPECT_TRUE(file.startsWith(server.dataDir + QStringLiteral("/ab"))) << file.toStdString();
+    QFile::remove(file);
+    backup.btnBackupClick();
+    ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Внимание!!! Архивирането от този компютър")));
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Процеса завърши"));
+    EXPECT_GT(QFileInfo(file).size(), 0) << "written by the server";
+
+    fb::inWriteScope(datam.db, [](fb::Transaction &tr) { fb::Query(tr, "Delete from Streets").exec(); });
+    ui.messages.clear();
+    ui.answers.enqueue(QMessageBox::Yes);
+    TfrmDbRestoreF restore;
+    restore.edit2->setText(file);
+    restore.btnRestoreClick();
+    ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join('|').toStdString();
+    const QString told = ui.messages[1].text;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Архивът е възстановен в нов файл на сървъра:"))) << told.toStdString();
+    const QString restored = told.section(QLatin1Char('\n'), 1, 1);
+    EXPECT_TRUE(QFileInfo::exists(restored)) << restored.toStdString();
+    ASSERT_TRUE(datam.db.isOpen());
+    {
+        fb::ReadScope read(datam.db);
+        fb::Query q(read, "Select count(*) from Streets");
+        q.execFirst();
+        EXPECT_EQ(q.value(0).toInt(), 0) << "the working database is as it was";
+    }
+    fb::Database copy;
+    ConnectionSettings r = s;
+    r.DBPath = restored;
+    fb::ConnectionParams restoredParams = params;
+    restoredParams.database = DatabaseNameFor(r);
+    copy.open(restoredParams);
+    {
+        fb::ReadScope read(copy);
+        fb::Query q(read, "Select count(*) from Streets");
+        q.execFirst();
+        EXPECT_EQ(q.value(0).toInt(), 1) << "the copy holds the backup's rows";
+    }
+    copy.drop();
+    datam.db.drop();
+    QFile::remove(file);
+}
+
+} // namespace

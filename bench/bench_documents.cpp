@@ -7,6 +7,7 @@
 
 #include "data/datam.h"
 #include "documents/doc_out_store.h"
+#include "incoming/frm_req_kind_0.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,8 +52,35 @@ void issueDocument(benchmark::State &state)
 
 } // namespace
 
+// The entry card of an application opened as the clerk opens it: the request read,
+// its list of documents to attach loaded, the operator's section shown.
+void openRequestCard(benchmark::State &state)
+{
+    TDatam datam;
+    fb::ConnectionParams params;
+    params.database = BenchContext::instance().path();
+    datam.db.open(params);
+    int runiq = 0;
+    {
+        fb::ReadScope tr(datam.db);
+        fb::Query q(tr, QStringLiteral("Select max(Runiq) from Request where Omanagers is not null and Mobj_id is not null"));
+        q.execFirst();
+        runiq = q.value(0).toInt();
+    }
+    for (auto _ : state) {
+        TfrmReqKind_0f card(runiq);
+        benchmark::DoNotOptimize(&card);
+    }
+    state.SetItemsProcessed(state.iterations());
+    datam.db.close();
+}
+
 void registerDocumentBenchmarks()
 {
+    benchmark::RegisterBenchmark("incoming/RequestCardOpen", openRequestCard)
+        ->UseRealTime()
+        ->MinTime(2.0)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("documents/IssueDoc", issueDocument)
         ->UseRealTime()
         ->MinTime(2.0)

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the benchmark of issuing one document on an application.
+// Registers the benchmarks of opening an application's card and of issuing a document on it.
 void registerDocumentBenchmarks();

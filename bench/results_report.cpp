@@ -184,10 +184,13 @@ QString ResultsReport::markdown() const
             << number(two ? two->itemsPerSecond : -1, 0) << " | "
             << number(two ? two->counters.value(QStringLiteral("conflicts"), -1) : -1, 0) << " |\n";
     }
-    out << "\n### Issuing\n\nOne document issued on a waiting application as the issue dialog does it: the kind's next "
+    out << "\n### Applications and issuing\n\nThe card of an application opened as the clerk opens it (request read, its "
+           "documents to attach loaded, the first section shown). One document issued on a waiting application as "
+           "the issue dialog does it: the kind's next "
            "number from its counter, then the document inserted and its application closed in one committed "
            "transaction (the application itself entered outside the measured time).\n\n"
         << "| Action | Time (ms) |\n|---|---:|\n"
+        << "| Opening an application's card | " << number(ms(QStringLiteral("incoming/RequestCardOpen"))) << " |\n"
         << "| Issuing one document | " << number(ms(QStringLiteral("documents/IssueDoc"))) << " |\n";
     out << "\n" << kEnd << "\n";
     return text;

@@ -1023,18 +1023,19 @@ END^
 CREATE PROCEDURE KV_REQUESTS_BY_EGN (PEGN VARCHAR(13))
 RETURNS (RUNIQ INTEGER)
 AS
+  DECLARE PERSON INTEGER;
 BEGIN
-  FOR SELECT R.RUNIQ FROM MANAGER M JOIN REQUEST R ON R.MANAGER = M.ID
-      WHERE M.EGN = :PEGN
-      INTO :RUNIQ
-  DO
-    SUSPEND;
-  FOR SELECT R.RUNIQ FROM OMANAGERS O JOIN REQUEST R ON R.OMANAGERS = O.ID
-      LEFT JOIN MANAGER M ON M.ID = R.MANAGER
-      WHERE O.ODNOM = :PEGN AND M.EGN IS NULL
-      INTO :RUNIQ
-  DO
-    SUSPEND;
+  /* A loop inside a loop rather than a join: each step goes through its index whatever
+     the index statistics say (a join planned on stale ones scanned every request). */
+  FOR SELECT M.ID FROM MANAGER M WHERE M.EGN = :PEGN INTO :PERSON DO
+    FOR SELECT R.RUNIQ FROM REQUEST R WHERE R.MANAGER = :PERSON INTO :RUNIQ DO
+      SUSPEND;
+  FOR SELECT O.ID FROM OMANAGERS O WHERE O.ODNOM = :PEGN INTO :PERSON DO
+    FOR SELECT R.RUNIQ FROM REQUEST R LEFT JOIN MANAGER M ON M.ID = R.MANAGER
+        WHERE R.OMANAGERS = :PERSON AND M.EGN IS NULL
+        INTO :RUNIQ
+    DO
+      SUSPEND;
 END^
 
 /* ================================================================ objects and removal of documents */

@@ -32,6 +32,10 @@ namespace {
 // Independent random streams, one per part of the data set.
 enum Stream : quint64 { PlacesStream = 1, OperatorsStream, ObjectsStream, PlanStream, IncomingStream, DocumentsStream, SumsStream };
 
+const char kRefreshIndexStatistics[] =
+    "execute block as declare index_name varchar(63); begin "
+    "for select trim(rdb$index_name) from rdb$indices where coalesce(rdb$system_flag, 0) = 0 into :index_name do "
+    "execute statement 'SET STATISTICS INDEX ' || index_name; end";
 const char *const kRegisterTables[] = {"MOBJ", "OMANAGERS", "REQUEST", "DOCS"};
 
 void requireEmptyRegisters(fb::Transaction &tr)
@@ -253,6 +257,9 @@ GenerationReport DataGenerator::load(const QString &target, const QString &loadi
         }
         tr.commit();
         report.totalRows = batch.rowsWritten();
+        // The indexes were made on empty tables; without fresh statistics the optimizer
+        // would scan the large tables instead of joining through their indexes.
+        db.executeImmediate(QString::fromUtf8(kRefreshIndexStatistics));
     }
     putInPlace(target, loading, report.created);
     report.seconds = double(clock.elapsed()) / 1000.0;

@@ -57,7 +57,10 @@ void setEmpty(report::Variables &v, std::initializer_list<int> numbers)
 
 void setDocument(report::Variables &v, const Row &doc)
 {
-    setEmpty(v, {1, 2, 40, 41, 42, 43});
+    setEmpty(v, {1, 2, 40, 41, 42});
+    // A variable never set would leave its marker in the clerk's document: c43 is
+    // empty whenever there is no end date to print.
+    v.set(var(43), QString());
     if (isNull(doc, "RID"))
         return;
     v.set(var(1), trimmed(doc, "RDOCNUM"));
@@ -66,9 +69,7 @@ void setDocument(report::Variables &v, const Row &doc)
     v.set(var(41), trimmed(doc, "RWORKTIME_PM"));
     const bool hasTerm = optionalInt(doc, "RHASSROK").value_or(0) == 1;
     v.set(var(42), hasTerm ? QStringLiteral("Документът е срочен") : QStringLiteral("Документът е безсрочен"));
-    if (hasTerm && isNull(doc, "RDOCTODATE"))
-        return;
-    if (hasTerm)
+    if (hasTerm && !isNull(doc, "RDOCTODATE"))
         v.set(var(43), doc->value(QStringLiteral("RDOCTODATE")).toDate().toString(QStringLiteral("dd.MM.yyyy")));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the benchmark of issuing one document on an application.
+// Registers the benchmarks of issuing one document on an application, opening
+// the card of a document and printing the document.
 void registerDocumentBenchmarks();

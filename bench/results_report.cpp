@@ -188,7 +188,11 @@ QString ResultsReport::markdown() const
            "number from its counter, then the document inserted and its application closed in one committed "
            "transaction (the application itself entered outside the measured time).\n\n"
         << "| Action | Time (ms) |\n|---|---:|\n"
-        << "| Issuing one document | " << number(ms(QStringLiteral("documents/IssueDoc"))) << " |\n";
+        << "| Issuing one document | " << number(ms(QStringLiteral("documents/IssueDoc"))) << " |\n"
+        << "| Opening the card of a document (its first section shown) | "
+        << number(ms(QStringLiteral("documents/OpenDocCard"))) << " |\n"
+        << "| Printing a document (variables, template, file written) | "
+        << number(ms(QStringLiteral("documents/PrintDoc"))) << " |\n";
     out << "\n" << kEnd << "\n";
     return text;
 }

@@ -10,6 +10,7 @@
 #include "incoming/frm_attached_taxes.h"
 #include "incoming/frm_ed_req.h"
 #include "incoming/frm_make_attach.h"
+#include "letters/frm_mail_me.h"
 #include "objects/owners_text.h"
 #include "operators/frm_man_per_oman.h"
 #include "operators/frm_reg_my_oman.h"
@@ -449,13 +450,20 @@ TEST_F(DocCard, FinishingAndTheLetterNeedAnApplication)
     EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Липсва заведен входящ документ за документа"),
                                        QStringLiteral("Не е въведено заявление за този документ")}));
 
-    // A No to the question changes nothing.
+    // A No to the question changes nothing; the letter is the application's.
     exec(QStringLiteral("Update Docs set Runiq=100 where Id=1"));
     auto other = card();
     ui.messages.clear();
     ui.answers << QMessageBox::No;
     other->tbFinish->trigger();
     EXPECT_EQ(count(QStringLiteral("select ReqStatus from Request where Runiq=100")), 0);
+    bool letter = false;
+    onNextDialog<TfrmMailMeF>([&](TfrmMailMeF *f) {
+        letter = true;
+        f->reject();
+    });
+    other->tbMail->trigger();
+    EXPECT_TRUE(letter);
 }
 
 // --- printing ---------------------------------------------------------------------

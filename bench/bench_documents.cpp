@@ -1,17 +1,22 @@
-// Issuing a document as the issue dialog does it: the next number of the kind from
-// its counter, then the document inserted and its application closed in one
-// transaction. Each iteration issues on a new waiting application, entered (outside
-// the measured time) as the incoming register enters it.
+// An application's card and an issued document's card opened as the clerk opens them,
+// a document printed from its template, and a document issued as the issue dialog
+// issues it: the next number of the kind from its counter, then the document inserted
+// and its application closed in one transaction, on a new waiting application entered
+// (outside the measured time) as the incoming register enters it.
 #include "bench_context.h"
 #include "bench_documents.h"
 
 #include "data/datam.h"
 #include "documents/doc_out_store.h"
+#include "documents/doc_print.h"
+#include "documents/frm_docs.h"
 #include "incoming/frm_req_kind_0.h"
+#include "report/rtf_report.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -50,6 +55,57 @@ void issueDocument(benchmark::State &state)
     datam.db.close();
 }
 
+// The newest document with an operator and an object: the card of a document a
+// clerk has just issued.
+const char kCardDocument[] =
+    "Select max(Id) from Docs where Omanagers is not null and Mobj_id is not null and Runiq is not null";
+
+int cardDocument(TDatam &datam)
+{
+    fb::ReadScope tr(datam.db);
+    fb::Query q(tr, kCardDocument);
+    return q.execFirst() ? q.value(0).toInt() : 0;
+}
+
+// The card opened as the register opens it: its document read, its title and
+// its first section shown (the window itself is not painted).
+void openDocCard(benchmark::State &state)
+{
+    TDatam datam;
+    fb::ConnectionParams params;
+    params.database = BenchContext::instance().path();
+    datam.db.open(params);
+    const int docId = cardDocument(datam);
+    for (auto _ : state) {
+        TfrmDocsF card(docId);
+        benchmark::DoNotOptimize(card.shownLines());
+    }
+    state.SetItemsProcessed(state.iterations());
+    datam.db.close();
+}
+
+// Printing the document: its variables read, the shipped template filled and the
+// file written (the word processor is not started).
+void printDocument(benchmark::State &state)
+{
+    TDatam datam;
+    fb::ConnectionParams params;
+    params.database = BenchContext::instance().path();
+    datam.db.open(params);
+    const int docId = cardDocument(datam);
+    QTemporaryDir out;
+    DocCardStore store(datam.db);
+    for (auto _ : state) {
+        report::RtfReport run(QStringLiteral("wla.rtf"), QStringLiteral("OutDoc.Doc"),
+                              report::TemplatePurpose::GenerateDocument);
+        run.setOutputDirectory(out.path());
+        run.variables() = DocVariables(ReadDocPrintData(datam.db, datam.OwnerOptions, store.document(docId)));
+        benchmark::DoNotOptimize(run.generate());
+    }
+    state.SetItemsProcessed(state.iterations());
+    datam.db.close();
+}
+
 } // namespace
 
 // The entry card of an application opened as the clerk opens it: the request read,
@@ -82,6 +138,14 @@ void registerDocumentBenchmarks()
         ->MinTime(2.0)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("documents/IssueDoc", issueDocument)
+        ->UseRealTime()
+        ->MinTime(2.0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("documents/OpenDocCard", openDocCard)
+        ->UseRealTime()
+        ->MinTime(2.0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("documents/PrintDoc", printDocument)
         ->UseRealTime()
         ->MinTime(2.0)
         ->Unit(benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the benchmarks of opening an application's card and of issuing a document on it.
+// Registers the benchmarks of opening an application's card, issuing one document on it,
+// opening the card of a document and printing the document.
 void registerDocumentBenchmarks();

@@ -191,7 +191,11 @@ QString ResultsReport::markdown() const
            "transaction (the application itself entered outside the measured time).\n\n"
         << "| Action | Time (ms) |\n|---|---:|\n"
         << "| Opening an application's card | " << number(ms(QStringLiteral("incoming/RequestCardOpen"))) << " |\n"
-        << "| Issuing one document | " << number(ms(QStringLiteral("documents/IssueDoc"))) << " |\n";
+        << "| Issuing one document | " << number(ms(QStringLiteral("documents/IssueDoc"))) << " |\n"
+        << "| Opening the card of a document (its first section shown) | "
+        << number(ms(QStringLiteral("documents/OpenDocCard"))) << " |\n"
+        << "| Printing a document (variables, template, file written) | "
+        << number(ms(QStringLiteral("documents/PrintDoc"))) << " |\n";
     out << "\n" << kEnd << "\n";
     return text;
 }

@@ -5,6 +5,7 @@
 #include "administration/database_restore.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
+#include "documents/doc_card_store.h"
 #include "documents/doc_out_store.h"
 #include "incoming/attachment_store.h"
 #include "incoming/request_search.h"
@@ -54,6 +55,7 @@ QList<Statement> storeStatements()
         {"AdminPlaceStore", AdminPlaceStore::statements()},
         {"LetterStore", LetterStore::statements()},
         {"DocOutStore", DocOutStore::statements()},
+        {"DocCardStore", DocCardStore::statements()},
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},

@@ -155,17 +155,6 @@ Select o.*,e.NasmeAllName,t.f_ini  from Omanagers o, Eknm E,t_rvid t  Where  ( u
 Select d.Id,d.docnum,d.docdate,k.name from docs d,kinddoc k where d.Omanagers=:Omanagers and (k.id=d.Kinddoc);
 Select * from SHOWDOCDUTIES(:ndocId);
 
--- ---------------------------------------------------------------- document card and printing
-Select * from ViewDocMoreObj(:nDocId) Order by Rname;
-Select * from request Where DocId=:nDocId;
-Select * from DocSanction(:nDocId);
-Select * from ShowDocDuties(:nDocId);
-Update Docs set manager=:pM where Id=:pId;
-Select Id, Notes from Docs where Id=:pId;
-Update Docs set Notes=:Notes where Id=:pId;
-Select ReqStatus from Request where Runiq=:pRuniq;
-Update REquest Set ReqStatus=1 where Runiq=:pRuniq;
-
 -- ---------------------------------------------------------------- outgoing documents
 Select * from Kinddoc where id<6 and id>-1;
 Select * from Request Where Runiq=:nRuniq;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "doc_card_store.h"
+#include "incoming/request_sections.h"
+
+#include <optional>
+
+// The lines the document card shows for its sections that the entry card of a
+// request does not have; the operator, representative, attached documents and
+// fees are the entry card's own lines (reqsection).
+namespace docsection {
+
+using reqsection::Icon;
+using reqsection::Line;
+
+QList<Line> documentLines(const std::optional<CardRow> &doc);
+// The main object with its sanitary permit and report, then the additional objects.
+QList<Line> objectLines(const std::optional<CardRow> &object, const QList<CardRow> &moreObjects);
+// The application of the document, then the others filed about it.
+QList<Line> requestLines(const RequestRecord &request, const QList<CardRow> &others);
+QList<Line> sanctionLines(const QList<CardRow> &sanctions);
+QList<Line> feeLines(const QList<CardRow> &fees);
+QList<Line> dutyLines(const QList<CardRow> &duties);
+
+} // namespace docsection

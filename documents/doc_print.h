@@ -1,0 +1,47 @@
+#pragma once
+
+#include "doc_card_store.h"
+#include "report/rtf_template.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace fb {
+class Database;
+}
+struct TRegSetting;
+
+// What an issued document is printed from: its ShowMyDoc row and the rows of its
+// operator, representative and object, the owners of the object, the first fee
+// paid on its application and the administration's name.
+struct DocPrintData
+{
+    std::optional<CardRow> doc;
+    std::optional<CardRow> operatorRow;
+    std::optional<CardRow> manager;
+    std::optional<CardRow> object;
+    QString owners;
+    std::optional<CardRow> firstFee;
+    QString administration; // Cfg.Owner, empty when none is entered
+    QDate today;
+};
+
+// Which print command asks for the template: "Печат" or the temporary certificate.
+enum class DocPrintCommand { Document, TemporaryCertificate };
+
+// The template of a kind of document, empty for a kind that has none.
+QString DocTemplate(std::optional<int> kind, DocPrintCommand command);
+
+// The variables c1 ... c50 of the document.
+report::Variables DocVariables(const DocPrintData &data);
+// c1 and c2 of the annex of additional objects.
+report::Variables AnnexVariables(const std::optional<CardRow> &doc);
+
+// Reads what the document is printed from; a missing reference leaves its rows empty.
+DocPrintData ReadDocPrintData(fb::Database &db, const QList<TRegSetting> &ownerOptions,
+                              const std::optional<CardRow> &doc);
+
+// The annex's template.
+inline const QString kAnnexTemplate = QStringLiteral("WlaPr.rtf");

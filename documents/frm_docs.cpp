@@ -1,0 +1,540 @@
+#include "frm_docs.h"
+
+#include "auth/access.h"
+#include "data/datam.h"
+#include "documents.h"
+#include "incoming/frm_new_req.h"
+#include "incoming/incoming.h"
+#include "letters/letters.h"
+#include "objects/objects.h"
+#include "operators/operators.h"
+#include "annual/annual.h"
+#include "report/band_source.h"
+#include "report/rtf_report.h"
+#include "ui/form_pieces.h"
+#include "ui/interaction.h"
+#include "ui/text_viewer.h"
+#include "util/list_export.h"
+#include "util/messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+struct SectionRow
+{
+    const char *name;
+    const char *description;
+};
+
+const SectionRow kSections[] = {
+    {"Документ", "Данни за издаден документ"},
+    {"Лице извършващо дейността", "Данни за стопански субект,физически лица, представителство"},
+    {"Представляващ", "Търговско представителство"},
+    {"Обекти към документа", "Данни за обекта подлежащ за дейността"},
+    {"Приложени документи", "Списък на приложени документи към заявлението"},
+    {"Заявления и молби", "Приложени входящи документи"},
+    {"Санкции и нарушения", "Санкции и нарушения за документа"},
+    {"Платени такси", "Такси за издаване на документ"},
+    {"Платени суми ", "Суми дължими-платени за документа"},
+};
+
+const QString kNoRequest = QStringLiteral("Не са въведени данни за вх.документ");
+
+// The wait cursor while a section is read, restored however the reading ends.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+TfrmDocsF::TfrmDocsF(int docId, QWidget *parent)
+    : QDialog(parent), m_store(Datam->db), m_requests(Datam->db), m_docId(docId)
+{
+    setWindowTitle(QStringLiteral("Документ от регистъра"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    tbExit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Изход"));
+    tbPrint = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Печат"));
+    auto *printMenu = new QMenu(this);
+    miTemporary = printMenu->addAction(QStringLiteral("Временно Удостоверение за алкохол"));
+    miTemplate = printMenu->addAction(QStringLiteral("Избор на друг шаблон за документ"));
+    tbPrint->setMenu(printMenu);
+    if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(tbPrint)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    tbPrint2 = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"));
+    tbPrint2->setToolTip(QStringLiteral("Печат на документ за включване на допълнителен обект към лицензия"));
+    tbPrint3 = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("Печат III"));
+    tbNotes = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Бележки"));
+    tbMail = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Писма"));
+    tbFinish = bar->addAction(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Добре"));
+    tbFinish->setToolTip(QStringLiteral("Приключване на входящ документ"));
+    tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("Грид"));
+    layout->addWidget(bar);
+
+    lblTitle = new QLabel(this);
+    QFont bold = lblTitle->font();
+    bold.setBold(true);
+    lblTitle->setFont(bold);
+    lblTitle->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lblTitle);
+
+    auto *split = new QSplitter(this);
+    LvMain = new QTreeWidget(split);
+    LvMain->setRootIsDecorated(false);
+    LvMain->setHeaderLabels({QStringLiteral("Номенклатура"), QStringLiteral("Описание")});
+    for (const SectionRow &s : kSections)
+        new QTreeWidgetItem(LvMain, {QString::fromUtf8(s.name), QString::fromUtf8(s.description)});
+    LvMain->resizeColumnToContents(0);
+    LV = new QTableWidget(split);
+    LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV->setSelectionMode(QAbstractItemView::SingleSelection);
+    LV->verticalHeader()->hide();
+    LV->verticalHeader()->setDefaultSectionSize(LV->fontMetrics().height() + 6);
+    LV->setWordWrap(false);
+    LV->horizontalHeader()->setStretchLastSection(true);
+    split->setStretchFactor(1, 1);
+    split->setSizes({LvMain->columnWidth(0) + 260, 600});
+    layout->addWidget(split, 1);
+    resize(1000, 600);
+
+    connect(tbExit, &QAction::triggered, this, &QDialog::reject);
+    connect(tbPrint, &QAction::triggered, this, [this] { printDocument(DocPrintCommand::Document); });
+    connect(miTemporary, &QAction::triggered, this, [this] { printDocument(DocPrintCommand::TemporaryCertificate); });
+    connect(miTemplate, &QAction::triggered, this, &TfrmDocsF::miTemplateClick);
+    connect(tbPrint2, &QAction::triggered, this, &TfrmDocsF::printAnnex);
+    connect(tbPrint3, &QAction::triggered, this, &TfrmDocsF::tbPrint3Click);
+    connect(tbNotes, &QAction::triggered, this, &TfrmDocsF::tbNotesClick);
+    connect(tbMail, &QAction::triggered, this, &TfrmDocsF::tbMailClick);
+    connect(tbFinish, &QAction::triggered, this, &TfrmDocsF::tbFinishClick);
+    connect(tbGrid, &QAction::triggered, this, [this] { LV->setShowGrid(!LV->showGrid()); });
+    connect(LvMain, &QTreeWidget::currentItemChanged, this, &TfrmDocsF::LvMainChange);
+    connect(LvMain, &QTreeWidget::itemDoubleClicked, this, &TfrmDocsF::LvMainDblClick);
+
+    loadDocument();
+    showTitle();
+    selectSection(DocumentRow);
+}
+
+void TfrmDocsF::loadDocument()
+{
+    std::optional<CardRow> doc;
+    guarded([&] { doc = m_store.document(m_docId); });
+    m_doc = doc;
+}
+
+std::optional<int> TfrmDocsF::docInt(const char *column) const
+{
+    if (!m_doc)
+        return std::nullopt;
+    const QVariant v = m_doc->value(QString::fromLatin1(column));
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+void TfrmDocsF::showTitle()
+{
+    auto field = [this](const char *column) {
+        return m_doc ? m_doc->value(QString::fromLatin1(column)).toString().trimmed() : QString();
+    };
+    lblTitle->setText(QStringLiteral("Документ N:%1/%2 - %3")
+                          .arg(field("RDOCNUM"), field("RDOCDATE"), field("RKINDDOCNAME")));
+}
+
+void TfrmDocsF::selectSection(Section section)
+{
+    QTreeWidgetItem *item = LvMain->topLevelItem(section);
+    if (LvMain->currentItem() == item)
+        showSection(section);
+    else
+        LvMain->setCurrentItem(item);
+}
+
+void TfrmDocsF::LvMainChange()
+{
+    const int row = LvMain->currentItem() ? LvMain->indexOfTopLevelItem(LvMain->currentItem()) : -1;
+    if (row >= 0)
+        showSection(row);
+}
+
+std::optional<RequestRecord> TfrmDocsF::requestOfDoc(const QString &missingText)
+{
+    const std::optional<int> runiq = docInt("RRUNIQ");
+    if (!runiq)
+        return std::nullopt;
+    std::optional<RequestRecord> request = m_requests.load(*runiq);
+    if (!request)
+        ShowError(missingText);
+    return request;
+}
+
+void TfrmDocsF::showSection(int row)
+{
+    WaitCursor wait;
+    guarded([&] {
+        switch (row) {
+        case DocumentRow:
+            showLines(docsection::documentLines(m_doc), false);
+            break;
+        case OperatorRow: {
+            // A section the document has no reference for says so; it never keeps another section's lines.
+            const std::optional<int> id = docInt("ROMANAGERS");
+            showLines(reqsection::operatorLines(id ? m_requests.operatorRow(*id) : std::nullopt), false);
+            break;
+        }
+        case ManagerRow: {
+            const std::optional<int> id = docInt("RMANAGER");
+            showLines(reqsection::applicantLines(id ? m_requests.managerRow(*id) : std::nullopt), false);
+            break;
+        }
+        case ObjectsRow: {
+            const std::optional<int> id = docInt("RMOBJ_ID");
+            showLines(docsection::objectLines(id ? m_requests.objectRow(*id) : std::nullopt,
+                                              m_store.moreObjects(m_docId)),
+                      false);
+            break;
+        }
+        case AttachedRow: {
+            showLines({}, true);
+            if (const std::optional<RequestRecord> r = requestOfDoc(kNoRequest))
+                showLines(reqsection::attachedDocLines(r->kind ? m_requests.attachedDocs(r->runiq, *r->kind)
+                                                                : m_requests.attachedDocsAsStored(r->runiq)),
+                          true);
+            break;
+        }
+        case RequestsRow: {
+            showLines({}, false);
+            if (const std::optional<RequestRecord> r = requestOfDoc(kNoRequest)) {
+                QList<CardRow> others = m_store.requestsOfDoc(m_docId);
+                // The document's own application is the first block, not one of the others.
+                others.removeIf([&](const CardRow &o) { return o.value(QStringLiteral("RUNIQ")).toInt() == r->runiq; });
+                showLines(docsection::requestLines(*r, others), false);
+            }
+            break;
+        }
+        case SanctionsRow:
+            showLines(docsection::sanctionLines(m_store.sanctions(m_docId)), false);
+            break;
+        case FeesRow: {
+            showLines({}, false);
+            if (const std::optional<RequestRecord> r = requestOfDoc(QStringLiteral("Не са въведени данни ")))
+                showLines(docsection::feeLines(m_requests.fees(r->runiq)), false);
+            break;
+        }
+        case DutiesRow:
+            showLines(docsection::dutyLines(m_store.duties(m_docId)), false);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void TfrmDocsF::showLines(const QList<docsection::Line> &lines, bool documents)
+{
+    LV->clear();
+    LV->setColumnCount(2);
+    LV->setHorizontalHeaderLabels(documents ? QStringList{QStringLiteral("Документ"), QStringLiteral("Данни за документа")}
+                                            : QStringList{QStringLiteral("Параметър"), QStringLiteral("Стойност")});
+    LV->setColumnWidth(0, 180);
+    LV->setColumnWidth(1, 350);
+    LV->setRowCount(static_cast<int>(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const docsection::Line &line = lines.at(i);
+        auto *first = new QTableWidgetItem(line.parameter);
+        switch (line.icon) {
+        case docsection::Icon::Section:
+            first->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+            break;
+        case docsection::Icon::DocPresent:
+            first->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+            break;
+        case docsection::Icon::DocMissing:
+            first->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+            break;
+        case docsection::Icon::None:
+            break;
+        }
+        LV->setItem(i, 0, first);
+        LV->setItem(i, 1, new QTableWidgetItem(line.value));
+    }
+    if (!lines.isEmpty())
+        LV->selectRow(0);
+}
+
+QList<QStringList> TfrmDocsF::shownLines() const
+{
+    QList<QStringList> out;
+    for (int i = 0; i < LV->rowCount(); ++i)
+        out << QStringList{LV->item(i, 0) ? LV->item(i, 0)->text() : QString(),
+                           LV->item(i, 1) ? LV->item(i, 1)->text() : QString()};
+    return out;
+}
+
+void TfrmDocsF::LvMainDblClick()
+{
+    if (!LvMain->currentItem()) {
+        LvMain->setCurrentItem(LvMain->topLevelItem(0));
+        return;
+    }
+    if (AccessDenied(1))
+        return;
+    const int row = LvMain->indexOfTopLevelItem(LvMain->currentItem());
+    editSection(row);
+    loadDocument();
+    showTitle();
+    showSection(row);
+}
+
+void TfrmDocsF::editSection(int row)
+{
+    switch (row) {
+    case DocumentRow:
+        EditDoc(m_docId);
+        break;
+    case OperatorRow:
+        if (const std::optional<int> oman = docInt("ROMANAGERS"))
+            ShowDocOman(m_docId, *oman);
+        break;
+    case ManagerRow:
+        editManager();
+        break;
+    case ObjectsRow:
+        TakeDocObj(m_docId, docInt("RMOBJ_ID").value_or(0));
+        break;
+    case AttachedRow:
+        if (const std::optional<int> runiq = docInt("RRUNIQ"))
+            MakeAttach(*runiq);
+        break;
+    case RequestsRow:
+        editRequestNumber();
+        break;
+    case SanctionsRow:
+        ShowSanctions(m_docId);
+        break;
+    case FeesRow:
+        if (const std::optional<int> runiq = docInt("RRUNIQ"))
+            AttachedTaxes(*runiq);
+        break;
+    case DutiesRow:
+        ShowPayments(m_docId);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmDocsF::editManager()
+{
+    const int oman = docInt("ROMANAGERS").value_or(0);
+    if (oman == 0) {
+        ShowWarning(QStringLiteral("Първо изберете стопанския субект [фирма] извършваща дейността! След това изберете "
+                                   "лицето което я преставлява, като заявител"));
+        return;
+    }
+    const std::optional<int> chosen = ChooseManPerOman(oman, QString(), docInt("RMANAGER").value_or(0));
+    if (chosen && *chosen > 0)
+        guarded([&] { m_store.setManager(m_docId, *chosen); },
+                QStringLiteral("Грешка при въвеждане на представител на Стопански субект\n"));
+}
+
+void TfrmDocsF::editRequestNumber()
+{
+    if (!docInt("RRUNIQ"))
+        return;
+    std::optional<RequestRecord> request;
+    if (!guarded([&] { request = m_requests.load(*docInt("RRUNIQ")); }) || !request)
+        return;
+    const std::optional<RequestNumber> edited =
+        EditRequestNumber({request->number.isValid() ? request->number.toString() : QString(), request->date});
+    if (!edited)
+        return;
+    try {
+        m_requests.setNumber(request->runiq, edited->number, edited->date);
+    } catch (const fb::Error &e) {
+        // The unique key keeps two requests from sharing a number and date.
+        ShowError(IsDuplicateRequestNumber(e) ? DuplicateRequestText(edited->number, edited->date) : e.message());
+    }
+}
+
+QString TfrmDocsF::printDocument(DocPrintCommand command)
+{
+    if (m_template.isEmpty())
+        m_template = DocTemplate(docInt("RKINDDOC"), command);
+    if (m_template.isEmpty())
+        return {}; // a kind without a template prints nothing
+    QString written;
+    guarded([&] {
+        // A template chosen by hand is a full path: it is looked for in its own folder.
+        const QFileInfo chosen(m_template);
+        const bool byHand = chosen.isAbsolute();
+        report::RtfReport run(byHand ? chosen.fileName() : m_template, QStringLiteral("OutDoc.Doc"),
+                              report::TemplatePurpose::GenerateDocument);
+        if (byHand)
+            run.setTemplateDirectories({chosen.absolutePath()});
+        else if (!m_templateDirs.isEmpty())
+            run.setTemplateDirectories(m_templateDirs);
+        // What is printed is what is stored now.
+        loadDocument();
+        run.variables() = DocVariables(ReadDocPrintData(Datam->db, Datam->OwnerOptions, m_doc));
+        if (run.execute(this))
+            written = run.outputPath();
+    });
+    return written;
+}
+
+QString TfrmDocsF::printAnnex()
+{
+    QString written;
+    guarded([&] {
+        const QList<CardRow> objects = m_store.moreObjects(m_docId);
+        if (objects.isEmpty()) {
+            ShowWarning(QStringLiteral("Липсват въведени данни за допълнителни обекти към документа! В този случай "
+                                       "немога да генерирам справка"));
+            return;
+        }
+        report::RtfReport run(kAnnexTemplate, QStringLiteral("ReportOut.Doc"), report::TemplatePurpose::GenerateDocument);
+        if (!m_templateDirs.isEmpty())
+            run.setTemplateDirectories(m_templateDirs);
+        if (run.templatePath().isEmpty()) {
+            ShowWarning(QStringLiteral("Липсва в текущата директория файл-шаблон [WlaPr.rtf] за печат на приложението"));
+            return;
+        }
+        const QStringList columns = objects.first().keys();
+        report::RowsBand band(columns);
+        for (const CardRow &o : objects) {
+            QVariantList values;
+            for (const QString &c : columns)
+                values << o.value(c);
+            band.addRow(values);
+        }
+        run.variables() = AnnexVariables(m_doc);
+        run.setBands({&band});
+        if (run.execute(this))
+            written = run.outputPath();
+    });
+    return written;
+}
+
+void TfrmDocsF::miTemplateClick()
+{
+    Interaction::FileRequest request;
+    request.title = QStringLiteral("Избор на друг шаблон за документ");
+    request.directory = QCoreApplication::applicationDirPath();
+    request.filter = QStringLiteral("Шаблон за ихзодящ док. (*.Rtf *.rtf)");
+    const QString file = Interaction::current().chooseOpenFile(this, request);
+    if (!file.isEmpty())
+        m_template = QFileInfo(file).absoluteFilePath();
+}
+
+void TfrmDocsF::tbPrint3Click()
+{
+    if (LV->rowCount() == 0) {
+        ShowWarning(QStringLiteral("Няма какво да Ви покажа за печат!"));
+        return;
+    }
+    const QString dir = report::templates::outputDirectory();
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
+    try {
+        ListViewToText(*LV, path);
+    } catch (const std::runtime_error &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (QFileInfo::exists(path))
+        ShowTextFile(path, true, true);
+}
+
+void TfrmDocsF::tbNotesClick()
+{
+    if (!docInt("RID"))
+        return;
+    std::optional<QString> notes;
+    if (!guarded([&] { notes = m_store.notes(m_docId); }))
+        return;
+    if (!notes) {
+        ShowWarning(QStringLiteral("Не намирам въведени бележки за документа"));
+        return;
+    }
+    QStringList lines = notes->isEmpty() ? QStringList() : notes->split(QLatin1Char('\n'));
+    if (!EditTextLines(lines, QStringLiteral("Бележки"), false, false))
+        return;
+    // Written and committed at once: no lock is left for the next edit to wait on.
+    guarded([&] { m_store.setNotes(m_docId, lines.join(QLatin1Char('\n'))); },
+            QStringLiteral("Грешка при записване на бележките за документа\n"));
+}
+
+void TfrmDocsF::tbMailClick()
+{
+    const std::optional<int> runiq = docInt("RRUNIQ");
+    if (!runiq)
+        return;
+    if (*runiq <= 0) {
+        ShowWarning(QStringLiteral("Не е въведено заявление за този документ"));
+        return;
+    }
+    ShowMailMe(*runiq);
+}
+
+void TfrmDocsF::tbFinishClick()
+{
+    const std::optional<int> runiq = docInt("RRUNIQ");
+    if (!runiq)
+        return;
+    if (*runiq <= 0) {
+        ShowWarning(QStringLiteral("Липсва заведен входящ документ за документа"));
+        return;
+    }
+    std::optional<QVariant> status;
+    if (!guarded([&] { status = m_store.requestStatus(*runiq); }) || !status || !status->isValid()
+        || status->isNull())
+        return;
+    if (status->toInt() > 0) {
+        ShowWarning(QStringLiteral("Входящият документ е приключен вече"));
+        return;
+    }
+    if (!Confirm(QStringLiteral("Потвърдете приключването на входящия документ")))
+        return;
+    FinishResult result = FinishResult::Missing;
+    if (!guarded([&] { result = m_store.finishRequest(*runiq); }))
+        return;
+    switch (result) {
+    case FinishResult::Finished:
+        ShowInfo(QStringLiteral("Входящият документ е приключен"));
+        break;
+    case FinishResult::AlreadyFinished: // by another station since the question
+        ShowWarning(QStringLiteral("Входящият документ е приключен вече"));
+        break;
+    case FinishResult::Missing:
+        ShowWarning(QStringLiteral("Липсва заведен входящ документ за документа"));
+        break;
+    }
+}
+
+void ShowDocCard(int docId)
+{
+    TfrmDocsF form(docId, QApplication::activeWindow());
+    form.exec();
+}

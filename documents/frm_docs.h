@@ -1,0 +1,95 @@
+#pragma once
+
+#include "doc_card_sections.h"
+#include "doc_card_store.h"
+#include "doc_print.h"
+#include "incoming/request_store.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <optional>
+
+class QAction;
+class QLabel;
+class QTableWidget;
+class QTreeWidget;
+
+// The card of an issued document ("Документ от регистъра"): its nine sections on
+// the left, the chosen one's lines on the right; a double click edits a section.
+// The toolbar prints the document from the template of its kind and the annex of
+// its additional objects, prints the list as text, edits the notes, opens the
+// application's letter and finishes the application.
+class TfrmDocsF : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Section {
+        DocumentRow,
+        OperatorRow,
+        ManagerRow,
+        ObjectsRow,
+        AttachedRow,
+        RequestsRow,
+        SanctionsRow,
+        FeesRow,
+        DutiesRow
+    };
+
+    explicit TfrmDocsF(int docId, QWidget *parent = nullptr);
+
+    // Where the print templates are looked for; the installation's folders unless set.
+    void setTemplateDirectories(QStringList directories) { m_templateDirs = std::move(directories); }
+    // The template the next print uses: the one chosen by hand or first used; empty at first.
+    QString rememberedTemplate() const { return m_template; }
+
+    QLabel *lblTitle = nullptr;
+    QTreeWidget *LvMain = nullptr;
+    QTableWidget *LV = nullptr;
+    QAction *tbExit = nullptr;
+    QAction *tbPrint = nullptr;      // "Печат"
+    QAction *miTemporary = nullptr;  // "Временно Удостоверение за алкохол"
+    QAction *miTemplate = nullptr;   // "Избор на друг шаблон за документ"
+    QAction *tbPrint2 = nullptr;     // "Печат II", the annex
+    QAction *tbPrint3 = nullptr;     // "Печат III", the list as text
+    QAction *tbNotes = nullptr;      // "Бележки"
+    QAction *tbMail = nullptr;       // "Писма"
+    QAction *tbFinish = nullptr;     // "Добре"
+    QAction *tbGrid = nullptr;
+
+    // The lines the right-hand list shows: parameter and value of each.
+    QList<QStringList> shownLines() const;
+
+    void selectSection(Section section);
+    void LvMainDblClick();
+    // Prints the document; the path of the written document, empty when nothing was printed.
+    QString printDocument(DocPrintCommand command);
+    QString printAnnex();
+
+private:
+    void loadDocument();
+    void showTitle();
+    void LvMainChange();
+    void showSection(int row);
+    void showLines(const QList<docsection::Line> &lines, bool documents);
+    void editSection(int row);
+    void editManager();
+    void editRequestNumber();
+    // The application when the document has one and it is read as exactly one row.
+    std::optional<RequestRecord> requestOfDoc(const QString &missingText);
+
+    void miTemplateClick();
+    void tbPrint3Click();
+    void tbNotesClick();
+    void tbMailClick();
+    void tbFinishClick();
+
+    std::optional<int> docInt(const char *column) const;
+
+    DocCardStore m_store;
+    RequestStore m_requests;
+    int m_docId;
+    std::optional<CardRow> m_doc;
+    QString m_template;    // the bare name of a shipped template, or a file chosen by hand
+    QStringList m_templateDirs;
+};

@@ -5,6 +5,7 @@
 #include "data/datam.h"
 #include "documents/doc_out_store.h"
 #include "incoming/attachment_store.h"
+#include "incoming/processing_store.h"
 #include "incoming/request_search.h"
 #include "incoming/request_store.h"
 #include "letters/letter_store.h"
@@ -55,6 +56,7 @@ QList<Statement> storeStatements()
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},
+        {"ProcessingStore", ProcessingStore::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

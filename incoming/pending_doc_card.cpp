@@ -1,0 +1,4 @@
+// placeholder replaced by the real form
+#include "documents/documents.h"
+
+void ShowDocCard(int) {}

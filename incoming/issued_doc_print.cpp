@@ -39,10 +39,11 @@ void clear(report::Variables &v, int from, int to)
         v.set(var(n), QString());
 }
 
-// "number/date" of a permit or a payment; empty without a number.
+// "number/date" of a permit or a payment; empty without a number (NULL, or the
+// empty text the registers write for a field left empty).
 QString numberAndDate(const Row &row, const char *number, const char *date)
 {
-    return isNull(row, number) ? QString() : trimmed(row, number) + QLatin1Char('/') + trimmed(row, date);
+    return trimmed(row, number).isEmpty() ? QString() : trimmed(row, number) + QLatin1Char('/') + trimmed(row, date);
 }
 
 void setDocument(report::Variables &v, const IssuedDocPrintData &d)

@@ -44,10 +44,11 @@ QString contacts(const ResultRow &row)
     return QStringLiteral("Тел. %1 Факс %2 Е-mail %3").arg(text(row, "RPHONE"), text(row, "RFAX"), text(row, "REMAIL"));
 }
 
-// A permit of the object: "number/date", empty when it has no number.
+// A permit of the object: "number/date", empty when it has no number (NULL, or
+// the empty text the register writes for a field left empty).
 QString permit(const ResultRow &row, const char *number, const char *date)
 {
-    if (isNull(row, number))
+    if (text(row, number).trimmed().isEmpty())
         return {};
     return text(row, number).trimmed() + QLatin1Char('/') + text(row, date).trimmed();
 }

@@ -163,6 +163,7 @@ QString ResultsReport::markdown() const
         {"requests_by_date", "Incoming documents by date"},
         {"requests_by_applicant_egn", "Incoming documents by the applicant's personal number"},
         {"requests_all_by_date", "Incoming documents, the whole register by date"},
+        {"requests_waiting_of_a_month", "Waiting applications of one month, for processing (target: 100 ms)"},
         {"requests_by_name_part", "Incoming documents by a part of the applicant's name (no index serves it)"}};
     for (const auto &[name, title] : searches) {
         const QString key = QStringLiteral("search/") + QString::fromLatin1(name);
@@ -188,7 +189,9 @@ QString ResultsReport::markdown() const
            "number from its counter, then the document inserted and its application closed in one committed "
            "transaction (the application itself entered outside the measured time).\n\n"
         << "| Action | Time (ms) |\n|---|---:|\n"
-        << "| Issuing one document | " << number(ms(QStringLiteral("documents/IssueDoc"))) << " |\n";
+        << "| Issuing one document | " << number(ms(QStringLiteral("documents/IssueDoc"))) << " |\n"
+        << "| Register report ReqSpr.Rtf of 10,000 applications written (target: 1 s) | "
+        << number(ms(QStringLiteral("reports/ReqSpr_10000_rows"))) << " |\n";
     out << "\n" << kEnd << "\n";
     return text;
 }

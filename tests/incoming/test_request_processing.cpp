@@ -447,6 +447,43 @@ TEST_F(Processing, ACancelledIssueLeavesPrintingClosedAndTheRequestWaiting)
     EXPECT_EQ(statusRow(1), QStringLiteral("0|-|-|-"));
 }
 
+TEST_F(Processing, AFailedIssueLeavesPrintingClosedAndTheRequestWaiting)
+{
+    addComplete(1, QStringLiteral("В-1"), kMarch12);
+    failOn(QStringLiteral("DOCS"), QStringLiteral("BEFORE INSERT"));
+    TfrmReqProcessf card(1);
+    onNextDialog<TfrmDocOutF>([&](TfrmDocOutF *f) {
+        f->edtDocNum->setText(QStringLiteral("У-1"));
+        f->edtDocDate->setDate(kMarch12);
+        ui.answers << QMessageBox::Yes;
+        f->BitBtn2->click(); // refused by the database: the dialog stays open
+        f->btnExit->click();
+    });
+    card.btnDoit->click();
+    EXPECT_TRUE(ui.texts().join(QLatin1Char('\n')).contains(QStringLiteral("test failure")));
+    EXPECT_FALSE(card.BtnPrn->isEnabled());
+    EXPECT_TRUE(card.btnDoit->isEnabled());
+    EXPECT_EQ(statusRow(1), QStringLiteral("0|-|-|-"));
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Docs")), 0);
+}
+
+TEST_F(Processing, TheListShowsARequestsCardAndComesBackToIt)
+{
+    addComplete(1, QStringLiteral("В-1"), kMarch12);
+    addComplete(2, QStringLiteral("В-2"), kMarch12.addDays(1));
+    auto list = listAt(2);
+    EXPECT_EQ(list->lblKind->text(), QStringLiteral("Предмет: ") + kKind0);
+    onNextDialog<TfrmReqKind_0f>([](TfrmReqKind_0f *card) {
+        EXPECT_EQ(card->lblR_IN->text(), QStringLiteral("В-2/13.03.2024"));
+        card->tbExit->trigger();
+    });
+    list->sbShow->trigger();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(list->grid->currentValue(QStringLiteral("RRUNIQ")).toInt(), 2);
+    list->sbFooter->trigger();
+    EXPECT_TRUE(list->grid->isFooterVisible());
+}
+
 TEST_F(Processing, PrintingWithoutATemplateWarnsAndForNoDocumentKindDoesNothing)
 {
     addComplete(1, QStringLiteral("В-1"), kMarch12, 3);

@@ -145,7 +145,7 @@ TfrmReqFlt2F::TfrmReqFlt2F(QWidget *parent) : QDialog(parent)
                             QStringLiteral("За всички статуси на эаявления"));
     cb2 = m_status.box;
     dblReqStatus = m_status.lookup;
-    cb2->setText(QStringLiteral("За всички статуси на заявления")); // its first caption, until it is toggled
+    cb2->setText(QStringLiteral("За всички статуси на заявления")); // its first caption, see reset()
     layout->addWidget(cb2);
     layout->addWidget(dblReqStatus);
     layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
@@ -161,9 +161,11 @@ void TfrmReqFlt2F::reset()
     d1->setDate(QDate(today.year(), today.month(), 1));
     d2->setDate(today);
     m_kind.reset();
-    const QString first = cb2->text();
+    // The status box keeps its first caption until the clerk toggles it.
+    const QString first = QStringLiteral("За всички статуси на заявления");
+    const bool untouched = cb2->text() == first;
     m_status.reset();
-    if (!cb2->isChecked() && first == QStringLiteral("За всички статуси на заявления"))
+    if (untouched)
         cb2->setText(first);
     d1->setFocus();
 }

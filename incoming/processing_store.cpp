@@ -62,7 +62,9 @@ std::optional<RequestState> ProcessingStore::state(int runiq)
 bool ProcessingStore::decide(const char *sql, int runiq, const RequestAct &act, bool withNumber)
 {
     // A station that decided the request a moment ago wins: after the conflict the
-    // update runs again and finds it no longer waiting.
+    // update runs again and finds it no longer waiting. A few attempts: each may wait
+    // for the other station's lock, and the clerk is waiting too.
+    constexpr int attempts = 3;
     return fb::inWriteScopeRetrying(m_db, fb::TransactionOptions::snapshot(), [&](fb::Transaction &tr) {
         fb::Query q(tr, sql);
         if (withNumber)
@@ -72,7 +74,7 @@ bool ProcessingStore::decide(const char *sql, int runiq, const RequestAct &act, 
         q.bind(QStringLiteral("pRuniq"), runiq);
         q.exec();
         return q.rowsAffected() == 1;
-    });
+    }, attempts);
 }
 
 bool ProcessingStore::refuse(int runiq, const RequestAct &act)

@@ -18,7 +18,8 @@ struct RequestState
     std::optional<int> mobjId;
     std::optional<int> docId;
 
-    bool isWaiting() const { return status.value_or(0) == 0; }
+    // Waiting is status 0 exactly, as the lists and the updates test it.
+    bool isWaiting() const { return status && *status == 0; }
 };
 
 // A refusal or withdrawal: the act's number (refusal only), its date as the clerk

@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <thread>
+
 namespace {
 
 const QDate kMarch12(2024, 3, 12);
@@ -323,6 +325,42 @@ TEST_F(Processing, ARequestAnotherStationDecidedIsNeitherRefusedNorWithdrawn)
         EXPECT_TRUE(dialogs.allAnswered());
         EXPECT_EQ(ui.texts().last(), c.warning);
         EXPECT_EQ(statusRow(runiq), QStringLiteral("1|-|-|другаде")) << "the other station's decision stands";
+    }
+}
+
+TEST_F(Processing, TwoStationsDecidingTogetherNeverBothDecideOneRequest)
+{
+    constexpr int kRequests = 20;
+    for (int i = 0; i < kRequests; ++i)
+        addComplete(200 + i, QStringLiteral("Д-%1").arg(i), kMarch12);
+    const fb::ConnectionParams params = datam->connectionParams();
+    // Station 0 refuses every request, station 1 withdraws every one, at the same time.
+    std::vector<std::vector<bool>> decided(2, std::vector<bool>(kRequests, false));
+    std::vector<std::string> errors(2);
+    std::vector<std::thread> stations;
+    for (int s = 0; s < 2; ++s) {
+        stations.emplace_back([&, s] {
+            try {
+                fb::Database db;
+                db.open(params);
+                ProcessingStore store(db);
+                for (int i = 0; i < kRequests; ++i) {
+                    const RequestAct act{QStringLiteral("А-%1").arg(s), QStringLiteral("15.03.2024"), QString()};
+                    decided[size_t(s)][size_t(i)] = s == 0 ? store.refuse(200 + i, act) : store.withdraw(200 + i, act);
+                }
+            } catch (const std::exception &e) {
+                errors[size_t(s)] = e.what();
+            }
+        });
+    }
+    for (auto &t : stations)
+        t.join();
+    EXPECT_EQ(errors, (std::vector<std::string>{{}, {}}));
+    for (int i = 0; i < kRequests; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(decided[0][size_t(i)], decided[1][size_t(i)]) << "exactly one station decided it";
+        EXPECT_EQ(count(QStringLiteral("Select ReqStatus from Request where Runiq=%1").arg(200 + i)),
+                  decided[0][size_t(i)] ? 2 : 3);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "incoming/frm_req_process.h"
 #include "incoming/frm_req_to_work.h"
 #include "incoming/request_filters.h"
+#include "letters/frm_mail_me.h"
 #include "widgets/date_line_edit.h"
 
 #include <QAction>
@@ -564,6 +565,14 @@ TEST_F(Processing, TheCardShowsAMissingOperatorAsItsClerksKnowIt)
                                                       QStringLiteral("<Невъведено>")}}));
     EXPECT_TRUE(card.sbGrid && card.sbPrint2) << "the grid switch and the list print sit in the status bar";
     EXPECT_EQ(card.ToolButton3, nullptr) << "no application print";
+
+    bool letterShown = false;
+    onNextDialog<TfrmMailMeF>([&](TfrmMailMeF *f) {
+        letterShown = true;
+        f->btnExit->click();
+    });
+    card.btnLetter->click();
+    EXPECT_TRUE(letterShown) << "\"Писмо\" opens the letter dialog";
 }
 
 } // namespace

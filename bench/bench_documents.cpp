@@ -12,10 +12,13 @@
 #include "documents/frm_docs.h"
 #include "incoming/frm_req_kind_0.h"
 #include "report/rtf_report.h"
+#include "incoming/request_filters.h"
+#include "incoming/request_report.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -106,6 +109,24 @@ void printDocument(benchmark::State &state)
     datam.db.close();
 }
 
+// The register's report "ReqSpr.Rtf" of 10,000 requests: read through the report's
+// own statement (the whole register, by date, cut at 10,000 rows) and written whole.
+void requestReport(benchmark::State &state)
+{
+    RequestFilter f = RequestReportFilter({QDate(1900, 1, 1), QDate(2999, 12, 31), {}, {}});
+    f.statement.sql.replace(QStringLiteral("Select * from"), QStringLiteral("Select first 10000 * from"));
+    QTemporaryDir out;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        report::RtfReport run(requestreport::templateName(), QStringLiteral("ReqSpr.Doc"),
+                              report::TemplatePurpose::GenerateDocument);
+        run.setOutputDirectory(out.path());
+        run.variables() = requestreport::headingVariables(QStringLiteral("Варна"), f.description, QDate::currentDate());
+        bytes = QFileInfo(requestreport::generate(BenchContext::instance().db(), run, f.statement)).size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
 } // namespace
 
 // The entry card of an application opened as the clerk opens it: the request read,
@@ -148,5 +169,10 @@ void registerDocumentBenchmarks()
     benchmark::RegisterBenchmark("documents/PrintDoc", printDocument)
         ->UseRealTime()
         ->MinTime(2.0)
+}
+
+    benchmark::RegisterBenchmark("reports/ReqSpr_10000_rows", requestReport)
+        ->UseRealTime()
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
 }

@@ -7,6 +7,7 @@
 #include "isql_runner.h"
 
 #include "grid/grid_model.h"
+#include "incoming/request_filters.h"
 #include "incoming/request_search.h"
 #include "objects/object_search.h"
 #include "operators/operator_search.h"
@@ -98,6 +99,14 @@ QList<SearchCase> searchCases()
              return c.statement(true);
          }},
         {"requests_all_by_date", [] { return RequestCriteria{}.statement(true); }},
+        {"requests_waiting_of_a_month", // the work list of the processing, with a month's filter
+         [] {
+             const QDate d = sampleValue(QString::fromLatin1(kMiddleRequest).arg(QStringLiteral("R.R_DATE"))).toDate();
+             RequestConditions c;
+             c.from = QDate(d.year(), d.month(), 1);
+             c.to = c.from->addMonths(1).addDays(-1);
+             return WaitingRequestsFilter(c).statement;
+         }},
         {"requests_by_name_part", // no index serves it: measured, no target
          [] {
              RequestCriteria c;

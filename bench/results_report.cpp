@@ -163,6 +163,7 @@ QString ResultsReport::markdown() const
         {"requests_by_date", "Incoming documents by date"},
         {"requests_by_applicant_egn", "Incoming documents by the applicant's personal number"},
         {"requests_all_by_date", "Incoming documents, the whole register by date"},
+        {"requests_waiting_of_a_month", "Waiting applications of one month, for processing (target: 100 ms)"},
         {"requests_by_name_part", "Incoming documents by a part of the applicant's name (no index serves it)"}};
     for (const auto &[name, title] : searches) {
         const QString key = QStringLiteral("search/") + QString::fromLatin1(name);
@@ -195,7 +196,9 @@ QString ResultsReport::markdown() const
         << "| Opening the card of a document (its first section shown) | "
         << number(ms(QStringLiteral("documents/OpenDocCard"))) << " |\n"
         << "| Printing a document (variables, template, file written) | "
-        << number(ms(QStringLiteral("documents/PrintDoc"))) << " |\n";
+        << number(ms(QStringLiteral("documents/PrintDoc"))) << " |\n"
+        << "| Register report ReqSpr.Rtf of 10,000 applications written (target: 1 s) | "
+        << number(ms(QStringLiteral("reports/ReqSpr_10000_rows"))) << " |\n";
     out << "\n" << kEnd << "\n";
     return text;
 }

@@ -20,8 +20,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -47,26 +49,40 @@ const SectionRow kSections[] = {
 } // namespace
 
 TfrmReqKind_0f::TfrmReqKind_0f(int runiq, QWidget *parent)
-    : QDialog(parent), m_store(Datam->db), m_runiq(runiq)
+    : TfrmReqKind_0f(runiq, reqsection::Variant::Entry, parent)
 {
-    setWindowTitle(QStringLiteral("Входящ документ"));
+}
+
+TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *parent)
+    : QDialog(parent), m_store(Datam->db), m_variant(variant), m_runiq(runiq)
+{
+    const bool entry = variant == reqsection::Variant::Entry;
+    setWindowTitle(variant == reqsection::Variant::Processing ? QStringLiteral("Издаване на документ ")
+                                                              : QStringLiteral("Входящ документ"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tbExit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Изход"));
-    ToolButton3 = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Печат"));
-    tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Грид"));
-    tbPrint2 = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"));
-    tbTemplates = bar->addAction(style()->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Макети"));
-    layout->addWidget(bar);
+    if (entry) {
+        auto *bar = new QToolBar(this);
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        tbExit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Изход"));
+        ToolButton3 = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Печат"));
+        tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Грид"));
+        tbPrint2 = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"));
+        tbTemplates = bar->addAction(style()->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Макети"));
+        layout->addWidget(bar);
+    } else {
+        tbGrid = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Грид"), this);
+        tbPrint2 = new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"), this);
+    }
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Вх.N:/Дата"), this));
     lblR_IN = new QLabel(this);
     top->addWidget(lblR_IN);
     top->addStretch();
-    auto *title = new QLabel(QStringLiteral("ВХОДЯЩ ДОКУМЕНТ"), this);
+    auto *title = new QLabel(variant == reqsection::Variant::Processing ? QStringLiteral("ИЗДАВАНЕ НА ДОКУМЕНТ")
+                                                                       : QStringLiteral("ВХОДЯЩ ДОКУМЕНТ"),
+                             this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -96,11 +112,26 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, QWidget *parent)
     layout->addWidget(split, 1);
     resize(980, 560);
 
-    connect(tbExit, &QAction::triggered, this, &QDialog::reject);
-    connect(ToolButton3, &QAction::triggered, this, &TfrmReqKind_0f::ToolButton3Click);
+    if (entry) {
+        connect(tbExit, &QAction::triggered, this, &QDialog::reject);
+        connect(ToolButton3, &QAction::triggered, this, &TfrmReqKind_0f::ToolButton3Click);
+        connect(tbTemplates, &QAction::triggered, this, [] { ShowRequestKinds(); });
+    } else {
+        m_buttons = new QHBoxLayout;
+        layout->addLayout(m_buttons);
+        auto *status = new QStatusBar(this);
+        status->setSizeGripEnabled(false);
+        sbGrid = new QToolButton(status);
+        sbGrid->setDefaultAction(tbGrid);
+        sbPrint2 = new QToolButton(status);
+        sbPrint2->setDefaultAction(tbPrint2);
+        status->addWidget(sbGrid);
+        status->addWidget(sbPrint2);
+        layout->addWidget(status);
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
     connect(tbGrid, &QAction::triggered, this, [this] { LV->setShowGrid(!LV->showGrid()); });
     connect(tbPrint2, &QAction::triggered, this, &TfrmReqKind_0f::tbPrint2Click);
-    connect(tbTemplates, &QAction::triggered, this, [] { ShowRequestKinds(); });
     connect(LvMain, &QTreeWidget::currentItemChanged, this, &TfrmReqKind_0f::LvMainChange);
     connect(LvMain, &QTreeWidget::itemDoubleClicked, this, &TfrmReqKind_0f::LvMainDblClick);
 
@@ -159,7 +190,7 @@ void TfrmReqKind_0f::showSection(int row)
         switch (row) {
         case OperatorRow:
             if (r.omanagers)
-                showLines(reqsection::operatorLines(m_store.operatorRow(*r.omanagers)), false);
+                showLines(reqsection::operatorLines(m_store.operatorRow(*r.omanagers), m_variant), false);
             break;
         case ApplicantRow:
             if (r.manager)
@@ -167,7 +198,7 @@ void TfrmReqKind_0f::showSection(int row)
             break;
         case ObjectRow:
             if (r.mobjId)
-                showLines(reqsection::objectLines(m_store.objectRow(*r.mobjId)), false);
+                showLines(reqsection::objectLines(m_store.objectRow(*r.mobjId), m_variant), false);
             break;
         case DocumentsRow:
             if (r.kind)
@@ -236,7 +267,9 @@ void TfrmReqKind_0f::LvMainDblClick()
     if (!m_request || AccessDenied(1))
         return;
     const int row = LvMain->indexOfTopLevelItem(LvMain->currentItem());
-    editSection(row);
+    // The information form edits nothing: it only shows the section again.
+    if (m_variant != reqsection::Variant::Information)
+        editSection(row);
     if (loadRequest()) {
         showHeader();
         showSection(row);
@@ -263,7 +296,9 @@ void TfrmReqKind_0f::editSection(int row)
         const int current = r.manager.value_or(0);
         // A cancelled choice hands back the applicant it was given (0 when there was none).
         const int chosen = ChooseManPerOman(*r.omanagers, QString(), current).value_or(current);
-        if (chosen >= 0)
+        // The processing card keeps the applicant unless a real one was chosen.
+        const int least = m_variant == reqsection::Variant::Processing ? 1 : 0;
+        if (chosen >= least)
             guarded([&] { m_store.setManager(r.runiq, chosen); },
                     QStringLiteral("Грешка при въвеждане на представител на Стопански субект\n"));
         break;

@@ -10,13 +10,17 @@
 #include <optional>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QTableWidget;
+class QToolButton;
 class QTreeWidget;
 
 // The entry card of one request: its six sections on the left, the chosen one's
 // lines on the right; a double click edits a section, "Печат" prints the
-// application form of the request's kind.
+// application form of the request's kind. The processing card and the read-only
+// information form are this card in another variant (reqsection::Variant): their
+// grid switch and list print sit in the status bar, their buttons below the lists.
 class TfrmReqKind_0f : public QDialog
 {
     Q_OBJECT
@@ -41,6 +45,8 @@ public:
     QAction *tbGrid = nullptr;
     QAction *tbPrint2 = nullptr;
     QAction *tbTemplates = nullptr;
+    QToolButton *sbGrid = nullptr;   // the status bar's grid switch (processing, information)
+    QToolButton *sbPrint2 = nullptr; // the status bar's print of the list (processing, information)
 
     // The lines the right-hand list shows: parameter and value of each.
     QList<QStringList> shownLines() const;
@@ -49,9 +55,18 @@ public:
     void LvMainDblClick();
     void ToolButton3Click();
 
-private:
+protected:
+    TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *parent);
+
     // Reads the request again; on failure the load error and the card closes.
     bool loadRequest();
+    const QStringList &templateDirectories() const { return m_templateDirs; }
+
+    RequestStore m_store;
+    // The row of buttons below the lists (processing, information).
+    QHBoxLayout *m_buttons = nullptr;
+
+private:
     void showHeader();
     void LvMainChange();
     void showSection(int row);
@@ -60,7 +75,7 @@ private:
     void editNumber();
     void tbPrint2Click();
 
-    RequestStore m_store;
+    reqsection::Variant m_variant;
     int m_runiq;
     std::optional<RequestRecord> m_request;
     QStringList m_templateDirs;

@@ -3,8 +3,14 @@
 #include "app/commands.h"
 #include "app/frm_main.h"
 #include "data/datam.h"
+#include "frm_req_flt.h"
 #include "frm_req_kind_0.h"
+#include "frm_req_process.h"
+#include "frm_req_spr.h"
+#include "frm_req_to_work.h"
 #include "util/messages.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -32,6 +38,66 @@ void EditChosenRequest(const std::optional<ChosenRequest> &chosen)
     ShowRequestCard(chosen->runiq);
 }
 
+void ProcessRequests()
+{
+    TfrmReqFltF filter(QApplication::activeWindow());
+    if (filter.exec() != QDialog::Accepted || !filter.filter() || filter.filter()->statement.sql.trimmed().isEmpty())
+        return;
+    const RequestFilter chosen = *filter.filter();
+    ShowRequestsToWork(chosen.statement, chosen.description);
+}
+
+void ShowRequestsToWork(const SearchStatement &statement, const QString &description)
+{
+    TfrmReqToWorkF form(statement, description, QApplication::activeWindow());
+    form.exec();
+}
+
+void RefuseRequest(int runiq, const QString &description)
+{
+    TfrmReqNOf form(runiq, description, QApplication::activeWindow());
+    form.exec();
+}
+
+void WithdrawRequest(int runiq, const QString &description)
+{
+    TfrmReqOutf form(runiq, description, QApplication::activeWindow());
+    form.exec();
+}
+
+void ProcessRequest(int runiq)
+{
+    TfrmReqProcessf form(runiq, QApplication::activeWindow());
+    if (form.isLoaded()) // else the load error was shown
+        form.exec();
+}
+
+void ShowRequestInfo(int runiq)
+{
+    TfrmReqInfof form(runiq, QApplication::activeWindow());
+    if (form.isLoaded())
+        form.exec();
+}
+
+void RequestInfo()
+{
+    const std::optional<ChosenRequest> chosen = SearchRequest();
+    if (chosen && chosen->runiq > 0)
+        ShowRequestInfo(chosen->runiq);
+}
+
+void IncomingReports()
+{
+    TfrmReqFlt2F form(QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowRequestReport(const SearchStatement &statement, const QString &description)
+{
+    TfrmReqSprF form(statement, description, QApplication::activeWindow());
+    form.exec();
+}
+
 void registerIncomingCommands(TfrmMainF &mainWindow)
 {
     mainWindow.setCommandAction(Command::NewRequest, [] {
@@ -40,4 +106,7 @@ void registerIncomingCommands(TfrmMainF &mainWindow)
     });
     mainWindow.setCommandAction(Command::EditRequest, [] { EditChosenRequest(SearchRequest()); });
     mainWindow.setCommandAction(Command::RemoveIncoming, [] { RemoveIncoming(); });
+    mainWindow.setCommandAction(Command::ProcessRequests, [] { ProcessRequests(); });
+    mainWindow.setCommandAction(Command::RequestInfo, [] { RequestInfo(); });
+    mainWindow.setCommandAction(Command::IncomingReports, [] { IncomingReports(); });
 }

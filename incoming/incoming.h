@@ -1,5 +1,7 @@
 #pragma once
 
+#include "objects/object_search.h"
+
 #include <QDate>
 #include <QString>
 
@@ -46,6 +48,24 @@ void AttachedTaxes(int runiq);
 std::optional<ChosenRequest> SearchRequest();
 // The search of incoming documents from which a waiting request is removed.
 void RemoveIncoming();
+
+// The processing of waiting requests: the filter, then the work list of what it chose.
+void ProcessRequests();
+// The work list of the waiting requests of a filter, described by its line.
+void ShowRequestsToWork(const SearchStatement &statement, const QString &description);
+// The refusal and the withdrawal of a waiting request; the caller reads its list again.
+void RefuseRequest(int runiq, const QString &description);
+void WithdrawRequest(int runiq, const QString &description);
+// The processing card of a waiting request: the document issued, printed, the letter.
+void ProcessRequest(int runiq);
+// The read-only information of a request.
+void ShowRequestInfo(int runiq);
+// The request chosen in the search, then its information.
+void RequestInfo();
+// The condition dialog of the register's reports, open until "Изход".
+void IncomingReports();
+// The report list of a report filter.
+void ShowRequestReport(const SearchStatement &statement, const QString &description);
 
 // Gives the main window's incoming commands their forms.
 void registerIncomingCommands(TfrmMainF &mainWindow);

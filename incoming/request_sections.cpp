@@ -44,17 +44,37 @@ QString contacts(const ResultRow &row)
     return QStringLiteral("Тел. %1 Факс %2 Е-mail %3").arg(text(row, "RPHONE"), text(row, "RFAX"), text(row, "REMAIL"));
 }
 
+// A permit of the object: "number/date", empty when it has no number (NULL, or
+// the empty text the register writes for a field left empty).
+QString permit(const ResultRow &row, const char *number, const char *date)
+{
+    if (text(row, number).trimmed().isEmpty())
+        return {};
+    return text(row, number).trimmed() + QLatin1Char('/') + text(row, date).trimmed();
+}
+
 } // namespace
+
+QString defaultNumberText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    return QString::number(value.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 QString separator()
 {
     return QStringLiteral("------------------------------");
 }
 
-QList<Line> operatorLines(const std::optional<ResultRow> &found)
+QList<Line> operatorLines(const std::optional<ResultRow> &found, Variant variant)
 {
-    if (!found || isNull(*found, "RID"))
-        return withSectionIcon({{QStringLiteral("Лице извършващо дейността"), QStringLiteral("<Невъведено>")}});
+    if (!found || isNull(*found, "RID")) {
+        // The processing and information cards name it as their clerks know it.
+        const QString caption = variant == Variant::Entry ? QStringLiteral("Лице извършващо дейността")
+                                                          : QStringLiteral("Лице извършващо дайността");
+        return withSectionIcon({{caption, QStringLiteral("<Невъведено>")}});
+    }
     const ResultRow &r = *found;
     const QString block = isBlank(r, "RADDR_BLOK")
                               ? QString()
@@ -98,7 +118,7 @@ QList<Line> applicantLines(const std::optional<ResultRow> &found)
     });
 }
 
-QList<Line> objectLines(const std::optional<ResultRow> &found)
+QList<Line> objectLines(const std::optional<ResultRow> &found, Variant variant)
 {
     if (!found || isNull(*found, "RID"))
         return withSectionIcon({{QStringLiteral("Обект за извършване на дейността"), QStringLiteral("Невъведен")}});
@@ -106,10 +126,17 @@ QList<Line> objectLines(const std::optional<ResultRow> &found)
     QString toilet;
     if (!isNull(r, "RHASTOILET"))
         toilet = r.value(QStringLiteral("RHASTOILET")).toInt() == 1 ? QStringLiteral("ДА") : QStringLiteral("НЕ");
-    return withSectionIcon({
+    const bool processing = variant == Variant::Processing;
+    const auto number = [&](const char *column) {
+        return processing ? defaultNumberText(r.value(QString::fromLatin1(column))) : text(r, column);
+    };
+    QList<Line> lines{
         {QStringLiteral("Вид на обект"), text(r, "RVIDNAME")},
         {QStringLiteral("Наименование на обекта"), text(r, "RNAME")},
-        {QStringLiteral("Номер на обекта от регистъра"), text(r, "RNUM")},
+    };
+    if (variant != Variant::Information)
+        lines << Line{QStringLiteral("Номер на обекта от регистъра"), text(r, "RNUM")};
+    lines << QList<Line>{
         {QStringLiteral("Адрес на обекта-Област"), text(r, "RREGIONNAME")},
         {QStringLiteral("Община"), text(r, "ROBSTNAME")},
         {QStringLiteral("Населено място"), text(r, "RNASMENAME")},
@@ -121,13 +148,18 @@ QList<Line> objectLines(const std::optional<ResultRow> &found)
         {QStringLiteral("ЕГН на Управител,отговорник на обекта"), text(r, "RDIRECTOR_EGN")},
         {QStringLiteral("Раб.време - преди обяд"), text(r, "RWORKTIME_AM")},
         {QStringLiteral("Раб.време - след обяд"), text(r, "RWORKTIME_PM")},
-        {QStringLiteral("Брой помещения в обекта"), text(r, "RNUM_ROOMS")},
-        {QStringLiteral("Обща площ [кв.м]"), text(r, "RAREA_COMMON")},
-        {QStringLiteral("Търговска площ [кв.м]"), text(r, "RAREA_SALES")},
-        {QStringLiteral("Складова площ [кв.м]"), text(r, "RAREA_STORE")},
+        {QStringLiteral("Брой помещения в обекта"), number("RNUM_ROOMS")},
+        {QStringLiteral("Обща площ [кв.м]"), number("RAREA_COMMON")},
+        {QStringLiteral("Търговска площ [кв.м]"), number("RAREA_SALES")},
+        {QStringLiteral("Складова площ [кв.м]"), number("RAREA_STORE")},
         {QStringLiteral("Притежава санитарен възел"), toilet},
         {QStringLiteral("Предмет на дейност [накратко]"), text(r, "RACTIVITY_SHORT")},
-    });
+    };
+    if (processing) {
+        lines << Line{QStringLiteral("Санитарно разрешително N:/дата"), permit(r, "RSNUM", "RSDATE")};
+        lines << Line{QStringLiteral("Справка за обекта N:/дата"), permit(r, "RSPROBJNUM", "RSPROBJDATE")};
+    }
+    return withSectionIcon(lines);
 }
 
 QList<Line> attachedDocLines(const QList<ResultRow> &rows)

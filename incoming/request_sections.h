@@ -23,9 +23,17 @@ struct Line
 // The separator between documents and between fees.
 QString separator();
 
-QList<Line> operatorLines(const std::optional<ResultRow> &row);
+// How the sections of a card differ: the entry card, the processing card (the
+// object's numbers in the default number format and its two permits), the read-only
+// information (no register number of the object).
+enum class Variant { Entry, Processing, Information };
+
+// A number in the default number format: as short as it is, with the decimal comma.
+QString defaultNumberText(const QVariant &value);
+
+QList<Line> operatorLines(const std::optional<ResultRow> &row, Variant variant = Variant::Entry);
 QList<Line> applicantLines(const std::optional<ResultRow> &row);
-QList<Line> objectLines(const std::optional<ResultRow> &row);
+QList<Line> objectLines(const std::optional<ResultRow> &row, Variant variant = Variant::Entry);
 QList<Line> attachedDocLines(const QList<ResultRow> &rows);
 QList<Line> requestDataLines(const RequestRecord &request);
 QList<Line> feeLines(const QList<ResultRow> &rows);

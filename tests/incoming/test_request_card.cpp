@@ -1,4 +1,5 @@
 #include "incoming_fixture.h"
+#include "rtf_document.h"
 
 #include "app/app_paths.h"
 #include "app/commands.h"
@@ -254,34 +255,6 @@ TEST_F(Card, TheNumberEditorTakesFifteenCharactersAndWritesAtOnce)
 }
 
 // --- printing ------------------------------------------------------------------------
-
-// The visible text of a generated RTF document: \uN characters decoded, codes dropped.
-QString visibleText(const QByteArray &rtf)
-{
-    QString s = QString::fromLatin1(rtf);
-    static const QRegularExpression unicode(QStringLiteral("\\\\u(-?\\d+)(\\\\'[0-9a-fA-F]{2}|\\?)?"));
-    QString out;
-    qsizetype pos = 0;
-    for (auto it = unicode.globalMatch(s); it.hasNext();) {
-        const auto m = it.next();
-        out += s.mid(pos, m.capturedStart() - pos);
-        int code = m.captured(1).toInt();
-        if (code < 0)
-            code += 65536;
-        out += QChar(code);
-        pos = m.capturedEnd();
-    }
-    out += s.mid(pos);
-    return out.remove(QStringLiteral("{\\uc1 ")).remove(QLatin1Char('}'));
-}
-
-QByteArray variableTemplate()
-{
-    QByteArray body;
-    for (int n = 1; n <= 58; ++n)
-        body += "c" + QByteArray::number(n) + "=<[[c" + QByteArray::number(n) + "]]>\\par\n";
-    return "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\n" + body + "}";
-}
 
 TEST_F(Card, PrintsTheApplicationWithItsVariablesIntoTheDocumentsFolder)
 {

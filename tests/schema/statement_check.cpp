@@ -8,6 +8,7 @@
 #include "documents/doc_card_store.h"
 #include "documents/doc_out_store.h"
 #include "incoming/attachment_store.h"
+#include "incoming/processing_store.h"
 #include "incoming/request_search.h"
 #include "incoming/request_store.h"
 #include "letters/letter_store.h"
@@ -61,6 +62,7 @@ QList<Statement> storeStatements()
         {"RequestSearch", RequestSearch::statements()},
         {"AdministrationStore", AdministrationStore::statements()},
         {"DatabaseRestore", DatabaseRestore::statements()},
+        {"ProcessingStore", ProcessingStore::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

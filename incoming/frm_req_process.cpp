@@ -1,0 +1,111 @@
+#include "frm_req_process.h"
+
+#include "app/app_paths.h"
+#include "data/datam.h"
+#include "documents/documents.h"
+#include "issued_doc_print.h"
+#include "letters/letters.h"
+#include "report/rtf_report.h"
+#include "ui/form_pieces.h"
+#include "ui/interaction.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+TfrmReqProcessf::TfrmReqProcessf(int runiq, QWidget *parent)
+    : TfrmReqKind_0f(runiq, reqsection::Variant::Processing, parent)
+    , m_processing(Datam->db)
+{
+    BtnPrn = new QPushButton(QStringLiteral("Печат на документ"), this);
+    btnExit = new QPushButton(QStringLiteral("Изход"), this);
+    btnLetter = new QPushButton(QStringLiteral("Писмо"), this);
+    btnDoit = new QPushButton(QStringLiteral("Издаване на документ"), this);
+    BitBtn3 = new QPushButton(QStringLiteral("..."), this);
+    BitBtn3->setToolTip(QStringLiteral("Избор на шаблон за документ"));
+    m_buttons->addWidget(BtnPrn);
+    m_buttons->addWidget(BitBtn3);
+    m_buttons->addStretch();
+    m_buttons->addWidget(btnLetter);
+    m_buttons->addWidget(btnDoit);
+    m_buttons->addWidget(btnExit);
+    for (QPushButton *b : {BtnPrn, btnExit, btnLetter, btnDoit, BitBtn3})
+        b->setAutoDefault(false);
+
+    // Printing waits for the issue; the issue happens once per opening.
+    BtnPrn->setEnabled(false);
+    btnDoit->setEnabled(true);
+
+    connect(btnDoit, &QPushButton::clicked, this, &TfrmReqProcessf::btnDoitClick);
+    connect(BtnPrn, &QPushButton::clicked, this, &TfrmReqProcessf::BtnPrnClick);
+    connect(BitBtn3, &QPushButton::clicked, this, &TfrmReqProcessf::BitBtn3Click);
+    connect(btnLetter, &QPushButton::clicked, this, &TfrmReqProcessf::btnLetterClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmReqProcessf::btnDoitClick()
+{
+    if (!request())
+        return;
+    // True only once the document and the closed request are committed.
+    if (!IssueDoc(request()->runiq))
+        return;
+    BtnPrn->setEnabled(true);
+    btnDoit->setEnabled(false);
+}
+
+void TfrmReqProcessf::BitBtn3Click()
+{
+    Interaction::FileRequest ask;
+    ask.title = QStringLiteral("Избор на шаблон за документ");
+    ask.directory = apppaths::programDir();
+    ask.filter = QStringLiteral("Шаблон за ихзодящ док. (*.Rtf *.rtf *.RTF)");
+    const QString path = Interaction::current().chooseOpenFile(this, ask);
+    if (path.isEmpty())
+        return;
+    const QFileInfo file(path);
+    m_template = file.fileName();
+    m_templateDir = file.absolutePath();
+}
+
+void TfrmReqProcessf::BtnPrnClick()
+{
+    if (!loadRequest())
+        return;
+    const RequestRecord r = *request();
+    const QString name = m_template.isEmpty() ? IssuedDocTemplate(r.kind) : m_template;
+    if (name.isEmpty())
+        return; // no document is issued on this kind
+    guarded([&] {
+        report::RtfReport run(name, QStringLiteral("OutDoc.Doc"), report::TemplatePurpose::GenerateDocument);
+        if (!m_templateDir.isEmpty())
+            run.setTemplateDirectories({m_templateDir});
+        else if (!templateDirectories().isEmpty())
+            run.setTemplateDirectories(templateDirectories());
+        if (run.templatePath().isEmpty()) {
+            run.execute(this); // the warning of the missing template
+            return;
+        }
+        run.variables() = IssuedDocVariables(ReadIssuedDocPrintData(m_store, m_processing, r));
+        run.execute(this);
+    });
+}
+
+void TfrmReqProcessf::btnLetterClick()
+{
+    if (request())
+        ShowMailMe(request()->runiq);
+}
+
+TfrmReqInfof::TfrmReqInfof(int runiq, QWidget *parent)
+    : TfrmReqKind_0f(runiq, reqsection::Variant::Information, parent)
+{
+    btnPrint = new QPushButton(QStringLiteral("Печат"), this);
+    btnPrint->setEnabled(false);
+    btnExit = new QPushButton(QStringLiteral("Изход"), this);
+    m_buttons->addStretch();
+    m_buttons->addWidget(btnPrint);
+    m_buttons->addWidget(btnExit);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}

@@ -1,0 +1,118 @@
+#include "processing_store.h"
+
+#include "request_filters.h"
+
+namespace {
+
+const char kState[] = "Select ReqKind, ReqStatus, Mobj_id, DocId from Request Where Runiq=:pRuniq";
+// The status condition keeps a request another station decided meanwhile from
+// being decided twice.
+const char kRefuse[] = "Update Request set ReqStatus=2, ActNum=:pActNum, ActDate=:pActDate, ActNotes=:pActNotes "
+                       "Where Runiq=:pRuniq and ReqStatus=0";
+const char kWithdraw[] = "Update Request set ReqStatus=3, ActDate=:pActDate, ActNotes=:pActNotes "
+                         "Where Runiq=:pRuniq and ReqStatus=0";
+const char kAddObjToDoc[] = "Execute procedure ADDOBJTODOC(:NDOCID, :NMOBJID)";
+const char kShowMyDoc[] = "Select * from ShowMyDoc(:n)";
+const char kFirstFee[] = "Select first 1 * from AttachedTaxes Where Runiq=:pRuniq Order by Id";
+
+std::optional<int> optionalInt(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+ResultRow currentRow(const fb::Query &q)
+{
+    ResultRow row;
+    for (int i = 0; i < q.columnCount(); ++i)
+        row.insert(q.columnName(i).toUpper(), q.value(i));
+    return row;
+}
+
+
+} // namespace
+
+ProcessingStore::ProcessingStore(fb::Database &db) : m_db(db) {}
+
+QStringList ProcessingStore::statements()
+{
+    QStringList out;
+    for (const char *s : {kState, kRefuse, kWithdraw, kAddObjToDoc, kShowMyDoc, kFirstFee})
+        out << QString::fromUtf8(s);
+    return out + RequestFilterStatements();
+}
+
+std::optional<RequestState> ProcessingStore::state(int runiq)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kState);
+    q.bind(QStringLiteral("pRuniq"), runiq);
+    if (!q.execFirst())
+        return std::nullopt;
+    RequestState s;
+    s.runiq = runiq;
+    s.kind = optionalInt(q.value(QStringLiteral("REQKIND")));
+    s.status = optionalInt(q.value(QStringLiteral("REQSTATUS")));
+    s.mobjId = optionalInt(q.value(QStringLiteral("MOBJ_ID")));
+    s.docId = optionalInt(q.value(QStringLiteral("DOCID")));
+    return s;
+}
+
+bool ProcessingStore::decide(const char *sql, int runiq, const RequestAct &act, bool withNumber)
+{
+    // A station that decided the request a moment ago wins: after the conflict the
+    // update runs again and finds it no longer waiting. A few attempts: each may wait
+    // for the other station's lock, and the clerk is waiting too.
+    constexpr int attempts = 3;
+    return fb::inWriteScopeRetrying(m_db, fb::TransactionOptions::snapshot(), [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql);
+        if (withNumber)
+            q.bind(QStringLiteral("pActNum"), act.number);
+        q.bind(QStringLiteral("pActDate"), act.date);
+        q.bind(QStringLiteral("pActNotes"), act.notes);
+        q.bind(QStringLiteral("pRuniq"), runiq);
+        q.exec();
+        return q.rowsAffected() == 1;
+    }, attempts);
+}
+
+bool ProcessingStore::refuse(int runiq, const RequestAct &act)
+{
+    return decide(kRefuse, runiq, act, true);
+}
+
+bool ProcessingStore::withdraw(int runiq, const RequestAct &act)
+{
+    return decide(kWithdraw, runiq, act, false);
+}
+
+void ProcessingStore::addObjectToDoc(int docId, int mobjId)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kAddObjToDoc);
+        q.bind(QStringLiteral("NDOCID"), docId);
+        q.bind(QStringLiteral("NMOBJID"), mobjId);
+        q.exec();
+    });
+}
+
+std::optional<ResultRow> ProcessingStore::issuedDoc(int docId)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kShowMyDoc);
+    q.bind(QStringLiteral("n"), docId);
+    if (!q.execFirst())
+        return std::nullopt;
+    return currentRow(q);
+}
+
+std::optional<ResultRow> ProcessingStore::firstFee(int runiq)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kFirstFee);
+    q.bind(QStringLiteral("pRuniq"), runiq);
+    if (!q.execFirst())
+        return std::nullopt;
+    return currentRow(q);
+}

@@ -169,8 +169,7 @@ void registerDocumentBenchmarks()
     benchmark::RegisterBenchmark("documents/PrintDoc", printDocument)
         ->UseRealTime()
         ->MinTime(2.0)
-}
-
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("reports/ReqSpr_10000_rows", requestReport)
         ->UseRealTime()
         ->Iterations(3)

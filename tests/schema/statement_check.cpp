@@ -5,7 +5,9 @@
 #include "administration/database_restore.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
+#include "annual/annual_store.h"
 #include "documents/doc_out_store.h"
+#include "documents/sanction_store.h"
 #include "incoming/attachment_store.h"
 #include "incoming/request_search.h"
 #include "incoming/request_store.h"
@@ -54,6 +56,8 @@ QList<Statement> storeStatements()
         {"AdminPlaceStore", AdminPlaceStore::statements()},
         {"LetterStore", LetterStore::statements()},
         {"DocOutStore", DocOutStore::statements()},
+        {"SanctionStore", SanctionStore::statements()},
+        {"AnnualStore", AnnualStore::statements()},
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "frm_annual_reports.h"
+
+#include <QList>
+
 class TfrmMainF;
 
 // Opening routines of the annual sums' forms: each creates its form, runs it
@@ -7,6 +11,14 @@ class TfrmMainF;
 
 // The annual sums of a document and their payments.
 void ShowPayments(int docId);
+// A year's sum due of a document; the saved duty's Id, 0 when nothing was saved. 0 enters a new one.
+int EditDuty(int docId, int dutyId);
+// A payment of a document; the saved payment's Id, 0 when nothing was saved. 0 enters a new one.
+int EditPayment(int paymentId, int docId);
+// The annual fees of the documents of one person, from the rows the operator search gathered.
+void ShowInfoDuties(const QList<AnnualFeeRow> &rows);
+// The sums paid in a period per kind of document.
+void ShowSumsPaid();
 
 // Gives the main window's annual-sums commands their forms.
 void registerAnnualCommands(TfrmMainF &mainWindow);

@@ -11,3 +11,5 @@ bool EditDoc(int docId);
 void ShowDocCard(int docId);
 // The sanctions imposed under a document.
 void ShowSanctions(int docId);
+// One sanction of a document; the saved act's Id, 0 when nothing was saved. 0 enters a new one.
+int EditSanction(int docId, int sanctionId);

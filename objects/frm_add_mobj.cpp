@@ -154,6 +154,9 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
             if (m_store.link(m_docId, m_id, l)) {
                 m_idx = l.mobjIdx;
                 edFromDate->setDate(l.fromDate);
+            } else { // an object of the register the document does not list yet
+                m_idx = m_store.maxMobjIdx(m_docId) + 1;
+                edFromDate->setDate(QDate::currentDate());
             }
         } else {
             m_id = 0;

@@ -25,9 +25,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Tells the clerk what keeps the object in the register; false when nothing does.
 bool ShowMobjInUse(MobjInUse use)
 {
     switch (use) {
@@ -46,6 +43,8 @@ bool ShowMobjInUse(MobjInUse use)
     }
     return false;
 }
+
+namespace {
 
 const QStringList kReportFields{QStringLiteral("RNUM"),         QStringLiteral("RVIDNAME"),
                                 QStringLiteral("RNAME"),        QStringLiteral("RADDR_STREATNAME"),

@@ -10,6 +10,9 @@ class QLabel;
 class WrappingToolBar;
 class QToolButton;
 
+// Tells the clerk what keeps the object in the register; false when nothing does.
+bool ShowMobjInUse(MobjInUse use);
+
 // The objects register: browsing from the main menu and the picker of an object.
 class TfrmGetMobjF : public RegisterForm
 {

@@ -33,6 +33,8 @@ const char kSelectLink[] = "Select * from DocObj Where DocId=:DocId and MobjId=:
 const char kInsertLink[] =
     "Insert Into DocObj(DocId,MobjId,MobjIdx,FromDate) values(:DocId,:MobjId,:MobjIdx,:FromDate)";
 const char kUpdateLink[] = "Update DocObj set FromDate=:FromDate where DocId=:DocId and MobjId=:MobjId";
+const char kDeleteLink[] = "Delete from DocObj where Id=:pId and DocId=:DocId";
+const char kSetMainObject[] = "Update Docs set Mobj_id=:Mobj_Id where Id=:Id";
 
 QVariant dateOrNull(const QDate &date)
 {
@@ -120,7 +122,7 @@ QStringList ObjectStore::statements()
     out << mobjFields().selectByKey();
     for (const char *s : {kDocOfObject, kLinkOfObject, kWaitingRequestOfObject, kDeleteMobj, kDeleteOwnerLinks,
                           kUnusedOwnersOfObject, kDeleteOwnersOreg, kDeleteOwner, kSelectNotes, kUpdateNotes,
-                          kMaxMobjIdx, kSelectLink, kInsertLink, kUpdateLink})
+                          kMaxMobjIdx, kSelectLink, kInsertLink, kUpdateLink, kDeleteLink, kSetMainObject})
         out << QString::fromUtf8(s);
     return out;
 }
@@ -299,5 +301,34 @@ void ObjectStore::updateWithLink(const MobjRecord &m, const DocObjLink &link)
         q.bind(QStringLiteral("DocId"), link.docId);
         q.bind(QStringLiteral("MobjId"), m.id);
         q.exec();
+        if (q.rowsAffected() > 0)
+            return;
+        fb::Query add(tr, kInsertLink);
+        add.bind(QStringLiteral("DocId"), link.docId);
+        add.bind(QStringLiteral("MobjId"), m.id);
+        add.bind(QStringLiteral("MobjIdx"), maxMobjIdx(tr, link.docId) + 1);
+        add.bind(QStringLiteral("FromDate"), dateOrNull(link.fromDate));
+        add.exec();
+    });
+}
+
+void ObjectStore::removeLink(int docId, int linkId)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kDeleteLink);
+        q.bind(QStringLiteral("pId"), linkId);
+        q.bind(QStringLiteral("DocId"), docId);
+        q.exec();
+    });
+}
+
+void ObjectStore::setMainObject(int docId, int mobjId)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kSetMainObject);
+        q.bind(QStringLiteral("Mobj_Id"), mobjId);
+        q.bind(QStringLiteral("Id"), docId);
+        q.exec();
+        fb::requireUpdated(q);
     });
 }

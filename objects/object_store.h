@@ -87,8 +87,13 @@ public:
     // The link's sequence number is the document's highest plus 1, read in that
     // transaction (link.mobjIdx is not used).
     int insertWithLink(const MobjRecord &m, const DocObjLink &link);
-    // The object and the date of its link, in one transaction.
+    // The object and the date of its link, in one transaction; an object the document
+    // does not list yet gets its link (the next sequence number), never a second one.
     void updateWithLink(const MobjRecord &m, const DocObjLink &link);
+    // Removes the link row of the document (by its own key); the object stays in the register.
+    void removeLink(int docId, int linkId);
+    // Makes the object the document's main object; the update must find the document.
+    void setMainObject(int docId, int mobjId);
 
 private:
     MobjInUse usage(fb::Transaction &tr, int id);

@@ -56,6 +56,10 @@ ObjectFilter FilterObjects();
 
 // The objects of a document: its main object and its additional objects.
 void TakeDocObj(int docId, int mobjId);
+// The main object of a document; the object picked by a double click, 0 when none was.
+int ShowDocMainObj(int docId, int mobjId);
+// The additional objects of a document; true when the clerk closed it on a row.
+bool ShowDocMoreObj(int docId);
 
 // Gives the main window's objects command its form.
 void registerObjectCommands(TfrmMainF &mainWindow);

@@ -3,10 +3,12 @@
 #include "administration/admin_place.h"
 #include "administration/admin_store.h"
 #include "administration/database_restore.h"
+#include "annual/annual_store.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
 #include "documents/doc_card_store.h"
 #include "documents/doc_out_store.h"
+#include "documents/sanction_store.h"
 #include "incoming/attachment_store.h"
 #include "incoming/processing_store.h"
 #include "incoming/request_search.h"
@@ -57,6 +59,8 @@ QList<Statement> storeStatements()
         {"LetterStore", LetterStore::statements()},
         {"DocOutStore", DocOutStore::statements()},
         {"DocCardStore", DocCardStore::statements()},
+        {"SanctionStore", SanctionStore::statements()},
+        {"AnnualStore", AnnualStore::statements()},
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},

@@ -361,6 +361,7 @@ const char *const kIntegrityObjects[] = {
     "alter table SCANNEDIMG drop constraint FK_SCANNEDIMG_DOCS",
     "drop index UX_DOCS_KIND_YEAR_DOCNUM",
     "drop index UX_REQUEST_NUMBER_DATE",
+    "drop index UX_DUTIES_DOCID_NY",
 };
 
 qlonglong count(fb::Database &db, const QString &sql)
@@ -391,6 +392,39 @@ TEST(DatabaseKeys, ANewDatabaseRefusesRepeatedNumbersAndRowsPointingAtNothing)
     db->executeImmediate(QStringLiteral("insert into DUTIES (DOCID, NY) values (1, 2024)"));
     EXPECT_THROW(db->executeImmediate(QStringLiteral("delete from DOCS where ID = 1")), fb::Error)
         << "a document with annual sums goes only through DELETEDOCS";
+}
+
+// Two sums due of one document and year on an older database: the upgrade lists them and
+// deletes neither; once one is corrected the next run adds the key.
+TEST(DatabaseKeys, TheUpgradeListsTwoSumsDueOfOneYear)
+{
+    const QString path = testdb::freshSchemaDatabase(QStringLiteral("keys-duties"));
+    {
+        auto db = attach(path);
+        for (const char *sql : {"drop index UX_DUTIES_DOCID_NY", "update KV_SCHEMA_VERSION set VERSION = 3",
+                                "insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (1, 1, 2024, '7')",
+                                "insert into DUTIES (ID, DOCID, NY) values (5, 1, 2024)",
+                                "insert into DUTIES (ID, DOCID, NY) values (6, 1, 2024)",
+                                "insert into DUTIES (ID, DOCID, NY) values (7, 1, 2025)"})
+            db->executeImmediate(QString::fromLatin1(sql));
+    }
+    QStringList leftOut;
+    {
+        auto db = attach(path);
+        EXPECT_EQ(schema::upgrade(*db, &leftOut), 3);
+    }
+    ASSERT_EQ(leftOut.size(), 1) << leftOut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(leftOut[0].contains(QStringLiteral("UX_DUTIES_DOCID_NY")) && leftOut[0].contains(QStringLiteral("NY=2024")))
+        << leftOut[0].toStdString();
+    auto db = attach(path);
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) from DUTIES")), 3) << "no row is deleted";
+    db->executeImmediate(QStringLiteral("update DUTIES set NY = 2023 where ID = 6"));
+    db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = 3"));
+    db->close();
+    db = attach(path);
+    EXPECT_EQ(schema::upgrade(*db, &leftOut), 3);
+    EXPECT_TRUE(leftOut.isEmpty()) << leftOut.join(QLatin1Char('\n')).toStdString();
+    EXPECT_THROW(db->executeImmediate(QStringLiteral("insert into DUTIES (DOCID, NY) values (1, 2025)")), fb::Error);
 }
 
 // A kind numbered continuously never gives a number twice, in any year; a kind numbered

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+namespace fb {
+class Database;
+class Transaction;
+}
+
+// One year's sum due under a document (DUTIES).
+struct DutyRecord
+{
+    int id = 0;
+    int docId = 0;
+    int ny = 0;
+    double sumToPay = 0;   // kept in whole cents
+    QString notes;
+    QDate payableToDate;   // invalid: none
+    QString lastOlixDate;  // the text of the date box, empty for none
+    double sumaLix = 0;    // kept in whole cents
+};
+
+// One payment of a document for a year (PAIMENTS).
+struct PaymentRecord
+{
+    int id = 0;
+    int docId = 0;
+    int ny = 0;
+    double paidSuma = 0; // kept in whole cents
+    QDate paidDate;
+    QString paidDoc;
+};
+
+// A year's sum due, what was paid for it and what remains, to the cent.
+struct DutyBalance
+{
+    int ny = 0;
+    double due = 0;
+    double paid = 0;
+    double remaining = 0;
+};
+
+// The sum paid in a period for the documents of one kind.
+struct KindPaidSum
+{
+    QString kindName;
+    double sum = 0;
+};
+
+// A document has a sum due for that year already.
+class DutyYearTaken : public std::runtime_error
+{
+public:
+    DutyYearTaken() : std::runtime_error("duty year taken") {}
+};
+
+// Whole cents of a sum of money, for comparing sums exactly.
+qint64 Cents(double sum);
+
+// The annual sums due under documents and their payments. Each call reads in a
+// read scope of its own or writes in one write scope committed before it returns.
+class AnnualStore
+{
+public:
+    explicit AnnualStore(fb::Database &db);
+
+    static QStringList statements();
+
+    // False when there is no such duty.
+    bool loadDuty(int id, DutyRecord &out);
+    // Inserts (id 0) or updates the duty; the sums are kept in whole cents. Throws
+    // DutyYearTaken when another duty of the document has that year. The saved duty's Id.
+    int saveDuty(const DutyRecord &d);
+    // The duty with the payments of its document and year, in one transaction.
+    void removeDuty(int id);
+
+    bool loadPayment(int id, PaymentRecord &out);
+    // The year's sum due, paid and remaining; nothing when the document has no duty for the year.
+    std::optional<DutyBalance> balance(int docId, int ny);
+    // What remains to pay for the year when the payment given (0: none) is left out:
+    // an edited payment is compared with the sum still due without its old amount.
+    std::optional<qint64> remainingCentsWithout(int docId, int ny, int paymentId);
+    // Inserts (id 0) or updates the payment; the sum is kept in whole cents. Its Id.
+    int savePayment(const PaymentRecord &p);
+    void removePayment(int id);
+
+    // The sums paid from the first day to the last, both included, per kind of document.
+    QList<KindPaidSum> paidInPeriod(const QDate &from, const QDate &to);
+
+private:
+    std::optional<DutyBalance> balance(fb::Transaction &tr, int docId, int ny);
+
+    fb::Database &m_db;
+};

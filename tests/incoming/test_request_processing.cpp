@@ -8,6 +8,7 @@
 #include "app/commands.h"
 #include "app/frm_main.h"
 #include "documents/frm_doc_out.h"
+#include "documents/frm_docs.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "incoming/frm_req_flt.h"
@@ -219,10 +220,15 @@ TEST_F(Processing, ARequestToAddAnObjectAddsItCommittedBeforeTheDocumentCardOpen
     addComplete(120, QStringLiteral("П-120"), kMarch12, 7);
     exec(QStringLiteral("Update Request set DocId=70, Mobj_id=900 where Runiq=120"));
     auto list = listAt(120);
+    onNextDialog<TfrmDocsF>([this](TfrmDocsF *card) {
+        // Read by a transaction of its own while the card is open: the addition is
+        // committed, not pending in the list's.
+        EXPECT_EQ(count(QStringLiteral("Select count(*) from DocObj where DocId=70 and MobjId=900")), 1);
+        card->reject();
+    });
     list->actProcessClick();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
-    // Read by a transaction of its own: the addition is committed, not pending in the list's.
-    EXPECT_EQ(count(QStringLiteral("Select count(*) from DocObj where DocId=70 and MobjId=900")), 1);
+    onNextDialog<TfrmDocsF>([](TfrmDocsF *card) { card->reject(); });
     list->actProcessClick();
     EXPECT_EQ(count(QStringLiteral("Select count(*) from DocObj where DocId=70")), 1) << "added once";
 }

@@ -5,6 +5,7 @@
 #include "documents.h"
 #include "incoming/frm_new_req.h"
 #include "incoming/incoming.h"
+#include "incoming/section_list.h"
 #include "letters/letters.h"
 #include "objects/objects.h"
 #include "operators/operators.h"
@@ -253,43 +254,12 @@ void TfrmDocsF::showSection(int row)
 
 void TfrmDocsF::showLines(const QList<docsection::Line> &lines, bool documents)
 {
-    LV->clear();
-    LV->setColumnCount(2);
-    LV->setHorizontalHeaderLabels(documents ? QStringList{QStringLiteral("Документ"), QStringLiteral("Данни за документа")}
-                                            : QStringList{QStringLiteral("Параметър"), QStringLiteral("Стойност")});
-    LV->setColumnWidth(0, 180);
-    LV->setColumnWidth(1, 350);
-    LV->setRowCount(static_cast<int>(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        const docsection::Line &line = lines.at(i);
-        auto *first = new QTableWidgetItem(line.parameter);
-        switch (line.icon) {
-        case docsection::Icon::Section:
-            first->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
-            break;
-        case docsection::Icon::DocPresent:
-            first->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-            break;
-        case docsection::Icon::DocMissing:
-            first->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-            break;
-        case docsection::Icon::None:
-            break;
-        }
-        LV->setItem(i, 0, first);
-        LV->setItem(i, 1, new QTableWidgetItem(line.value));
-    }
-    if (!lines.isEmpty())
-        LV->selectRow(0);
+    reqsection::fillSectionList(LV, lines, documents);
 }
 
 QList<QStringList> TfrmDocsF::shownLines() const
 {
-    QList<QStringList> out;
-    for (int i = 0; i < LV->rowCount(); ++i)
-        out << QStringList{LV->item(i, 0) ? LV->item(i, 0)->text() : QString(),
-                           LV->item(i, 1) ? LV->item(i, 1)->text() : QString()};
-    return out;
+    return reqsection::sectionListText(LV);
 }
 
 void TfrmDocsF::LvMainDblClick()

@@ -8,6 +8,7 @@
 #include "operators/operators.h"
 #include "report/rtf_report.h"
 #include "request_print.h"
+#include "section_list.h"
 #include "ui/form_pieces.h"
 #include "ui/text_viewer.h"
 #include "util/list_export.h"
@@ -219,43 +220,12 @@ void TfrmReqKind_0f::showSection(int row)
 
 void TfrmReqKind_0f::showLines(const QList<reqsection::Line> &lines, bool documents)
 {
-    LV->clear();
-    LV->setColumnCount(2);
-    LV->setHorizontalHeaderLabels(documents ? QStringList{QStringLiteral("Документ"), QStringLiteral("Данни за документа")}
-                                            : QStringList{QStringLiteral("Параметър"), QStringLiteral("Стойност")});
-    LV->setColumnWidth(0, 180);
-    LV->setColumnWidth(1, 350);
-    LV->setRowCount(static_cast<int>(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        const reqsection::Line &line = lines.at(i);
-        auto *first = new QTableWidgetItem(line.parameter);
-        switch (line.icon) {
-        case reqsection::Icon::Section:
-            first->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
-            break;
-        case reqsection::Icon::DocPresent:
-            first->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-            break;
-        case reqsection::Icon::DocMissing:
-            first->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-            break;
-        case reqsection::Icon::None:
-            break;
-        }
-        LV->setItem(i, 0, first);
-        LV->setItem(i, 1, new QTableWidgetItem(line.value));
-    }
-    if (!lines.isEmpty())
-        LV->selectRow(0);
+    reqsection::fillSectionList(LV, lines, documents);
 }
 
 QList<QStringList> TfrmReqKind_0f::shownLines() const
 {
-    QList<QStringList> out;
-    for (int i = 0; i < LV->rowCount(); ++i)
-        out << QStringList{LV->item(i, 0) ? LV->item(i, 0)->text() : QString(),
-                           LV->item(i, 1) ? LV->item(i, 1)->text() : QString()};
-    return out;
+    return reqsection::sectionListText(LV);
 }
 
 void TfrmReqKind_0f::LvMainDblClick()

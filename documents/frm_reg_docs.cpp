@@ -294,7 +294,10 @@ void TfrmPublishedF::buildToolbar()
     connect(sbDelete, &QAction::triggered, this, &TfrmPublishedF::sbDeleteClick);
     connect(sbScanner, &QAction::triggered, this, &TfrmPublishedF::sbScannerClick);
     connect(sbFooter, &QAction::triggered, this, [this] { grid->setFooterVisible(!grid->isFooterVisible()); });
-    connect(sbDetails, &QAction::triggered, this, [this] { pnlDetails->setVisible(!pnlDetails->isVisible()); });
+    connect(sbDetails, &QAction::triggered, this, [this] {
+        pnlDetails->setHidden(!pnlDetails->isHidden());
+        rowChanged(grid->currentRow());
+    });
     connect(sbOperator, &QAction::triggered, this, &TfrmPublishedF::sbOperatorClick);
     connect(sbPick, &QAction::triggered, this, &TfrmPublishedF::sbPickClick);
     connect(sbPicked, &QAction::triggered, this, [] { ShowPreparedForProtocol(); });
@@ -327,7 +330,7 @@ void TfrmPublishedF::rowChanged(int row)
     lblWorkTime->setVisible(row >= 0 && ref("RKINDDOC") == 2);
     lblWorkTime->setText(QStringLiteral("Раб.време: %1  %2")
                              .arg(currentText(QStringLiteral("RWORKTIME_AM")), currentText(QStringLiteral("RWORKTIME_PM"))));
-    if (!pnlDetails->isVisible() && row >= 0)
+    if (pnlDetails->isHidden() && row >= 0)
         return; // read only when shown
     std::optional<ResultRow> oman, manager, object;
     guarded([&] {

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -279,6 +280,13 @@ TEST_F(DocRegisterTest, TheOperatorIsShownAsValuesNotAsAQuotedList)
     EXPECT_EQ(values.at(0).first, QStringLiteral("Фирма"));
     EXPECT_TRUE(values.at(0).second.endsWith(QStringLiteral("\"Звезда\", ООД"))) << values.at(0).second.toStdString();
     EXPECT_EQ(values.at(2), (QPair<QString, QString>{QStringLiteral("Булстат"), QStringLiteral("123456789")}));
+
+    // The details panel and the working hours follow the current row.
+    EXPECT_TRUE(reg.lblWorkTime->isHidden()) << "working hours only for kind 2";
+    reg.sbDetails->trigger();
+    EXPECT_TRUE(reg.pnlDetails->text().contains(QStringLiteral("Иван Петров Иванов")));
+    reg.grid->locate(11);
+    EXPECT_FALSE(reg.lblWorkTime->isHidden());
 }
 
 TEST_F(DocRegisterTest, TheInformationOfADocumentShowsTheObjectWithoutItsPermitAndEditsNothing)

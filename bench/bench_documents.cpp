@@ -9,8 +9,10 @@
 #include "data/datam.h"
 #include "documents/doc_out_store.h"
 #include "documents/doc_print.h"
+#include "documents/doc_register_store.h"
 #include "documents/frm_docs.h"
 #include "incoming/frm_req_kind_0.h"
+#include "report/band_source.h"
 #include "report/rtf_report.h"
 #include "incoming/request_filters.h"
 #include "incoming/request_report.h"
@@ -127,6 +129,45 @@ void requestReport(benchmark::State &state)
     state.counters["bytes"] = double(bytes);
 }
 
+// A protocol of 1,000 documents printed from "prot.rtf": its rows with their
+// operators, representatives and objects read in one statement, the file written.
+// The protocol is made once on a date of its own, so later runs find it.
+void printProtocol(benchmark::State &state)
+{
+    TDatam datam;
+    fb::ConnectionParams params;
+    params.database = BenchContext::instance().path();
+    datam.db.open(params);
+    const QDate date(1999, 1, 4);
+    DocRegisterStore store(datam.db);
+    if (store.protocolPrintRows(date).isEmpty()) {
+        QList<int> docs;
+        {
+            fb::ReadScope tr(datam.db);
+            fb::Query q(tr, QStringLiteral("Select first 1000 Id from Docs where Omanagers is not null order by Id desc"));
+            q.exec();
+            while (q.next())
+                docs << q.value(0).toInt();
+        }
+        QList<int> rows;
+        for (int id : docs)
+            rows << store.pickForProtocol(id);
+        store.makeProtocol(rows, QStringLiteral("B-1"), date);
+    }
+    QTemporaryDir out;
+    for (auto _ : state) {
+        report::RtfReport run(QStringLiteral("prot.rtf"), QStringLiteral("protokol.Doc"),
+                              report::TemplatePurpose::CreateDocument);
+        run.setOutputDirectory(out.path());
+        run.setVariable(QStringLiteral("cProtdate"), date.toString(QStringLiteral("dd.MM.yyyy")));
+        report::RowsBand rows(DocRegisterStore::ProtocolPrintFields(), store.protocolPrintRows(date));
+        run.setBands({&rows});
+        benchmark::DoNotOptimize(run.generate());
+        state.counters["rows"] = rows.rowCount();
+    }
+    datam.db.close();
+}
+
 } // namespace
 
 // The entry card of an application opened as the clerk opens it: the request read,
@@ -169,6 +210,10 @@ void registerDocumentBenchmarks()
     benchmark::RegisterBenchmark("documents/PrintDoc", printDocument)
         ->UseRealTime()
         ->MinTime(2.0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("documents/PrintProtocol_1000_rows", printProtocol)
+        ->UseRealTime()
+        ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("reports/ReqSpr_10000_rows", requestReport)
         ->UseRealTime()

@@ -6,6 +6,7 @@
 #include "bench_searches.h"
 #include "isql_runner.h"
 
+#include "documents/doc_register_store.h"
 #include "grid/grid_model.h"
 #include "incoming/request_filters.h"
 #include "incoming/request_search.h"
@@ -37,6 +38,26 @@ QVariant sampleValue(const QString &sql)
 // A request from the middle of the register, by the incoming search's criteria.
 const char kMiddleRequest[] = "select first 1 %1 from REQUEST R left join MANAGER M on M.ID = R.MANAGER "
                               "where R.RUNIQ >= 150000 and M.EGN is not null order by R.RUNIQ";
+
+// The register of issued documents as its conditions open it, ordered as it shows.
+SearchStatement issuedRegister(const RegisterCondition &c)
+{
+    const RegisterQuery q = BuildRegisterQuery(c);
+    return {q.sql + QStringLiteral("\nOrder By RDocn"), q.parameters};
+}
+
+// The year and month of a document from the middle of the register.
+RegisterCondition middleYearOfDocs()
+{
+    const int year = sampleValue(QStringLiteral("select first 1 NY from DOCS where ID >= 100000 order by ID")).toInt();
+    RegisterCondition c;
+    c.period = true;
+    c.fromMonth = 1;
+    c.fromYear = year;
+    c.toMonth = 12;
+    c.toYear = year;
+    return c;
+}
 
 struct SearchCase
 {
@@ -106,6 +127,15 @@ QList<SearchCase> searchCases()
              c.from = QDate(d.year(), d.month(), 1);
              c.to = c.from->addMonths(1).addDays(-1);
              return WaitingRequestsFilter(c).statement;
+         }},
+        {"issued_docs_all", [] { return issuedRegister({}); }},
+        {"issued_docs_of_a_year", [] { return issuedRegister(middleYearOfDocs()); }},
+        {"issued_docs_of_a_year_kind_and_status",
+         [] {
+             RegisterCondition c = middleYearOfDocs();
+             c.kind = 2;
+             c.status = 0;
+             return issuedRegister(c);
          }},
         {"requests_by_name_part", // no index serves it: measured, no target
          [] {

@@ -9,6 +9,7 @@
 #include "app/wait_forms.h"
 #include "auth/frm_login.h"
 #include "command_line.h"
+#include "documents/documents.h"
 #include "data/datam.h"
 #include "objects/objects.h"
 #include "incoming/incoming.h"
@@ -84,6 +85,7 @@ int main(int argc, char *argv[])
     registerLetterCommands(mainWindow);
     registerAnnualCommands(mainWindow);
     registerAdministrationCommands(mainWindow);
+    registerDocumentCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

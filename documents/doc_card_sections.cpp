@@ -98,10 +98,10 @@ QList<Line> documentLines(const std::optional<CardRow> &doc)
     return withSectionIcon(lines);
 }
 
-QList<Line> objectLines(const std::optional<CardRow> &object, const QList<CardRow> &moreObjects)
+QList<Line> objectLines(const std::optional<CardRow> &object, const QList<CardRow> &moreObjects, bool withPermits)
 {
     QList<Line> lines = reqsection::objectLines(object);
-    if (object && !isNull(*object, "RID"))
+    if (withPermits && object && !isNull(*object, "RID"))
         lines << permitLines(*object);
     if (moreObjects.isEmpty())
         return lines;
@@ -112,7 +112,8 @@ QList<Line> objectLines(const std::optional<CardRow> &object, const QList<CardRo
         more.first().icon = Icon::None;
         lines << more;
         lines << Line{QStringLiteral("Обектът е включен към документа от"), day(r, "VFROMDATE")};
-        lines << permitLines(r);
+        if (withPermits)
+            lines << permitLines(r);
         lines << separator();
     }
     return lines;

@@ -14,8 +14,9 @@ using reqsection::Icon;
 using reqsection::Line;
 
 QList<Line> documentLines(const std::optional<CardRow> &doc);
-// The main object with its sanitary permit and report, then the additional objects.
-QList<Line> objectLines(const std::optional<CardRow> &object, const QList<CardRow> &moreObjects);
+// The main object with its sanitary permit and report, then the additional objects;
+// the information of a document leaves the permits and reports out.
+QList<Line> objectLines(const std::optional<CardRow> &object, const QList<CardRow> &moreObjects, bool withPermits = true);
 // The application of the document, then the others filed about it.
 QList<Line> requestLines(const RequestRecord &request, const QList<CardRow> &others);
 QList<Line> sanctionLines(const QList<CardRow> &sanctions);

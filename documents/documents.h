@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QDate>
+
+#include <optional>
+
 // Opening routines of the issued documents' dialogs.
 
 // Issues a document on the application; true when one was issued.
@@ -13,3 +17,17 @@ void ShowDocCard(int docId);
 void ShowSanctions(int docId);
 // One sanction of a document; the saved act's Id, 0 when nothing was saved. 0 enters a new one.
 int EditSanction(int docId, int sanctionId);
+
+// The conditions of the register of issued documents, which opens the register.
+void ShowRegisterConditions();
+// The read-only information of an issued document.
+void ShowDocInfo(int docId);
+// The documents picked for the next protocol.
+void ShowPreparedForProtocol();
+// The date of a made protocol the clerk chose; empty when cancelled.
+std::optional<QDate> ChooseProtocol();
+// The protocol made on that date, with its printing.
+void ShowProtocol(const QDate &date);
+
+class TfrmMainF;
+void registerDocumentCommands(TfrmMainF &mainWindow);

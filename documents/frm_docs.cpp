@@ -66,8 +66,10 @@ public:
 
 } // namespace
 
-TfrmDocsF::TfrmDocsF(int docId, QWidget *parent)
-    : QDialog(parent), m_store(Datam->db), m_requests(Datam->db), m_docId(docId)
+TfrmDocsF::TfrmDocsF(int docId, QWidget *parent) : TfrmDocsF(docId, Mode::Edit, parent) {}
+
+TfrmDocsF::TfrmDocsF(int docId, Mode mode, QWidget *parent)
+    : QDialog(parent), m_store(Datam->db), m_requests(Datam->db), m_docId(docId), m_mode(mode)
 {
     setWindowTitle(QStringLiteral("Документ от регистъра"));
     auto *layout = new QVBoxLayout(this);
@@ -131,6 +133,13 @@ TfrmDocsF::TfrmDocsF(int docId, QWidget *parent)
     connect(tbGrid, &QAction::triggered, this, [this] { LV->setShowGrid(!LV->showGrid()); });
     connect(LvMain, &QTreeWidget::currentItemChanged, this, &TfrmDocsF::LvMainChange);
     connect(LvMain, &QTreeWidget::itemDoubleClicked, this, &TfrmDocsF::LvMainDblClick);
+
+    if (m_mode == Mode::Information) {
+        setWindowTitle(QStringLiteral("Информация за документ от регистъра"));
+        for (QAction *a : {tbPrint, tbPrint2, tbNotes, tbMail, tbFinish})
+            a->setVisible(false);
+        tbPrint3->setText(QStringLiteral("Печат"));
+    }
 
     loadDocument();
     showTitle();
@@ -212,7 +221,7 @@ void TfrmDocsF::showSection(int row)
         case ObjectsRow: {
             const std::optional<int> id = docInt("RMOBJ_ID");
             showLines(docsection::objectLines(id ? m_requests.objectRow(*id) : std::nullopt,
-                                              m_store.moreObjects(m_docId)),
+                                              m_store.moreObjects(m_docId), m_mode == Mode::Edit),
                       false);
             break;
         }
@@ -271,6 +280,10 @@ void TfrmDocsF::LvMainDblClick()
     if (AccessDenied(1))
         return;
     const int row = LvMain->indexOfTopLevelItem(LvMain->currentItem());
+    if (m_mode == Mode::Information) {
+        showSection(row); // nothing is edited here
+        return;
+    }
     editSection(row);
     loadDocument();
     showTitle();
@@ -501,6 +514,12 @@ void TfrmDocsF::tbFinishClick()
         ShowWarning(QStringLiteral("Липсва заведен входящ документ за документа"));
         break;
     }
+}
+
+void ShowDocInfo(int docId)
+{
+    TfrmDocsInfoF form(docId, QApplication::activeWindow());
+    form.exec();
 }
 
 void ShowDocCard(int docId)

@@ -66,6 +66,11 @@ public:
     QString printDocument(DocPrintCommand command);
     QString printAnnex();
 
+protected:
+    // The card to edit, or its read-only twin (the information of a document).
+    enum class Mode { Edit, Information };
+    TfrmDocsF(int docId, Mode mode, QWidget *parent);
+
 private:
     void loadDocument();
     void showTitle();
@@ -89,7 +94,17 @@ private:
     DocCardStore m_store;
     RequestStore m_requests;
     int m_docId;
+    Mode m_mode = Mode::Edit;
     std::optional<CardRow> m_doc;
     QString m_template;    // the bare name of a shipped template, or a file chosen by hand
     QStringList m_templateDirs;
+};
+
+// The read-only twin of the card ("Информация за документ от регистъра"): the same
+// sections, without their editors and without printing the document.
+class TfrmDocsInfoF : public TfrmDocsF
+{
+    Q_OBJECT
+public:
+    explicit TfrmDocsInfoF(int docId, QWidget *parent = nullptr) : TfrmDocsF(docId, Mode::Information, parent) {}
 };

@@ -8,6 +8,7 @@
 #include "data/datam.h"
 #include "documents/doc_card_store.h"
 #include "documents/doc_out_store.h"
+#include "documents/doc_register_store.h"
 #include "documents/sanction_store.h"
 #include "incoming/attachment_store.h"
 #include "incoming/processing_store.h"
@@ -60,6 +61,7 @@ QList<Statement> storeStatements()
         {"DocOutStore", DocOutStore::statements()},
         {"DocCardStore", DocCardStore::statements()},
         {"SanctionStore", SanctionStore::statements()},
+        {"DocRegisterStore", DocRegisterStore::statements()},
         {"AnnualStore", AnnualStore::statements()},
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},

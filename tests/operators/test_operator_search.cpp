@@ -1,12 +1,15 @@
 #include "operators_fixture.h"
 
 #include "annual/frm_annual_reports.h"
+#include "app/frm_main.h"
 #include "app/language.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "operators/frm_info_oman_ex.h"
 #include "operators/frm_srch_oman.h"
+#include "operators/frm_reg_oman.h"
 #include "operators/oman_info_store.h"
+#include "operators/operators.h"
 #include "operators/recent_texts.h"
 
 #include <QComboBox>
@@ -36,6 +39,45 @@ void search(TfrmSrchOmanF &form, OmanSearchType type, const QString &text)
     form.cbType->setCurrentIndex(int(type));
     form.cbText->lineEdit()->clear();
     typeText(form.cbText->lineEdit(), text);
+}
+
+// --- how the windows open -----------------------------------------------------------------
+
+TEST_F(OperatorSearch, F3OpensTheSearchForEveryLevelWithTheFocusInTheText)
+{
+    TfrmMainF window;
+    registerOperatorCommands(window);
+    EXPECT_EQ(window.actionFor(Command::OperatorSearch)->shortcut(), QKeySequence(QStringLiteral("F3")));
+    CurrentAccessLevel = 0;
+    bool opened = false;
+    thenDialog<TfrmSrchOmanF>([&opened](TfrmSrchOmanF *f) {
+        opened = true;
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Търсене на лица извършващи дейност"));
+        EXPECT_TRUE(f->focusWidget() == f->cbText || f->focusWidget() == f->cbText->lineEdit());
+        EXPECT_EQ(f->lblStatus->text(), QString());
+        EXPECT_FALSE(f->sbSave->isEnabled());
+        f->sbExit->trigger();
+    });
+    window.runCommand(Command::OperatorSearch);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(OperatorSearch, TheRegistersInfoOpensTheCurrentOperatorsInformation)
+{
+    const int id = addOperator(QStringLiteral("Зора"));
+    TfrmRegOManF form(id);
+    ASSERT_TRUE(form.sbInfo->isEnabled());
+    bool opened = false;
+    thenDialog<TfrmInfoOmanExF>([&](TfrmInfoOmanExF *info) {
+        opened = true;
+        EXPECT_EQ(info->windowTitle(), QStringLiteral("Информация за лице извършващо дейност от регистъра"));
+        ASSERT_FALSE(info->lines().isEmpty());
+        EXPECT_EQ(info->lines().first(), (QStringList{QStringLiteral("Лице извършващо дейността"), QStringLiteral("Зора")}));
+        info->reject();
+    });
+    form.sbInfo->trigger();
+    EXPECT_TRUE(opened);
 }
 
 // --- the recent texts -------------------------------------------------------------------

@@ -11,12 +11,16 @@
 #include "incoming/request_filters.h"
 #include "incoming/request_search.h"
 #include "objects/object_search.h"
+#include "operators/oman_search_thread.h"
 #include "operators/operator_search.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -168,6 +172,64 @@ void firstRowsOfSearch(benchmark::State &state, const SearchCase &search)
 const char kFoundNowhereLiteral[] =
     "Select * from ViewMobj Where RID>0 AND (RNAME like '%Щъщ%' escape '\\') Order by RNUM";
 
+// The operator search as the clerk types: its own attachment and thread. Measures
+// the time from the start to the first rows handed back and, as the window's wait,
+// the longest gap between two turns of the event loop while the search runs.
+struct TypedOperatorSearch
+{
+    const char *name;
+    OmanSearchType type;
+    const char *sampleSql; // one text column of one row
+    int from;
+    int length;
+};
+
+void typedOperatorSearch(benchmark::State &state, const TypedOperatorSearch &c)
+{
+    const QString text = sampleText(QString::fromLatin1(c.sampleSql)).mid(c.from, c.length);
+    const OmanFindStatement statement = BuildOmanFind(c.type, text);
+    TChildThread search(BenchContext::instance().db().params());
+    qint64 longestWaitNs = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        QElapsedTimer sinceStart;
+        QElapsedTimer sinceTurn;
+        qint64 firstRowsNs = -1;
+        rows = 0;
+        QTimer ticks;
+        ticks.setInterval(1);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longestWaitNs = std::max(longestWaitNs, sinceTurn.nsecsElapsed());
+            sinceTurn.restart();
+        });
+        QObject::connect(&search, &TChildThread::rowsFound, &loop, [&](const QList<OmanFoundRow> &found) {
+            if (firstRowsNs < 0)
+                firstRowsNs = sinceStart.nsecsElapsed();
+            rows += found.size();
+        });
+        QObject::connect(&search, &TChildThread::searchFinished, &loop, [&] { loop.quit(); });
+        sinceStart.start();
+        sinceTurn.start();
+        ticks.start();
+        search.start(statement);
+        loop.exec();
+        ticks.stop();
+        state.SetIterationTime(double(firstRowsNs < 0 ? sinceStart.nsecsElapsed() : firstRowsNs) / 1e9);
+    }
+    state.counters["rows"] = rows;
+    state.counters["longest_wait_ms"] = double(longestWaitNs) / 1e6;
+}
+
+const TypedOperatorSearch kTypedOperatorSearches[] = {
+    {"operator_typed_name_part", OmanSearchType::Name, "select ONAME from OMANAGERS where ID = 25000", 2, 5},
+    {"operator_typed_name_one_letter", OmanSearchType::Name, "select ONAME from OMANAGERS where ID = 25000", 0, 1},
+    {"operator_typed_tax_number", OmanSearchType::Dnom, "select ODNOM from OMANAGERS where ID = 25000", 0, 20},
+    {"operator_typed_person_egn", OmanSearchType::Dnom,
+     "select ODNOM from OMANAGERS where KINDCUST = 0 and ODNOM is not null order by ID", 0, 20},
+    {"operator_typed_bulstat", OmanSearchType::Bulstat, "select OBULSTAT from OMANAGERS where ID = 25000", 0, 20},
+};
+
 } // namespace
 
 void registerSearchBenchmarks()
@@ -180,6 +242,13 @@ void registerSearchBenchmarks()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(10);
     }
+    // Targets: first rows within 100 ms of the last key; the window never waits more than 50 ms.
+    for (const TypedOperatorSearch &c : kTypedOperatorSearches)
+        benchmark::RegisterBenchmark((QStringLiteral("search/") + QString::fromLatin1(c.name)).toStdString().c_str(),
+                                     [&c](benchmark::State &s) { typedOperatorSearch(s, c); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
     if (IsqlRunner::available())
         benchmark::RegisterBenchmark("search/objects_by_name_part_found_nowhere_isql",
                                      [](benchmark::State &s) { isqlFetch(s, QString::fromUtf8(kFoundNowhereLiteral)); })

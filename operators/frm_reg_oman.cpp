@@ -125,8 +125,6 @@ TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
     sbSearch = AddAction(m_bar, QStringLiteral("Търси"));
     sbManagers = AddAction(m_bar, QStringLiteral("Представ."));
     sbInfo = AddAction(m_bar, QStringLiteral("Инфо"), QStringLiteral("Информация за субекта"));
-    // The operator's information window belongs to the operator search, which is not part of the program yet.
-    sbInfo->setEnabled(false);
     mnuExit->setShortcut(QKeySequence(Qt::Key_Escape));
 
     for (QAction *a : {sbExit, mnuExit})
@@ -141,6 +139,7 @@ TfrmRegOManF::TfrmRegOManF(int preselectedId, QWidget *parent)
         connect(a, &QAction::triggered, this, &TfrmRegOManF::sbSearchClick);
     for (QAction *a : {sbManagers, mnuManagers})
         connect(a, &QAction::triggered, this, &TfrmRegOManF::sbManagersClick);
+    connect(sbInfo, &QAction::triggered, this, &TfrmRegOManF::sbInfoClick);
     pickOnActivation();
 
     if (guarded([this] { grid->open(Datam->db, QString::fromUtf8(kAllOperators)); }) && preselectedId > 0)
@@ -191,6 +190,13 @@ void TfrmRegOManF::sbEditClick()
     else
         EditOmanPerson(id, kind);
     relocate(id);
+}
+
+void TfrmRegOManF::sbInfoClick()
+{
+    const int id = currentId();
+    if (id > 0)
+        ShowInfoOmanEx(id);
 }
 
 void TfrmRegOManF::sbDeleteClick()

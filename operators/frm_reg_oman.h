@@ -60,6 +60,7 @@ private:
     void sbDeleteClick();
     void sbSearchClick();
     void sbManagersClick();
+    void sbInfoClick();
 };
 
 // Asks for the confirmation and deletes the operator with his managers, refusing

@@ -5,4 +5,5 @@
 void registerOperatorCommands(TfrmMainF &mainWindow)
 {
     mainWindow.setCommandAction(Command::Operators, [] { ChooseOman(0); });
+    mainWindow.setCommandAction(Command::OperatorSearch, [] { SearchOman(); });
 }

@@ -23,6 +23,10 @@ int EditOmanFirm(int omanId, const std::optional<TFirma> &found = std::nullopt);
 int EditOmanPerson(int omanId, int kind, const std::optional<Tperson> &found = std::nullopt);
 // The search; the chosen operator's Id.
 std::optional<int> SearchOmanager();
+// The information about one operator and the documents issued to it.
+void ShowInfoOmanEx(int omanId);
+// The operator search by text in the background, with the annual fees of the one found.
+void SearchOman();
 // The managers of an operator, `managerId` current; the chosen manager's Id.
 std::optional<int> ChooseManPerOman(int omanId, const QString &caption, int managerId);
 // The manager form (0 = new); the saved manager's Id, 0 when nothing was saved.

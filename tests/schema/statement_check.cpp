@@ -20,6 +20,7 @@
 #include "objects/object_store.h"
 #include "objects/owner_store.h"
 #include "objects/owners_text.h"
+#include "operators/oman_info_store.h"
 #include "operators/operator_store.h"
 
 #include <QFile>
@@ -56,6 +57,7 @@ QList<Statement> storeStatements()
         {"OwnerStore", OwnerStore::statements()},
         {"owners text", ownersTextStatements()},
         {"OperatorStore", OperatorStore::statements()},
+        {"OmanInfoStore", OmanInfoStore::statements()},
         {"AdminPlaceStore", AdminPlaceStore::statements()},
         {"LetterStore", LetterStore::statements()},
         {"DocOutStore", DocOutStore::statements()},

@@ -1,0 +1,95 @@
+#include "frm_info_oman_ex.h"
+
+#include "data/datam.h"
+#include "grid/grid_model.h"
+#include "grid/grid_table.h"
+#include "grid/grid_view.h"
+#include "oman_info_store.h"
+#include "operators.h"
+#include "report/rtf_report.h"
+#include "ui/text_viewer.h"
+#include "util/list_export.h"
+#include "util/messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmInfoOmanExF::TfrmInfoOmanExF(int omanId, QWidget *parent) : QDialog(parent), m_omanId(omanId)
+{
+    setWindowTitle(QStringLiteral("Информация за лице извършващо дейност от регистъра"));
+    auto *layout = new QVBoxLayout(this);
+    lvInfo = new grid::GridView(this);
+    lvInfo->setColumns({{.field = QStringLiteral("P"), .title = QStringLiteral("Параметър"), .width = 250},
+                        {.field = QStringLiteral("V"), .title = QStringLiteral("Стойност"), .width = 350}});
+    layout->addWidget(lvInfo, 1);
+    auto *status = new QHBoxLayout;
+    btnGridLines = new QPushButton(QStringLiteral("Линии"), this);
+    btnPrint = new QPushButton(QStringLiteral("Печат"), this);
+    status->addWidget(btnGridLines);
+    status->addWidget(btnPrint);
+    status->addStretch();
+    layout->addLayout(status);
+    resize(660, 560);
+    connect(btnGridLines, &QPushButton::clicked, this,
+            [this] { lvInfo->table()->setShowGrid(!lvInfo->table()->showGrid()); });
+    connect(btnPrint, &QPushButton::clicked, this, &TfrmInfoOmanExF::btnPrintClick);
+}
+
+void TfrmInfoOmanExF::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    refresh();
+}
+
+void TfrmInfoOmanExF::refresh()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_lines.clear();
+    try {
+        m_lines = OmanInfoStore(Datam->db).infoLines(m_omanId);
+    } catch (const fb::Error &e) {
+        QApplication::restoreOverrideCursor();
+        ShowError(e.message());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    QList<QVariantList> rows;
+    for (const QStringList &l : std::as_const(m_lines))
+        rows.append({l.value(0), l.value(1)});
+    lvInfo->model()->setRows({QStringLiteral("P"), QStringLiteral("V")}, rows);
+    grid::GridTable *table = lvInfo->table();
+    table->resizeColumnToContents(0);
+    table->setColumnWidth(0, std::max(table->columnWidth(0), 250));
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->scrollToTop();
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmInfoOmanExF::btnPrintClick()
+{
+    if (lvInfo->model()->rowCount() == 0) {
+        ShowWarning(QStringLiteral("Няма какво да Ви покажа за печат!"));
+        return;
+    }
+    const QString dir = report::templates::outputDirectory();
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
+    try {
+        ListViewToText(*lvInfo->table(), path);
+    } catch (const std::runtime_error &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (QFileInfo::exists(path))
+        ShowTextFile(path, true, true);
+}
+
+void ShowInfoOmanEx(int omanId)
+{
+    TfrmInfoOmanExF form(omanId, QApplication::activeWindow());
+    form.exec();
+}

@@ -1,7 +1,10 @@
 #include "annual.h"
 
 #include "app/frm_main.h"
+#include "data/datam.h"
 #include "frm_duty_dialogs.h"
+#include "frm_end_year.h"
+#include "ui/form_pieces.h"
 #include "frm_paiments.h"
 
 #include <QApplication>
@@ -36,7 +39,44 @@ void ShowSumsPaid()
     form.exec();
 }
 
+void ShowNumberingSettings()
+{
+    TfrmMakeNewYearF form(QApplication::activeWindow());
+    form.exec();
+}
+
+bool EditKindNumbering(int kindId)
+{
+    TfrmNewYearEdf form(kindId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}
+
+void ShowAnnualClosing()
+{
+    TfrmEndYF form(QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowFeeSettings(int ny)
+{
+    TfrmEndYCfgY form(ny, QApplication::activeWindow());
+    form.exec();
+}
+
+bool EditFeeSetting(int settingId)
+{
+    FeeSettingRecord setting;
+    bool found = false;
+    ClosingStore store(Datam->db);
+    if (!guarded([&] { found = store.loadFeeSetting(settingId, setting); }) || !found)
+        return false;
+    TfrmEdNewYF form(setting, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}
+
 void registerAnnualCommands(TfrmMainF &mainWindow)
 {
+    mainWindow.setCommandAction(Command::DocKindSettings, [] { ShowNumberingSettings(); });
+    mainWindow.setCommandAction(Command::AnnualClosing, [] { ShowAnnualClosing(); });
     mainWindow.setCommandAction(Command::PaidInPeriod, [] { ShowSumsPaid(); });
 }

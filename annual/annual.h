@@ -20,5 +20,16 @@ void ShowInfoDuties(const QList<AnnualFeeRow> &rows);
 // The sums paid in a period per kind of document.
 void ShowSumsPaid();
 
+// The numbering settings of the kinds of issued documents.
+void ShowNumberingSettings();
+// The numbering of one kind; true when it was saved.
+bool EditKindNumbering(int kindId);
+// The annual closing of the registers.
+void ShowAnnualClosing();
+// The default annual fees of the kinds for a new year.
+void ShowFeeSettings(int ny);
+// One default fee row (DEFYTAX.ID); true when it was saved.
+bool EditFeeSetting(int settingId);
+
 // Gives the main window's annual-sums commands their forms.
 void registerAnnualCommands(TfrmMainF &mainWindow);

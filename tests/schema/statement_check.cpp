@@ -4,6 +4,7 @@
 #include "administration/admin_store.h"
 #include "administration/database_restore.h"
 #include "annual/annual_store.h"
+#include "annual/closing_store.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
 #include "documents/doc_card_store.h"
@@ -61,6 +62,7 @@ QList<Statement> storeStatements()
         {"DocCardStore", DocCardStore::statements()},
         {"SanctionStore", SanctionStore::statements()},
         {"AnnualStore", AnnualStore::statements()},
+        {"ClosingStore", ClosingStore::statements()},
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},

@@ -4,6 +4,7 @@
 #include "data/datam.h"
 #include "frm_duty_dialogs.h"
 #include "frm_end_year.h"
+#include "frm_sums_reports.h"
 #include "ui/form_pieces.h"
 #include "frm_paiments.h"
 
@@ -74,8 +75,34 @@ bool EditFeeSetting(int settingId)
     return form.exec() == QDialog::Accepted;
 }
 
+void ShowDocsWithoutSums()
+{
+    TfrmPrepareNoYsF form(QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowDocsFreeSumi(const ReportStatement &statement, const QString &title)
+{
+    TfrmDocs_Free_SumiF form(statement, title, QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowDutiesReport()
+{
+    TfrmGetYF form(QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowDutiesOfYears(const ReportStatement &statement, const QString &title)
+{
+    TfrmYSf form(statement, title, QApplication::activeWindow());
+    form.exec();
+}
+
 void registerAnnualCommands(TfrmMainF &mainWindow)
 {
+    mainWindow.setCommandAction(Command::DocsWithoutSums, [] { ShowDocsWithoutSums(); });
+    mainWindow.setCommandAction(Command::DocsWithSumsDue, [] { ShowDutiesReport(); });
     mainWindow.setCommandAction(Command::DocKindSettings, [] { ShowNumberingSettings(); });
     mainWindow.setCommandAction(Command::AnnualClosing, [] { ShowAnnualClosing(); });
     mainWindow.setCommandAction(Command::PaidInPeriod, [] { ShowSumsPaid(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frm_annual_reports.h"
+#include "sums_report_store.h"
 
 #include <QList>
 
@@ -30,6 +31,13 @@ void ShowAnnualClosing();
 void ShowFeeSettings(int ny);
 // One default fee row (DEFYTAX.ID); true when it was saved.
 bool EditFeeSetting(int settingId);
+
+// The condition and list of the documents without annual sums.
+void ShowDocsWithoutSums();
+void ShowDocsFreeSumi(const ReportStatement &statement, const QString &title);
+// The condition and list of the annual sums of a range of years.
+void ShowDutiesReport();
+void ShowDutiesOfYears(const ReportStatement &statement, const QString &title);
 
 // Gives the main window's annual-sums commands their forms.
 void registerAnnualCommands(TfrmMainF &mainWindow);

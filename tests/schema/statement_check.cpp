@@ -5,6 +5,7 @@
 #include "administration/database_restore.h"
 #include "annual/annual_store.h"
 #include "annual/closing_store.h"
+#include "annual/sums_report_store.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
 #include "documents/doc_card_store.h"
@@ -63,6 +64,7 @@ QList<Statement> storeStatements()
         {"SanctionStore", SanctionStore::statements()},
         {"AnnualStore", AnnualStore::statements()},
         {"ClosingStore", ClosingStore::statements()},
+        {"SumsReportStore", SumsReportStore::statements()},
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},

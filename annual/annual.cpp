@@ -6,6 +6,7 @@
 #include "frm_end_year.h"
 #include "frm_sums_reports.h"
 #include "ui/form_pieces.h"
+#include "util/messages.h"
 #include "frm_paiments.h"
 
 #include <QApplication>
@@ -58,6 +59,16 @@ void ShowAnnualClosing()
     form.exec();
 }
 
+void StartAnnualClosing()
+{
+    if (!Confirm(QStringLiteral("Действията в този модул се изпълняват задължително само след надеждно направен и "
+                                "съхранен архив на базата данни! Всички последици от неизпълнението на това "
+                                "задължително условие е за сметка на Потребителя на продукта!\n\nЖелаете ли да "
+                                "продължите?")))
+        return;
+    ShowAnnualClosing();
+}
+
 void ShowFeeSettings(int ny)
 {
     TfrmEndYCfgY form(ny, QApplication::activeWindow());
@@ -104,6 +115,6 @@ void registerAnnualCommands(TfrmMainF &mainWindow)
     mainWindow.setCommandAction(Command::DocsWithoutSums, [] { ShowDocsWithoutSums(); });
     mainWindow.setCommandAction(Command::DocsWithSumsDue, [] { ShowDutiesReport(); });
     mainWindow.setCommandAction(Command::DocKindSettings, [] { ShowNumberingSettings(); });
-    mainWindow.setCommandAction(Command::AnnualClosing, [] { ShowAnnualClosing(); });
+    mainWindow.setCommandAction(Command::AnnualClosing, [] { StartAnnualClosing(); });
     mainWindow.setCommandAction(Command::PaidInPeriod, [] { ShowSumsPaid(); });
 }

@@ -27,6 +27,8 @@ void ShowNumberingSettings();
 bool EditKindNumbering(int kindId);
 // The annual closing of the registers.
 void ShowAnnualClosing();
+// The menu's way to the closing: the warning about the archive first; only Yes opens it.
+void StartAnnualClosing();
 // The default annual fees of the kinds for a new year.
 void ShowFeeSettings(int ny);
 // One default fee row (DEFYTAX.ID); true when it was saved.

@@ -114,7 +114,8 @@ void TfrmMakeNewYearF::sbEditClick()
         return;
     const int id = key.toInt();
     EditKindNumbering(id);
-    relocate(id);
+    if (refreshGuarded())
+        grid->locate(id); // not relocate(): it leaves a key of 0 alone
     gridRowChanged();
 }
 

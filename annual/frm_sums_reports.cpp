@@ -1,4 +1,5 @@
 #include "frm_sums_reports.h"
+#include "sums_report_print.h"
 
 #include "annual.h"
 #include "data/datam.h"
@@ -51,22 +52,6 @@ QTextEdit *TitleStrip(const QString &title, QWidget *parent)
 }
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
-
-// The list's rows as shown, every column of the statement, for a report's band; sums of
-// money with two places after the decimal comma, as the list shows them.
-report::RowsBand *ShownRows(grid::GridModel *model, const QStringList &money = {})
-{
-    model->fetchAll();
-    auto *rows = new report::RowsBand(model->fields());
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QVariantList values;
-        for (const QString &field : model->fields())
-            values << (money.contains(field) ? QVariant(FormatTypedNumber(model->rawValue(row, field).toDouble(), 2))
-                                             : model->rawValue(row, field));
-        rows->addRow(values);
-    }
-    return rows;
-}
 
 const QString kDate = QStringLiteral("dd.MM.yyyy");
 const QString kMoney = QStringLiteral("##0.00");
@@ -184,14 +169,10 @@ void TfrmDocs_Free_SumiF::sbPrintClick()
         run.setVariable(QStringLiteral("cTitle"), QStringLiteral("СПРАВКА ЗА НЕВЪВЕДЕНИ ГОДИШНИ ТАКСИ"));
         run.setVariable(QStringLiteral("cFilter"), edTitle->toPlainText());
         run.setVariable(QStringLiteral("cdate"), today());
-        run.setVariable(QStringLiteral("c1"), QString());
-        std::unique_ptr<report::RowsBand> rows(ShownRows(grid->model()));
+        const auto rows = ShownRows(grid->model());
         // The object of each document, described before its row is written; one read transaction.
         fb::ReadScope tr(Datam->db);
-        run.setRecordHook([&](int, int, report::BandSource &source) {
-            run.setVariable(QStringLiteral("c1"),
-                            m_store.objectDescription(tr, source.value(QStringLiteral("RMOBJ_ID")).toInt()));
-        });
+        DescribeObjectPerRow(run, m_store, tr, QStringLiteral("RMOBJ_ID"));
         run.setBands({rows.get()});
         run.execute(this);
     });
@@ -375,14 +356,9 @@ void TfrmYSf::btnPrintClick()
         run.setVariable(QStringLiteral("cTitle"), QStringLiteral("СПРАВКА ЗА ИЗДАДЕНИ ДОКУМЕНТИ С ДЪЛЖИМИ ГОДИШНИ СУМИ"));
         run.setVariable(QStringLiteral("cFilter"), edTitle->toPlainText());
         run.setVariable(QStringLiteral("cdate"), today());
-        run.setVariable(QStringLiteral("c1"), QString());
-        std::unique_ptr<report::RowsBand> rows(ShownRows(
-            grid->model(), {QStringLiteral("RSUMATOPAY"), QStringLiteral("RSUMAPAID"), QStringLiteral("RSUMAREMAINING")}));
+        const auto rows = ShownRows(grid->model(), DutiesMoneyFields());
         fb::ReadScope tr(Datam->db);
-        run.setRecordHook([&](int, int, report::BandSource &source) {
-            run.setVariable(QStringLiteral("c1"),
-                            m_store.objectDescription(tr, source.value(QStringLiteral("VMOBJ_ID")).toInt()));
-        });
+        DescribeObjectPerRow(run, m_store, tr, QStringLiteral("VMOBJ_ID"));
         run.setBands({rows.get()});
         run.execute(this);
     });

@@ -1,3 +1,4 @@
+// The annual sums' reports: their lists' first rows and "Duties.Rtf" of 10,000 rows.
 // The annual closing on the full data set: every kind marked for a fixed fee or last
 // year's sum, the closing run as the form runs it (one transaction, one statement per
 // kind), the year put back and the new sums removed between runs outside the measured
@@ -8,9 +9,18 @@
 #include "isql_runner.h"
 
 #include "annual/closing_store.h"
+#include "annual/sums_report_print.h"
+#include "annual/sums_report_store.h"
 #include "data/datam.h"
+#include "grid/grid_model.h"
+#include "report/band_source.h"
+#include "report/rtf_report.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -82,11 +92,71 @@ QString closingLowerBound(int newYear)
         .arg(newYear);
 }
 
+// The annual sums of every year, as the list of sums opens them (all kinds, all statuses).
+ReportStatement allDuties()
+{
+    return SumsReportStore::dutiesOfYears(1900, 9999, -1, DutyStatus::All);
+}
+
+// The first rows of a report's list: the statement run and its first rows handed over.
+void reportFirstRows(benchmark::State &state, const ReportStatement &statement)
+{
+    grid::GridModel model;
+    for (auto _ : state) {
+        startAfresh(model);
+        QElapsedTimer t;
+        t.start();
+        model.open(BenchContext::instance().read(), statement.sql, statement.parameters);
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    state.counters["rows"] = model.rowCount();
+}
+
+// "Duties.Rtf" of 10,000 annual sums: the list read whole, each row's object described
+// and the document written.
+void dutiesReport(benchmark::State &state)
+{
+    ReportStatement statement = allDuties();
+    statement.sql.replace(QStringLiteral("Select * from"), QStringLiteral("Select first 10000 * from"));
+    QTemporaryDir out;
+    SumsReportStore store(BenchContext::instance().db());
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        grid::GridModel model;
+        model.open(BenchContext::instance().db(), statement.sql, statement.parameters);
+        const auto rows = ShownRows(&model, DutiesMoneyFields());
+        report::RtfReport run(QStringLiteral("Duties.Rtf"), QStringLiteral("Duties.Doc"),
+                              report::TemplatePurpose::GenerateDocument);
+        run.setOutputDirectory(out.path());
+        run.setVariable(QStringLiteral("cOwner"), QStringLiteral("Община Варна"));
+        run.setVariable(QStringLiteral("cTitle"), QStringLiteral("СПРАВКА ЗА ИЗДАДЕНИ ДОКУМЕНТИ С ДЪЛЖИМИ ГОДИШНИ СУМИ"));
+        run.setVariable(QStringLiteral("cFilter"), QString());
+        run.setVariable(QStringLiteral("cdate"), QStringLiteral("01.01.2026"));
+        fb::ReadScope tr(BenchContext::instance().db());
+        DescribeObjectPerRow(run, store, tr, QStringLiteral("VMOBJ_ID"));
+        run.setBands({rows.get()});
+        bytes = QFileInfo(run.generate()).size();
+        state.counters["rows"] = rows->rowCount();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+
 } // namespace
 
 void registerAnnualBenchmarks()
 {
     benchmark::RegisterBenchmark("annual/close_year", closeYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("annual/duties_first_rows",
+                                 [](benchmark::State &s) { reportFirstRows(s, allDuties()); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("annual/docs_without_sums_first_rows",
+                                 [](benchmark::State &s) { reportFirstRows(s, SumsReportStore::docsWithoutSums(1900, 0)); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+    benchmark::RegisterBenchmark("annual/duties_report_10000", dutiesReport)->Unit(benchmark::kMillisecond)->Iterations(3);
     if (IsqlRunner::available()) {
         benchmark::RegisterBenchmark("annual/close_year_isql_insert_select",
                                      [](benchmark::State &s) {

@@ -2,12 +2,16 @@
 // or not at all, once per year; the default fees of the kinds; the numbering of a kind
 // edited while other stations issue documents.
 
+#include "annual/annual.h"
 #include "annual/closing_store.h"
 #include "annual/frm_end_year.h"
 #include "annual_fixture.h"
+#include "grid/grid_view.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/number_edit.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -206,6 +210,21 @@ TEST_F(Closing, NoWritesNothingAndNoMarkedKindClosesWithoutSums)
     EXPECT_EQ(duties2026(), 1);
 }
 
+// The menu's command asks about the archive first: No opens nothing, Yes opens the closing.
+TEST_F(Closing, TheCommandOpensTheClosingOnlyAfterTheArchiveQuestion)
+{
+    ui.answers << QMessageBox::No;
+    StartAnnualClosing();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral("на Потребителя на продукта!\n\nЖелаете ли да продължите?")));
+    bool opened = false;
+    onNextDialog<TfrmEndYF>([&](TfrmEndYF *) { opened = true; });
+    ui.answers << QMessageBox::Yes;
+    StartAnnualClosing();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(year(), 2025);
+}
+
 // The year never goes back or stays: the new year must follow the current one.
 TEST_F(Closing, TheNewYearMustFollowTheCurrentOne)
 {
@@ -320,4 +339,26 @@ TEST_F(Numbering, FormattingIsShownAndNoFormattingStoresTheDefaults)
     EXPECT_EQ(text(QStringLiteral("select coalesce(Prefix,'') || '|' || LenOfNum || '|' || coalesce(FillChar,'') || '|' || "
                                   "HasFormatedNum || '|' || Num from KindDoc where Id=2")),
               QStringLiteral("|6||0|100"));
+}
+
+// The list shows the current kind's format and number; "Промени" edits the current kind,
+// kind 0 included, and the list shows the saved number.
+TEST_F(Numbering, TheListShowsTheCurrentKindAndEditsIt)
+{
+    exec(QStringLiteral("Update KindDoc set Num=42, HasFormatedNum=1, Prefix='РЗ-', LenOfNum=4, FillChar='0' where Id=2"));
+    TfrmMakeNewYearF list;
+    ASSERT_TRUE(list.grid->locate(2));
+    EXPECT_EQ(list.lblResult->text(), QStringLiteral("РЗ-0042"));
+    EXPECT_TRUE(list.chFormatting->isChecked());
+    ASSERT_TRUE(list.grid->locate(0));
+    EXPECT_EQ(list.lblResult->text(), QStringLiteral("0"));
+    EXPECT_FALSE(list.chFormatting->isChecked());
+    onNextDialog<TfrmNewYearEdf>([](TfrmNewYearEdf *editor) {
+        editor->edNum->setText(QStringLiteral("5"));
+        editor->btnSave->click();
+    });
+    list.sbEdit->trigger();
+    EXPECT_EQ(count(QStringLiteral("select Num from KindDoc where Id=0")), 5);
+    EXPECT_EQ(list.grid->currentValue(QStringLiteral("ID")).toInt(), 0);
+    EXPECT_EQ(list.lblResult->text(), QStringLiteral("5"));
 }

@@ -235,7 +235,6 @@ void TfrmGetYF::btnOkClick()
 {
     ShowDutiesOfYears(statement(), title());
     loadKinds();
-    chKind->setChecked(chKind->isChecked());
 }
 
 // --- TfrmYSf --------------------------------------------------------------------

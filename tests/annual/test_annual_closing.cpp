@@ -6,6 +6,7 @@
 #include "annual/closing_store.h"
 #include "annual/frm_end_year.h"
 #include "annual_fixture.h"
+#include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/number_edit.h"
@@ -223,6 +224,41 @@ TEST_F(Closing, TheCommandOpensTheClosingOnlyAfterTheArchiveQuestion)
     StartAnnualClosing();
     EXPECT_TRUE(opened);
     EXPECT_EQ(year(), 2025);
+}
+
+// "Настройка" gives the kinds without a row one for the new year and opens their list;
+// "Настройка" of the list edits the current row.
+TEST_F(Closing, TheSettingsButtonCompletesTheYearsRowsAndEditsThem)
+{
+    TfrmEndYF form;
+    int rows = 0;
+    onNextDialog<TfrmEndYCfgY>([&](TfrmEndYCfgY *list) {
+        list->grid->model()->fetchAll();
+        rows = list->grid->model()->rowCount();
+        ASSERT_TRUE(list->grid->locate(count(QStringLiteral("select Id from DefYtax where Ny=2026 and KindDocId=5"))));
+        list->sbSettings->trigger();
+    });
+    onNextDialog<TfrmEdNewYF>([](TfrmEdNewYF *editor) {
+        EXPECT_EQ(editor->edYear->text(), QStringLiteral("2026"));
+        editor->cbHasYtax->setCurrentIndex(2);
+        editor->btnOk->click();
+    });
+    form.btnSettings->click();
+    EXPECT_EQ(rows, 6);
+    EXPECT_EQ(count(QStringLiteral("select HasYtax from DefYtax where Ny=2026 and KindDocId=5")), 2);
+}
+
+// With no year stored the form offers 2005 and 2006, and closes from 2005.
+TEST_F(Closing, WithoutAStoredYearTheFormOffers2005)
+{
+    exec(QStringLiteral("Update Cfg set nyear=null"));
+    exec(QStringLiteral("Update DefYtax set HasYtax=0"));
+    TfrmEndYF form;
+    EXPECT_EQ(form.edYear->value(), 2005);
+    EXPECT_EQ(form.edNewYear->value(), 2006);
+    ui.answers << QMessageBox::Yes;
+    form.btnRun->click();
+    EXPECT_EQ(year(), 2006);
 }
 
 // The year never goes back or stays: the new year must follow the current one.

@@ -1,7 +1,12 @@
 #include "annual.h"
 
 #include "app/frm_main.h"
+#include "data/datam.h"
 #include "frm_duty_dialogs.h"
+#include "frm_end_year.h"
+#include "frm_sums_reports.h"
+#include "ui/form_pieces.h"
+#include "util/messages.h"
 #include "frm_paiments.h"
 
 #include <QApplication>
@@ -36,7 +41,80 @@ void ShowSumsPaid()
     form.exec();
 }
 
+void ShowNumberingSettings()
+{
+    TfrmMakeNewYearF form(QApplication::activeWindow());
+    form.exec();
+}
+
+bool EditKindNumbering(int kindId)
+{
+    TfrmNewYearEdf form(kindId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}
+
+void ShowAnnualClosing()
+{
+    TfrmEndYF form(QApplication::activeWindow());
+    form.exec();
+}
+
+void StartAnnualClosing()
+{
+    if (!Confirm(QStringLiteral("Действията в този модул се изпълняват задължително само след надеждно направен и "
+                                "съхранен архив на базата данни! Всички последици от неизпълнението на това "
+                                "задължително условие е за сметка на Потребителя на продукта!\n\nЖелаете ли да "
+                                "продължите?")))
+        return;
+    ShowAnnualClosing();
+}
+
+void ShowFeeSettings(int ny)
+{
+    TfrmEndYCfgY form(ny, QApplication::activeWindow());
+    form.exec();
+}
+
+bool EditFeeSetting(int settingId)
+{
+    FeeSettingRecord setting;
+    bool found = false;
+    ClosingStore store(Datam->db);
+    if (!guarded([&] { found = store.loadFeeSetting(settingId, setting); }) || !found)
+        return false;
+    TfrmEdNewYF form(setting, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted;
+}
+
+void ShowDocsWithoutSums()
+{
+    TfrmPrepareNoYsF form(QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowDocsFreeSumi(const ReportStatement &statement, const QString &title)
+{
+    TfrmDocs_Free_SumiF form(statement, title, QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowDutiesReport()
+{
+    TfrmGetYF form(QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowDutiesOfYears(const ReportStatement &statement, const QString &title)
+{
+    TfrmYSf form(statement, title, QApplication::activeWindow());
+    form.exec();
+}
+
 void registerAnnualCommands(TfrmMainF &mainWindow)
 {
+    mainWindow.setCommandAction(Command::DocsWithoutSums, [] { ShowDocsWithoutSums(); });
+    mainWindow.setCommandAction(Command::DocsWithSumsDue, [] { ShowDutiesReport(); });
+    mainWindow.setCommandAction(Command::DocKindSettings, [] { ShowNumberingSettings(); });
+    mainWindow.setCommandAction(Command::AnnualClosing, [] { StartAnnualClosing(); });
     mainWindow.setCommandAction(Command::PaidInPeriod, [] { ShowSumsPaid(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frm_annual_reports.h"
+#include "sums_report_store.h"
 
 #include <QList>
 
@@ -19,6 +20,26 @@ int EditPayment(int paymentId, int docId);
 void ShowInfoDuties(const QList<AnnualFeeRow> &rows);
 // The sums paid in a period per kind of document.
 void ShowSumsPaid();
+
+// The numbering settings of the kinds of issued documents.
+void ShowNumberingSettings();
+// The numbering of one kind; true when it was saved.
+bool EditKindNumbering(int kindId);
+// The annual closing of the registers.
+void ShowAnnualClosing();
+// The menu's way to the closing: the warning about the archive first; only Yes opens it.
+void StartAnnualClosing();
+// The default annual fees of the kinds for a new year.
+void ShowFeeSettings(int ny);
+// One default fee row (DEFYTAX.ID); true when it was saved.
+bool EditFeeSetting(int settingId);
+
+// The condition and list of the documents without annual sums.
+void ShowDocsWithoutSums();
+void ShowDocsFreeSumi(const ReportStatement &statement, const QString &title);
+// The condition and list of the annual sums of a range of years.
+void ShowDutiesReport();
+void ShowDutiesOfYears(const ReportStatement &statement, const QString &title);
 
 // Gives the main window's annual-sums commands their forms.
 void registerAnnualCommands(TfrmMainF &mainWindow);

@@ -4,6 +4,7 @@
 #include "bench_counters.h"
 #include "bench_documents.h"
 #include "bench_registers.h"
+#include "bench_annual.h"
 #include "bench_searches.h"
 #include "results_report.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
     registerSearchBenchmarks();
     registerCounterBenchmarks();
     registerDocumentBenchmarks();
+    registerAnnualBenchmarks();
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -45,6 +45,9 @@ CREATE UNIQUE INDEX UX_REQUEST_NUMBER_DATE ON REQUEST (R_IN, R_DATE);
 /* One annual sum due per document and year: the payments of a year belong to the
    document and year, so a second sum for the same year would count them twice. */
 CREATE UNIQUE INDEX UX_DUTIES_DOCID_NY ON DUTIES (DOCID, NY);
+/* One default annual fee per kind of document and new year: the closing creates the year's
+   sums from it, so a second row would make the sums of the kind depend on which one is read. */
+CREATE UNIQUE INDEX UX_DEFYTAX_KINDDOCID_NY ON DEFYTAX (KINDDOCID, NY);
 
 ALTER TABLE ATTACHEDDOCS ADD CONSTRAINT FK_ATTACHEDDOCS_REQUEST FOREIGN KEY (RUNIQ) REFERENCES REQUEST (RUNIQ);
 ALTER TABLE ATTACHEDTAXES ADD CONSTRAINT FK_ATTACHEDTAXES_REQUEST FOREIGN KEY (RUNIQ) REFERENCES REQUEST (RUNIQ);

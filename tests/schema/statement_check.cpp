@@ -4,6 +4,8 @@
 #include "administration/admin_store.h"
 #include "administration/database_restore.h"
 #include "annual/annual_store.h"
+#include "annual/closing_store.h"
+#include "annual/sums_report_store.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
 #include "documents/doc_card_store.h"
@@ -65,6 +67,8 @@ QList<Statement> storeStatements()
         {"SanctionStore", SanctionStore::statements()},
         {"DocRegisterStore", DocRegisterStore::statements()},
         {"AnnualStore", AnnualStore::statements()},
+        {"ClosingStore", ClosingStore::statements()},
+        {"SumsReportStore", SumsReportStore::statements()},
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},

@@ -362,6 +362,7 @@ const char *const kIntegrityObjects[] = {
     "drop index UX_DOCS_KIND_YEAR_DOCNUM",
     "drop index UX_REQUEST_NUMBER_DATE",
     "drop index UX_DUTIES_DOCID_NY",
+    "drop index UX_DEFYTAX_KINDDOCID_NY",
 };
 
 qlonglong count(fb::Database &db, const QString &sql)

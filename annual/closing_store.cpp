@@ -1,0 +1,228 @@
+#include "closing_store.h"
+
+#include "db/database.h"
+#include "db/field_table.h"
+#include "util/numbers_dates.h"
+
+namespace {
+
+const char kKindsList[] = "Select * from KindDoc where id>-1 Order by Id";
+const char kSelectKind[] = "Select * from Kinddoc Where Id=:Pid";
+const char kUpdateNumbering[] =
+    "Update KindDoc set IsContinuous=:IsContinuous, HasFormatedNum=:HasFormatedNum, Prefix=:Prefix, "
+    "LenOfNum=:LenOfNum, FillChar=:Fillchar where id=:pid";
+// Conditional: a number another station advanced after the editor read it is never written over.
+const char kMoveNumber[] = "Update KindDoc set Num=:Num where id=:pid and Num=:pNumShown";
+const char kCurrentNumber[] = "Select Num from KindDoc where id=:pid";
+
+const char kSelectYear[] = "Select nyear from Cfg";
+const char kSelectCounters[] = "Select n_in,n_out from uniq_id";
+
+// One statement for all kinds; the unique key of a kind and year refuses a second row.
+const char kEnsureFeeSettings[] =
+    "Insert into DefYtax(KindDocId,Ny) Select k.Id, :ny from KindDoc k where k.Id>-1 "
+    "and not exists(select 1 from DefYtax d where d.KindDocId=k.Id and d.Ny=:ny)";
+const char kFeeList[] =
+    "Select d.*,k.name from defytax d,kinddoc k where ny=:ny and k.id=d.kinddocid order by id";
+const char kSelectFeeSetting[] =
+    "Select d.*,k.name from defytax d join kinddoc k on k.id=d.kinddocid where d.id=:pId";
+const char kUpdateFeeSetting[] =
+    "Update DefYtax set HasYtax=:HasYtax, TaxValue=:TaxValue, PayabletoDate=:PayabletoDate where id=:id";
+const char kMarkedKinds[] =
+    "Select d.Id, k.Name from defytax d join kinddoc k on k.id=d.kinddocid "
+    "where d.ny=:ny and d.HasyTax in (1,2) order by d.Id";
+
+// The year moves only from the year the closing started from: a second closing of the
+// same year finds it moved and changes nothing.
+const char kMoveYear[] = "Update Cfg set nyear=:pNewYear where coalesce(nyear,2005)=:pOldYear";
+// The new year's sums of one marked kind, over the whole set: the documents in force
+// without an end date that have no sum for the year yet; a fixed fee, or last year's sum
+// (0 when there was none). The due date is the setting's date, as a date.
+const char kCreateDuties[] =
+    "Insert into Duties(DocId,Ny,My,SumaToPay,PayableToDate) "
+    "Select d.Id, t.Ny, 12, "
+    "iif(t.HasYtax=1, coalesce(t.TaxValue,0), "
+    "coalesce((select p.SumaToPay from Duties p where p.DocId=d.Id and p.Ny=t.Ny-1),0)), "
+    "t.PayableToDate "
+    "from DefYtax t join Docs d on d.KindDoc=t.KindDocId "
+    "where t.Id=:pDefId and t.HasYtax in (1,2) and d.HasSrok=0 and d.DocStatus=0 "
+    "and not exists(select 1 from Duties x where x.DocId=d.Id and x.Ny=t.Ny)";
+const char kSetNIn[] = "Update Uniq_id set n_in=:pNIn";
+const char kSetNOut[] = "Update Uniq_id set n_out=:pNOut";
+
+QVariant dayOrNull(const QDate &date)
+{
+    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+}
+
+} // namespace
+
+ClosingStore::ClosingStore(fb::Database &db) : m_db(db) {}
+
+QStringList ClosingStore::statements()
+{
+    QStringList out;
+    for (const char *s : {kKindsList, kSelectKind, kUpdateNumbering, kMoveNumber, kCurrentNumber, kSelectYear,
+                          kSelectCounters, kEnsureFeeSettings, kFeeList, kSelectFeeSetting, kUpdateFeeSetting,
+                          kMarkedKinds, kMoveYear, kCreateDuties, kSetNIn, kSetNOut})
+        out << QString::fromUtf8(s);
+    return out;
+}
+
+QString ClosingStore::kindsListStatement() { return QString::fromUtf8(kKindsList); }
+QString ClosingStore::feeListStatement() { return QString::fromUtf8(kFeeList); }
+
+bool ClosingStore::loadKind(int id, KindNumberingRecord &out)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kSelectKind);
+    q.bind(QStringLiteral("Pid"), id);
+    if (!q.execFirst())
+        return false;
+    out.id = id;
+    out.name = q.str(QStringLiteral("NAME")).trimmed();
+    out.num = q.toInt(QStringLiteral("NUM"));
+    out.isContinuous = q.toInt(QStringLiteral("ISCONTINUOUS"));
+    out.hasFormatedNum = q.toInt(QStringLiteral("HASFORMATEDNUM"));
+    out.prefix = q.str(QStringLiteral("PREFIX")).trimmed();
+    out.lenOfNum = q.toInt(QStringLiteral("LENOFNUM"), 6);
+    out.fillChar = q.str(QStringLiteral("FILLCHAR")).trimmed();
+    return true;
+}
+
+void ClosingStore::saveNumbering(const KindNumberingRecord &r, int numShown)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kUpdateNumbering);
+        q.bind(QStringLiteral("IsContinuous"), r.isContinuous);
+        q.bind(QStringLiteral("HasFormatedNum"), r.hasFormatedNum);
+        q.bind(QStringLiteral("Prefix"), r.prefix);
+        q.bind(QStringLiteral("LenOfNum"), r.lenOfNum);
+        q.bind(QStringLiteral("Fillchar"), r.fillChar);
+        q.bind(QStringLiteral("pid"), r.id);
+        q.exec();
+        fb::requireUpdated(q);
+        if (r.num == numShown)
+            return;
+        fb::Query move(tr, kMoveNumber);
+        move.bind(QStringLiteral("Num"), r.num);
+        move.bind(QStringLiteral("pid"), r.id);
+        move.bind(QStringLiteral("pNumShown"), numShown);
+        move.exec();
+        if (move.rowsAffected() == 0) {
+            fb::Query cur(tr, kCurrentNumber);
+            cur.bind(QStringLiteral("pid"), r.id);
+            throw NumberMovedMeanwhile(cur.execFirst() ? cur.toInt(QStringLiteral("NUM")) : 0);
+        }
+    });
+}
+
+ClosingStart ClosingStore::start()
+{
+    ClosingStart s;
+    fb::ReadScope tr(m_db);
+    fb::Query y(tr, kSelectYear);
+    if (y.execFirst())
+        s.year = y.toInt(QStringLiteral("NYEAR"), 2005);
+    fb::Query c(tr, kSelectCounters);
+    if (c.execFirst()) {
+        s.nIn = c.toInt(QStringLiteral("N_IN"));
+        s.nOut = c.toInt(QStringLiteral("N_OUT"));
+    }
+    return s;
+}
+
+void ClosingStore::ensureFeeSettings(int ny)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kEnsureFeeSettings);
+        q.bind(QStringLiteral("ny"), ny);
+        q.exec();
+    });
+}
+
+bool ClosingStore::loadFeeSetting(int id, FeeSettingRecord &out)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kSelectFeeSetting);
+    q.bind(QStringLiteral("pId"), id);
+    if (!q.execFirst())
+        return false;
+    out.id = id;
+    out.kindId = q.toInt(QStringLiteral("KINDDOCID"));
+    out.kindName = q.str(QStringLiteral("NAME")).trimmed();
+    out.ny = q.toInt(QStringLiteral("NY"));
+    out.hasYtax = q.toInt(QStringLiteral("HASYTAX"));
+    out.taxValue = MoneyCents(q.toDouble(QStringLiteral("TAXVALUE")));
+    out.payableToDate = q.isNull(QStringLiteral("PAYABLETODATE")) ? QDate()
+                                                                  : q.dateTime(QStringLiteral("PAYABLETODATE")).date();
+    return true;
+}
+
+void ClosingStore::saveFeeSetting(const FeeSettingRecord &r)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kUpdateFeeSetting);
+        q.bind(QStringLiteral("HasYtax"), r.hasYtax);
+        q.bind(QStringLiteral("TaxValue"), MoneyCents(r.taxValue));
+        q.bind(QStringLiteral("PayabletoDate"), dayOrNull(r.payableToDate));
+        q.bind(QStringLiteral("id"), r.id);
+        q.exec();
+        fb::requireUpdated(q);
+    });
+}
+
+int ClosingStore::markedKinds(int ny)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kMarkedKinds);
+    q.bind(QStringLiteral("ny"), ny);
+    q.exec();
+    int n = 0;
+    while (q.next())
+        ++n;
+    return n;
+}
+
+int ClosingStore::close(const ClosingRequest &req, const Progress &progress)
+{
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query year(tr, kMoveYear);
+        year.bind(QStringLiteral("pNewYear"), req.newYear);
+        year.bind(QStringLiteral("pOldYear"), req.oldYear);
+        year.exec();
+        if (year.rowsAffected() == 0) {
+            fb::Query cur(tr, kSelectYear);
+            throw YearClosedMeanwhile(cur.execFirst() ? cur.toInt(QStringLiteral("NYEAR"), 2005) : 0);
+        }
+        int created = 0;
+        if (req.createDuties) {
+            QList<QPair<int, QString>> kinds;
+            fb::Query marked(tr, kMarkedKinds);
+            marked.bind(QStringLiteral("ny"), req.newYear);
+            marked.exec();
+            while (marked.next())
+                kinds.append({marked.toInt(QStringLiteral("ID")), marked.str(QStringLiteral("NAME")).trimmed()});
+            fb::Query duties(tr, kCreateDuties);
+            for (int i = 0; i < kinds.size(); ++i) {
+                if (progress)
+                    progress(kinds.at(i).second, i, int(kinds.size()));
+                duties.bind(QStringLiteral("pDefId"), kinds.at(i).first);
+                duties.exec();
+                created += duties.rowsAffected();
+            }
+        }
+        // Last: the counters live in generators, which a rollback does not undo.
+        if (req.nInTyped != req.nInShown) {
+            fb::Query q(tr, kSetNIn);
+            q.bind(QStringLiteral("pNIn"), req.nInTyped);
+            q.exec();
+        }
+        if (req.nOutTyped != req.nOutShown) {
+            fb::Query q(tr, kSetNOut);
+            q.bind(QStringLiteral("pNOut"), req.nOutTyped);
+            q.exec();
+        }
+        return created;
+    });
+}

@@ -1,0 +1,475 @@
+#include "frm_end_year.h"
+
+#include "annual.h"
+#include "data/datam.h"
+#include "frm_duty_dialogs.h"
+#include "grid/grid_view.h"
+#include "ui/form_pieces.h"
+#include "util/messages.h"
+#include "util/numbers_dates.h"
+#include "widgets/date_line_edit.h"
+#include "widgets/field_checks.h"
+#include "widgets/number_edit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace {
+
+QSpinBox *UnboundedBox(QWidget *parent)
+{
+    auto *box = new QSpinBox(parent);
+    box->setRange(0, INT_MAX);
+    return box;
+}
+
+QLabel *Wrapped(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+// --- TfrmMakeNewYearF -----------------------------------------------------------
+
+TfrmMakeNewYearF::TfrmMakeNewYearF(QWidget *parent)
+    : RegisterForm(QStringLiteral("Настройки на параметри за издавани документи"), parent, QStringLiteral("ID"),
+                   GridAt::Later)
+{
+    sbEdit = AddAction(m_bar, QStringLiteral("Промени"));
+    sbExit = AddAction(m_bar, QStringLiteral("Изход"));
+    m_layout->addWidget(Wrapped(QStringLiteral("Тук се задават началните стойности на номерата на издаваните документи "
+                                               "при първоначалната инсталация, а за видовете документи, чиято номерация "
+                                               "започва отначало всяка календарна година, и в началото на всяка нова година."),
+                                this));
+    addGrid();
+    grid->setColumns({{.field = QStringLiteral("ID"), .title = QStringLiteral("Id"), .width = 40, .frozen = true},
+                      {.field = QStringLiteral("NAME"), .title = QStringLiteral("Вид документ"), .width = 300, .frozen = true},
+                      {.field = QStringLiteral("NUM"), .title = QStringLiteral("Num"), .width = 70},
+                      {.field = QStringLiteral("ISCONTINUOUS"), .title = QStringLiteral("IsContinuous"), .width = 80},
+                      {.field = QStringLiteral("HASFORMATEDNUM"), .title = QStringLiteral("HasFormatedNum"), .width = 90},
+                      {.field = QStringLiteral("PREFIX"), .title = QStringLiteral("Prefix"), .width = 60},
+                      {.field = QStringLiteral("LENOFNUM"), .title = QStringLiteral("LenOfNum"), .width = 60},
+                      {.field = QStringLiteral("FILLCHAR"), .title = QStringLiteral("FillChar"), .width = 60}});
+    auto *panel = new QGroupBox(QStringLiteral("Формат на номера на документи"), this);
+    auto *form = new QFormLayout(panel);
+    lblPrefix = new QLabel(panel);
+    lblLen = new QLabel(panel);
+    lblFill = new QLabel(panel);
+    chFormatting = new QCheckBox(QStringLiteral("Разрешено форматиране"), panel);
+    chFormatting->setEnabled(false);
+    lblResult = new QLabel(panel);
+    form->addRow(QStringLiteral("Префикс:"), lblPrefix);
+    form->addRow(QStringLiteral("Дължина на номер:"), lblLen);
+    form->addRow(QStringLiteral("Запълващ символ:"), lblFill);
+    form->addRow(chFormatting);
+    form->addRow(QStringLiteral("Резултат:"), lblResult);
+    m_layout->addWidget(panel);
+    connect(grid, &grid::GridView::currentRowChanged, this, &TfrmMakeNewYearF::gridRowChanged);
+    connect(grid, &grid::GridView::rowActivated, this, &TfrmMakeNewYearF::sbEditClick);
+    connect(sbEdit, &QAction::triggered, this, &TfrmMakeNewYearF::sbEditClick);
+    connect(sbExit, &QAction::triggered, this, &QDialog::reject);
+    refreshGuarded();
+    gridRowChanged();
+}
+
+void TfrmMakeNewYearF::RefreshList()
+{
+    grid->open(Datam->db, ClosingStore::kindsListStatement());
+}
+
+void TfrmMakeNewYearF::gridRowChanged()
+{
+    const QString prefix = grid->currentValue(QStringLiteral("PREFIX")).toString().trimmed();
+    const int len = grid->currentValue(QStringLiteral("LENOFNUM")).toInt();
+    const QString fill = grid->currentValue(QStringLiteral("FILLCHAR")).toString().trimmed();
+    const int num = grid->currentValue(QStringLiteral("NUM")).toInt();
+    const bool formatted = grid->currentValue(QStringLiteral("HASFORMATEDNUM")).toInt() == 1;
+    lblPrefix->setText(prefix);
+    lblLen->setText(QString::number(len));
+    lblFill->setText(fill);
+    chFormatting->setChecked(formatted);
+    lblResult->setText(formatted ? FormatDocNum(prefix, num, len, fill) : QString::number(num));
+}
+
+void TfrmMakeNewYearF::sbEditClick()
+{
+    // Kind 0 is a kind like the others: the key is checked for a row, not for a positive value.
+    const QVariant key = grid->currentValue(QStringLiteral("ID"));
+    if (key.isNull())
+        return;
+    const int id = key.toInt();
+    EditKindNumbering(id);
+    if (refreshGuarded())
+        grid->locate(id); // not relocate(): it leaves a key of 0 alone
+    gridRowChanged();
+}
+
+// --- TfrmNewYearEdf -------------------------------------------------------------
+
+TfrmNewYearEdf::TfrmNewYearEdf(int kindId, QWidget *parent)
+    : QDialog(parent)
+    , m_store(Datam->db)
+{
+    setWindowTitle(QStringLiteral("Инициализация"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    edName = new QLineEdit(this);
+    edName->setReadOnly(true);
+    cbContinuous = new QComboBox(this);
+    cbContinuous->addItems({QStringLiteral("За всяка нова календарна година да започва номерацията от N:1"),
+                            QStringLiteral("Номерацията на документите продължава без прекъсване")});
+    edNum = new QLineEdit(this);
+    cbFormatting = new QComboBox(this);
+    cbFormatting->addItems({QStringLiteral("Не желая форматиране на номерата на документи от този вид"),
+                            QStringLiteral("Изполвай форматиране на номерата на документи от този вид")});
+    form->addRow(QStringLiteral("Вид документ"), edName);
+    form->addRow(QStringLiteral("Желая номерата на документи от този вид да са"), cbContinuous);
+    form->addRow(QStringLiteral("Пореден номер на документ от този вид"), edNum);
+    form->addRow(cbFormatting);
+    gbFormat = new QGroupBox(QStringLiteral("Форматиращи параметри за номера"), this);
+    auto *panel = new QFormLayout(gbFormat);
+    edPrefix = MaxLengthEdit(5, gbFormat);
+    edLen = new QSpinBox(gbFormat);
+    edLen->setRange(1, 9);
+    edLen->setSuffix(QStringLiteral(" символа"));
+    edFill = MaxLengthEdit(1, gbFormat);
+    edFill->setText(QStringLiteral("0"));
+    btnTest = new QPushButton(QStringLiteral("Тест"), gbFormat);
+    lblTest = new QLabel(gbFormat);
+    panel->addRow(QStringLiteral("Префикс"), edPrefix);
+    panel->addRow(QStringLiteral("Дължина на генериран N:"), edLen);
+    panel->addRow(QStringLiteral("Запълващ символ"), edFill);
+    panel->addRow(btnTest, lblTest);
+    layout->addWidget(gbFormat);
+    layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
+    btnExit->setText(QStringLiteral("Изход"));
+
+    guarded([&] { m_store.loadKind(kindId, m_kind); });
+    m_kind.id = kindId;
+    edName->setText(m_kind.name);
+    cbContinuous->setCurrentIndex(m_kind.isContinuous == 1 ? 1 : 0);
+    edNum->setText(QString::number(m_kind.num));
+    cbFormatting->setCurrentIndex(m_kind.hasFormatedNum == 1 ? 1 : 0);
+    applyFormatting();
+
+    connect(cbFormatting, &QComboBox::currentIndexChanged, this, &TfrmNewYearEdf::applyFormatting);
+    connect(btnTest, &QPushButton::clicked, this, &TfrmNewYearEdf::btnTestClick);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmNewYearEdf::btnSaveClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmNewYearEdf::applyFormatting()
+{
+    const bool formatted = cbFormatting->currentIndex() == 1;
+    gbFormat->setVisible(formatted);
+    if (formatted) {
+        edPrefix->setText(m_kind.prefix);
+        edFill->setText(m_kind.fillChar);
+        edLen->setValue(qBound(1, m_kind.lenOfNum, 9));
+    } else {
+        edPrefix->clear();
+        edLen->setValue(6);
+        edFill->clear();
+    }
+}
+
+void TfrmNewYearEdf::btnTestClick()
+{
+    // The stored number, not the one being edited: the test shows the format.
+    lblTest->setText(FormatDocNum(edPrefix->text(), m_kind.num, edLen->value(), edFill->text()));
+}
+
+void TfrmNewYearEdf::btnSaveClick()
+{
+    bool whole = false;
+    const int num = edNum->text().trimmed().toInt(&whole);
+    if (!passes({{!whole || num < 0, "Поредният номер на документ трябва да е цяло неотрицателно число", edNum}}))
+        return;
+    KindNumberingRecord r = m_kind;
+    r.num = num;
+    r.isContinuous = cbContinuous->currentIndex();
+    r.hasFormatedNum = cbFormatting->currentIndex();
+    r.prefix = edPrefix->text();
+    r.lenOfNum = edLen->value();
+    r.fillChar = edFill->text();
+    try {
+        if (!guarded([&] { m_store.saveNumbering(r, m_kind.num); },
+                     QStringLiteral("Промените не са записани.\nError in Update KindDoc\n")))
+            return;
+    } catch (const NumberMovedMeanwhile &moved) {
+        ShowWarning(QStringLiteral("Друга работна станция междувременно промени поредния номер на документите от този "
+                                   "вид на %1. Промените не са записани: проверете номера и запишете отново.")
+                        .arg(moved.current));
+        m_kind.num = moved.current;
+        edNum->setText(QString::number(moved.current));
+        edNum->setFocus();
+        return;
+    }
+    accept();
+}
+
+// --- TfrmEndYCfgY ---------------------------------------------------------------
+
+TfrmEndYCfgY::TfrmEndYCfgY(int ny, QWidget *parent)
+    : RegisterForm(QStringLiteral("Настройки по видове документи за нови годишни такси"), parent, QStringLiteral("ID"),
+                   GridAt::Later)
+    , m_ny(ny)
+{
+    sbSettings = AddAction(m_bar, QStringLiteral("Настройка"));
+    sbExit = AddAction(m_bar, QStringLiteral("Изход"));
+    m_layout->addWidget(Wrapped(QStringLiteral("Предвидена е обработка след Вашата настройка на документи които са "
+                                               "действащи и които са без срок на валидност."),
+                                this));
+    addGrid();
+    const QMap<QString, QString> kinds{{QStringLiteral("0"), QStringLiteral("НЕ се дължи годишна такса")},
+                                       {QStringLiteral("1"), QStringLiteral("ДА дължи се годишна такса")},
+                                       {QStringLiteral("2"), QStringLiteral("Сумата като тази от миналата година")}};
+    grid->setColumns({{.field = QStringLiteral("NAME"), .title = QStringLiteral("Вид документ"), .width = 280},
+                      {.field = QStringLiteral("NY"), .title = QStringLiteral("Година"), .width = 60},
+                      {.field = QStringLiteral("HASYTAX"), .title = QStringLiteral("Годишна такса"), .width = 220,
+                       .valueTexts = kinds},
+                      {.field = QStringLiteral("TAXVALUE"), .title = QStringLiteral("Размер"), .width = 80,
+                       .format = QStringLiteral("##0.00")},
+                      {.field = QStringLiteral("PAYABLETODATE"), .title = QStringLiteral("Платима до"), .width = 90,
+                       .format = QStringLiteral("dd.MM.yyyy")}});
+    connect(grid, &grid::GridView::rowActivated, this, &TfrmEndYCfgY::sbSettingsClick);
+    connect(sbSettings, &QAction::triggered, this, &TfrmEndYCfgY::sbSettingsClick);
+    connect(sbExit, &QAction::triggered, this, &QDialog::reject);
+    refreshGuarded();
+}
+
+void TfrmEndYCfgY::RefreshList()
+{
+    grid->open(Datam->db, ClosingStore::feeListStatement(), {{QStringLiteral("ny"), m_ny}});
+}
+
+void TfrmEndYCfgY::sbSettingsClick()
+{
+    const int id = currentId();
+    if (id <= 0)
+        return;
+    EditFeeSetting(id);
+    relocate(id);
+}
+
+// --- TfrmEdNewYF ----------------------------------------------------------------
+
+TfrmEdNewYF::TfrmEdNewYF(const FeeSettingRecord &setting, QWidget *parent)
+    : QDialog(parent)
+    , m_store(Datam->db)
+    , m_setting(setting)
+{
+    setWindowTitle(QStringLiteral("Настройка за нова годишна такса за документ"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    edYear = new QLineEdit(QString::number(setting.ny), this);
+    edYear->setReadOnly(true);
+    edKind = new QLineEdit(setting.kindName, this);
+    edKind->setReadOnly(true);
+    cbHasYtax = new QComboBox(this);
+    cbHasYtax->addItems({QStringLiteral("НЕ се дължи годишна такса"), QStringLiteral("ДА дължи се годишна такса"),
+                         QStringLiteral("Сумата като тази от миналата година")});
+    cbHasYtax->setCurrentIndex(qBound(0, setting.hasYtax, 2));
+    edTaxValue = MoneyEdit(this);
+    edTaxValue->setText(FormatTypedNumber(setting.taxValue, 2));
+    edTaxValue->setAccessibleName(QStringLiteral("Размер на г.такса"));
+    edPayableToDate = new widgets::DateLineEdit(this);
+    // No date set yet: 31 January of the year is offered.
+    edPayableToDate->setDate(setting.payableToDate.isValid() ? setting.payableToDate : QDate(setting.ny, 1, 31));
+    form->addRow(QStringLiteral("Нова година"), edYear);
+    form->addRow(QStringLiteral("Вид документ"), edKind);
+    form->addRow(QStringLiteral("Дължи ли се годишна такса"), cbHasYtax);
+    form->addRow(QStringLiteral("Размер на г.такса"), edTaxValue);
+    form->addRow(QStringLiteral("Платима до дата"), edPayableToDate);
+    layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
+    connect(btnOk, &QPushButton::clicked, this, &TfrmEdNewYF::btnOkClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmEdNewYF::btnOkClick()
+{
+    if (!widgets::CheckTypedValues(this))
+        return;
+    if (!passes({{!edPayableToDate->date().isValid(), "Въведете дата, до която е платима годишната такса",
+                  edPayableToDate}}))
+        return;
+    FeeSettingRecord r = m_setting;
+    r.hasYtax = cbHasYtax->currentIndex();
+    r.taxValue = MoneyCents(edTaxValue->value());
+    r.payableToDate = edPayableToDate->date();
+    if (!guarded([&] { m_store.saveFeeSetting(r); }, QStringLiteral("Промените не са записани.\nError in Update DefYtax\n")))
+        return;
+    accept();
+}
+
+// --- TfrmEndYF ------------------------------------------------------------------
+
+TfrmEndYF::TfrmEndYF(QWidget *parent)
+    : QDialog(parent)
+    , m_store(Datam->db)
+{
+    setWindowTitle(QStringLiteral("Годишно приключване на регистрите"));
+    auto *layout = new QVBoxLayout(this);
+    auto *warning = Wrapped(QStringLiteral("Задължително преди изпълнения на действия в този модул е задължително да "
+                                           "сте направили надежден архив на базата данни! Действията в този модул са "
+                                           "необратими!"),
+                            this);
+    warning->setStyleSheet(QStringLiteral("color: darkred; font-weight: bold"));
+    layout->addWidget(warning);
+
+    layout->addWidget(Wrapped(QStringLiteral("1.Желая да прегледам и при нужда да коригирам номерацията от началото на "
+                                             "новата година на видовете подържани документи"),
+                              this));
+    btnNumbering = new QPushButton(QStringLiteral("Номера на документи"), this);
+    layout->addWidget(btnNumbering, 0, Qt::AlignLeft);
+
+    layout->addWidget(Wrapped(QStringLiteral("2. От новата година желая номерата на деловодните документи подържани от "
+                                             "системата (Заявления, Молби, писма и др.) да имат следните начални "
+                                             "стойности посочени по долу."),
+                              this));
+    auto *counters = new QFormLayout;
+    edNIn = UnboundedBox(this);
+    edNOut = UnboundedBox(this);
+    counters->addRow(Wrapped(QStringLiteral("Текущ последен номер за входящи документи (променете го на нула за ново "
+                                            "начално броене от новата година)"),
+                             this),
+                     edNIn);
+    counters->addRow(Wrapped(QStringLiteral("Текущ последен номер за изходящи документи (променете го на нула за ново "
+                                            "начално броене от новата година)"),
+                             this),
+                     edNOut);
+    layout->addLayout(counters);
+
+    layout->addWidget(Wrapped(QStringLiteral("3. Желая автоматично да се създадат записи за дължими годишни такси за "
+                                             "Новата година след настройка направена от мен."),
+                              this));
+    btnSettings = new QPushButton(QStringLiteral("Настройка"), this);
+    layout->addWidget(btnSettings, 0, Qt::AlignLeft);
+
+    auto *years = new QFormLayout;
+    edYear = UnboundedBox(this);
+    edYear->setReadOnly(true);
+    edNewYear = UnboundedBox(this);
+    years->addRow(QStringLiteral("Текуща календарна година  настроена в продукта"), edYear);
+    years->addRow(QStringLiteral("Нова Календарна година"), edNewYear);
+    layout->addLayout(years);
+    progress = new QProgressBar(this);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    layout->addWidget(progress);
+    lblStatus = new QLabel(this);
+    layout->addWidget(lblStatus);
+    layout->addLayout(OkExitRow(btnRun, btnExit, QStringLiteral("Извърши годишното приключване"), this));
+    btnExit->setText(QStringLiteral("Изход"));
+
+    connect(btnNumbering, &QPushButton::clicked, this, [] { ShowNumberingSettings(); });
+    connect(btnSettings, &QPushButton::clicked, this, &TfrmEndYF::btnSettingsClick);
+    connect(btnRun, &QPushButton::clicked, this, &TfrmEndYF::btnRunClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    loadStart();
+}
+
+void TfrmEndYF::loadStart()
+{
+    guarded([&] { m_start = m_store.start(); });
+    edYear->setValue(m_start.year);
+    edNewYear->setValue(m_start.year + 1);
+    edNIn->setValue(m_start.nIn);
+    edNOut->setValue(m_start.nOut);
+}
+
+void TfrmEndYF::btnSettingsClick()
+{
+    const int ny = edNewYear->value();
+    if (!guarded([&] { m_store.ensureFeeSettings(ny); }, QStringLiteral("Error in Insert DefYtax\n")))
+        return;
+    ShowFeeSettings(ny);
+}
+
+void TfrmEndYF::btnRunClick()
+{
+    // The year only moves forward: a closing back into a past year would date new sums wrongly.
+    if (!passes({{edNewYear->value() <= m_start.year, "Новата календарна година трябва да е след текущата", edNewYear}}))
+        return;
+    if (!Confirm(QStringLiteral("Потвърдете отново избора си! Промените са необратими!\r\nСтара календарна година "
+                                "%1\r\nНова календарна година %2")
+                     .arg(m_start.year)
+                     .arg(edNewYear->value())))
+        return;
+    int marked = 0;
+    if (!guarded([&] { marked = m_store.markedKinds(edNewYear->value()); }))
+        return;
+    if (marked == 0) {
+        if (!runClosing(false))
+            return;
+        ShowInfo(QStringLiteral("Не сте маркирали нито един вид документ за автоматично създаване на годишни такси за "
+                                "новата година! С това годишното приключване завърши"));
+        accept();
+        return;
+    }
+    // The year, the counters and the sums go together: a No here writes nothing.
+    if (!Confirm(QStringLiteral("Имате маркирани %1 вида документи за автоматично създавене на годишни такси за Новата "
+                                "година! Потвърдете автоматичната актуализация")
+                     .arg(marked)))
+        return;
+    if (!runClosing(true))
+        return;
+    ShowPlainMessage(QStringLiteral("Годишното приключване завърши!"));
+    accept();
+}
+
+bool TfrmEndYF::runClosing(bool createDuties)
+{
+    ClosingRequest req;
+    req.oldYear = m_start.year;
+    req.newYear = edNewYear->value();
+    req.nInShown = m_start.nIn;
+    req.nInTyped = edNIn->value();
+    req.nOutShown = m_start.nOut;
+    req.nOutTyped = edNOut->value();
+    req.createDuties = createDuties;
+    setEnabled(false);
+    progress->setRange(0, 0); // busy until the first kind is reported
+    lblStatus->setText(QStringLiteral("Годишно приключване..."));
+    QApplication::processEvents();
+    bool done = false;
+    try {
+        done = guarded(
+            [&] {
+                m_store.close(req, [this](const QString &kind, int index, int count) {
+                    progress->setRange(0, count);
+                    progress->setValue(index);
+                    lblStatus->setText(QStringLiteral("Актуализирам регистър: ") + kind);
+                    QApplication::processEvents();
+                });
+            },
+            QStringLiteral("Годишното приключване не е извършено, нищо не е променено.\nError in Annual closing\n"));
+    } catch (const YearClosedMeanwhile &closed) {
+        ShowWarning(QStringLiteral("Календарната година в продукта вече е %1: годишното приключване е извършено от друга "
+                                   "работна станция. Нищо не е променено.")
+                        .arg(closed.current));
+        loadStart();
+    }
+    setEnabled(true);
+    progress->setRange(0, 100);
+    progress->setValue(done ? 100 : 0);
+    lblStatus->clear();
+    return done;
+}

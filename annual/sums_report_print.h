@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace fb {
+class Transaction;
+}
+namespace grid {
+class GridModel;
+}
+namespace report {
+class RowsBand;
+class RtfReport;
+}
+class SumsReportStore;
+
+// The list's rows as shown, every column of its statement, for a report's band; the
+// sums of money named with two places after the decimal comma, as the list shows them.
+std::unique_ptr<report::RowsBand> ShownRows(grid::GridModel *model, const QStringList &money = {});
+
+// The sums of money of the annual sums' list.
+inline QStringList DutiesMoneyFields()
+{
+    return {QStringLiteral("RSUMATOPAY"), QStringLiteral("RSUMAPAID"), QStringLiteral("RSUMAREMAINING")};
+}
+
+// Before each row of the report's band is written, c1 becomes the description of the
+// row's object (the column mobjField), read in the transaction given.
+void DescribeObjectPerRow(report::RtfReport &run, SumsReportStore &store, fb::Transaction &tr, const QString &mobjField);

@@ -1,0 +1,89 @@
+#include "sums_report_store.h"
+
+#include "db/database.h"
+
+namespace {
+
+const char kKinds[] = "Select * from Kinddoc Where Id>-1 Order By id";
+const char kDocsWithoutSums[] = "Select * from Docs_free_sumi where rny>=:pNy and rKindDoc=:pKindDoc Order by Rdocn";
+const char kPayments[] = "Select * from Paiments where DocID=:nDocId and ny=:ny";
+const char kObject[] = "Select * from GetMyObj(:nId)";
+
+// The sums of a range of years, narrowed by kind and status; whole texts, so each one is
+// checked as it is run.
+const char kDutiesAll[] = "Select * from SHOWAllDOCDUTIES Where RNy>=:pFromYear and rny<=:pToYear";
+const char kDutiesDue[] = "Select * from SHOWAllDOCDUTIES Where RNy>=:pFromYear and rny<=:pToYear AND (rsumaremaining > 0)";
+const char kDutiesPaid[] =
+    "Select * from SHOWAllDOCDUTIES Where RNy>=:pFromYear and rny<=:pToYear AND (rsumaremaining <=0)";
+const char kKindDutiesAll[] =
+    "Select * from SHOWAllDOCDUTIES Where RNy>=:pFromYear and rny<=:pToYear AND vKindDoc=:pKindDoc";
+const char kKindDutiesDue[] = "Select * from SHOWAllDOCDUTIES Where RNy>=:pFromYear and rny<=:pToYear AND "
+                              "vKindDoc=:pKindDoc AND (rsumaremaining > 0)";
+const char kKindDutiesPaid[] = "Select * from SHOWAllDOCDUTIES Where RNy>=:pFromYear and rny<=:pToYear AND "
+                               "vKindDoc=:pKindDoc AND (rsumaremaining <=0)";
+
+} // namespace
+
+SumsReportStore::SumsReportStore(fb::Database &db) : m_db(db) {}
+
+QStringList SumsReportStore::statements()
+{
+    QStringList out;
+    for (const char *s : {kKinds, kDocsWithoutSums, kPayments, kObject, kDutiesAll, kDutiesDue, kDutiesPaid,
+                          kKindDutiesAll, kKindDutiesDue, kKindDutiesPaid})
+        out << QString::fromUtf8(s);
+    return out;
+}
+
+QString SumsReportStore::kindsStatement() { return QString::fromUtf8(kKinds); }
+QString SumsReportStore::paymentsStatement() { return QString::fromUtf8(kPayments); }
+
+ReportStatement SumsReportStore::docsWithoutSums(int fromYear, int kind)
+{
+    return {QString::fromUtf8(kDocsWithoutSums), {{QStringLiteral("pNy"), fromYear}, {QStringLiteral("pKindDoc"), kind}}};
+}
+
+ReportStatement SumsReportStore::dutiesOfYears(int fromYear, int toYear, int kind, DutyStatus status)
+{
+    static const char *const byStatus[2][3] = {{kDutiesAll, kDutiesDue, kDutiesPaid},
+                                               {kKindDutiesAll, kKindDutiesDue, kKindDutiesPaid}};
+    ReportStatement s;
+    s.sql = QString::fromUtf8(byStatus[kind >= 0 ? 1 : 0][int(status)]);
+    s.parameters = {{QStringLiteral("pFromYear"), fromYear}, {QStringLiteral("pToYear"), toYear}};
+    if (kind >= 0)
+        s.parameters.insert(QStringLiteral("pKindDoc"), kind);
+    return s;
+}
+
+QString SumsReportStore::objectDescription(int mobjId)
+{
+    if (mobjId <= 0)
+        return {};
+    fb::ReadScope tr(m_db);
+    return objectDescription(tr, mobjId);
+}
+
+QString SumsReportStore::objectDescription(fb::Transaction &tr, int mobjId)
+{
+    if (mobjId <= 0)
+        return {};
+    fb::Query q(tr, kObject);
+    q.bind(QStringLiteral("nId"), mobjId);
+    if (!q.execFirst())
+        return {};
+    auto field = [&](const char *name) { return q.str(QString::fromLatin1(name)).trimmed(); };
+    QString text;
+    if (!q.isNull(QStringLiteral("RVIDNAME")))
+        text = QStringLiteral("%1 вид обект %2 ").arg(text, field("RVIDNAME"));
+    if (!field("RNAME").isEmpty())
+        text += QStringLiteral(" с наименование \"") + field("RNAME") + QLatin1Char('"');
+    if (!field("RNASMENAME").isEmpty())
+        text = QStringLiteral("%1 ,%2").arg(text, field("RNASMENAME"));
+    if (!field("RADDR_STREATNAME").isEmpty())
+        text = QStringLiteral("%1, %2").arg(text, field("RADDR_STREATNAME"));
+    if (!field("RADDR_NUM").isEmpty())
+        text = QStringLiteral("%1 N:%2").arg(text, field("RADDR_NUM"));
+    if (!field("RADDR_COMMON").isEmpty())
+        text = QStringLiteral("%1, %2").arg(text, field("RADDR_COMMON"));
+    return text.trimmed();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantHash>
+
+namespace fb {
+class Database;
+class Query;
+class Transaction;
+}
+
+// A report's statement with its bound values.
+struct ReportStatement
+{
+    QString sql;
+    QVariantHash parameters;
+};
+
+// Which annual sums the report of sums due lists.
+enum class DutyStatus { All = 0, Due = 1, Paid = 2 };
+
+// The statements of the annual sums' reports: documents without annual sums and the
+// sums due with what was paid. Every value is bound.
+class SumsReportStore
+{
+public:
+    explicit SumsReportStore(fb::Database &db);
+
+    static QStringList statements();
+    static QString kindsStatement();
+    static QString paymentsStatement();
+    // Documents of a kind issued from a year on that have no annual sum.
+    static ReportStatement docsWithoutSums(int fromYear, int kind);
+    // The annual sums of the years from..to, of one kind when kind >= 0, by status.
+    static ReportStatement dutiesOfYears(int fromYear, int toYear, int kind, DutyStatus status);
+
+    // "вид обект ... с наименование "..." ,място, улица N:номер, адрес" of an object; empty for 0.
+    QString objectDescription(int mobjId);
+    QString objectDescription(fb::Transaction &tr, int mobjId);
+
+private:
+    fb::Database &m_db;
+};

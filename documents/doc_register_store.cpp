@@ -5,12 +5,16 @@
 namespace {
 
 const char kBase[] = "Select * from AllDocs Where RID>0";
-const char kPeriod[] = "(RDOCDATE_D >= :pFrom and RDOCDATE_D <= :pTo)";
+// The years bound the rows first, through the index on the year and month: the date
+// made from the document's date text cannot use an index.
+const char kPeriod[] =
+    "(RNY >= :pFromYear and RNY <= :pToYear and RDOCDATE_D >= :pFrom and RDOCDATE_D <= :pTo)";
 const char kKind[] = "(RKINDDOC = :pKind)";
 const char kStatus[] = "(RDOCSTATUS = :pStatus)";
 // The whole register statement as the fullest conditions build it, for the schema check.
 const char kFullRegister[] =
-    "Select * from AllDocs Where RID>0 AND (RDOCDATE_D >= :pFrom and RDOCDATE_D <= :pTo) AND (RKINDDOC = :pKind) "
+    "Select * from AllDocs Where RID>0 AND (RNY >= :pFromYear and RNY <= :pToYear and RDOCDATE_D >= :pFrom and "
+    "RDOCDATE_D <= :pTo) AND (RKINDDOC = :pKind) "
     "AND (RDOCSTATUS = :pStatus) Order By RDocn";
 
 const char kHasPayments[] = "Select count(*) from Paiments where DocId=:pId";
@@ -54,6 +58,8 @@ RegisterQuery BuildRegisterQuery(const RegisterCondition &c)
         q.sql = withClause(q.sql, kPeriod);
         q.parameters.insert(QStringLiteral("pFrom"), c.fromDate());
         q.parameters.insert(QStringLiteral("pTo"), c.toDate());
+        q.parameters.insert(QStringLiteral("pFromYear"), c.fromDate().year());
+        q.parameters.insert(QStringLiteral("pToYear"), c.toDate().year());
         q.title = QStringLiteral("Издадени документи от м.%1, %2 г. до м.%3, %4 г.")
                       .arg(c.fromMonth)
                       .arg(c.fromYear)

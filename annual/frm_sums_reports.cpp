@@ -172,7 +172,7 @@ void TfrmDocs_Free_SumiF::sbPrintClick()
         const auto rows = ShownRows(grid->model());
         // The object of each document, described before its row is written; one read transaction.
         fb::ReadScope tr(Datam->db);
-        DescribeObjectPerRow(run, m_store, tr, QStringLiteral("RMOBJ_ID"));
+        DescribeObjectPerRow(run, tr, QStringLiteral("RMOBJ_ID"));
         run.setBands({rows.get()});
         run.execute(this);
     });
@@ -357,7 +357,7 @@ void TfrmYSf::btnPrintClick()
         run.setVariable(QStringLiteral("cdate"), today());
         const auto rows = ShownRows(grid->model(), DutiesMoneyFields());
         fb::ReadScope tr(Datam->db);
-        DescribeObjectPerRow(run, m_store, tr, QStringLiteral("VMOBJ_ID"));
+        DescribeObjectPerRow(run, tr, QStringLiteral("VMOBJ_ID"));
         run.setBands({rows.get()});
         run.execute(this);
     });

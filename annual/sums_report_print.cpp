@@ -1,10 +1,15 @@
 #include "sums_report_print.h"
 
+#include "db/database.h"
 #include "grid/grid_model.h"
 #include "report/band_source.h"
 #include "report/rtf_report.h"
 #include "sums_report_store.h"
 #include "util/numbers_dates.h"
+
+#include <QHash>
+
+#include <memory>
 
 std::unique_ptr<report::RowsBand> ShownRows(grid::GridModel *model, const QStringList &money)
 {
@@ -20,10 +25,17 @@ std::unique_ptr<report::RowsBand> ShownRows(grid::GridModel *model, const QStrin
     return rows;
 }
 
-void DescribeObjectPerRow(report::RtfReport &run, SumsReportStore &store, fb::Transaction &tr, const QString &mobjField)
+void DescribeObjectPerRow(report::RtfReport &run, fb::Transaction &tr, const QString &mobjField)
 {
     run.setVariable(QStringLiteral("c1"), QString());
-    run.setRecordHook([&run, &store, &tr, mobjField](int, int, report::BandSource &source) {
-        run.setVariable(QStringLiteral("c1"), store.objectDescription(tr, source.value(mobjField).toInt()));
+    // Many rows share an object: each is read once, through one prepared statement.
+    auto query = std::make_shared<fb::Query>(tr, SumsReportStore::objectStatement());
+    auto known = std::make_shared<QHash<int, QString>>();
+    run.setRecordHook([&run, query, known, mobjField](int, int, report::BandSource &source) {
+        const int id = source.value(mobjField).toInt();
+        auto found = known->constFind(id);
+        if (found == known->constEnd())
+            found = known->insert(id, SumsReportStore::objectDescription(*query, id));
+        run.setVariable(QStringLiteral("c1"), *found);
     });
 }

@@ -28,5 +28,5 @@ inline QStringList DutiesMoneyFields()
 }
 
 // Before each row of the report's band is written, c1 becomes the description of the
-// row's object (the column mobjField), read in the transaction given.
-void DescribeObjectPerRow(report::RtfReport &run, SumsReportStore &store, fb::Transaction &tr, const QString &mobjField);
+// row's object (the column mobjField), each object read once in the transaction given.
+void DescribeObjectPerRow(report::RtfReport &run, fb::Transaction &tr, const QString &mobjField);

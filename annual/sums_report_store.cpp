@@ -63,11 +63,21 @@ QString SumsReportStore::objectDescription(int mobjId)
     return objectDescription(tr, mobjId);
 }
 
+QString SumsReportStore::objectStatement()
+{
+    return QString::fromUtf8(kObject);
+}
+
 QString SumsReportStore::objectDescription(fb::Transaction &tr, int mobjId)
+{
+    fb::Query q(tr, kObject);
+    return objectDescription(q, mobjId);
+}
+
+QString SumsReportStore::objectDescription(fb::Query &q, int mobjId)
 {
     if (mobjId <= 0)
         return {};
-    fb::Query q(tr, kObject);
     q.bind(QStringLiteral("nId"), mobjId);
     if (!q.execFirst())
         return {};

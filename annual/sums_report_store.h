@@ -38,6 +38,10 @@ public:
     // "вид обект ... с наименование "..." ,място, улица N:номер, адрес" of an object; empty for 0.
     QString objectDescription(int mobjId);
     QString objectDescription(fb::Transaction &tr, int mobjId);
+    // The same through a statement of objectStatement() prepared once, for a report that
+    // describes the object of each of its rows.
+    static QString objectDescription(fb::Query &objectQuery, int mobjId);
+    static QString objectStatement();
 
 private:
     fb::Database &m_db;

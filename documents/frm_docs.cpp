@@ -34,11 +34,7 @@
 
 namespace {
 
-struct SectionRow
-{
-    const char *name;
-    const char *description;
-};
+using reqsection::SectionRow;
 
 const SectionRow kSections[] = {
     {"Документ", "Данни за издаден документ"},
@@ -101,24 +97,7 @@ TfrmDocsF::TfrmDocsF(int docId, Mode mode, QWidget *parent)
     lblTitle->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblTitle);
 
-    auto *split = new QSplitter(this);
-    LvMain = new QTreeWidget(split);
-    LvMain->setRootIsDecorated(false);
-    LvMain->setHeaderLabels({QStringLiteral("Номенклатура"), QStringLiteral("Описание")});
-    for (const SectionRow &s : kSections)
-        new QTreeWidgetItem(LvMain, {QString::fromUtf8(s.name), QString::fromUtf8(s.description)});
-    LvMain->resizeColumnToContents(0);
-    LV = new QTableWidget(split);
-    LV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LV->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LV->setSelectionMode(QAbstractItemView::SingleSelection);
-    LV->verticalHeader()->hide();
-    LV->verticalHeader()->setDefaultSectionSize(LV->fontMetrics().height() + 6);
-    LV->setWordWrap(false);
-    LV->horizontalHeader()->setStretchLastSection(true);
-    split->setStretchFactor(1, 1);
-    split->setSizes({LvMain->columnWidth(0) + 260, 600});
-    layout->addWidget(split, 1);
+    layout->addWidget(reqsection::buildSectionPanes(this, {std::begin(kSections), std::end(kSections)}, LvMain, LV), 1);
     resize(1000, 600);
 
     connect(tbExit, &QAction::triggered, this, &QDialog::reject);

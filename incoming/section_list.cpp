@@ -1,7 +1,10 @@
 #include "section_list.h"
 
+#include <QHeaderView>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 namespace reqsection {
 
@@ -23,6 +26,29 @@ QIcon iconOf(const QTableWidget *list, Icon icon)
 }
 
 } // namespace
+
+QSplitter *buildSectionPanes(QWidget *parent, const QList<SectionRow> &sections, QTreeWidget *&sectionList,
+                             QTableWidget *&lineList)
+{
+    auto *split = new QSplitter(parent);
+    sectionList = new QTreeWidget(split);
+    sectionList->setRootIsDecorated(false);
+    sectionList->setHeaderLabels({QStringLiteral("Номенклатура"), QStringLiteral("Описание")});
+    for (const SectionRow &s : sections)
+        new QTreeWidgetItem(sectionList, {QString::fromUtf8(s.name), QString::fromUtf8(s.description)});
+    sectionList->resizeColumnToContents(0);
+    lineList = new QTableWidget(split);
+    lineList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lineList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lineList->setSelectionMode(QAbstractItemView::SingleSelection);
+    lineList->verticalHeader()->hide();
+    lineList->verticalHeader()->setDefaultSectionSize(lineList->fontMetrics().height() + 6);
+    lineList->setWordWrap(false);
+    lineList->horizontalHeader()->setStretchLastSection(true);
+    split->setStretchFactor(1, 1);
+    split->setSizes({sectionList->columnWidth(0) + 260, 600});
+    return split;
+}
 
 void fillSectionList(QTableWidget *list, const QList<Line> &lines, bool documents)
 {

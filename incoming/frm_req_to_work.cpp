@@ -170,21 +170,15 @@ void TfrmReqToWorkF::actProcessClick()
 
 void TfrmReqToWorkF::actWithdrawClick()
 {
-    const int runiq = currentId();
-    if (runiq <= 0)
-        return;
-    const QString description = currentDescription();
-    const std::optional<RequestState> s = currentState();
-    if (!s)
-        return;
-    if (!s->isWaiting())
-        ShowWarning(QString::fromUtf8(kCannotWithdraw));
-    else
-        WithdrawRequest(runiq, description);
-    relocate(runiq);
+    decideCurrent(kCannotWithdraw, WithdrawRequest);
 }
 
 void TfrmReqToWorkF::actRefuseClick()
+{
+    decideCurrent(kCannotRefuse, RefuseRequest);
+}
+
+void TfrmReqToWorkF::decideCurrent(const char *notWaiting, void (*decide)(int, const QString &))
 {
     const int runiq = currentId();
     if (runiq <= 0)
@@ -194,9 +188,9 @@ void TfrmReqToWorkF::actRefuseClick()
     if (!s)
         return;
     if (!s->isWaiting())
-        ShowWarning(QString::fromUtf8(kCannotRefuse));
+        ShowWarning(QString::fromUtf8(notWaiting));
     else
-        RefuseRequest(runiq, description);
+        decide(runiq, description);
     relocate(runiq);
 }
 

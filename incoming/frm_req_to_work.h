@@ -49,6 +49,8 @@ public:
     void sbSearchClick();
 
 private:
+    // Refusal or withdrawal of the current request: only while it still waits, else the warning.
+    void decideCurrent(const char *notWaiting, void (*decide)(int, const QString &));
     // The current request read afresh; empty (the list read again) when it is gone.
     std::optional<RequestState> currentState();
     QString currentDescription() const;

@@ -1,6 +1,7 @@
 #include "frm_info_obj_ex.h"
 
 #include "data/datam.h"
+#include "document_lines.h"
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
@@ -130,22 +131,7 @@ void TfrmInfoObjExF::fill(int mobjId)
     bool any = false;
     while (docs.next()) {
         any = true;
-        auto s = [&docs](const char *f) { return docs.str(QString::fromLatin1(f)); };
-        add(QStringLiteral("Номер на документа"), s("RDOCNUM"));
-        add(QStringLiteral("Дата на издаване"), s("RDOCDATE"));
-        add(QStringLiteral("Вид документ"), s("RKINDDOCNAME"));
-        add(QStringLiteral("Статус на документа"), s("RDOCSTATUSNAME"));
-        add(QStringLiteral("Работно време преди обяд"), s("RWORKTIME_AM"));
-        add(QStringLiteral("Работно време след обяд"), s("RWORKTIME_PM"));
-        if (docs.toInt(QStringLiteral("RHASSROK")) == 1) {
-            add(QStringLiteral("Срочност на документа"), QStringLiteral("Документът е срочен"));
-            add(QStringLiteral("Документът е в сила до"),
-                docs.isNull(QStringLiteral("RDOCTODATE"))
-                    ? QStringLiteral("Невъведена дата")
-                    : docs.dateTime(QStringLiteral("RDOCTODATE")).date().toString(QStringLiteral("dd.MM.yyyy")));
-        } else {
-            add(QStringLiteral("Срочност на документа"), QStringLiteral("Документът е безсрочен"));
-        }
+        AppendDocumentLines(docs, [this](const QString &p, const QString &v) { add(p, v); });
         // A document without an operator says so instead of repeating the previous one's.
         QString operatorName = QStringLiteral("Не мога да определя лицето");
         QString traderKind;

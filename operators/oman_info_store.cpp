@@ -1,5 +1,6 @@
 #include "oman_info_store.h"
 
+#include "objects/document_lines.h"
 #include "operator_search.h"
 
 #include <cmath>
@@ -127,22 +128,7 @@ QList<QStringList> OmanInfoStore::infoLines(int omanId)
     bool any = false;
     while (docs.next()) {
         any = true;
-        auto s = [&docs](const char *f) { return docs.str(QString::fromLatin1(f)); };
-        add(QStringLiteral("Номер на документа"), s("RDOCNUM"));
-        add(QStringLiteral("Дата на издаване"), s("RDOCDATE"));
-        add(QStringLiteral("Вид документ"), s("RKINDDOCNAME"));
-        add(QStringLiteral("Статус на документа"), s("RDOCSTATUSNAME"));
-        add(QStringLiteral("Работно време преди обяд"), s("RWORKTIME_AM"));
-        add(QStringLiteral("Работно време след обяд"), s("RWORKTIME_PM"));
-        if (docs.toInt(QStringLiteral("RHASSROK")) == 1) {
-            add(QStringLiteral("Срочност на документа"), QStringLiteral("Документът е срочен"));
-            add(QStringLiteral("Документът е в сила до"),
-                docs.isNull(QStringLiteral("RDOCTODATE"))
-                    ? QStringLiteral("Невъведена дата")
-                    : docs.dateTime(QStringLiteral("RDOCTODATE")).date().toString(QStringLiteral("dd.MM.yyyy")));
-        } else {
-            add(QStringLiteral("Срочност на документа"), QStringLiteral("Документът е безсрочен"));
-        }
+        AppendDocumentLines(docs, add);
         // A document without an object says so rather than repeating the previous document's.
         bool found = false;
         if (!docs.isNull(QStringLiteral("RMOBJ_ID"))) {

@@ -170,10 +170,10 @@ void TfrmDocs_Free_SumiF::sbPrintClick()
         run.setVariable(QStringLiteral("cFilter"), edTitle->toPlainText());
         run.setVariable(QStringLiteral("cdate"), today());
         const auto rows = ShownRows(grid->model());
-        // The object of each document, described before its row is written; one read transaction.
+        // Each document's operator, representative and object, read in one read transaction.
         fb::ReadScope tr(Datam->db);
-        DescribeObjectPerRow(run, tr, QStringLiteral("RMOBJ_ID"));
-        run.setBands({rows.get()});
+        PrintPartiesPerRow(run, tr, rows.get(), QStringLiteral("ROMANAGERS"), QStringLiteral("RMANAGER"),
+                           QStringLiteral("RMOBJ_ID"));
         run.execute(this);
     });
 }

@@ -10,6 +10,38 @@
 #include <QHash>
 
 #include <memory>
+#include <vector>
+
+namespace {
+
+// A detail band over one of the statements of an id (parameter nId); empty while the
+// master row has no id.
+class ReferencedBand : public report::BandSource
+{
+public:
+    ReferencedBand(fb::Transaction &tr, const QString &sql) : m_query(tr, sql), m_rows(m_query) {}
+
+    void follow(const QVariant &id) { m_id = id.isNull() ? 0 : id.toInt(); }
+
+    void rewind() override
+    {
+        m_query.close();
+        if (m_id <= 0)
+            return;
+        m_query.bind(QStringLiteral("nId"), m_id);
+        m_rows.rewind();
+    }
+    bool next() override { return m_id > 0 && m_rows.next(); }
+    int fieldIndex(const QString &name) const override { return m_rows.fieldIndex(name); }
+    QVariant value(int index) const override { return m_rows.value(index); }
+
+private:
+    fb::Query m_query;
+    report::QueryBand m_rows;
+    int m_id = 0;
+};
+
+} // namespace
 
 std::unique_ptr<report::RowsBand> ShownRows(grid::GridModel *model, const QStringList &money)
 {
@@ -37,5 +69,31 @@ void DescribeObjectPerRow(report::RtfReport &run, fb::Transaction &tr, const QSt
         if (found == known->constEnd())
             found = known->insert(id, SumsReportStore::objectDescription(*query, id));
         run.setVariable(QStringLiteral("c1"), *found);
+    });
+}
+
+void PrintPartiesPerRow(report::RtfReport &run, fb::Transaction &tr, report::BandSource *list,
+                        const QString &operatorField, const QString &representativeField,
+                        const QString &mobjField)
+{
+    struct Detail
+    {
+        QString field;
+        std::shared_ptr<ReferencedBand> band;
+    };
+    const std::vector<Detail> details{
+        {operatorField, std::make_shared<ReferencedBand>(tr, SumsReportStore::operatorStatement())},
+        {representativeField, std::make_shared<ReferencedBand>(tr, SumsReportStore::representativeStatement())},
+        {mobjField, std::make_shared<ReferencedBand>(tr, SumsReportStore::objectStatement())}};
+    QList<report::BandSource *> bands{list};
+    for (const Detail &detail : details)
+        bands << detail.band.get();
+    run.setBands(bands);
+    // The hook owns the bands: they live as long as the report that prints them.
+    run.setRecordHook([details](int band, int, report::BandSource &source) {
+        if (band != 1)
+            return;
+        for (const Detail &detail : details)
+            detail.band->follow(source.value(detail.field));
     });
 }

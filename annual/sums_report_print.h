@@ -12,6 +12,7 @@ namespace grid {
 class GridModel;
 }
 namespace report {
+class BandSource;
 class RowsBand;
 class RtfReport;
 }
@@ -30,3 +31,11 @@ inline QStringList DutiesMoneyFields()
 // Before each row of the report's band is written, c1 becomes the description of the
 // row's object (the column mobjField), each object read once in the transaction given.
 void DescribeObjectPerRow(report::RtfReport &run, fb::Transaction &tr, const QString &mobjField);
+
+// The operator, the representative and the object of each listed document as the
+// report's bands 2, 3 and 4 after the list (band 1): read again for every listed row
+// (the columns operatorField, representativeField and mobjField), each printing
+// nothing while the row has no such reference.
+void PrintPartiesPerRow(report::RtfReport &run, fb::Transaction &tr, report::BandSource *list,
+                        const QString &operatorField, const QString &representativeField,
+                        const QString &mobjField);

@@ -8,6 +8,8 @@ const char kKinds[] = "Select * from Kinddoc Where Id>-1 Order By id";
 const char kDocsWithoutSums[] = "Select * from Docs_free_sumi where rny>=:pNy and rKindDoc=:pKindDoc Order by Rdocn";
 const char kPayments[] = "Select * from Paiments where DocID=:nDocId and ny=:ny";
 const char kObject[] = "Select * from GetMyObj(:nId)";
+const char kOperator[] = "Select * from ShowOmanagers(:nId)";
+const char kRepresentative[] = "Select * from ViewManager(:nId)";
 
 // The sums of a range of years, narrowed by kind and status; whole texts, so each one is
 // checked as it is run.
@@ -29,7 +31,7 @@ SumsReportStore::SumsReportStore(fb::Database &db) : m_db(db) {}
 QStringList SumsReportStore::statements()
 {
     QStringList out;
-    for (const char *s : {kKinds, kDocsWithoutSums, kPayments, kObject, kDutiesAll, kDutiesDue, kDutiesPaid,
+    for (const char *s : {kKinds, kDocsWithoutSums, kPayments, kObject, kOperator, kRepresentative, kDutiesAll, kDutiesDue, kDutiesPaid,
                           kKindDutiesAll, kKindDutiesDue, kKindDutiesPaid})
         out << QString::fromUtf8(s);
     return out;
@@ -66,6 +68,16 @@ QString SumsReportStore::objectDescription(int mobjId)
 QString SumsReportStore::objectStatement()
 {
     return QString::fromUtf8(kObject);
+}
+
+QString SumsReportStore::operatorStatement()
+{
+    return QString::fromUtf8(kOperator);
+}
+
+QString SumsReportStore::representativeStatement()
+{
+    return QString::fromUtf8(kRepresentative);
 }
 
 QString SumsReportStore::objectDescription(fb::Transaction &tr, int mobjId)

@@ -42,6 +42,9 @@ public:
     // describes the object of each of its rows.
     static QString objectDescription(fb::Query &objectQuery, int mobjId);
     static QString objectStatement();
+    // A document's operator and its representative by their ids (parameter nId).
+    static QString operatorStatement();
+    static QString representativeStatement();
 
 private:
     fb::Database &m_db;

@@ -53,6 +53,25 @@ QString decode(const char *data, qsizetype size)
     return result;
 }
 
+bool encodeUnit(char16_t unit, char *byte)
+{
+    if (unit != 0 && unit < 0x80) {
+        *byte = char(unit);
+        return true;
+    }
+    // А..я run in order from 0xC0; everything else is looked up.
+    if (unit >= 0x0410 && unit <= 0x044F) {
+        *byte = char(0xC0 + (unit - 0x0410));
+        return true;
+    }
+    const auto &reverse = reverseTable();
+    const auto it = unit == 0 ? reverse.constEnd() : reverse.constFind(unit);
+    if (it == reverse.constEnd())
+        return false;
+    *byte = *it;
+    return true;
+}
+
 namespace {
 
 // The first character that cannot be stored, as a whole code point (an emoji is
@@ -61,21 +80,14 @@ char32_t encodeInto(const QString &text, QByteArray *out)
 {
     out->resize(text.size());
     char *dst = out->data();
-    const auto &reverse = reverseTable();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t ch = text.at(i).unicode();
-        if (ch != 0 && ch < 0x80) {
-            dst[i] = char(ch);
-            continue;
-        }
-        const auto it = ch == 0 ? reverse.constEnd() : reverse.constFind(ch);
-        if (it == reverse.constEnd()) {
+        if (!encodeUnit(ch, dst + i)) {
             out->clear();
             if (QChar::isHighSurrogate(ch) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
                 return QChar::surrogateToUcs4(ch, text.at(i + 1).unicode());
             return ch == 0 ? char32_t(0x110000) : char32_t(ch);
         }
-        dst[i] = *it;
     }
     return 0;
 }

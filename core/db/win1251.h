@@ -13,6 +13,9 @@ namespace win1251 {
 QString decode(const char *data, qsizetype size);
 inline QString decode(const QByteArray &bytes) { return decode(bytes.constData(), bytes.size()); }
 
+// The code page's byte for one UTF-16 unit; false for NUL and for a unit the code page lacks.
+bool encodeUnit(char16_t unit, char *byte);
+
 // Returns false and leaves the first offending character in *bad when text cannot be encoded.
 bool tryEncode(const QString &text, QByteArray *out, QChar *bad = nullptr);
 

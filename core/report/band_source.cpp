@@ -48,11 +48,16 @@ bool RowsBand::next()
 
 int RowsBand::fieldIndex(const QString &name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i) {
+    const auto known = m_indexOfName.constFind(name);
+    if (known != m_indexOfName.constEnd())
+        return *known;
+    int found = -1;
+    for (int i = 0; i < m_columns.size() && found < 0; ++i) {
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+            found = i;
     }
-    return -1;
+    m_indexOfName.insert(name, found);
+    return found;
 }
 
 QVariant RowsBand::value(int index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -62,6 +63,8 @@ public:
 
 private:
     QStringList m_columns;
+    // The template asks for every field of every row: the answers are kept.
+    mutable QHash<QString, int> m_indexOfName;
     QList<QVariantList> m_rows;
     int m_current = -1;
 };

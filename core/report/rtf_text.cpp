@@ -13,19 +13,37 @@ namespace {
 
 void appendUnicode(QByteArray &out, char16_t unit, bool cp1251)
 {
-    // \u takes a signed 16-bit number.
-    out += "\\u";
-    out += QByteArray::number(static_cast<qint16>(unit));
-    QByteArray fallback;
-    if (cp1251 && fb::win1251::tryEncode(QString(QChar(unit)), &fallback) && fallback.size() == 1) {
-        static const char hex[] = "0123456789abcdef";
-        const auto b = static_cast<unsigned char>(fallback.at(0));
-        out += "\\'";
-        out += hex[b >> 4];
-        out += hex[b & 0xF];
-    } else {
-        out += '?';
+    // \u takes a signed 16-bit number. Written by hand: a report writes it for
+    // every Cyrillic letter of every row.
+    char buffer[16];
+    char *p = buffer;
+    *p++ = '\\';
+    *p++ = 'u';
+    int number = static_cast<qint16>(unit);
+    if (number < 0) {
+        *p++ = '-';
+        number = -number;
     }
+    char digits[8];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + number % 10);
+        number /= 10;
+    } while (number);
+    while (count)
+        *p++ = digits[--count];
+    char fallback;
+    if (cp1251 && fb::win1251::encodeUnit(unit, &fallback)) {
+        static const char hex[] = "0123456789abcdef";
+        const auto b = static_cast<unsigned char>(fallback);
+        *p++ = '\\';
+        *p++ = '\'';
+        *p++ = hex[b >> 4];
+        *p++ = hex[b & 0xF];
+    } else {
+        *p++ = '?';
+    }
+    out.append(buffer, p - buffer);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "annual/frm_sums_reports.h"
 #include "annual/sums_report_store.h"
 #include "annual_fixture.h"
+#include "db/win1251.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "incoming/rtf_document.h"
@@ -26,6 +27,17 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Text as a template writes it: each letter of the code page as \'xx.
+QByteArray templateText(const QString &text)
+{
+    QByteArray out;
+    for (const char byte : fb::win1251::encode(text)) {
+        const auto b = static_cast<unsigned char>(byte);
+        out += b < 0x80 ? QByteArray(1, byte) : "\\'" + QByteArray::number(b, 16);
+    }
+    return out;
 }
 
 // Documents of kind 0 issued 2024..2026 and one of kind 1; sums and payments of
@@ -177,6 +189,29 @@ TEST_F(SumsReports, TheReportOfDocumentsWithoutSums)
     EXPECT_TRUE(text.contains(QStringLiteral("СПРАВКА ЗА НЕВЪВЕДЕНИ ГОДИШНИ ТАКСИ")));
     EXPECT_TRUE(text.contains(QStringLiteral("21")) && text.contains(QStringLiteral("22")));
     EXPECT_FALSE(text.contains(QStringLiteral("[["))) << "every marker filled";
+}
+
+// Under each document its operator, representative and object, read for that document;
+// a document without them prints none of their lines.
+TEST_F(SumsReports, TheReportOfDocumentsWithoutSumsNamesTheirParties)
+{
+    execAll({"Insert into Omanagers(Id,OName,OBulstat) values(30,'Зора ООД','121212121')",
+             "Insert into Manager(Id,OName,Omanagers_Id) values(31,'Петър Илиев',30)",
+             "Insert into Mobj(Id,Vid,Name) values(71,7,'Ален мак')",
+             "Update Docs set Omanagers=30, Manager=31, Mobj_Id=71 where Id=22"});
+    TfrmDocs_Free_SumiF list(SumsReportStore::docsWithoutSums(2025, 0), QStringLiteral("Вид документи"));
+    list.sbPrint->trigger();
+    ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
+    const QString text = visibleText(readFile(ui.openedDocuments.first()));
+    for (const QString &expected : {QStringLiteral("Зора ООД"), QStringLiteral("121212121"),
+                                    QStringLiteral("Петър Илиев"), QStringLiteral("Ален мак"), QStringLiteral("Магазин")})
+        EXPECT_EQ(text.count(expected), 1) << expected.toStdString();
+    // The labels are the template's own text, written as code page bytes.
+    const QByteArray rtf = readFile(ui.openedDocuments.first());
+    for (const QString &label : {QStringLiteral("Лице:"), QStringLiteral("Представител:"), QStringLiteral("Обект:")})
+        EXPECT_EQ(rtf.count(templateText(label)), 1) << label.toStdString() << " only under the document that has one";
+    EXPECT_LT(text.indexOf(QStringLiteral("21")), text.indexOf(QStringLiteral("Зора ООД")));
+    EXPECT_FALSE(text.contains(QStringLiteral("[[")));
 }
 
 } // namespace

@@ -43,18 +43,49 @@ private:
 
 } // namespace
 
-std::unique_ptr<report::RowsBand> ShownRows(grid::GridModel *model, const QStringList &money)
+namespace {
+
+// The list's rows read where the grid keeps them, not copied: a report may print
+// tens of thousands.
+class ShownRowsBand : public report::BandSource
 {
-    model->fetchAll();
-    auto rows = std::make_unique<report::RowsBand>(model->fields());
-    for (int row = 0; row < model->rowCount(); ++row) {
-        QVariantList values;
-        for (const QString &field : model->fields())
-            values << (money.contains(field) ? QVariant(FormatTypedNumber(model->rawValue(row, field).toDouble(), 2))
-                                             : model->rawValue(row, field));
-        rows->addRow(values);
+public:
+    ShownRowsBand(grid::GridModel *model, const QStringList &money) : m_model(model), m_columns(model->fields())
+    {
+        m_model->fetchAll();
+        for (const QString &field : m_columns.names())
+            m_money.append(money.contains(field, Qt::CaseInsensitive));
     }
-    return rows;
+
+    void rewind() override { m_row = -1; }
+    bool next() override
+    {
+        if (m_row + 1 >= m_model->rowCount())
+            return false;
+        ++m_row;
+        return true;
+    }
+    int fieldIndex(const QString &name) const override { return m_columns.of(name); }
+    QVariant value(int index) const override
+    {
+        if (index < 0 || index >= m_columns.names().size())
+            return {};
+        const QVariant raw = m_model->rawValue(m_row, m_columns.names().at(index));
+        return m_money.at(index) ? QVariant(FormatTypedNumber(raw.toDouble(), 2)) : raw;
+    }
+
+private:
+    grid::GridModel *m_model;
+    report::ColumnIndex m_columns;
+    QList<bool> m_money;
+    int m_row = -1;
+};
+
+} // namespace
+
+std::unique_ptr<report::BandSource> ShownRows(grid::GridModel *model, const QStringList &money)
+{
+    return std::make_unique<ShownRowsBand>(model, money);
 }
 
 void DescribeObjectPerRow(report::RtfReport &run, fb::Transaction &tr, const QString &mobjField)

@@ -20,7 +20,8 @@ class SumsReportStore;
 
 // The list's rows as shown, every column of its statement, for a report's band; the
 // sums of money named with two places after the decimal comma, as the list shows them.
-std::unique_ptr<report::RowsBand> ShownRows(grid::GridModel *model, const QStringList &money = {});
+// The band reads the model: it must outlive the report.
+std::unique_ptr<report::BandSource> ShownRows(grid::GridModel *model, const QStringList &money = {});
 
 // The sums of money of the annual sums' list.
 inline QStringList DutiesMoneyFields()

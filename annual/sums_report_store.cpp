@@ -7,7 +7,13 @@ namespace {
 const char kKinds[] = "Select * from Kinddoc Where Id>-1 Order By id";
 const char kDocsWithoutSums[] = "Select * from Docs_free_sumi where rny>=:pNy and rKindDoc=:pKindDoc Order by Rdocn";
 const char kPayments[] = "Select * from Paiments where DocID=:nDocId and ny=:ny";
-const char kObject[] = "Select * from GetMyObj(:nId)";
+// What an object's description takes, read straight from its tables: a report reads it
+// for each of thousands of rows, and the object procedure carries all the rest.
+const char kObject[] =
+    "Select V.NAME as RVIDNAME, M.NAME as RNAME, E.NASMEALLNAME as RNASMENAME, "
+    "S.STREETALLNAME as RADDR_STREATNAME, M.ADDR_NUM as RADDR_NUM, M.ADDR_COMMON as RADDR_COMMON "
+    "from MOBJ M left join OBJVID V on V.ID = M.VID left join EKNM E on E.NASMECODE = M.NASMECODE "
+    "left join STREETS S on S.ID = M.ADDR_STREATCODE where M.ID = :nId";
 const char kOperator[] = "Select * from ShowOmanagers(:nId)";
 const char kRepresentative[] = "Select * from ViewManager(:nId)";
 

@@ -136,7 +136,7 @@ void dutiesReport(benchmark::State &state)
         DescribeObjectPerRow(run, tr, QStringLiteral("VMOBJ_ID"));
         run.setBands({rows.get()});
         bytes = QFileInfo(run.generate()).size();
-        state.counters["rows"] = rows->rowCount();
+        state.counters["rows"] = model.rowCount();
     }
     state.counters["bytes"] = double(bytes);
 }

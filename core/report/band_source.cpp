@@ -48,15 +48,20 @@ bool RowsBand::next()
 
 int RowsBand::fieldIndex(const QString &name) const
 {
-    const auto known = m_indexOfName.constFind(name);
-    if (known != m_indexOfName.constEnd())
+    return m_columns.of(name);
+}
+
+int ColumnIndex::of(const QString &name) const
+{
+    const auto known = m_known.constFind(name);
+    if (known != m_known.constEnd())
         return *known;
     int found = -1;
     for (int i = 0; i < m_columns.size() && found < 0; ++i) {
         if (m_columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
             found = i;
     }
-    m_indexOfName.insert(name, found);
+    m_known.insert(name, found);
     return found;
 }
 

@@ -31,6 +31,21 @@ public:
     QVariant value(const QString &name) const;
 };
 
+// Column names looked up with letter case ignored. The template asks for every
+// field of every record, so each answer is kept.
+class ColumnIndex
+{
+public:
+    explicit ColumnIndex(QStringList columns = {}) : m_columns(std::move(columns)) {}
+
+    int of(const QString &name) const;
+    const QStringList &names() const { return m_columns; }
+
+private:
+    QStringList m_columns;
+    mutable QHash<QString, int> m_known;
+};
+
 // A band over a statement: rewinding runs it again with its current parameters.
 class QueryBand : public BandSource
 {
@@ -62,9 +77,7 @@ public:
     QVariant value(int index) const override;
 
 private:
-    QStringList m_columns;
-    // The template asks for every field of every row: the answers are kept.
-    mutable QHash<QString, int> m_indexOfName;
+    ColumnIndex m_columns;
     QList<QVariantList> m_rows;
     int m_current = -1;
 };

@@ -1,5 +1,6 @@
 #include "image_files.h"
 
+#include "image_kinds.h"
 #include "pcx_dcx.h"
 #include "tiff_io.h"
 
@@ -305,7 +306,8 @@ QByteArray jpegBytes(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     // JPEG holds grey or colour: a black and white page goes in as grey.
     const QImage source = image.depth() == 1 || image.format() == QImage::Format_Indexed8
-                              ? image.convertToFormat(image.isGrayscale() ? QImage::Format_Grayscale8 : QImage::Format_RGB32)
+                              ? image.convertToFormat(imagekinds::hasGreyPalette(image) ? QImage::Format_Grayscale8
+                                                                                        : QImage::Format_RGB32)
                               : image;
     QImageWriter writer(&buffer, "jpg");
     writer.setQuality(75);

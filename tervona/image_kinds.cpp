@@ -1,6 +1,15 @@
 #include "image_kinds.h"
 
+#include <algorithm>
+
 namespace imagekinds {
+
+bool hasGreyPalette(const QImage &image)
+{
+    // QImage::isGrayscale asks of a palette picture that colour i be grey level i.
+    const QList<QRgb> table = image.colorTable();
+    return !table.isEmpty() && std::all_of(table.begin(), table.end(), [](QRgb c) { return qIsGray(c); });
+}
 
 Kind kindOf(const QImage &image)
 {
@@ -11,7 +20,7 @@ Kind kindOf(const QImage &image)
     case QImage::Format_Grayscale16:
         return Kind::Gray256;
     case QImage::Format_Indexed8:
-        if (image.isGrayscale())
+        if (hasGreyPalette(image))
             return image.colorCount() <= 16 ? Kind::Gray16 : Kind::Gray256;
         return image.colorCount() <= 16 ? Kind::Color16 : Kind::Color256;
     default:

@@ -9,5 +9,7 @@ namespace imagekinds {
 enum class Kind { BlackWhite = 0, Gray16, Gray256, Color16, Color256, TrueColor };
 
 Kind kindOf(const QImage &image);
+// Whether every colour of the picture's palette is a grey.
+bool hasGreyPalette(const QImage &image);
 
 } // namespace imagekinds

@@ -85,19 +85,24 @@ bool hasFeeder(SANE_Handle handle)
            || source.contains(QLatin1String("ADF"), Qt::CaseInsensitive);
 }
 
-int resolution(SANE_Handle handle, const char *name)
+int optionValue(SANE_Handle handle, const char *name)
 {
-    int index = optionIndex(handle, name);
-    if (index < 0)
-        index = optionIndex(handle, SANE_NAME_SCAN_RESOLUTION);
+    const int index = optionIndex(handle, name);
     if (index < 0)
         return 0;
     const SANE_Option_Descriptor *d = sane_get_option_descriptor(handle, index);
     SANE_Word value = 0;
-    if (!d || d->size != sizeof(SANE_Word)
+    if (!d || !SANE_OPTION_IS_ACTIVE(d->cap) || d->size != sizeof(SANE_Word)
         || sane_control_option(handle, index, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
         return 0;
     return d->type == SANE_TYPE_FIXED ? qRound(SANE_UNFIX(value)) : int(value);
+}
+
+// The resolution of one direction, or the common one when the device has no separate ones.
+int resolution(SANE_Handle handle, const char *name)
+{
+    const int own = optionValue(handle, name);
+    return own > 0 ? own : optionValue(handle, SANE_NAME_SCAN_RESOLUTION);
 }
 
 // The bytes of one frame, however many lines it turns out to have.
@@ -235,9 +240,18 @@ int Sane::acquire(const QString &deviceName, bool multiPage, const std::function
     if (opened != SANE_STATUS_GOOD)
         fail("open", opened);
     Handle handle(raw);
+    // Every option's descriptor read once, as frontends do: some backends (the test
+    // backend among them) refuse to work with options that were never described.
+    SANE_Int optionCount = 0;
+    if (sane_control_option(raw, 0, SANE_ACTION_GET_VALUE, &optionCount, nullptr) == SANE_STATUS_GOOD)
+        for (int i = 1; i < optionCount; ++i)
+            sane_get_option_descriptor(raw, i);
     if (multiPage)
         chooseFeeder(raw);
     const bool feeder = multiPage && hasFeeder(raw);
+    // Asked before the scan: some backends answer no option while a page is under way.
+    const int dpiX = resolution(raw, SANE_NAME_SCAN_X_RESOLUTION);
+    const int dpiY = resolution(raw, SANE_NAME_SCAN_Y_RESOLUTION);
 
     int pages = 0;
     while (pages < kMaxPages) {
@@ -257,7 +271,7 @@ int Sane::acquire(const QString &deviceName, bool multiPage, const std::function
             builder.addFrame(p, readFrame(raw, p));
             last = p.last_frame != 0;
         }
-        Page page{builder.image(), resolution(raw, SANE_NAME_SCAN_X_RESOLUTION), resolution(raw, SANE_NAME_SCAN_Y_RESOLUTION)};
+        Page page{builder.image(), dpiX, dpiY};
         if (page.image.isNull())
             throw ScanError(QStringLiteral("Скенерът не подаде изображение."));
         if (page.dpiX > 0 && page.dpiY > 0) {

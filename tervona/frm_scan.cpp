@@ -18,7 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
-#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSettings>
@@ -137,7 +137,10 @@ void TfrmScanF::buildActions()
     actPrint = make(QStringLiteral("Печат...."), &TfrmScanF::actPrintClick);
     actPrinterSetup = new QAction(QStringLiteral("Настройка на принтер...."), this);
     connect(actPrinterSetup, &QAction::triggered, this, [this] {
-        QPageSetupDialog dialog(&printer(), this);
+        // The printer and its settings, kept for the next "Печат....".
+        QPrintDialog dialog(&printer(), this);
+        dialog.setWindowTitle(QStringLiteral("Настройка на принтер"));
+        dialog.setOption(QAbstractPrintDialog::PrintToFile);
         dialog.exec();
     });
     actExit = new QAction(QStringLiteral("Изход"), this);

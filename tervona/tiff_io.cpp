@@ -65,6 +65,43 @@ QImage readBilevel(TIFF *tiff, uint32_t width, uint32_t height, uint16_t photome
     return image;
 }
 
+// Eight-bit pages read line by line straight into the picture: colour (JPEG pages
+// decoded to RGB by libtiff), grey and palette pages. A null image for any other layout.
+QImage readEightBit(TIFF *tiff, uint32_t width, uint32_t height, uint16_t samples, uint16_t photometric)
+{
+    uint16_t planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (TIFFIsTiled(tiff) || planar != PLANARCONFIG_CONTIG)
+        return {};
+    QImage image;
+    if (samples == 3 && (photometric == PHOTOMETRIC_RGB
+                         || (photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG))) {
+        if (photometric == PHOTOMETRIC_YCBCR)
+            TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        image = QImage(int(width), int(height), QImage::Format_RGB888);
+    } else if (samples == 1 && photometric == PHOTOMETRIC_MINISBLACK) {
+        image = QImage(int(width), int(height), QImage::Format_Grayscale8);
+    } else if (samples == 1 && photometric == PHOTOMETRIC_PALETTE) {
+        uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+        if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue))
+            return {};
+        image = QImage(int(width), int(height), QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (int i = 0; i < 256; ++i)
+            table << qRgb(red[i] >> 8, green[i] >> 8, blue[i] >> 8);
+        image.setColorTable(table);
+    } else {
+        return {};
+    }
+    if (TIFFScanlineSize(tiff) > image.bytesPerLine())
+        return {};
+    for (uint32_t y = 0; y < height; ++y)
+        if (TIFFReadScanline(tiff, image.scanLine(int(y)), y, 0) < 0)
+            return {};
+    return image;
+}
+
 QImage readAny(TIFF *tiff, uint32_t width, uint32_t height, bool grey)
 {
     std::vector<uint32_t> raster(size_t(width) * height);
@@ -206,7 +243,9 @@ QImage readPage(const QString &path, int index)
     if (bits == 1 && samples == 1 && !TIFFIsTiled(tiff.get())
         && (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK))
         image = readBilevel(tiff.get(), width, height, photometric);
-    else
+    else if (bits == 8)
+        image = readEightBit(tiff.get(), width, height, samples, photometric);
+    if (image.isNull())
         image = readAny(tiff.get(), width, height,
                         samples == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE));
     if (!image.isNull())

@@ -70,7 +70,7 @@ TEST(TervonaFiles, TiffPagesGetTheCompressionOfTheirKind)
         {"mono.tif", monoPage(), COMPRESSION_CCITTFAX4, Kind::BlackWhite, 0},
         {"colour.tif", colourPicture(), COMPRESSION_JPEG, Kind::TrueColor, 40},
         {"grey.tif", greyPicture(), COMPRESSION_PACKBITS, Kind::Gray256, 0},
-        {"palette.tif", palettePicture(), COMPRESSION_PACKBITS, Kind::TrueColor, 0},
+        {"palette.tif", palettePicture(), COMPRESSION_PACKBITS, Kind::Color256, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

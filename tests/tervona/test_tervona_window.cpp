@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QToolButton>
 
@@ -355,6 +357,27 @@ TEST_F(TervonaTest, ZoomBoxTakesAPercentAndNonNumbersGiveAHundred)
     }
     w->actFullPage->trigger();
     EXPECT_EQ(w->cbZoom->currentText(), QString::number(qRound(w->view->zoomPercent())));
+}
+
+TEST_F(TervonaTest, PrintingWritesThePageAndASelectionIsCopiedOnRequest)
+{
+    const auto w = window();
+    QApplication::clipboard()->setImage(colourPicture(120, 80));
+    ScriptedInteraction ui;
+    w->actPaste->trigger();
+    const QString pdf = file(QStringLiteral("printed.pdf"));
+    w->printer().setOutputFormat(QPrinter::PdfFormat);
+    w->printer().setOutputFileName(pdf);
+    w->askPrintOptions = [](QWidget *) { return std::optional(PrintChoice{PrintMode::SpecificWidth, 4, 3}); };
+    w->actPrint->trigger();
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+
+    ui.answers << QMessageBox::No << QMessageBox::Yes;
+    w->selectionMade(QRect(10, 10, 30, 20));
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(120, 80)) << "No keeps the clipboard";
+    w->selectionMade(QRect(10, 10, 30, 20));
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(30, 20));
+    EXPECT_EQ(ui.messages.last().text, QStringLiteral("Copy selection to clipboard ?"));
 }
 
 TEST(TervonaPrinting, EachModeLaysThePictureOnThePageAsNamed)

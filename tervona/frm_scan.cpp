@@ -51,7 +51,7 @@ TfrmScanF::TfrmScanF(fb::Database &db, int entryId, QWidget *parent)
     , m_entryId(entryId)
 {
     setWindowTitle(QString::fromUtf8(kWindowTitle));
-    resize(900, 700);
+    resize(1000, 780);
     askCrop = [](QWidget *parent) -> std::optional<CropChoice> {
         TfrmCropF dialog(parent);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.choice()) : std::nullopt;
@@ -87,6 +87,10 @@ TfrmScanF::TfrmScanF(fb::Database &db, int entryId, QWidget *parent)
     progress->hide();
     statusBar()->addWidget(lblSize, 1);
     statusBar()->addPermanentWidget(progress);
+    statusBar()->addPermanentWidget(new QLabel(QStringLiteral("Страница"), this));
+    statusBar()->addPermanentWidget(edPage);
+    statusBar()->addPermanentWidget(new QLabel(QStringLiteral("Мащаб %"), this));
+    statusBar()->addPermanentWidget(cbZoom);
 
     connect(view, &ImageView::zoomChanged, this, [this](double percent) {
         if (!cbZoom->lineEdit()->hasFocus())
@@ -317,12 +321,21 @@ void TfrmScanF::buildToolBar()
 {
     QToolBar *bar = addToolBar(QStringLiteral("Команди"));
     bar->setMovable(false);
-    const auto icon = [this](QAction *action, QStyle::StandardPixmap pixmap) { action->setIcon(style()->standardIcon(pixmap)); };
-    icon(actOpen, QStyle::SP_DialogOpenButton);
-    icon(actSave, QStyle::SP_DialogSaveButton);
-    icon(actStore, QStyle::SP_DriveHDIcon);
-    icon(actShowStored, QStyle::SP_FileDialogContentsView);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Short texts on the buttons; the menus keep the full captions.
+    const auto button = [this](QAction *action, QStyle::StandardPixmap pixmap, const QString &text) {
+        action->setIcon(style()->standardIcon(pixmap));
+        action->setIconText(text);
+        action->setToolTip(action->text().remove(QLatin1Char('&')));
+    };
+    button(actOpen, QStyle::SP_DialogOpenButton, QStringLiteral("Отвори"));
+    button(actSave, QStyle::SP_DialogSaveButton, QStringLiteral("Запази"));
+    button(actPrint, QStyle::SP_FileDialogDetailedView, QStringLiteral("Печат"));
+    button(actScan, QStyle::SP_DesktopIcon, QStringLiteral("Сканиране"));
+    button(actCopy, QStyle::SP_FileLinkIcon, QStringLiteral("Копирай"));
+    button(actPaste, QStyle::SP_FileIcon, QStringLiteral("Постави"));
+    button(actStore, QStyle::SP_DriveHDIcon, QStringLiteral("Към документа"));
+    button(actShowStored, QStyle::SP_FileDialogContentsView, QStringLiteral("Запазени"));
     bar->addActions({actOpen, actSave, actPrint, actScan});
     bar->addSeparator();
     bar->addActions({actCopy, actPaste});
@@ -342,19 +355,17 @@ void TfrmScanF::buildToolBar()
     actNextStored = bar->addWidget(btnNextStored);
     actPrevStored->setVisible(false);
     actNextStored->setVisible(false);
-    bar->addSeparator();
-    bar->addWidget(new QLabel(QStringLiteral(" Страница "), this));
+
+    // The page box and the zoom box sit in the status bar, beside the picture's size.
     edPage = new QLineEdit(QStringLiteral("1"), this);
     edPage->setMaximumWidth(60);
-    bar->addWidget(edPage);
+    edPage->setToolTip(QStringLiteral("Страница на многостраничния файл"));
     connect(edPage, &QLineEdit::returnPressed, this, &TfrmScanF::edPageReturn);
-    bar->addWidget(new QLabel(QStringLiteral(" Мащаб % "), this));
     cbZoom = new QComboBox(this);
     cbZoom->setEditable(true);
     cbZoom->addItems({QStringLiteral("25"), QStringLiteral("50"), QStringLiteral("75"), QStringLiteral("100"),
                       QStringLiteral("150"), QStringLiteral("200"), QStringLiteral("400")});
     cbZoom->setInsertPolicy(QComboBox::NoInsert);
-    bar->addWidget(cbZoom);
     connect(cbZoom->lineEdit(), &QLineEdit::returnPressed, this, &TfrmScanF::zoomTyped);
     connect(cbZoom, &QComboBox::textActivated, this, &TfrmScanF::zoomTyped);
 }
@@ -372,7 +383,7 @@ void TfrmScanF::updateActions()
     actAnimate->setEnabled(view->frameCount() > 1);
     actStore->setEnabled(shown && m_entryId > 0);
     actShowStored->setEnabled(m_entryId > 0);
-    lblSize->setText(shown ? QStringLiteral("%1 x %2").arg(image().width()).arg(image().height()) : QString());
+    lblSize->setText(shown ? QStringLiteral("%1 x %2 точки").arg(image().width()).arg(image().height()) : QString());
 }
 
 void TfrmScanF::imageShown()
@@ -749,9 +760,7 @@ void TfrmScanF::scanPages(const QString &device, const QString &outputFile)
                 return true;
             },
             [] { return Confirm(QStringLiteral("Сканиране на следваща страница?")); });
-    } catch (const scanning::ScanError &e) {
-        ShowError(e.text());
-    } catch (const imagefiles::FileError &e) {
+    } catch (const ClerkError &e) {
         ShowError(e.text());
     }
     setEnabled(true);

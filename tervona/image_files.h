@@ -1,25 +1,21 @@
 #pragma once
 
+#include "clerk_error.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 // Opening and saving pictures by the file name's extension: Qt's image I/O for
 // the single-picture types, libtiff for TIFF, our PCX/DCX coder for those two.
 namespace imagefiles {
 
 // A file that cannot be read or written; the text is the clerk's message.
-class FileError : public std::runtime_error
+class FileError : public ClerkError
 {
 public:
-    explicit FileError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using ClerkError::ClerkError;
 };
 
 // The extensions (lower case, no dot) the program opens, and those it saves.

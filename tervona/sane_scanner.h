@@ -1,11 +1,12 @@
 #pragma once
 
+#include "clerk_error.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 // Scanning through SANE: the devices the installation's backends see, and the
 // pages one acquisition delivers.
@@ -21,14 +22,10 @@ struct Device
 };
 
 // A failure of the scanner or its backend; the text is the clerk's message.
-class ScanError : public std::runtime_error
+class ScanError : public ClerkError
 {
 public:
-    explicit ScanError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using ClerkError::ClerkError;
 };
 
 // One delivered page and the resolution it was scanned at.

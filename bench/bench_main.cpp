@@ -6,6 +6,7 @@
 #include "bench_registers.h"
 #include "bench_annual.h"
 #include "bench_searches.h"
+#include "bench_scanning.h"
 #include "results_report.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     registerCounterBenchmarks();
     registerDocumentBenchmarks();
     registerAnnualBenchmarks();
+    registerScanningBenchmarks();
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

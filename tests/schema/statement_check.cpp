@@ -24,6 +24,7 @@
 #include "objects/owners_text.h"
 #include "operators/oman_info_store.h"
 #include "operators/operator_store.h"
+#include "scanned_image_store.h"
 
 #include <QFile>
 
@@ -75,6 +76,7 @@ QList<Statement> storeStatements()
         {"AdministrationStore", AdministrationStore::statements()},
         {"DatabaseRestore", DatabaseRestore::statements()},
         {"ProcessingStore", ProcessingStore::statements()},
+        {"ScannedImageStore", ScannedImageStore::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

@@ -1,0 +1,79 @@
+#include "tervona_start.h"
+
+#include "data/connection_checks.h"
+#include "frm_scan.h"
+#include "image_files.h"
+#include "scanned_image_store.h"
+#include "ui/form_pieces.h"
+#include "util/messages.h"
+
+#include <QFileInfo>
+
+namespace {
+
+void critical(const QString &caption, const QString &text)
+{
+    ShowMessageForm(text, caption, MessageType::Error, {QStringLiteral("OK")});
+}
+
+bool connect(fb::Database &db, const ConnectionSettings &settings)
+{
+    fb::ConnectionParams params;
+    params.database = DatabaseNameFor(settings);
+    params.user = settings.dbuname;
+    params.password = settings.dbupassw;
+    try {
+        db.open(params);
+        return true;
+    } catch (const fb::Error &e) {
+        ShowPlainMessage(QStringLiteral("Некоректни параметри за достъп до базата данни!\n"
+                                        "Моля проверете въведените от Вас данни за достъп до базата данни\n\n")
+                         + connectionchecks::attachFailureText(e));
+        ShowPlainMessage(QStringLiteral("Моля стартирайте програмата отново"));
+        return false;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<TfrmScanF> StartTervona(const QStringList &arguments, const ConnectionSettingsStore &store,
+                                        fb::Database &db)
+{
+    if (arguments.size() < 2) {
+        critical(QStringLiteral("Критична грешка"), QStringLiteral("Липсва входен параметър за стартиране на програмата!"));
+        return nullptr;
+    }
+    const QString parameter = arguments.at(1).trimmed();
+    bool isNumber = false;
+    const int entryId = parameter.toInt(&isNumber);
+    // A picture file instead of an entry: it is opened, with nothing to store it against.
+    const bool pictureFile = !isNumber && imagefiles::isImageFile(parameter) && QFileInfo(parameter).isFile();
+    if (!isNumber && !pictureFile) {
+        critical(QStringLiteral("Критична грешка"),
+                 QStringLiteral("Входният параметър \"%1\" не е номер на издаден документ.").arg(parameter));
+        return nullptr;
+    }
+
+    const ConnectionSettings settings = store.read();
+    if (settings.DBPath.isEmpty()) {
+        critical(QStringLiteral("Грешка"), QStringLiteral("Не мога да идентифицирам база данни"));
+        return nullptr;
+    }
+    if (!connect(db, settings))
+        return nullptr;
+
+    if (isNumber) {
+        bool exists = false;
+        if (!guarded([&] { exists = entryId > 0 && ScannedImageStore(db).entryExists(entryId); }))
+            return nullptr;
+        if (!exists) {
+            critical(QStringLiteral("Критична грешка"),
+                     QStringLiteral("В регистъра на издадените документи няма документ с номер %1.").arg(entryId));
+            return nullptr;
+        }
+    }
+    auto window = std::make_unique<TfrmScanF>(db, isNumber ? entryId : 0);
+    if (pictureFile)
+        window->openFile(QFileInfo(parameter).absoluteFilePath());
+    return window;
+}

@@ -10,14 +10,18 @@ const char kKinds[] = "Select * from Kinddoc where Id>-1 Order by id";
 const char kStatuses[] = "Select * from DocStatus";
 const char kOwner[] = "Select Owner from Cfg";
 
-// The four statements; each takes the same condition at %1.
+// The list of documents, with the condition at %1.
 const char kDocs[] = "Select A.* from AllDocs A%1 Order By A.RDOCN";
-const char kObjects[] = "Select A.RID as RDOCID, O.* from AllDocs A left join AllObjForDoc(A.RID) O on 1=1%1";
+// The details are read over the documents table itself, bounded by the period's years
+// and the choices kept in its own columns (the condition at %1): a few more documents
+// than the list's at most, but no date made from text and no operator joined per row.
+// Only the details of the listed documents are used.
+const char kObjects[] = "Select D.ID as RDOCID, O.* from Docs D left join AllObjForDoc(D.ID) O on 1=1%1";
 // Many documents share an operator: each operator is read once.
 const char kOperators[] =
-    "Select O.* from (Select distinct A.ROMANAGERS from AllDocs A%1) X left join ShowOmanagers(X.ROMANAGERS) O on 1=1";
+    "Select O.* from (Select distinct D.OMANAGERS from Docs D%1) X left join ShowOmanagers(X.OMANAGERS) O on 1=1";
 const char kManagers[] =
-    "Select M.* from (Select distinct A.ROMANAGERS from AllDocs A%1) X left join ShowManPerOman(X.ROMANAGERS) M on 1=1";
+    "Select M.* from (Select distinct D.OMANAGERS from Docs D%1) X left join ShowManPerOman(X.OMANAGERS) M on 1=1";
 
 // The conditions. The years bound the rows through the index first; the issue date is
 // compared as a date made by the schema's safe conversion, so a malformed stored date
@@ -29,6 +33,10 @@ const char kSettlement[] = "(A.ROMANAGERNASMECODE = :pNasmeCode)";
 const char kKind[] = "(A.RKINDDOC = :pKindDoc)";
 const char kStatus[] = "(A.RDOCSTATUS = :pDocStatus)";
 const char kTerm[] = "(A.RHASSROK = 1)";
+const char kDetailYears[] = " Where D.NY >= :pFromYear and D.NY <= :pToYear";
+const char kDetailKind[] = "(D.KINDDOC = :pKindDoc)";
+const char kDetailStatus[] = "(D.DOCSTATUS = :pDocStatus)";
+const char kDetailTerm[] = "(D.HASSROK = 1)";
 
 // The four statements with every condition, for the schema check.
 const char kFullDocs[] =
@@ -36,20 +44,16 @@ const char kFullDocs[] =
     "and A.RDOCDATE_D <= :pTo) AND (A.ROMANAGERNASMECODE = :pNasmeCode) AND (A.RKINDDOC = :pKindDoc) AND "
     "(A.RDOCSTATUS = :pDocStatus) AND (A.RHASSROK = 1) Order By A.RDOCN";
 const char kFullObjects[] =
-    "Select A.RID as RDOCID, O.* from AllDocs A left join AllObjForDoc(A.RID) O on 1=1 Where A.RID>0 AND "
-    "(A.RNY >= :pFromYear and A.RNY <= :pToYear and A.RDOCDATE_D >= :pFrom and A.RDOCDATE_D <= :pTo) AND "
-    "(A.ROMANAGERNASMECODE = :pNasmeCode) AND (A.RKINDDOC = :pKindDoc) AND (A.RDOCSTATUS = :pDocStatus) AND "
-    "(A.RHASSROK = 1)";
+    "Select D.ID as RDOCID, O.* from Docs D left join AllObjForDoc(D.ID) O on 1=1 Where D.NY >= :pFromYear and "
+    "D.NY <= :pToYear AND (D.KINDDOC = :pKindDoc) AND (D.DOCSTATUS = :pDocStatus) AND (D.HASSROK = 1)";
 const char kFullOperators[] =
-    "Select O.* from (Select distinct A.ROMANAGERS from AllDocs A Where A.RID>0 AND (A.RNY >= :pFromYear and "
-    "A.RNY <= :pToYear and A.RDOCDATE_D >= :pFrom and A.RDOCDATE_D <= :pTo) AND (A.ROMANAGERNASMECODE = :pNasmeCode) "
-    "AND (A.RKINDDOC = :pKindDoc) AND (A.RDOCSTATUS = :pDocStatus) AND (A.RHASSROK = 1)) X left join "
-    "ShowOmanagers(X.ROMANAGERS) O on 1=1";
+    "Select O.* from (Select distinct D.OMANAGERS from Docs D Where D.NY >= :pFromYear and D.NY <= :pToYear AND "
+    "(D.KINDDOC = :pKindDoc) AND (D.DOCSTATUS = :pDocStatus) AND (D.HASSROK = 1)) X left join "
+    "ShowOmanagers(X.OMANAGERS) O on 1=1";
 const char kFullManagers[] =
-    "Select M.* from (Select distinct A.ROMANAGERS from AllDocs A Where A.RID>0 AND (A.RNY >= :pFromYear and "
-    "A.RNY <= :pToYear and A.RDOCDATE_D >= :pFrom and A.RDOCDATE_D <= :pTo) AND (A.ROMANAGERNASMECODE = :pNasmeCode) "
-    "AND (A.RKINDDOC = :pKindDoc) AND (A.RDOCSTATUS = :pDocStatus) AND (A.RHASSROK = 1)) X left join "
-    "ShowManPerOman(X.ROMANAGERS) M on 1=1";
+    "Select M.* from (Select distinct D.OMANAGERS from Docs D Where D.NY >= :pFromYear and D.NY <= :pToYear AND "
+    "(D.KINDDOC = :pKindDoc) AND (D.DOCSTATUS = :pDocStatus) AND (D.HASSROK = 1)) X left join "
+    "ShowManPerOman(X.OMANAGERS) M on 1=1";
 
 // A statement of the four with the condition (made of the clauses above only) put in.
 QString withCondition(const char *statement, const QString &where)
@@ -69,10 +73,13 @@ QList<QVariantList> readAll(fb::Query &q, QStringList *fields)
     return rows;
 }
 
+// Binds the values the statement takes; the details' statements take fewer than the list's.
 void bindAll(fb::Query &q, const QVariantHash &parameters)
 {
+    const QStringList taken = q.parameterNames();
     for (auto it = parameters.constBegin(); it != parameters.constEnd(); ++it)
-        q.bind(it.key(), it.value());
+        if (taken.contains(it.key(), Qt::CaseInsensitive))
+            q.bind(it.key(), it.value());
 }
 
 // Groups rows by the integer of one column; rows whose key column is null are left out.
@@ -101,7 +108,9 @@ RegisterReportQuery BuildRegisterReport(const RegisterReportCondition &c)
 {
     RegisterReportQuery q;
     auto add = [&q](const char *clause) { q.where += QStringLiteral(" AND ") + QString::fromUtf8(clause); };
+    auto addDetail = [&q](const char *clause) { q.detailWhere += QStringLiteral(" AND ") + QString::fromUtf8(clause); };
     q.where = QString::fromUtf8(kBase);
+    q.detailWhere = QString::fromUtf8(kDetailYears);
     add(kPeriod);
     q.parameters.insert(QStringLiteral("pFrom"), c.fromDate());
     q.parameters.insert(QStringLiteral("pTo"), c.toDate());
@@ -120,16 +129,19 @@ RegisterReportQuery BuildRegisterReport(const RegisterReportCondition &c)
     }
     if (c.kind) {
         add(kKind);
+        addDetail(kDetailKind);
         q.parameters.insert(QStringLiteral("pKindDoc"), *c.kind);
         q.description += QStringLiteral("  за Вид документи: ") + c.kindName;
     }
     if (c.status) {
         add(kStatus);
+        addDetail(kDetailStatus);
         q.parameters.insert(QStringLiteral("pDocStatus"), *c.status);
         q.description += QStringLiteral("  със статус: ") + c.statusName;
     }
     if (c.termOnly) {
         add(kTerm);
+        addDetail(kDetailTerm);
         q.description += QStringLiteral("  за само за срочни документи");
     }
     return q;
@@ -163,19 +175,19 @@ RegisterReportData RegisterReportStore::read(const RegisterReportQuery &query)
     if (data.docs.isEmpty())
         return data;
     {
-        fb::Query q(tr, withCondition(kObjects, query.where));
+        fb::Query q(tr, withCondition(kObjects, query.detailWhere));
         bindAll(q, query.parameters);
         const QList<QVariantList> rows = readAll(q, &data.objectFields);
         data.objectsOfDoc = groupedBy(rows, data.objectFields, QStringLiteral("RDOCID"), QStringLiteral("RID"));
     }
     {
-        fb::Query q(tr, withCondition(kOperators, query.where));
+        fb::Query q(tr, withCondition(kOperators, query.detailWhere));
         bindAll(q, query.parameters);
         const QList<QVariantList> rows = readAll(q, &data.operatorFields);
         data.operatorById = groupedBy(rows, data.operatorFields, QStringLiteral("RID"), QStringLiteral("RID"));
     }
     {
-        fb::Query q(tr, withCondition(kManagers, query.where));
+        fb::Query q(tr, withCondition(kManagers, query.detailWhere));
         bindAll(q, query.parameters);
         const QList<QVariantList> rows = readAll(q, &data.representativeFields);
         data.representativesOf =

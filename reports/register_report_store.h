@@ -38,6 +38,7 @@ struct RegisterReportCondition
 struct RegisterReportQuery
 {
     QString where; // " Where A.RID>0 AND (…) AND …", every value a parameter
+    QString detailWhere; // the same bounds over the documents table where it has them
     QVariantHash parameters;
     QString description;
     // The list statement of the documents.
@@ -48,6 +49,8 @@ RegisterReportQuery BuildRegisterReport(const RegisterReportCondition &condition
 
 // The documents of the report with, for each, its objects, its operator and the
 // operator's representatives: four statements in all, however many documents.
+// The details may hold documents and operators outside the list; they are looked up
+// by the listed ones only.
 struct RegisterReportData
 {
     QStringList docFields;

@@ -5,6 +5,7 @@
 #include "bench_documents.h"
 #include "bench_registers.h"
 #include "bench_annual.h"
+#include "bench_reports.h"
 #include "bench_searches.h"
 #include "bench_scanning.h"
 #include "results_report.h"
@@ -54,6 +55,7 @@ int main(int argc, char **argv)
     registerDocumentBenchmarks();
     registerAnnualBenchmarks();
     registerScanningBenchmarks();
+    registerReportBenchmarks();
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -16,6 +16,7 @@
 #include "letters/letters.h"
 #include "operators/operators.h"
 #include "nomenclatures/nomenclatures.h"
+#include "reports/reports.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ int main(int argc, char *argv[])
     registerAnnualCommands(mainWindow);
     registerAdministrationCommands(mainWindow);
     registerDocumentCommands(mainWindow);
+    registerReportCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

@@ -1,6 +1,7 @@
 #include "frm_doc_out.h"
 
 #include "data/datam.h"
+#include "reports/reports.h"
 #include "ui/form_pieces.h"
 #include "util/numbers_dates.h"
 #include "widgets/date_line_edit.h"
@@ -136,6 +137,16 @@ TfrmDocOutF::TfrmDocOutF(int runiq, QWidget *parent)
     btnGenerate->setToolTip(QStringLiteral("Генериране на пореден номер за вида документ"));
     m_numberRow->insertWidget(1, btnGenerate);
     connect(btnGenerate, &QToolButton::clicked, this, &TfrmDocOutF::btnGenerateClick);
+    // The numbers already given help the clerk choose the next one.
+    btnMissingNumbers = new QPushButton(QStringLiteral("Анализ на номера на документи"), this);
+    btnLastNumbers = new QPushButton(QStringLiteral("Последни номера на документи"), this);
+    auto *analysis = new QHBoxLayout;
+    analysis->addWidget(btnMissingNumbers);
+    analysis->addWidget(btnLastNumbers);
+    analysis->addStretch();
+    m_form->addRow(analysis);
+    connect(btnMissingNumbers, &QPushButton::clicked, this, [] { ShowMissingNumbers(); });
+    connect(btnLastNumbers, &QPushButton::clicked, this, [] { ShowLastNumbers(); });
     connect(BitBtn2, &QPushButton::clicked, this, &TfrmDocOutF::BitBtn2Click);
     // "Документът е срочен" proposes a year from the issue date each time it is chosen.
     connect(HasSrokCombo, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -67,6 +67,8 @@ public:
     // The issued document's id; 0 until it is issued.
     int issuedId() const { return m_issuedId; }
     QToolButton *btnGenerate = nullptr;
+    QPushButton *btnMissingNumbers = nullptr; // "Анализ на номера на документи"
+    QPushButton *btnLastNumbers = nullptr;    // "Последни номера на документи"
 
 private:
     int numberToFormat() const override;

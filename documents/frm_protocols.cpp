@@ -9,6 +9,7 @@
 #include "grid/grid_view.h"
 #include "report/band_source.h"
 #include "report/rtf_report.h"
+#include "reports/reports.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
@@ -174,6 +175,7 @@ TfrmProtF::TfrmProtF(const QDate &date, QWidget *parent)
     miChooseLetter = letters->addAction(QStringLiteral("Избор на макет за писма"));
     miPrintLetters = letters->addAction(QStringLiteral("Печат на писма"));
     miLabels = actions->addAction(QStringLiteral("Етикети"));
+    miReceipts = actions->addAction(QStringLiteral("Разписки"));
     actions->addSeparator();
     miExit = actions->addAction(QStringLiteral("Изход"));
     miExit->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -203,6 +205,7 @@ TfrmProtF::TfrmProtF(const QDate &date, QWidget *parent)
     connect(miPrintProtocol, &QAction::triggered, this, &TfrmProtF::printProtocol);
     connect(miPrintLetters, &QAction::triggered, this, &TfrmProtF::printLetters);
     connect(miLabels, &QAction::triggered, this, &TfrmProtF::printLabels);
+    connect(miReceipts, &QAction::triggered, this, [this] { ShowProtocolReceipts(receiptOperators(), this); });
     connect(miExit, &QAction::triggered, this, &QDialog::reject);
     connect(mnuRemove, &QAction::triggered, this, &TfrmProtF::mnuRemoveClick);
     refreshGuarded();
@@ -263,6 +266,16 @@ QString TfrmProtF::print(const QString &templateName, const QString &output, boo
             written = run.outputPath();
     });
     return written;
+}
+
+QVariantList TfrmProtF::receiptOperators()
+{
+    grid::GridModel *model = grid->model();
+    model->fetchAll();
+    QVariantList operators;
+    for (int r = 0; r < model->rowCount(); ++r)
+        operators << model->rawValue(r, QStringLiteral("ROMANAGERS"));
+    return operators;
 }
 
 void TfrmProtF::mnuRemoveClick()

@@ -73,6 +73,7 @@ public:
     QAction *miChooseLetter = nullptr;    // "Избор на макет за писма"
     QAction *miPrintLetters = nullptr;    // "Печат на писма"
     QAction *miLabels = nullptr;          // "Етикети"
+    QAction *miReceipts = nullptr;        // "Разписки"
     QAction *miExit = nullptr;
     QAction *mnuRemove = nullptr;         // "Премахни записа"
     QLabel *StatusBar1 = nullptr;
@@ -89,6 +90,8 @@ public:
     QString printProtocol();
     QString printLetters();
     QString printLabels();
+    // The operators of the protocol's rows in the list's order, one per row (null for none).
+    QVariantList receiptOperators();
     void mnuRemoveClick();
 
 private:

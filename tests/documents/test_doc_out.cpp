@@ -4,6 +4,7 @@
 
 #include "documents/doc_out_store.h"
 #include "documents/frm_doc_out.h"
+#include "reports/frm_number_analysis.h"
 #include "support/datam_fixture.h"
 #include "support/typing.h"
 #include "widgets/date_line_edit.h"
@@ -71,6 +72,22 @@ protected:
 };
 
 } // namespace
+
+// The clerk looks at the numbers given so far before choosing one.
+TEST_F(DocOutTest, TheNumberAnalysisOpensFromTheIssueDialog)
+{
+    TfrmDocOutF form(10);
+    EXPECT_EQ(form.btnMissingNumbers->text(), QStringLiteral("Анализ на номера на документи"));
+    EXPECT_EQ(form.btnLastNumbers->text(), QStringLiteral("Последни номера на документи"));
+    QString missingHint, lastHint;
+    onNextDialog<TfrmListNPf>([&](TfrmListNPf *w) { missingHint = w->lblHint->text(); });
+    onNextDialog<TfrmLastNPf>([&](TfrmLastNPf *w) { lastHint = w->lblHint->text(); });
+    form.btnMissingNumbers->click();
+    form.btnLastNumbers->click();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_TRUE(missingHint.contains(QStringLiteral("пропуснати номера")));
+    EXPECT_TRUE(lastHint.contains(QStringLiteral("последно даден номер")));
+}
 
 TEST_F(DocOutTest, AGeneratedNumberIsIssuedAndTheApplicationClosed)
 {

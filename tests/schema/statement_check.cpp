@@ -12,6 +12,10 @@
 #include "documents/doc_out_store.h"
 #include "documents/doc_register_store.h"
 #include "documents/sanction_store.h"
+#include "reports/number_analysis_store.h"
+#include "reports/receipts_report.h"
+#include "reports/register_report_store.h"
+#include "reports/terms_store.h"
 #include "incoming/attachment_store.h"
 #include "incoming/processing_store.h"
 #include "incoming/request_search.h"
@@ -70,6 +74,10 @@ QList<Statement> storeStatements()
         {"AnnualStore", AnnualStore::statements()},
         {"ClosingStore", ClosingStore::statements()},
         {"SumsReportStore", SumsReportStore::statements()},
+        {"NumberAnalysisStore", NumberAnalysisStore::statements()},
+        {"RegisterReportStore", RegisterReportStore::statements()},
+        {"ReceiptsStore", ReceiptsStore::statements()},
+        {"TermsStore", TermsStore::statements()},
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},

@@ -1,0 +1,46 @@
+#include "reports.h"
+
+#include "app/frm_main.h"
+#include "frm_number_analysis.h"
+#include "frm_prepare_spr.h"
+#include "frm_srok.h"
+#include "receipts_report.h"
+
+#include <QApplication>
+
+void ShowMissingNumbers()
+{
+    TfrmListNPf form(QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowLastNumbers()
+{
+    TfrmLastNPf form(QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowRegisterReports()
+{
+    TfrmPrepareSprF form(QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowExpiringTerms()
+{
+    TfrmSrokF form(QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowProtocolReceipts(const QVariantList &operatorIds, QWidget *parent)
+{
+    ShowReceipts(operatorIds, parent);
+}
+
+void registerReportCommands(TfrmMainF &mainWindow)
+{
+    mainWindow.setCommandAction(Command::MissingNumbers, [] { ShowMissingNumbers(); });
+    mainWindow.setCommandAction(Command::LastNumbers, [] { ShowLastNumbers(); });
+    mainWindow.setCommandAction(Command::RegisterReports, [] { ShowRegisterReports(); });
+    mainWindow.setCommandAction(Command::ExpiringTerms, [] { ShowExpiringTerms(); });
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QVariantList>
+
+class QWidget;
+class TfrmMainF;
+
+// Opening routines of the register reports: each creates its form, runs it modally
+// and frees it.
+
+// The sequence numbers of a kind and year never used.
+void ShowMissingNumbers();
+// The largest sequence number and the document entered last of a kind and year.
+void ShowLastNumbers();
+// The register report by period, settlement, kind, status and term ("Regspr.Rtf").
+void ShowRegisterReports();
+// The documents whose terms end within a number of days ("srok.Rtf").
+void ShowExpiringTerms();
+// The postal receipts of the operators of a protocol's rows, in their order.
+void ShowProtocolReceipts(const QVariantList &operatorIds, QWidget *parent);
+
+// Gives the main window's report commands their forms.
+void registerReportCommands(TfrmMainF &mainWindow);

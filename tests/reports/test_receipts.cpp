@@ -1,0 +1,130 @@
+// The postal receipts of a protocol: one A4 page per row of the protocol's list,
+// through its print preview and to PDF, with the administration as the sender.
+
+#include "documents/doc_register_store.h"
+#include "documents/frm_protocols.h"
+#include "reports/receipts_report.h"
+#include "reports_fixture.h"
+
+#include <QAction>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// The pages of a PDF: pdfinfo's count when it is installed, else the page objects.
+int pdfPages(const QString &path)
+{
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    if (!pdfinfo.isEmpty()) {
+        QProcess p;
+        p.start(pdfinfo, {path});
+        p.waitForFinished(30000);
+        const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+        const auto m = pages.match(QString::fromLatin1(p.readAllStandardOutput()));
+        if (m.hasMatch())
+            return m.captured(1).toInt();
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return int(QString::fromLatin1(f.readAll()).count(page));
+}
+
+// A protocol of three rows: two of one operator, one of an operator since removed.
+class ReceiptsTest : public ReportsTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        addVarnaMunicipality();
+        execAll({"Update Cfg set Department='Отдел Търговия', Addr='пл. Независимост 1', Pkod='9000'",
+                 "Insert into Omanagers(Id,Oname,KindCust,Onasme,Oaddr,Addr_Num) "
+                 "values(1,'Звезда ООД',1,'10135','ул. Шипка','5')",
+                 "Insert into Docs(Id,KindDoc,DocNum,DocN,DocDate,DocStatus,Omanagers,ny,nm) "
+                 "values(10,0,'10',10,'03.03.2025',0,1,2025,3)",
+                 "Insert into Docs(Id,KindDoc,DocNum,DocN,DocDate,DocStatus,Omanagers,ny,nm) "
+                 "values(11,0,'11',11,'04.03.2025',0,1,2025,3)",
+                 "Insert into Docs(Id,KindDoc,DocNum,DocN,DocDate,DocStatus,Omanagers,ny,nm) "
+                 "values(12,0,'12',12,'05.03.2025',0,99,2025,3)"});
+        DocRegisterStore store(datam->db);
+        store.makeProtocol({store.pickForProtocol(10), store.pickForProtocol(11), store.pickForProtocol(12)},
+                           QStringLiteral("1"), QDate(2025, 3, 10));
+    }
+};
+
+TEST_F(ReceiptsTest, TheProtocolsReceiptsArePreviewedOnePagePerRow)
+{
+    TfrmProtF protocol(QDate(2025, 3, 10));
+    const QVariantList operators = protocol.receiptOperators();
+    ASSERT_EQ(operators.size(), 3);
+    int pages = -1;
+    QString title;
+    onNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog *preview) {
+        title = preview->windowTitle();
+        auto *widget = preview->findChild<QPrintPreviewWidget *>();
+        if (widget) {
+            widget->updatePreview();
+            pages = widget->pageCount();
+        }
+        preview->reject();
+    });
+    protocol.miReceipts->trigger();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(title, QStringLiteral("Разписки"));
+    EXPECT_EQ(pages, 3);
+    EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+TEST_F(ReceiptsTest, AddresseesAndTheSenderAndTheirPagesInPdf)
+{
+    ReceiptsStore store(datam->db);
+    const QList<ReceiptAddressee> to = store.addressees({1, 99, QVariant(), 1});
+    ASSERT_EQ(to.size(), 4);
+    EXPECT_EQ(to[0].name, QStringLiteral("Звезда ООД"));
+    EXPECT_EQ(to[0].settlement, QStringLiteral("гр.Варна"));
+    EXPECT_EQ(to[0].street, QStringLiteral("ул. Шипка"));
+    EXPECT_EQ(to[0].number, QStringLiteral("5"));
+    EXPECT_TRUE(to[1].name.isEmpty()) << "an operator not found gives an empty addressee";
+    EXPECT_TRUE(to[2].name.isEmpty());
+    EXPECT_EQ(to[3].name, to[0].name);
+    const ReceiptSender from = store.sender();
+    EXPECT_EQ(from.owner, QStringLiteral("Варна"));
+    EXPECT_EQ(from.department, QStringLiteral("Отдел Търговия"));
+    EXPECT_EQ(from.address, QStringLiteral("пл. Независимост 1"));
+    EXPECT_EQ(from.postcode, QStringLiteral("9000"));
+    EXPECT_EQ(from.settlement, QStringLiteral("гр.Варна"));
+
+    QTemporaryDir dir;
+    struct Case
+    {
+        int receipts;
+        int pages;
+    } cases[] = {{4, 4}, {1, 1}, {0, 1}}; // printed even when there is no row
+    for (const Case &c : cases) {
+        const QString pdf = dir.filePath(QStringLiteral("r%1.pdf").arg(c.receipts));
+        const TfrmRazpiskaSprF receipts(to.mid(0, c.receipts), from);
+        ASSERT_TRUE(receipts.printToPdf(pdf));
+        EXPECT_EQ(pdfPages(pdf), c.pages) << c.receipts << " receipts";
+    }
+}
+
+// A sender whose settlement is not in the classifier is still printed.
+TEST_F(ReceiptsTest, TheSenderWithoutAKnownSettlement)
+{
+    exec(QStringLiteral("Update Cfg set NasmeCode='99999'"));
+    const ReceiptSender from = ReceiptsStore(datam->db).sender();
+    EXPECT_EQ(from.owner, QStringLiteral("Варна"));
+    EXPECT_TRUE(from.settlement.isEmpty());
+}
+
+} // namespace

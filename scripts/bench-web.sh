@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Load run of the public web register: a generated data set served by a private Firebird
 # server on loopback, koventa-web in front of it, and koventa-web-load with 50 clients.
-#   scripts/bench-web.sh [--size small|medium|full] [koventa-web-load options]
+#   scripts/bench-web.sh [--size demo|full] [koventa-web-load options]
 # KOVENTA_WEB_OPTIONS adds options of the service, e.g. "--cache-seconds 0" to measure
 # every search reaching the database.
 # The data set is made once per size (build/bench-data/web-SIZE.fdb). Run it on an
@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${KOVENTA_BUILD_DIR:-build}
-size=medium
+size=demo
 if [ "${1:-}" = "--size" ]; then size=$2; shift 2; fi
 data_dir="$build_dir/bench-data"
 db="$data_dir/web-$size.fdb"

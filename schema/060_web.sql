@@ -7,12 +7,16 @@
 */
 
 /* The documents in force today: status 0 and, for a document with a term, the term
-   not passed. The operator's BULSTAT is shown only for a trader (kind 1); a person's
+   not passed. RDOCDATE_ORDER ("yyyymmdd" of the issue date's text) orders the list newest
+   first without calling KV_TEXT_TO_DATE for every row; RDOCDATE_D is for the period filters.
+   The operator's BULSTAT is shown only for a trader (kind 1); a person's
    identifier never is. The object is the site where the activity is carried out. */
-CREATE VIEW KV_WEB_DOCS (RID, RKINDDOC, RKINDDOCNAME, RDOCNUM, RDOCDATE, RDOCDATE_D, RDOCTODATE, RHASSROK,
-                         ROPERATORNAME, ROPERATORBULSTAT, ROBJVIDNAME, ROBJNAME, RNASMENAME,
+CREATE VIEW KV_WEB_DOCS (RID, RKINDDOC, RKINDDOCNAME, RDOCNUM, RDOCDATE, RDOCDATE_D, RDOCDATE_ORDER, RDOCTODATE,
+                         RHASSROK, ROPERATORNAME, ROPERATORBULSTAT, ROBJVIDNAME, ROBJNAME, RNASMENAME,
                          RSTREETNAME, RADDR_NUM) AS
-SELECT D.ID, D.KINDDOC, K.NAME, D.DOCNUM, D.DOCDATE, KV_TEXT_TO_DATE(D.DOCDATE), D.DOCTODATE,
+SELECT D.ID, D.KINDDOC, K.NAME, D.DOCNUM, D.DOCDATE, KV_TEXT_TO_DATE(D.DOCDATE),
+       SUBSTRING(D.DOCDATE FROM 7 FOR 4) || SUBSTRING(D.DOCDATE FROM 4 FOR 2) || SUBSTRING(D.DOCDATE FROM 1 FOR 2),
+       D.DOCTODATE,
        COALESCE(D.HASSROK, 0),
        O.ONAME, CASE WHEN O.KINDCUST = 1 THEN O.OBULSTAT END, V.NAME, M.NAME, E.NASMEALLNAME,
        S.STREETALLNAME, M.ADDR_NUM

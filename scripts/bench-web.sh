@@ -13,7 +13,7 @@ size=demo
 if [ "${1:-}" = "--size" ]; then size=$2; shift 2; fi
 data_dir="$build_dir/bench-data"
 db="$data_dir/web-$size.fdb"
-state="$build_dir/bench-web-server"
+state="$(realpath -m "$build_dir/bench-web-server")"
 
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVENTA_BENCHMARKS=ON

@@ -100,7 +100,7 @@ SearchResult PublicRegister::search(const SearchFilters &f)
                                          "ROPERATORNAME, ROPERATORBULSTAT, ROBJVIDNAME, ROBJNAME, RNASMENAME, "
                                          "RSTREETNAME, RADDR_NUM from KV_WEB_DOCS")
                               + s.where
-                              + QStringLiteral(" order by RDOCDATE_D desc, RID desc rows :pFirstRow to :pLastRow"));
+                              + QStringLiteral(" order by RDOCDATE_ORDER desc, RID desc rows :pFirstRow to :pLastRow"));
     for (const auto &[name, value] : s.values)
         page.bind(name, value);
     page.bind(QStringLiteral("pFirstRow"), f.rowsSkipped() + 1);

@@ -84,21 +84,13 @@ QList<DocumentKind> PublicRegister::kinds()
 SearchResult PublicRegister::search(const SearchFilters &f)
 {
     const SearchStatement s = searchStatement(f);
-    // One read-committed snapshot is not needed: the count and the page are read a
-    // moment apart, and a document issued between them only shifts the count by one.
     fb::ReadScope scope(m_db);
     SearchResult result;
-    fb::Query count(scope, QStringLiteral("select count(*) N from KV_WEB_DOCS") + s.where);
-    for (const auto &[name, value] : s.values)
-        count.bind(name, value);
-    if (count.execFirst())
-        result.total = count.toInt(QStringLiteral("N"));
-    if (result.total <= f.rowsSkipped())
-        return result;
-
+    // The page brings the number of all matching documents with each row (counted over the
+    // whole result before the page is cut), so the documents are read once, not twice.
     fb::Query page(scope, QStringLiteral("select RKINDDOCNAME, RDOCNUM, RDOCDATE, RDOCTODATE, RHASSROK, "
                                          "ROPERATORNAME, ROPERATORBULSTAT, ROBJVIDNAME, ROBJNAME, RNASMENAME, "
-                                         "RSTREETNAME, RADDR_NUM from KV_WEB_DOCS")
+                                         "RSTREETNAME, RADDR_NUM, count(*) over () RTOTAL from KV_WEB_DOCS")
                               + s.where
                               + QStringLiteral(" order by RDOCDATE_ORDER desc, RID desc rows :pFirstRow to :pLastRow"));
     for (const auto &[name, value] : s.values)
@@ -121,7 +113,16 @@ SearchResult PublicRegister::search(const SearchFilters &f)
         const QString street = trimmed(page, "RSTREETNAME");
         const QString houseNumber = trimmed(page, "RADDR_NUM");
         d.address = houseNumber.isEmpty() ? street : QStringLiteral("%1 № %2").arg(street, houseNumber).trimmed();
+        result.total = page.toInt(QStringLiteral("RTOTAL"));
         result.documents.append(d);
+    }
+    // A page past the end has no row to bring the number: it is counted on its own.
+    if (result.documents.isEmpty() && f.page > 1) {
+        fb::Query count(scope, QStringLiteral("select count(*) N from KV_WEB_DOCS") + s.where);
+        for (const auto &[name, value] : s.values)
+            count.bind(name, value);
+        if (count.execFirst())
+            result.total = count.toInt(QStringLiteral("N"));
     }
     return result;
 }

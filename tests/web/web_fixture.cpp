@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace webtest {
 namespace {
 
@@ -143,6 +146,8 @@ Service::Service(const Register &reg, const QStringList &extraArguments)
                              QStringLiteral("--requests-per-minute"), QStringLiteral("0")};
     arguments << extraArguments; // later options win
     m_process.setProgram(QStringLiteral(KOVENTA_WEB_PROGRAM));
+    // A test binary that crashes takes its service with it instead of leaving it listening.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.setArguments(arguments);
     m_process.start();
     QElapsedTimer timer;

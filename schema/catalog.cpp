@@ -48,6 +48,11 @@ bool Catalog::hasGenerator(const QString &name)
     return scalar(QStringLiteral("select count(*) from RDB$GENERATORS where RDB$GENERATOR_NAME = %1").arg(quoted(name))) > 0;
 }
 
+bool Catalog::hasRole(const QString &name)
+{
+    return scalar(QStringLiteral("select count(*) from RDB$ROLES where RDB$ROLE_NAME = %1").arg(quoted(name))) > 0;
+}
+
 bool Catalog::hasIndex(const QString &name)
 {
     return scalar(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = %1").arg(quoted(name))) > 0;

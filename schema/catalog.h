@@ -25,6 +25,7 @@ public:
     bool hasRelation(const QString &name);
     bool isView(const QString &name);
     bool hasGenerator(const QString &name);
+    bool hasRole(const QString &name);
     bool hasIndex(const QString &name);
     // Whether some index of the table has exactly these columns in this order.
     bool hasIndexOn(const QString &table, const QStringList &columns);

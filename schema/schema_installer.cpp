@@ -16,7 +16,7 @@
 namespace schema {
 namespace {
 
-constexpr int kLatestVersion = 4;
+constexpr int kLatestVersion = 5;
 
 const char kInsertAdmin[] =
     "insert into PASSW (NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "

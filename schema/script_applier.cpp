@@ -57,6 +57,15 @@ void ScriptApplier::apply(const QList<ScriptStatement> &statements)
         case Kind::ForeignKey:
             applyForeignKey(s);
             break;
+        case Kind::Role:
+            if (!m_catalog.hasRole(s.name))
+                execute(s.sql);
+            break;
+        case Kind::Grant:
+            // The views were made afresh above and lost their grants with the old ones;
+            // granting what is granted already changes nothing.
+            execute(s.sql);
+            break;
         case Kind::Other:
             // A new kind of statement in the scripts needs its own rule here first.
             throw fb::Error(QStringLiteral("Обновяването не познава оператора:\n%1").arg(s.sql.left(200)), 0,

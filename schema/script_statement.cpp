@@ -151,6 +151,9 @@ ScriptStatement parseStatement(const QString &sql)
         {ScriptStatement::Kind::Function, QRegularExpression(QStringLiteral("^CREATE\\s+FUNCTION\\s+(\\w+)"), kIcase)},
         {ScriptStatement::Kind::Insert, QRegularExpression(QStringLiteral("^INSERT\\s+INTO\\s+(\\w+)"), kIcase)},
         {ScriptStatement::Kind::Update, QRegularExpression(QStringLiteral("^UPDATE\\s+(\\w+)\\s+SET\\b"), kIcase)},
+        {ScriptStatement::Kind::Role, QRegularExpression(QStringLiteral("^CREATE\\s+ROLE\\s+(\\w+)$"), kIcase)},
+        {ScriptStatement::Kind::Grant,
+         QRegularExpression(QStringLiteral("^GRANT\\s+SELECT\\s+ON\\s+(\\w+)\\s+TO\\s+ROLE\\s+\\w+$"), kIcase)},
     };
     ScriptStatement s;
     s.sql = withoutLeadingComments(sql);

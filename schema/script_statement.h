@@ -23,10 +23,10 @@ struct ColumnDefinition
 struct ScriptStatement
 {
     enum class Kind { Exception, Table, Index, Generator, SetGenerator, View, Trigger, Procedure, Function, Insert,
-                      Update, ForeignKey, Other };
+                      Update, ForeignKey, Role, Grant, Other };
 
     Kind kind = Kind::Other;
-    QString name;        // the object created; for Insert and Update the table
+    QString name;        // the object created; for Insert and Update the table; for Grant the object granted on
     QString sql;         // the statement without its leading comments
 
     // Table: its columns and primary key.

@@ -265,3 +265,7 @@ Select ScannedImg_Id from Uniq_id;
 Select * from scannedImg where MobjId=:n;
 Insert into ScannedImg(Id, MobjId, ObjImg) values(:Id, :MobjId, :ObjImg);
 Update ScannedImg set ObjImg=:ObjImg where Id=:Id;
+
+-- ---------------------------------------------------------------- the public register on the web (koventa-web), a search with all its clauses
+select count(*) N from KV_WEB_DOCS where (RDOCNUM starting with :pNumber or RDOCNUM starting with :pNumberUpper) and RKINDDOC = :pKind and upper(ROPERATORNAME COLLATE PXW_CYRL) like :pOperator escape '\' and upper(ROBJNAME COLLATE PXW_CYRL) like :pObject escape '\' and upper(RNASMENAME COLLATE PXW_CYRL) like :pSettlement escape '\' and RDOCDATE_D >= :pFrom and RDOCDATE_D <= :pTo;
+select RKINDDOCNAME, RDOCNUM, RDOCDATE, RDOCTODATE, RHASSROK, ROPERATORNAME, ROPERATORBULSTAT, ROBJVIDNAME, ROBJNAME, RNASMENAME, RSTREETNAME, RADDR_NUM, count(*) over () RTOTAL from KV_WEB_DOCS where (RDOCNUM starting with :pNumber or RDOCNUM starting with :pNumberUpper) and RKINDDOC = :pKind and upper(ROPERATORNAME COLLATE PXW_CYRL) like :pOperator escape '\' and upper(ROBJNAME COLLATE PXW_CYRL) like :pObject escape '\' and upper(RNASMENAME COLLATE PXW_CYRL) like :pSettlement escape '\' and RDOCDATE_D >= :pFrom and RDOCDATE_D <= :pTo order by RDOCDATE_ORDER desc, RID desc rows :pFirstRow to :pLastRow;

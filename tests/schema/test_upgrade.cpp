@@ -335,6 +335,32 @@ TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
     tr.rollback();
 }
 
+// Version 5 published part of the register: its views, the role, and the role's right
+// to select them and nothing else; the views made afresh by every upgrade keep it.
+TEST(OlderSchemaUpgrade, AVersion4DatabaseGetsThePublishedViewsAndTheirRole)
+{
+    const QString path = testdb::freshSchemaDatabase(QStringLiteral("version4"));
+    const QString grants = QStringLiteral("select list(trim(RDB$RELATION_NAME) || ':' || trim(RDB$PRIVILEGE), ' ') from "
+                                          "(select RDB$RELATION_NAME, RDB$PRIVILEGE from RDB$USER_PRIVILEGES "
+                                          "where RDB$USER = 'KV_WEB_READER' order by RDB$RELATION_NAME)");
+    {
+        auto db = attach(path);
+        for (const char *sql : {"drop view KV_WEB_DOCS", "drop view KV_WEB_KINDS", "drop view KV_WEB_SWITCH",
+                                "drop role KV_WEB_READER", "update KV_SCHEMA_VERSION set VERSION = 4"})
+            db->executeImmediate(QString::fromLatin1(sql));
+    }
+    auto db = attach(path);
+    EXPECT_EQ(schema::upgrade(*db), 4);
+    const QString expected = QStringLiteral("KV_WEB_DOCS:S KV_WEB_KINDS:S KV_WEB_SWITCH:S");
+    EXPECT_EQ(scalar(*db, grants).toString(), expected);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select RHASWEB from KV_WEB_SWITCH")).toInt(), 0);
+
+    // Upgraded again from a lower mark: the views are dropped and made again, and so are their grants.
+    db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = 4"));
+    EXPECT_EQ(schema::upgrade(*db), 4);
+    EXPECT_EQ(scalar(*db, grants).toString(), expected);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- keys kept by the database

@@ -57,8 +57,7 @@ int currentYear(fb::Database &db)
 void closeYear(benchmark::State &state)
 {
     TDatam datam;
-    fb::ConnectionParams params;
-    params.database = BenchContext::instance().path();
+    const fb::ConnectionParams params = BenchContext::connectionParams();
     datam.db.open(params);
     const int year = currentYear(datam.db);
     markAllKinds(datam.db, year + 1);

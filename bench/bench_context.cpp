@@ -8,9 +8,16 @@
 
 BenchContext::BenchContext() : m_read(m_db)
 {
+    m_db.open(connectionParams());
+}
+
+fb::ConnectionParams BenchContext::connectionParams()
+{
     fb::ConnectionParams params;
-    params.database = path();
-    m_db.open(params);
+    params.database = databasePath();
+    if (onServer())
+        params.password = qEnvironmentVariable("KOVENTA_BENCH_PASSWORD");
+    return params;
 }
 
 QString &BenchContext::databasePath()

@@ -13,6 +13,10 @@ class BenchContext
 public:
     static BenchContext &instance();
     static void setDatabase(const QString &path) { databasePath() = path; }
+    // The data set's attachment: a local file, or "host/port:path" on a server with the
+    // password from KOVENTA_BENCH_PASSWORD.
+    static fb::ConnectionParams connectionParams();
+    static bool onServer() { return databasePath().contains(QLatin1Char(':')); }
 
     const QString &path() const { return databasePath(); }
     fb::Database &db() { return m_db; }

@@ -15,8 +15,7 @@ void counter(benchmark::State &state, const std::function<void(TDatam &)> &take)
 {
     // Each benchmark thread is one station with its own attachment.
     TDatam datam;
-    fb::ConnectionParams params;
-    params.database = BenchContext::instance().path();
+    const fb::ConnectionParams params = BenchContext::connectionParams();
     datam.db.open(params);
     // A number refused because the other station held the counter is counted, not fatal.
     int conflicts = 0;

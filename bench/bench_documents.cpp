@@ -32,8 +32,7 @@ const char kNewApplication[] = "Insert into Request(Runiq,R_in,R_date,ReqKind,Om
 void issueDocument(benchmark::State &state)
 {
     TDatam datam;
-    fb::ConnectionParams params;
-    params.database = BenchContext::instance().path();
+    const fb::ConnectionParams params = BenchContext::connectionParams();
     datam.db.open(params);
     DocOutStore store(datam.db);
     const QDate today = QDate::currentDate();
@@ -77,8 +76,7 @@ int cardDocument(TDatam &datam)
 void openDocCard(benchmark::State &state)
 {
     TDatam datam;
-    fb::ConnectionParams params;
-    params.database = BenchContext::instance().path();
+    const fb::ConnectionParams params = BenchContext::connectionParams();
     datam.db.open(params);
     const int docId = cardDocument(datam);
     for (auto _ : state) {
@@ -94,8 +92,7 @@ void openDocCard(benchmark::State &state)
 void printDocument(benchmark::State &state)
 {
     TDatam datam;
-    fb::ConnectionParams params;
-    params.database = BenchContext::instance().path();
+    const fb::ConnectionParams params = BenchContext::connectionParams();
     datam.db.open(params);
     const int docId = cardDocument(datam);
     QTemporaryDir out;
@@ -135,8 +132,7 @@ void requestReport(benchmark::State &state)
 void printProtocol(benchmark::State &state)
 {
     TDatam datam;
-    fb::ConnectionParams params;
-    params.database = BenchContext::instance().path();
+    const fb::ConnectionParams params = BenchContext::connectionParams();
     datam.db.open(params);
     const QDate date(1999, 1, 4);
     DocRegisterStore store(datam.db);
@@ -175,8 +171,7 @@ void printProtocol(benchmark::State &state)
 void openRequestCard(benchmark::State &state)
 {
     TDatam datam;
-    fb::ConnectionParams params;
-    params.database = BenchContext::instance().path();
+    const fb::ConnectionParams params = BenchContext::connectionParams();
     datam.db.open(params);
     int runiq = 0;
     {

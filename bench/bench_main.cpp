@@ -36,11 +36,13 @@ int main(int argc, char **argv)
     }
     int restCount = int(rest.size());
     QApplication app(restCount, rest.data());
-    if (database.isEmpty() || !QFileInfo::exists(database)) {
+    // A server's database is named "host/port:path"; its password is in KOVENTA_BENCH_PASSWORD.
+    const bool onServer = database.contains(QLatin1Char(':'));
+    if (database.isEmpty() || (!onServer && !QFileInfo::exists(database))) {
         QTextStream(stderr) << "Give the data set with --database PATH (scripts/bench.sh makes it).\n";
         return 2;
     }
-    BenchContext::setDatabase(QFileInfo(database).absoluteFilePath());
+    BenchContext::setDatabase(onServer ? database : QFileInfo(database).absoluteFilePath());
     try {
         BenchContext::instance();
     } catch (const std::exception &e) {

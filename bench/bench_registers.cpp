@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -78,10 +79,24 @@ void firstRowsPainted(benchmark::State &state, const RegisterList &list)
     view.model()->clear();
 }
 
+// The process's resident memory in MiB (VmRSS).
+double residentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
 void fullLoad(benchmark::State &state, const RegisterList &list)
 {
     grid::GridModel model;
     setUp(model, list);
+    const double before = residentMiB();
+    double withAllRows = 0;
     for (auto _ : state) {
         startAfresh(model);
         QElapsedTimer t;
@@ -89,8 +104,12 @@ void fullLoad(benchmark::State &state, const RegisterList &list)
         model.open(BenchContext::instance().read(), list.sql);
         model.fetchAll();
         state.SetIterationTime(seconds(t));
+        withAllRows = std::max(withAllRows, residentMiB());
     }
     state.counters["rows"] = model.rowCount();
+    // The whole process with every row of the list read, and what reading them added.
+    state.counters["rss_mib"] = withAllRows;
+    state.counters["rows_mib"] = withAllRows - before;
 }
 
 void sortByColumn(benchmark::State &state, const RegisterList &list)

@@ -38,6 +38,12 @@ double IsqlRunner::run(const QString &sql) const
     QProcess isql;
     isql.setStandardOutputFile(QProcess::nullDevice());
     isql.setStandardErrorFile(QProcess::nullDevice());
+    if (BenchContext::onServer()) {
+        // The password travels in the environment, never on a command line.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ISC_PASSWORD"), BenchContext::connectionParams().password);
+        isql.setProcessEnvironment(env);
+    }
     // The same connection character set as the program's, so both hand over the same text.
     const QStringList args = {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("WIN1251"), QStringLiteral("-user"),
                               QStringLiteral("SYSDBA"), QStringLiteral("-i"), script.fileName(), m_database};

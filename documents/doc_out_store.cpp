@@ -134,8 +134,14 @@ bool DocOutStore::numberUsed(int kind, const QString &docNum, int year)
 
 int DocOutStore::issue(const DocOutRecord &doc, const IssueApplication &application, bool numberGenerated)
 {
+    // A station that changed the kind's counter row or the application a moment ago
+    // makes this transaction's update conflict when it commits: the issue is then made
+    // again from the start on what that station left (a number taken meanwhile is
+    // refused, an application decided meanwhile gets no document), never shown to the
+    // clerk as a database error.
+    constexpr int attempts = 3;
     try {
-        return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        return fb::inWriteScopeRetrying(m_db, fb::TransactionOptions::snapshot(), [&](fb::Transaction &tr) {
             if (numberUsedIn(tr, doc.kind, doc.docNum, doc.docDate.year()))
                 throw NumberInUse();
             fb::Query insert(tr, kInsertDoc);
@@ -168,7 +174,7 @@ int DocOutStore::issue(const DocOutRecord &doc, const IssueApplication &applicat
                                                "обработила или премахнала. Документът не е издаден."),
                                 0, fb::Error::Kind::Usage);
             return id;
-        });
+        }, attempts);
     } catch (const fb::Error &e) {
         // Another station stored the same number between the check and the insert.
         if (e.isUniqueViolation())

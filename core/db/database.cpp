@@ -998,6 +998,16 @@ Query &Query::exec()
 
 bool Query::next()
 {
+    return fetch(true);
+}
+
+bool Query::nextRaw()
+{
+    return fetch(false);
+}
+
+bool Query::fetch(bool convert)
+{
     if (m_singletonPending) {
         m_singletonPending = false;
         m_haveRow = true;
@@ -1016,7 +1026,8 @@ bool Query::next()
         return false;
     }
     status.check("fetch");
-    readRow();
+    if (convert)
+        readRow();
     m_haveRow = true;
     return true;
 }
@@ -1140,6 +1151,89 @@ QVariant Query::columnValue(int i)
     default:
         return {};
     }
+}
+
+Query::RawCell Query::rawCell(int i) const
+{
+    RawCell cell;
+    const XSQLVAR &v = m_out->da->sqlvar[i];
+    if (*v.sqlind < 0)
+        return cell;
+    const char *data = v.sqldata;
+    switch (v.sqltype & ~1) {
+    case SQL_TEXT:
+        cell.kind = v.sqlsubtype == kOctetsCharsetId ? RawCell::Kind::Other : RawCell::Kind::Text;
+        cell.text = data;
+        cell.size = v.sqllen;
+        break;
+    case SQL_VARYING: {
+        short len;
+        std::memcpy(&len, data, sizeof len);
+        cell.kind = v.sqlsubtype == kOctetsCharsetId ? RawCell::Kind::Other : RawCell::Kind::Text;
+        cell.text = data + 2;
+        cell.size = len;
+        break;
+    }
+    case SQL_SHORT: {
+        short n;
+        std::memcpy(&n, data, sizeof n);
+        cell.number = n;
+        break;
+    }
+    case SQL_LONG: {
+        ISC_LONG n;
+        std::memcpy(&n, data, sizeof n);
+        cell.number = n;
+        break;
+    }
+    case SQL_INT64: {
+        ISC_INT64 n;
+        std::memcpy(&n, data, sizeof n);
+        cell.number = n;
+        break;
+    }
+    case SQL_FLOAT: {
+        float f;
+        std::memcpy(&f, data, sizeof f);
+        cell.kind = RawCell::Kind::Real;
+        cell.real = f;
+        break;
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        cell.kind = RawCell::Kind::Real;
+        std::memcpy(&cell.real, data, sizeof cell.real);
+        break;
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, data, sizeof ts);
+        cell.kind = RawCell::Kind::Timestamp;
+        cell.number = (qint64(ts.timestamp_date) << 32) | qint64(ts.timestamp_time);
+        break;
+    }
+    default:
+        cell.kind = RawCell::Kind::Other;
+        break;
+    }
+    const int type = v.sqltype & ~1;
+    if (type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) {
+        // The same types value() gives: a scaled number is a double.
+        if (v.sqlscale < 0) {
+            cell.kind = RawCell::Kind::Real;
+            cell.real = scaled(cell.number, v.sqlscale);
+        } else {
+            cell.kind = type == SQL_INT64 ? RawCell::Kind::LongLong : RawCell::Kind::Int;
+        }
+    }
+    return cell;
+}
+
+QVariant Query::timestampValue(qint64 key)
+{
+    ISC_TIMESTAMP ts;
+    ts.timestamp_date = ISC_DATE(key >> 32);
+    ts.timestamp_time = ISC_TIME(key & 0xFFFFFFFF);
+    return decodeTimestamp(ts);
 }
 
 QString Query::columnName(int i) const

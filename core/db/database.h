@@ -344,6 +344,24 @@ public:
     QDateTime dateTime(const QString &name) const { return value(name).toDateTime(); }
     QVariantList row() const { return m_row; }
 
+    // For a reader of many rows (the register grid): nextRaw() moves to the next row
+    // without converting its values, and each cell is then taken as the engine gave
+    // it. value() and row() do not see such a row; cellValue() converts one cell.
+    struct RawCell
+    {
+        enum class Kind { Null, Text, Int, LongLong, Real, Timestamp, Other };
+        Kind kind = Kind::Null;
+        const char *text = nullptr; // Text: WIN1251 bytes, valid until the next fetch
+        qsizetype size = 0;
+        qint64 number = 0;          // Int, LongLong; Timestamp: timestampKey()
+        double real = 0;
+    };
+    bool nextRaw();
+    RawCell rawCell(int i) const;
+    QVariant cellValue(int i) { return columnValue(i); }
+    // The value of a Timestamp cell's number, as value() gives it.
+    static QVariant timestampValue(qint64 key);
+
 private:
     struct Column;
     struct Buffers;
@@ -354,6 +372,7 @@ private:
     QString parameterNameAt(int position) const;
     QString fieldCaptionAt(int position) const;
     void readRow();
+    bool fetch(bool convert);
     QVariant columnValue(int i);
     void closeCursor();
     void invalidate();

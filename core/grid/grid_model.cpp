@@ -114,8 +114,8 @@ void GridModel::openIn(fb::Transaction &transaction, const QString &sql, const Q
     m_transaction = &transaction;
     m_sql = sql;
     m_parameters = parameters;
-    m_rows.clear();
-    m_textPools.clear();
+    m_store.reset(0);
+    m_shown = 0;
     m_order.clear();
     m_footerCache.clear();
     m_foldedTexts.clear();
@@ -131,8 +131,12 @@ void GridModel::openIn(fb::Transaction &transaction, const QString &sql, const Q
         for (int i = 0; i < m_query->columnCount(); ++i)
             m_fields.append(m_query->columnName(i));
         mapColumns();
-        readRows(m_rows, kBatch);
+        m_store.reset(int(m_fields.size()));
+        readRows(kBatch);
+        m_shown = m_store.rowCount();
     } catch (...) {
+        m_store.reset(0);
+        m_shown = 0;
         m_query.reset();
         endOwnTransaction();
         endResetModel();
@@ -155,7 +159,10 @@ void GridModel::setRows(const QStringList &fields, QList<QVariantList> rows)
     m_sql.clear();
     m_atEnd = true;
     m_fields = fields;
-    m_rows = std::move(rows);
+    m_store.reset(int(fields.size()));
+    for (const QVariantList &row : std::as_const(rows))
+        m_store.appendRow(row);
+    m_shown = m_store.rowCount();
     m_order.clear();
     m_footerCache.clear();
     m_foldedTexts.clear();
@@ -187,8 +194,8 @@ void GridModel::clear()
     m_db = nullptr;
     m_transaction = nullptr;
     m_sql.clear();
-    m_rows.clear();
-    m_textPools.clear();
+    m_store.reset(0);
+    m_shown = 0;
     m_order.clear();
     m_footerCache.clear();
     m_foldedTexts.clear();
@@ -204,55 +211,32 @@ bool GridModel::canFetchMoreRows() const
         && m_transaction->generation() == m_generation;
 }
 
-void GridModel::readRows(QList<QVariantList> &rows, int maxRows, qint64 budgetMs)
+void GridModel::readRows(int maxRows, qint64 budgetMs)
 {
     QElapsedTimer clock;
     clock.start();
-    while (rows.size() < maxRows && canFetchMoreRows()) {
+    const int first = m_store.rowCount();
+    while (m_store.rowCount() - first < maxRows && canFetchMoreRows()) {
         // The clock is read every few rows: a row takes microseconds.
-        if (budgetMs >= 0 && rows.size() % 32 == 0 && clock.elapsed() >= budgetMs)
+        if (budgetMs >= 0 && (m_store.rowCount() - first) % 32 == 0 && clock.elapsed() >= budgetMs)
             break;
-        if (!m_query->next()) {
+        // The cells go into the store as the engine gave them: no QVariant, no
+        // decoding of texts until a row is shown.
+        if (!m_query->nextRaw()) {
             stopReading();
             break;
         }
-        QVariantList row = m_query->row();
-        shareRepeatedTexts(row);
-        rows.append(std::move(row));
+        m_store.appendRaw(*m_query);
     }
 }
 
-void GridModel::shareRepeatedTexts(QVariantList &row)
+void GridModel::showReadRows()
 {
-    // Names of kinds, statuses, places and dates repeat down a long list: one
-    // copy of each text serves every row that shows it.
-    if (m_textPools.size() < row.size())
-        m_textPools.resize(row.size());
-    for (int i = 0; i < row.size(); ++i) {
-        TextPool &pool = m_textPools[i];
-        QVariant &cell = row[i];
-        if (pool.gaveUp || cell.typeId() != QMetaType::QString)
-            continue;
-        const QString text = cell.toString();
-        const auto found = pool.texts.constFind(text);
-        if (found != pool.texts.cend()) {
-            cell = *found;
-        } else if (pool.texts.size() < kTextPoolLimit) {
-            pool.texts.insert(text);
-        } else {
-            pool.gaveUp = true; // mostly different texts: nothing to share
-            pool.texts.clear();
-        }
-    }
-}
-
-void GridModel::appendRows(QList<QVariantList> rows)
-{
-    if (rows.isEmpty())
+    const int read = m_store.rowCount();
+    if (read <= m_shown)
         return;
-    const int before = static_cast<int>(m_rows.size());
-    beginInsertRows({}, before, before + static_cast<int>(rows.size()) - 1);
-    m_rows.append(std::move(rows));
+    beginInsertRows({}, m_shown, read - 1);
+    m_shown = read;
     endInsertRows();
     m_footerCache.clear();
     emit footerChanged();
@@ -275,16 +259,15 @@ void GridModel::readFurther(int maxRows, qint64 budgetMs)
         return;
     // Called from the event loop (the view, the idle-time timer), where an
     // exception must not go: the failure is reported and reading stops.
-    QList<QVariantList> rows;
     QString failure;
     try {
-        readRows(rows, maxRows, budgetMs);
+        readRows(maxRows, budgetMs);
     } catch (const fb::Error &e) {
         failure = e.message();
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
-    appendRows(std::move(rows)); // the rows before a failure are good
+    showReadRows(); // the rows before a failure are good
     if (!failure.isNull()) {
         stopReading();
         emit readFailed(failure);
@@ -298,16 +281,15 @@ void GridModel::fetchAll()
     m_readAheadTimer.stop();
     if (!canFetchMoreRows())
         return;
-    QList<QVariantList> rows;
     try {
-        readRows(rows, std::numeric_limits<int>::max());
+        readRows(std::numeric_limits<int>::max());
     } catch (...) {
-        appendRows(std::move(rows));
+        showReadRows();
         stopReading();
         emit allRowsRead();
         throw;
     }
-    appendRows(std::move(rows));
+    showReadRows();
     emit allRowsRead();
 }
 
@@ -316,7 +298,6 @@ void GridModel::stopReading()
     m_atEnd = true;
     m_query.reset(); // the statement is not needed once every row is here
     endOwnTransaction(); // nor the snapshot it read
-    m_textPools.clear(); // nor the pools: the rows keep their shared texts
 }
 
 void GridModel::setReadAhead(bool on)
@@ -362,7 +343,7 @@ void GridModel::applySort()
 
     m_order.clear();
     if (!m_sortKeys.isEmpty()) {
-        m_order.resize(m_rows.size());
+        m_order.resize(m_shown);
         for (int i = 0; i < m_order.size(); ++i)
             m_order[i] = i;
         // Each column's values are made ready once; the comparisons then only compare.
@@ -372,9 +353,9 @@ void GridModel::applySort()
             if (field < 0)
                 continue;
             QList<QVariant> values;
-            values.reserve(m_rows.size());
-            for (const QVariantList &row : std::as_const(m_rows))
-                values.append(row.value(field));
+            values.reserve(m_shown);
+            for (int row = 0; row < m_shown; ++row)
+                values.append(m_store.value(row, field));
             keys.emplace_back(SortColumnKeys(values), k.order);
         }
         std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
@@ -387,7 +368,7 @@ void GridModel::applySort()
         });
     }
     // Persistent indexes (the current row, the selection) follow their rows.
-    QList<int> shownOf(m_rows.size());
+    QList<int> shownOf(m_shown);
     for (int i = 0; i < shownOf.size(); ++i)
         shownOf[storageRow(i)] = i;
     QModelIndexList after;
@@ -400,17 +381,17 @@ void GridModel::applySort()
 QVariant GridModel::rawValue(int row, const QString &field) const
 {
     const int f = fieldIndex(field);
-    if (f < 0 || row < 0 || row >= m_rows.size())
+    if (f < 0 || row < 0 || row >= m_shown)
         return {};
-    return m_rows.at(storageRow(row)).value(f);
+    return m_store.value(storageRow(row), f);
 }
 
 QVariant GridModel::rawValue(int row, int column) const
 {
     const int f = m_columnField.value(column, -1);
-    if (f < 0 || row < 0 || row >= m_rows.size())
+    if (f < 0 || row < 0 || row >= m_shown)
         return {};
-    return m_rows.at(storageRow(row)).value(f);
+    return m_store.value(storageRow(row), f);
 }
 
 QString GridModel::displayText(int row, int column) const
@@ -480,7 +461,7 @@ int GridModel::rowOfKey(const QVariant &key)
             if (row >= rowCount())
                 return -1;
         }
-        if (sameKey(m_rows.at(storageRow(row)).value(field), key))
+        if (sameKey(m_store.value(storageRow(row), field), key))
             return row;
     }
 }
@@ -492,8 +473,8 @@ const QString &GridModel::foldedText(int storedRow, int column)
     QStringList &texts = m_foldedTexts[column];
     const int field = m_columnField.value(column, -1);
     while (texts.size() <= storedRow) {
-        const QVariantList &row = m_rows.at(texts.size());
-        texts.append(valueText(field < 0 ? QVariant() : row.value(field), column).toCaseFolded());
+        const int row = int(texts.size());
+        texts.append(valueText(field < 0 ? QVariant() : m_store.value(row, field), column).toCaseFolded());
     }
     return texts.at(storedRow);
 }
@@ -532,7 +513,7 @@ int GridModel::findPrefix(int column, const QString &prefix, int from)
 
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : m_shown;
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -542,7 +523,7 @@ int GridModel::columnCount(const QModelIndex &parent) const
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+    if (!index.isValid() || index.row() >= m_shown || index.column() >= m_columns.size())
         return {};
     const GridColumn &c = m_columns.at(index.column());
     switch (role) {

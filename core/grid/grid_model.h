@@ -1,10 +1,10 @@
 #pragma once
 
+#include "column_store.h"
 #include "grid_column.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QSet>
 #include <QList>
 #include <QStringList>
 #include <QTimer>
@@ -115,13 +115,12 @@ signals:
 private:
     bool canFetchMoreRows() const;
     const QString &foldedText(int storedRow, int column);
-    // Reads up to maxRows further rows into `rows`, or for at most budgetMs when
-    // that is not negative.
-    void readRows(QList<QVariantList> &rows, int maxRows, qint64 budgetMs = -1);
-    void appendRows(QList<QVariantList> rows);
+    // Reads up to maxRows further rows into the store, or for at most budgetMs when
+    // that is not negative; they are shown by showReadRows().
+    void readRows(int maxRows, qint64 budgetMs = -1);
+    void showReadRows();
     // Reads and shows further rows, reporting a failure through readFailed.
     void readFurther(int maxRows, qint64 budgetMs);
-    void shareRepeatedTexts(QVariantList &row);
     void stopReading();
     void readAheadSlice();
     void scheduleReadAhead();
@@ -148,15 +147,8 @@ private:
     QTimer m_readAheadTimer;
 
     QStringList m_fields;
-    QList<QVariantList> m_rows;
-    // Texts already read, by result column, so that repeated ones share one copy.
-    struct TextPool
-    {
-        QSet<QString> texts;
-        bool gaveUp = false;
-    };
-    static constexpr int kTextPoolLimit = 20000;
-    QList<TextPool> m_textPools;
+    ColumnStore m_store;
+    int m_shown = 0; // rows of the store the views know of; the rest are being read
     QList<int> m_order; // shown row -> stored row, when sorted
     QList<SortKey> m_sortKeys;
     QHash<int, QString> m_footerCache;

@@ -261,6 +261,35 @@ TEST_F(DocOutTest, TheSameNumberStoredAtTheSameMomentByAnotherStationIsRefused)
     EXPECT_EQ(count(QStringLiteral("select ReqStatus from Request where Runiq=10")), 0);
 }
 
+// Two clerks issuing typed numbers of one kind at the same moment both move the kind's
+// counter: the later one's update meets the earlier one's commit. The issue is made
+// again on what the other left, never reported to the clerk as a database error.
+TEST_F(DocOutTest, ATypedNumberIssuedWhileAnotherStationMovesTheCounterIsIssuedAfterIt)
+{
+    const fb::ConnectionParams params = datam->connectionParams();
+    fb::Database other;
+    other.open(params);
+    fb::Transaction holding(other);
+    holding.start();
+    fb::Query(holding, QStringLiteral("Update KindDoc set Num=Num+1 where Id=0")).exec();
+    std::thread commitLater([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        holding.commit();
+    });
+    DocOutStore store(datam->db);
+    DocOutRecord doc;
+    doc.kind = 0;
+    doc.docNum = QStringLiteral("60");
+    doc.docDate = QDate(2026, 3, 1);
+    int id = 0;
+    EXPECT_NO_THROW(id = store.issue(doc, *store.loadApplication(10), false));
+    commitLater.join();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(docCount(), 1);
+    EXPECT_EQ(counter(0), 43) << "both stations' steps counted";
+    EXPECT_EQ(count(QStringLiteral("select ReqStatus from Request where Runiq=10")), 1);
+}
+
 // Two clerks issuing documents of one kind at once, each from its own connection.
 TEST_F(DocOutTest, StationsIssuingTogetherGetDistinctConsecutiveNumbers)
 {

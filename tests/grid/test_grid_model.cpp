@@ -341,3 +341,72 @@ TEST_F(LargeList, AFailureWhileReadingIsReportedAndKeepsTheGoodRows)
 }
 
 } // namespace
+
+namespace {
+
+// The grid keeps its rows column by column as the engine gives them and makes each
+// value only when asked: every kind of column gives back exactly what the database
+// layer reads (value and type), NULLs included, in the first rows and after many.
+TEST(GridModelValues, EveryKindOfColumnGivesWhatTheDatabaseLayerReads)
+{
+    auto db = testdb::createEmpty(QStringLiteral("values"));
+    db->executeImmediate(QStringLiteral(
+        "create table V (ID integer not null, SMALL smallint, BIG numeric(18,0), MONEY numeric(15,2), "
+        "REAL_ double precision, FIXED char(6), NAME varchar(40), KIND varchar(20), MADE date, NOTE blob sub_type 1, "
+        "RAW varchar(8) character set octets)"));
+    db->executeImmediate(QStringLiteral(
+        "execute block as declare i integer = 1; begin while (i <= 3000) do begin "
+        "insert into V values (:i, iif(mod(:i, 7) = 0, null, mod(:i, 300)), iif(mod(:i, 5) = 0, null, :i * 1000), "
+        ":i / 100.0, iif(mod(:i, 11) = 0, null, :i / 3.0), iif(mod(:i, 13) = 0, null, 'Ч' || mod(:i, 9)), "
+        "'Име ' || :i, iif(mod(:i, 3) = 0, null, iif(mod(:i, 2) = 0, 'Разрешително', 'Лиценз')), "
+        "iif(mod(:i, 17) = 0, null, dateadd(:i day to cast('01.01.2020' as date))), "
+        "iif(mod(:i, 500) = 0, 'Бележка ' || :i, null), iif(mod(:i, 400) = 0, 'ab', null)); i = i + 1; end end"));
+    const QString sql = QStringLiteral("select * from V order by ID");
+    fb::Transaction tr(*db, fb::TransactionOptions::readOnlyCommitted());
+    GridModel model;
+    model.setColumns({{.field = "ID", .title = "N"}});
+    model.open(tr, sql);
+    model.fetchAll();
+    ASSERT_EQ(model.rowCount(), 3000);
+
+    fb::Transaction check(*db, fb::TransactionOptions::readOnlyCommitted());
+    fb::Query q(check, sql);
+    q.exec();
+    int row = 0;
+    int mismatches = 0;
+    while (q.next()) {
+        for (int c = 0; c < q.columnCount(); ++c) {
+            const QVariant expected = q.value(c);
+            const QVariant shown = model.rawValue(row, q.columnName(c));
+            if (expected.typeId() != shown.typeId() || expected != shown) {
+                if (++mismatches <= 5)
+                    ADD_FAILURE() << "row " << row << ' ' << q.columnName(c).toStdString() << ": "
+                                  << expected.toString().toStdString() << " / " << shown.toString().toStdString();
+            }
+        }
+        ++row;
+    }
+    EXPECT_EQ(row, 3000);
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Rows built in code keep their values as given, whatever mixes a column holds.
+TEST(GridModelValues, RowsBuiltInCodeKeepTheirValues)
+{
+    GridModel model;
+    model.setColumns({{.field = "A", .title = "A"}, {.field = "B", .title = "B"}});
+    const QList<QVariantList> rows{{1, QStringLiteral("текст")},
+                                   {QStringLiteral("две"), QVariant()},
+                                   {QVariant(), 2.5},
+                                   {QDate(2024, 5, 1)}};
+    model.setRows({QStringLiteral("A"), QStringLiteral("B")}, rows);
+    ASSERT_EQ(model.rowCount(), 4);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 2; ++c) {
+            const QVariant expected = rows[r].value(c);
+            EXPECT_EQ(model.rawValue(r, c), expected) << r << ',' << c;
+            EXPECT_EQ(model.rawValue(r, c).typeId(), expected.typeId()) << r << ',' << c;
+        }
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+// Several clerks at once on the private test server: the run leaves no number twice,
+// no gap, nothing half done; the checks find what a faulty run would leave; a station
+// killed in the middle of an issue leaves no half-issued document and no broken numbering.
+#include "../support/test_database.h"
+
+#include "clerk_station.h"
+#include "data/datam.h"
+#include "data_generator.h"
+#include "documents/doc_out_store.h"
+#include "run_checks.h"
+#include "station_tally.h"
+#include "util/numbers_dates.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The demo data set, made once on the embedded engine; each test puts a copy of it
+// on the server.
+QString demoTemplate()
+{
+    static const QString path = [] {
+        const QString p = testdb::freshSchemaDatabase(QStringLiteral("stations-demo"));
+        GeneratorOptions o;
+        o.database = p;
+        o.size = DataSize::demo();
+        o.seed = 29;
+        o.until = QDate(2025, 6, 30);
+        o.ekatteDir.clear();
+        DataGenerator(o).run();
+        return p;
+    }();
+    return path;
+}
+
+class Stations : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        server = testdb::testServer();
+        if (!server.available)
+            GTEST_SKIP() << "no test server (run through ctest)";
+        static int copies = 0;
+        const QString file = QStringLiteral("%1/stations-%2-%3.fdb").arg(server.dataDir).arg(QCoreApplication::applicationPid()).arg(++copies);
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(demoTemplate(), file));
+        database = server.address + QLatin1Char(':') + file;
+        params.database = database;
+        params.password = server.password;
+        db.open(params);
+    }
+    void TearDown() override
+    {
+        if (!db.isOpen())
+            return;
+        try {
+            db.drop();
+        } catch (const fb::Error &) {
+            db.close(); // a station still attached: the file stays in the server's folder
+        }
+    }
+
+    QProcess *start(const QStringList &arguments)
+    {
+        auto *p = new QProcess;
+        processes.emplace_back(p);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KOVENTA_STATIONS_PASSWORD"), server.password);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(KOVENTA_STATIONS),
+                 QStringList{QStringLiteral("--database"), database, QStringLiteral("--output"), output.path()} + arguments);
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    }
+
+    // One station run to its end; its tally.
+    StationTally runStation(const QStringList &arguments)
+    {
+        QProcess *p = start(QStringList{QStringLiteral("--station"), QStringLiteral("1")} + arguments);
+        EXPECT_TRUE(p->waitForFinished(300000));
+        for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
+            if (line.startsWith("tally "))
+                return StationTally::fromJson(QJsonDocument::fromJson(line.mid(6)).object());
+        ADD_FAILURE() << "the station reported nothing";
+        return {};
+    }
+
+    qlonglong scalar(const QString &sql, int runiq)
+    {
+        fb::ReadScope tr(db);
+        fb::Query q(tr, sql);
+        if (sql.contains(QStringLiteral(":r")))
+            q.bind(QStringLiteral("r"), runiq);
+        q.execFirst();
+        return q.value(0).toLongLong();
+    }
+
+    testdb::Server server;
+    QString database;
+    fb::ConnectionParams params;
+    fb::Database db;
+    QTemporaryDir output;
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+TEST_F(Stations, TwoClerksAtOnceLeaveNoNumberTwiceNoGapAndNothingHalfDone)
+{
+    QProcess *driver = start({QStringLiteral("--stations"), QStringLiteral("2"), QStringLiteral("--applications"),
+                              QStringLiteral("12"), QStringLiteral("--withdrawn-every"), QStringLiteral("5")});
+    ASSERT_TRUE(driver->waitForFinished(300000));
+    const QString report = QString::fromUtf8(driver->readAllStandardOutput());
+    EXPECT_EQ(driver->exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("checks: all passed"))) << report.toStdString();
+    // 24 applications: the 10th of each clerk refused, the 5th withdrawn while issued, the rest issued.
+    EXPECT_TRUE(report.contains(QStringLiteral("applications: 24, issued: 20, refused: 2, withdrawn while issued: 2, letters: 24")))
+        << report.toStdString();
+}
+
+// The checks are no rubber stamp: each fault a run could leave is found.
+TEST_F(Stations, ChecksFindWhatAFaultyRunWouldLeave)
+{
+    const RunBaseline before = RunBaseline::read(db);
+    const StationTally tally = runStation({QStringLiteral("--applications"), QStringLiteral("5"),
+                                           QStringLiteral("--refuse-every"), QStringLiteral("4")});
+    ASSERT_TRUE(tally.failures.isEmpty()) << tally.failures.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(tally.issued, 4);
+    EXPECT_EQ(checkRun(db, before, tally), QStringList());
+
+    struct Fault
+    {
+        const char *what;
+        QString apply;
+        QString undo;
+        QString found;
+    };
+    const QString lastDoc = QStringLiteral("(Select max(Id) from Docs)");
+    const QString lastRequest = QStringLiteral("(Select max(Runiq) from Request)");
+    const QList<Fault> faults = {
+        {"a document's number moved", QStringLiteral("Update Docs set DocN=DocN+1000 where Id=%1").arg(lastDoc),
+         QStringLiteral("Update Docs set DocN=DocN-1000 where Id=%1").arg(lastDoc), QStringLiteral("липсват")},
+        {"an issued application open again",
+         QStringLiteral("Update Request set ReqStatus=0 where DocId=%1").arg(lastDoc),
+         QStringLiteral("Update Request set ReqStatus=1 where DocId=%1").arg(lastDoc), QStringLiteral("не е приключено")},
+        {"a payment short", QStringLiteral("Update Paiments set PaidSuma=PaidSuma-0.01 where DocId=%1").arg(lastDoc),
+         QStringLiteral("Update Paiments set PaidSuma=PaidSuma+0.01 where DocId=%1").arg(lastDoc), QStringLiteral("остават 1 ст.")},
+        {"a fee changed", QStringLiteral("Update AttachedTaxes set SumaPaid=SumaPaid+1 where Runiq=%1").arg(lastRequest),
+         QStringLiteral("Update AttachedTaxes set SumaPaid=SumaPaid-1 where Runiq=%1").arg(lastRequest), QStringLiteral("платени такси")},
+        {"a letter not registered", QStringLiteral("Update SentMails set OutNum=null where Runiq=%1").arg(lastRequest),
+         QStringLiteral("Update SentMails set OutNum='x' where Runiq=%1").arg(lastRequest), QStringLiteral("не е заведено")},
+    };
+    for (const Fault &f : faults) {
+        SCOPED_TRACE(f.what);
+        db.executeImmediate(f.apply);
+        const QStringList findings = checkRun(db, before, tally);
+        EXPECT_TRUE(findings.join(QLatin1Char('\n')).contains(f.found)) << findings.join(QLatin1Char('\n')).toStdString();
+        db.executeImmediate(f.undo);
+    }
+}
+
+// Validates the database through the server's service manager, as an administrator would.
+QString validationErrors(const testdb::Server &server, const QString &file)
+{
+    QProcess fbsvcmgr;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    env.insert(QStringLiteral("ISC_PASSWORD"), server.password);
+    fbsvcmgr.setProcessEnvironment(env);
+    fbsvcmgr.setProcessChannelMode(QProcess::MergedChannels);
+    fbsvcmgr.start(QStringLiteral("fbsvcmgr"), {server.address + QStringLiteral(":service_mgr"), QStringLiteral("action_validate"),
+                                               QStringLiteral("dbname"), file});
+    if (!fbsvcmgr.waitForFinished(120000))
+        return QStringLiteral("fbsvcmgr did not finish");
+    const QString out = QString::fromUtf8(fbsvcmgr.readAll());
+    if (fbsvcmgr.exitCode() != 0)
+        return out.isEmpty() ? QStringLiteral("fbsvcmgr failed") : out;
+    QStringList errors;
+    for (const QString &line : out.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("error"), Qt::CaseInsensitive) && !line.contains(QStringLiteral("0 errors")))
+            errors << line;
+    return errors.join(QLatin1Char('\n'));
+}
+
+TEST_F(Stations, AStationKilledInTheMiddleOfAnIssueLeavesNoHalfIssuedDocument)
+{
+    QProcess *station = start({QStringLiteral("--station"), QStringLiteral("1"), QStringLiteral("--applications"),
+                               QStringLiteral("1"), QStringLiteral("--hold-before-issue")});
+    ASSERT_TRUE(station->waitForReadyRead(120000));
+    const QStringList hold = QString::fromUtf8(station->readLine()).trimmed().split(QLatin1Char(' '));
+    ASSERT_EQ(hold.size(), 4) << hold.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(hold[0], QStringLiteral("hold"));
+    const int runiq = hold[1].toInt();
+    const int kind = hold[2].toInt();
+    const int number = hold[3].toInt();
+
+    // Another attachment holds the application's row, so the issue stops at closing it:
+    // its document is inserted, its transaction not committed.
+    fb::Transaction holder(db);
+    fb::Query lock(holder, QStringLiteral("Update Request set ReqStatus=ReqStatus where Runiq=:r"));
+    lock.bind(QStringLiteral("r"), runiq);
+    lock.exec();
+    station->write("\n");
+    station->waitForBytesWritten();
+    bool waiting = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!waiting && clock.elapsed() < 8000) {
+        fb::Database monitor;
+        monitor.open(params);
+        fb::ReadScope tr(monitor);
+        fb::Query q(tr, QStringLiteral("Select count(*) from mon$statements where mon$state=1 and "
+                                       "mon$sql_text starting with 'Update Request Set ReqStatus=1'"));
+        q.execFirst();
+        waiting = q.value(0).toInt() == 1;
+        tr.commit();
+        monitor.close();
+        if (!waiting)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(waiting) << "the station never reached the closing of the application";
+    station->kill(); // SIGKILL: no clean-up of any kind
+    ASSERT_TRUE(station->waitForFinished(10000));
+    holder.rollback();
+
+    // The server notices the dead station and undoes its transaction.
+    clock.restart();
+    while (scalar(QStringLiteral("Select count(*) from mon$attachments where mon$attachment_id<>current_connection "
+                                 "and mon$remote_pid is not null"), runiq) > 0 && clock.elapsed() < 10000)
+        QThread::msleep(100);
+    EXPECT_EQ(scalar(QStringLiteral("Select count(*) from Docs where Runiq=:r"), runiq), 0);
+    EXPECT_EQ(scalar(QStringLiteral("Select coalesce(ReqStatus, -1) from Request where Runiq=:r"), runiq), 0);
+    EXPECT_EQ(scalar(QStringLiteral("Select count(*) from Request where Runiq=:r and DocId is null"), runiq), 1);
+    EXPECT_EQ(validationErrors(server, params.database.section(QLatin1Char(':'), 1)), QString());
+
+    // The numbering goes on past the number the killed issue had taken, and the
+    // application is issued normally afterwards.
+    TDatam datam;
+    datam.db.open(params);
+    const int next = datam.NextDocNumber(kind);
+    EXPECT_EQ(next, number + 1);
+    DocOutStore docs(datam.db);
+    DocOutRecord doc;
+    doc.kind = kind;
+    doc.docNum = QString::number(next);
+    doc.docDate = QDate::currentDate();
+    const std::optional<IssueApplication> application = docs.loadApplication(runiq);
+    ASSERT_TRUE(application.has_value());
+    EXPECT_GT(docs.issue(doc, *application, true), 0);
+    datam.db.close();
+    EXPECT_EQ(scalar(QStringLiteral("Select count(*) from Docs where Runiq=:r"), runiq), 1);
+
+    // Later clerks' work checks out whole.
+    const RunBaseline before = RunBaseline::read(db);
+    const StationTally tally = runStation({QStringLiteral("--applications"), QStringLiteral("3")});
+    EXPECT_EQ(checkRun(db, before, tally), QStringList());
+}
+
+} // namespace

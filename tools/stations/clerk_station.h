@@ -1,0 +1,64 @@
+#pragma once
+
+#include "station_tally.h"
+
+#include "db/database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class TDatam;
+
+// How one simulated clerk works.
+struct StationOptions
+{
+    fb::ConnectionParams connection;
+    int station = 1;
+    int applications = 10;   // the station stops after this many applications ...
+    int seconds = 60;        // ... or after this long, whichever comes first
+    QString outputDir;       // where the printed documents are written
+    quint64 seed = 1;
+    int refuseEvery = 10;    // every n-th application is refused while processed
+    int withdrawnEvery = 25; // every n-th is withdrawn while its document is being issued
+    // Before each issue, say "hold RUNIQ" and wait for a line on the standard input
+    // (a test stops the station there).
+    bool holdBeforeIssue = false;
+};
+
+// One clerk's station: its own attachment, working through applications the way a
+// clerk does, with the program's own stores: an application entered with its
+// documents and fee, processed, its document issued with the kind's next number and
+// printed to RTF, a letter registered and the document's annual sum paid. An error
+// is what the clerk would have seen: it is recorded and the clerk goes on with the
+// next application.
+class ClerkStation
+{
+public:
+    explicit ClerkStation(StationOptions options);
+
+    StationTally run();
+
+    // Progress lines (the hold before an issue).
+    std::function<void(const QString &)> say;
+    // Waits for the go-ahead after a hold.
+    std::function<void()> awaitGoAhead;
+
+private:
+    struct Party
+    {
+        int managerId = 0;
+        int operatorId = 0;
+    };
+
+    void loadParties(fb::Database &db);
+    void serve(TDatam &datam, int index);
+
+    StationOptions m_options;
+    StationTally m_tally;
+    QList<Party> m_parties;
+    QList<int> m_objects;
+    QDate m_today;
+};

@@ -1,0 +1,126 @@
+// koventa-stations: several clerks working at once on one database, each a process
+// of its own with its own attachment, then the database checked.
+//   koventa-stations --database 127.0.0.1/3050:/data/koventa.fdb --stations 4 --applications 100
+// The password of a server travels in KOVENTA_STATIONS_PASSWORD, never on the command line.
+#include "clerk_station.h"
+#include "station_driver.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QTextStream>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+int runOneStation(const QCommandLineParser &parser, const StationOptions &base)
+{
+    StationOptions options = base;
+    options.holdBeforeIssue = parser.isSet(QStringLiteral("hold-before-issue"));
+    ClerkStation station(options);
+    QTextStream out(stdout);
+    station.say = [&](const QString &line) { out << line << Qt::endl; };
+    station.awaitGoAhead = [] {
+        std::string line;
+        std::getline(std::cin, line);
+    };
+    const StationTally tally = station.run();
+    out << "tally " << QJsonDocument(tally.toJson()).toJson(QJsonDocument::Compact) << Qt::endl;
+    return tally.failures.isEmpty() ? 0 : 1;
+}
+
+bool positive(const QCommandLineParser &parser, const QString &name, int &value)
+{
+    bool ok = false;
+    value = parser.value(name).toInt(&ok);
+    return ok && value > 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("koventa-stations"));
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Runs several clerks at once on one Koventa database, each a process with its own attachment: "
+        "applications entered, processed, issued, printed to RTF, letters and payments. Then checks the "
+        "database. The password of a server is read from KOVENTA_STATIONS_PASSWORD."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("database"), QStringLiteral("The database: host/port:path on a server, or a local file."),
+         QStringLiteral("name")},
+        {QStringLiteral("stations"), QStringLiteral("Clerks working at once."), QStringLiteral("n"), QStringLiteral("2")},
+        {QStringLiteral("applications"), QStringLiteral("Applications each clerk serves."), QStringLiteral("n"),
+         QStringLiteral("10")},
+        {QStringLiteral("seconds"), QStringLiteral("Each clerk stops after this long at the latest."), QStringLiteral("s"),
+         QStringLiteral("120")},
+        {QStringLiteral("output"), QStringLiteral("Folder of the printed documents (default: a new one in the temporary folder)."),
+         QStringLiteral("dir")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the clerks' choices."), QStringLiteral("n"), QStringLiteral("1")},
+        {QStringLiteral("refuse-every"), QStringLiteral("Every n-th application is refused while processed."),
+         QStringLiteral("n"), QStringLiteral("10")},
+        {QStringLiteral("withdrawn-every"),
+         QStringLiteral("Every n-th application is withdrawn while its document is being issued (the issue is refused)."),
+         QStringLiteral("n"), QStringLiteral("25")},
+        {QStringLiteral("station"), QStringLiteral("Work as the one station with this number (the driver starts these)."),
+         QStringLiteral("n")},
+        {QStringLiteral("hold-before-issue"),
+         QStringLiteral("As a station: print \"hold RUNIQ KIND NUMBER\" before each issue and wait for a line on the input.")},
+    });
+    parser.process(app);
+
+    if (!parser.isSet(QStringLiteral("database"))) {
+        err << "Give the database with --database.\n";
+        return 2;
+    }
+    StationOptions station;
+    DriverOptions driver;
+    if (!positive(parser, QStringLiteral("applications"), station.applications)
+        || !positive(parser, QStringLiteral("seconds"), station.seconds)
+        || !positive(parser, QStringLiteral("stations"), driver.stations)
+        || !positive(parser, QStringLiteral("refuse-every"), station.refuseEvery)
+        || !positive(parser, QStringLiteral("withdrawn-every"), station.withdrawnEvery)) {
+        err << "--stations, --applications, --seconds, --refuse-every and --withdrawn-every are whole numbers above 0.\n";
+        return 2;
+    }
+    station.seed = parser.value(QStringLiteral("seed")).toULongLong();
+    station.connection.database = parser.value(QStringLiteral("database"));
+    station.connection.password = qEnvironmentVariable("KOVENTA_STATIONS_PASSWORD");
+    station.outputDir = parser.value(QStringLiteral("output"));
+    if (station.outputDir.isEmpty())
+        station.outputDir = QDir::temp().filePath(QStringLiteral("koventa-stations-%1").arg(QCoreApplication::applicationPid()));
+
+    if (parser.isSet(QStringLiteral("station"))) {
+        if (!positive(parser, QStringLiteral("station"), station.station)) {
+            err << "--station is a whole number above 0.\n";
+            return 2;
+        }
+        return runOneStation(parser, station);
+    }
+
+    driver.program = QCoreApplication::applicationFilePath();
+    driver.database = station.connection.database;
+    driver.applications = station.applications;
+    driver.seconds = station.seconds;
+    driver.outputDir = station.outputDir;
+    driver.seed = station.seed;
+    driver.refuseEvery = station.refuseEvery;
+    driver.withdrawnEvery = station.withdrawnEvery;
+    QTextStream out(stdout);
+    try {
+        const DriverResult result = runStations(driver);
+        for (const QString &line : describe(driver, result))
+            out << line << '\n';
+        return result.findings.isEmpty() ? 0 : 1;
+    } catch (const std::exception &e) {
+        err << "koventa-stations: " << QString::fromUtf8(e.what()) << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMap>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What one clerk's station did in a run, as it reports it to the driver (one line
+// of JSON on its standard output) and as the checks compare it with the database.
+struct StationTally
+{
+    int station = 0;
+    int applications = 0;   // entered, with their documents and fees
+    int issued = 0;         // documents issued and printed
+    int refusedRequests = 0; // applications refused while being processed
+    int withdrawn = 0;      // applications withdrawn while their document was being issued
+    int letters = 0;        // letters prepared and registered as outgoing
+    int payments = 0;
+    qint64 feesCents = 0;
+    qint64 dutiesCents = 0;
+    qint64 paymentsCents = 0;
+    // Numbers handed out by a kind's counter whose issue was refused (the application
+    // no longer waited): the only gaps the numbering may have. Kind -> numbers.
+    QMap<int, QList<int>> refusedIssueNumbers;
+    // Every error a clerk would have seen, in the clerk's words.
+    QStringList failures;
+    double slowestIssueMs = 0;   // counter, insert, application closed
+    double issueMsTotal = 0;
+    double endToEndMsTotal = 0;  // the same and the document's RTF written
+    double seconds = 0;
+    bool stoppedByTime = false;
+
+    QJsonObject toJson() const;
+    static StationTally fromJson(const QJsonObject &o);
+};
+
+// The tallies of all stations of a run added together.
+StationTally addedUp(const QList<StationTally> &tallies);

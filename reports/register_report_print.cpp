@@ -4,35 +4,6 @@
 
 #include <QDate>
 
-IndexedRowsBand::IndexedRowsBand(const QStringList &columns, QList<QVariantList> rows) : m_rows(std::move(rows))
-{
-    for (int i = 0; i < columns.size(); ++i)
-        m_index.insert(columns.at(i).toUpper(), i);
-}
-
-void IndexedRowsBand::setRows(QList<QVariantList> rows)
-{
-    m_rows = std::move(rows);
-    m_current = -1;
-}
-
-bool IndexedRowsBand::next()
-{
-    if (m_current + 1 >= m_rows.size()) {
-        m_current = int(m_rows.size());
-        return false;
-    }
-    ++m_current;
-    return true;
-}
-
-QVariant IndexedRowsBand::value(int index) const
-{
-    if (m_current < 0 || m_current >= m_rows.size())
-        return {};
-    return m_rows.at(m_current).value(index);
-}
-
 RegisterReportBands::RegisterReportBands(RegisterReportData data)
     : m_data(std::move(data))
     , m_docs(m_data.docFields, m_data.docs)

@@ -10,25 +10,6 @@ namespace report {
 class RtfReport;
 }
 
-// Rows read beforehand, their columns found through a table: the template asks for a
-// column by name for every marker of every record, in up to four bands at a time.
-class IndexedRowsBand : public report::BandSource
-{
-public:
-    explicit IndexedRowsBand(const QStringList &columns, QList<QVariantList> rows = {});
-
-    void setRows(QList<QVariantList> rows);
-    void rewind() override { m_current = -1; }
-    bool next() override;
-    int fieldIndex(const QString &name) const override { return m_index.value(name.toUpper(), -1); }
-    QVariant value(int index) const override;
-
-private:
-    QHash<QString, int> m_index;
-    QList<QVariantList> m_rows;
-    int m_current = -1;
-};
-
 // The register report's four data bands over rows read beforehand: the documents
 // (band 1) and, for the document being written, its objects (band 2), its operator
 // (band 3) and the operator's representatives (band 4).
@@ -45,10 +26,10 @@ public:
 
 private:
     RegisterReportData m_data;
-    IndexedRowsBand m_docs;
-    IndexedRowsBand m_objects;
-    IndexedRowsBand m_operator;
-    IndexedRowsBand m_representatives;
+    report::RowsBand m_docs;
+    report::RowsBand m_objects;
+    report::RowsBand m_operator;
+    report::RowsBand m_representatives;
     int m_docId = -1;
     int m_operatorId = -1;
 };

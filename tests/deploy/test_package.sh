@@ -3,14 +3,25 @@
 # dependencies, and the programs started from the unpacked package (not from the
 # build tree) finding their shipped files in share/koventa.
 #   test_package.sh BUILD_DIR
-set -euo pipefail
+# Every check runs and is reported; the failures are counted at the end.
+set -uo pipefail
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
 check() { # check WHAT COMMAND...
   local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what" >&2; failures=$((failures + 1)); fi
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what" >&2
+    failures=$((failures + 1))
+    return 1
+  fi
+}
+logged() { # logged LOG COMMAND...: its output into LOG, shown when it fails
+  local log=$1; shift
+  "$@" > "$log" 2>&1 || { cat "$log" >&2; return 1; }
 }
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" > "$work/cpack.log" 2>&1 \
@@ -48,10 +59,9 @@ check "it recommends LibreOffice Writer" grep -q libreoffice-writer <<< "$(dpkg-
 dpkg-deb -x "$deb" "$work/root"
 export HOME=$work/home XDG_DATA_HOME=$work/home/share XDG_DATA_DIRS=$work/none XDG_CONFIG_HOME=$work/home/config
 mkdir -p "$HOME"
-check "the installed program starts (--help)" "$work/root/usr/bin/koventa" --help > "$work/help.txt"
+check "the installed program starts (--help)" logged "$work/help.txt" "$work/root/usr/bin/koventa" --help
 check "the installed program finds its classifier in share/koventa" \
-  env KOVENTA_ADMIN_PASSWORD=pw "$work/root/usr/bin/koventa" --init-db "$work/home/new.fdb" > "$work/init.txt" 2>&1 \
-  || cat "$work/init.txt" >&2
+  logged "$work/init.txt" env KOVENTA_ADMIN_PASSWORD=pw "$work/root/usr/bin/koventa" --init-db "$work/home/new.fdb"
 check "... all of the settlements" grep -q "5266 settlements" "$work/init.txt"
 check "the desktop entry starts the installed program" grep -qx "Exec=koventa" "$work/root/usr/share/applications/koventa.desktop"
 [ "$failures" = 0 ] || { echo "$failures checks failed" >&2; exit 1; }

@@ -4,7 +4,8 @@
 # exactly what the program does, the stations' settings kept from other users'
 # eyes, and a nightly backup whose command really backs the database up.
 #   test_server_setup.sh SOURCE_DIR KOVENTA SERVER_STATE_DIR
-set -euo pipefail
+# Every check runs and is reported; the failures are counted at the end.
+set -uo pipefail
 source_dir=$1
 koventa=$2
 state=$3
@@ -16,8 +17,19 @@ database=$state/data/setup-$$.fdb
 failures=0
 check() { # check WHAT COMMAND...
   local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what" >&2; failures=$((failures + 1)); fi
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAILED: $what" >&2
+    failures=$((failures + 1))
+    return 1
+  fi
 }
+logged() { # logged LOG COMMAND...: its output into LOG, shown when it fails
+  local log=$1; shift
+  "$@" > "$log" 2>&1 || { cat "$log" >&2; return 1; }
+}
+quiet() { "$@" > /dev/null; }
 sysdba_sql() { ISC_USER=SYSDBA ISC_PASSWORD="$(cat "$state/password")" isql-fb -q "$address:$database"; }
 value_of() { # SQL run as SYSDBA, its single value
   printf 'set list on;\n%s\n' "$1" | sysdba_sql | awk 'NF >= 2 { print $NF; exit }'
@@ -27,10 +39,10 @@ printf 'admin-pw-1\n' > "$work/admin-password"
 run_setup() {
   "$source_dir/scripts/server-setup.sh" --no-packages --no-systemd \
     --server "$address" --database "$database" --sysdba-password-file "$state/password" \
-    --admin-password-file "$work/admin-password" --config-dir "$work/etc" --backup-dir "$work/backups" \
+    --station-server "$address" --admin-password-file "$work/admin-password" --config-dir "$work/etc" --backup-dir "$work/backups" \
     --koventa "$koventa" "$@"
 }
-check "the set-up runs" run_setup > "$work/first.log" 2>&1 || cat "$work/first.log" >&2
+check "the set-up runs" logged "$work/first.log" run_setup
 program_password=$(cat "$work/etc/station/database-password")
 
 # The database, made through the server with the program's schema.
@@ -58,7 +70,7 @@ for what in RELATIONS:S PROCEDURES:X GENERATORS:G; do
       and p.rdb\$relation_name = o.n and p.rdb\$privilege = '$privilege');")" = 0
 done
 as_program() { ISC_USER=KOVENTA ISC_PASSWORD="$program_password" isql-fb -q -b "$address:$database"; }
-check "KOVENTA works with the data (a view, a procedure, a number, a row)" as_program <<'SQL' >/dev/null
+check "KOVENTA works with the data (a view, a procedure, a number, a row)" quiet as_program <<'SQL'
 select count(*) from VIEWMOBJ;
 select * from GetRuniq;
 select gen_id(GEN_N_IN, 0) from rdb$database;
@@ -92,7 +104,7 @@ run_backup() {
   (set -a; . "$work/etc/backup.env"; ISC_USER=SYSDBA; ISC_PASSWORD=$(cat "$state/password"); set +a
    eval "$exec_start")
 }
-check "the backup command backs the database up" run_backup > "$work/backup.log" 2>&1 || cat "$work/backup.log" >&2
+check "the backup command backs the database up" logged "$work/backup.log" run_backup
 backup_file=$(ls "$work"/backups/koventa-*.gbk 2>/dev/null | head -n1)
 check "the backup file is there, named by the weekday" test -n "$backup_file" -a -s "${backup_file:-/nonexistent}"
 if [ -n "$backup_file" ]; then
@@ -102,10 +114,10 @@ fi
 
 # Run again (after an upgrade): the database and the passwords are kept, the grants renewed.
 echo "insert into MOBJ (ID, NAME) values (-8, 'kept'); commit;" | sysdba_sql
-check "the set-up runs again" run_setup > "$work/second.log" 2>&1 || cat "$work/second.log" >&2
+check "the set-up runs again" logged "$work/second.log" run_setup
 check "the database is kept" test "$(value_of 'select count(*) from MOBJ where ID = -8;')" = 1
 check "the program's password is kept" test "$(cat "$work/etc/station/database-password")" = "$program_password"
-check "the stations still log in" as_program <<< "select 1 from rdb\$database;" >/dev/null
+check "the stations still log in" quiet as_program <<< "select 1 from rdb\$database;"
 
 # Bad names never reach the SQL.
 check "a program user that is not a plain name is refused" \

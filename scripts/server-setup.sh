@@ -35,10 +35,13 @@ Usage: server-setup.sh [OPTION]...
                               (default /var/backups/koventa)
   --units-dir DIR             where the systemd units go (default /etc/systemd/system)
   --koventa PROGRAM           the program (default: koventa on the search path)
-  --no-packages               do not install Firebird's packages
+  --listen ADDRESS            the address the server listens on for the workstations
+                              (default: every address; Debian's own default is localhost only)
+  --no-packages               do not install or configure Firebird's server
   --no-systemd                do not install or start the backup timer (the units are still
                               written into CONFIG-DIR/systemd for a look)
-  --grants-only               only renew the program user's grants (after --upgrade-db)
+  --grants-only               only renew the program user's grants and the stations' settings
+                              (after --upgrade-db or a restore); installs nothing
   --help                      print this text and end
 EOF
 }
@@ -53,6 +56,7 @@ config_dir=/etc/koventa
 station_dir=
 backup_dir=/var/backups/koventa
 units_dir=/etc/systemd/system
+listen=
 koventa=
 packages=1
 systemd=1
@@ -71,6 +75,7 @@ while [ $# -gt 0 ]; do
     --backup-dir) backup_dir=${2:?--backup-dir needs a value}; shift 2 ;;
     --units-dir) units_dir=${2:?--units-dir needs a value}; shift 2 ;;
     --koventa) koventa=${2:?--koventa needs a value}; shift 2 ;;
+    --listen) listen=${2:?--listen needs a value}; shift 2 ;;
     --no-packages) packages=0; shift ;;
     --no-systemd) systemd=0; shift ;;
     --grants-only) grants_only=1; shift ;;
@@ -87,9 +92,11 @@ fail() { printf 'server-setup.sh: %s\n' "$*" >&2; exit 1; }
 [[ $database =~ ^/[A-Za-z0-9._/-]+$ ]] || fail "--database must be an absolute path of letters, digits, . _ - /"
 [[ $backup_dir =~ ^/[A-Za-z0-9._/-]+$ ]] || fail "--backup-dir must be an absolute path of letters, digits, . _ - /"
 [[ $server =~ ^[A-Za-z0-9.-]+(/[0-9]+)?$ ]] || fail "--server must be HOST or HOST/PORT"
+[[ -z $listen || $listen =~ ^[A-Za-z0-9.:-]+$ ]] || fail "--listen must be an address"
 program_user=${program_user^^}
 [ "$program_user" != SYSDBA ] || fail "the program's user must not be SYSDBA"
 station_dir=${station_dir:-$config_dir/station}
+[ "$grants_only" = 0 ] || packages=0
 
 # Secrets are written by this user alone, never shown and never put on a command line.
 umask 077
@@ -100,7 +107,15 @@ if [ "$packages" = 1 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq firebird3.0-server firebird3.0-utils
-  systemctl enable --now firebird3.0.service
+  # Debian's server listens on localhost only; the workstations reach it over the network.
+  conf=/etc/firebird/3.0/firebird.conf
+  if grep -q '^RemoteBindAddress' "$conf"; then
+    sed -i "s|^RemoteBindAddress.*|RemoteBindAddress = $listen|" "$conf"
+  else
+    printf 'RemoteBindAddress = %s\n' "$listen" >> "$conf"
+  fi
+  systemctl enable firebird3.0.service
+  systemctl restart firebird3.0.service
 fi
 
 if [ -z "$koventa" ]; then

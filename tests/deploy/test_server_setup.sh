@@ -111,6 +111,15 @@ if [ -n "$backup_file" ]; then
   check "the backup restores" env ISC_USER=SYSDBA ISC_PASSWORD="$(cat "$state/password")" \
     gbak -c -se "$address:service_mgr" "$backup_file" "$state/data/restored-$$.fdb"
 fi
+failed_backup() {
+  ISC_USER=SYSDBA ISC_PASSWORD=$(cat "$state/password") \
+    "$koventa" --backup-db "$address:$state/data/missing-$$.fdb" "$work/backups/missing.gbk" 2> "$work/failed.txt"
+}
+if failed_backup; then
+  echo "FAILED: a failed backup was reported as done" >&2; failures=$((failures + 1))
+else
+  check "... with the tool's words" grep -q "failed: .*missing-$$.fdb" "$work/failed.txt"
+fi
 
 # Run again (after an upgrade): the database and the passwords are kept, the grants renewed.
 echo "insert into MOBJ (ID, NAME) values (-8, 'kept'); commit;" | sysdba_sql

@@ -49,7 +49,7 @@ program_password=$(cat "$work/etc/station/database-password")
 check "the database is on the server" test -f "$database"
 check "it has the schema and the classifier" \
   test "$(value_of 'select count(*) from EKNM;')" -gt 5000
-check "its administrator logs in with the given password" \
+check "it has its administrator ADMIN" \
   test "$(value_of "select count(*) from PASSW where SHORTUNAME = 'ADMIN';")" = 1
 
 # The program's user: its own, not SYSDBA, and allowed everything the program does.

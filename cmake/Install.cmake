@@ -62,11 +62,12 @@ if(KOVENTA_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 # What the programs load or run beside their linked libraries: the embedded engine
-# for a local database, gbak for backups, Qt's platform plugin, and (when the
-# libraries could not be read) the client library itself.
-set(KOVENTA_DEB_DEPENDS "firebird3.0-server-core, firebird3.0-utils, libfbclient2, libqt6gui6, libqt6widgets6, libqt6network6, libqt6printsupport6")
+# for a local database and gbak for backups; the linked libraries themselves only
+# when they could not be read from the programs.
+set(KOVENTA_DEB_DEPENDS "firebird3.0-server-core, firebird3.0-utils")
 if(NOT KOVENTA_DPKG_SHLIBDEPS)
-  string(APPEND KOVENTA_DEB_DEPENDS ", libsodium23, libxlsxwriter4, libfreexl1, libtiff6, libjpeg62-turbo, libpng16-16, libsane1")
+  string(APPEND KOVENTA_DEB_DEPENDS ", libfbclient2, libqt6gui6, libqt6widgets6, libqt6network6, libqt6printsupport6, "
+    "libsodium23, libxlsxwriter4, libfreexl1, libtiff6, libjpeg62-turbo, libpng16-16, libsane1")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KOVENTA_DEB_DEPENDS}")
 # Documents open in LibreOffice; Qt's own dialogs speak Bulgarian with its translations.

@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "administration/gbak.h"
 #include "app/app_paths.h"
 #include "app/secret_input.h"
 #include "data/connection_settings.h"
@@ -31,11 +32,24 @@ const char kUsage[] =
     "                           classifier of settlements, then end; the administrator's\n"
     "                           password comes from FILE, KOVENTA_ADMIN_PASSWORD or a prompt\n"
     "  --upgrade-db PATH        bring a database to the current schema in place, then end\n"
-    "  --help                   print this text and end\n";
+    "  --backup-db PATH FILE    back the database up into FILE with the server's backup tool\n"
+    "                           (gbak), then end; on a server FILE is the server's path\n"
+    "  --help                   print this text and end\n"
+    "\n"
+    "The maintenance commands connect as KOVENTA_DB_USER with the password in\n"
+    "KOVENTA_DB_PASSWORD, else as ISC_USER with ISC_PASSWORD, else as SYSDBA.\n";
 
 const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--init-db"),
                                 QStringLiteral("--admin-password"), QStringLiteral("--admin-password-file"),
-                                QStringLiteral("--upgrade-db")};
+                                QStringLiteral("--upgrade-db"), QStringLiteral("--backup-db")};
+
+// How many values an option takes.
+int valueCount(const QString &option)
+{
+    if (option == QLatin1String("--backup-db"))
+        return 2;
+    return kValueOptions.contains(option) ? 1 : 0;
+}
 const QStringList kFlagOptions{QStringLiteral("--local-start"), QStringLiteral("--demo"), QStringLiteral("--help")};
 
 // The first option the program does not know, or one that misses its value; empty when all are known.
@@ -43,10 +57,12 @@ QString badOption(const QStringList &args)
 {
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (kValueOptions.contains(a)) {
-            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--")))
-                return a;
-            ++i;
+        if (const int values = valueCount(a); values > 0) {
+            for (int v = 1; v <= values; ++v) {
+                if (i + v >= args.size() || args.at(i + v).startsWith(QLatin1String("--")))
+                    return a;
+            }
+            i += values;
         } else if (a.startsWith(QLatin1String("--")) && !kFlagOptions.contains(a)) {
             return a;
         }
@@ -69,12 +85,27 @@ QString optionValue(const QStringList &args, const QString &name)
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
 }
 
+// The database user of the maintenance commands, never given on the command line:
+// KOVENTA_DB_USER / KOVENTA_DB_PASSWORD, else Firebird's own ISC_USER / ISC_PASSWORD
+// (the server's SYSDBA password file holds these).
+fb::ConnectionParams maintenanceParams(const QString &path)
+{
+    fb::ConnectionParams params;
+    params.database = path;
+    const auto fromEnvironment = [](const char *ours, const char *firebirds) {
+        const QString value = qEnvironmentVariable(ours);
+        return value.isEmpty() ? qEnvironmentVariable(firebirds) : value;
+    };
+    if (const QString user = fromEnvironment("KOVENTA_DB_USER", "ISC_USER"); !user.isEmpty())
+        params.user = user;
+    params.password = fromEnvironment("KOVENTA_DB_PASSWORD", "ISC_PASSWORD");
+    return params;
+}
+
 int initDatabase(const QStringList &args, const QString &path)
 {
     QTextStream err(stderr);
-    fb::ConnectionParams params;
-    params.database = path;
-    params.password = qEnvironmentVariable("KOVENTA_DB_PASSWORD");
+    const fb::ConnectionParams params = maintenanceParams(path);
     if (schema::isLocalPath(path) && QFileInfo::exists(path)) {
         err << "The database " << path << " exists already; nothing was changed.\n";
         return 1;
@@ -100,10 +131,7 @@ int initDatabase(const QStringList &args, const QString &path)
 int upgradeDatabase(const QString &path)
 {
     fb::Database db;
-    fb::ConnectionParams params;
-    params.database = path;
-    params.password = qEnvironmentVariable("KOVENTA_DB_PASSWORD");
-    db.open(params);
+    db.open(maintenanceParams(path));
     QStringList keysLeftOut;
     const int before = schema::upgrade(db, &keysLeftOut);
     if (before == schema::latestVersion())
@@ -118,6 +146,44 @@ int upgradeDatabase(const QString &path)
         for (const QString &key : std::as_const(keysLeftOut))
             err << "- " << key << '\n';
     }
+    return 0;
+}
+
+// A backup by the server's own tool, as the backup window makes it, for a nightly
+// job: success only when the tool says so, its words on failure.
+int backupDatabase(const QString &path, const QString &file)
+{
+    const QString program = gbak::findProgram();
+    if (program.isEmpty()) {
+        QTextStream(stderr) << "The backup tool gbak was not found (Debian package firebird3.0-utils).\n";
+        return 1;
+    }
+    ConnectionSettings settings;
+    settings.DBPath = path;
+    const fb::ConnectionParams params = maintenanceParams(path);
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.setStandardInputFile(QProcess::nullDevice());
+    // Only this user can read a process's environment; a command line anyone can.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), params.user);
+    env.insert(QStringLiteral("ISC_PASSWORD"), params.password);
+    tool.setProcessEnvironment(env);
+    tool.start(program, gbak::backupArguments(settings, file));
+    gbak::Result result;
+    result.started = tool.waitForStarted();
+    result.startError = tool.errorString();
+    if (result.started) {
+        tool.waitForFinished(-1);
+        result.crashed = tool.exitStatus() == QProcess::CrashExit;
+        result.exitCode = tool.exitCode();
+        result.output = QString::fromLocal8Bit(tool.readAll());
+    }
+    if (!result.ok()) {
+        QTextStream(stderr) << "The backup of " << path << " into " << file << " failed: " << result.reason() << '\n';
+        return 1;
+    }
+    QTextStream(stdout) << "Backed up " << path << " into " << file << ".\n";
     return 0;
 }
 
@@ -157,6 +223,8 @@ int runMaintenanceCommand(const QStringList &arguments)
             return initDatabase(arguments, optionValue(arguments, QStringLiteral("--init-db")));
         if (arguments.contains(QStringLiteral("--upgrade-db")))
             return upgradeDatabase(optionValue(arguments, QStringLiteral("--upgrade-db")));
+        if (const qsizetype i = arguments.indexOf(QStringLiteral("--backup-db")); i > 0)
+            return backupDatabase(arguments.at(i + 1), arguments.at(i + 2));
     } catch (const std::exception &e) {
         QTextStream(stderr) << QString::fromStdString(e.what()) << '\n';
         return 1;

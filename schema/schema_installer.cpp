@@ -1,6 +1,7 @@
 #include "schema_installer.h"
 
 #include "auth/password_hash.h"
+#include "db/schema_version.h"
 #include "schema_upgrade.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@
 namespace schema {
 namespace {
 
-constexpr int kLatestVersion = 5;
+constexpr int kLatestVersion = kSchemaVersion;
 
 const char kInsertAdmin[] =
     "insert into PASSW (NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "

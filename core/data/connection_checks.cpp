@@ -1,6 +1,7 @@
 #include "connection_checks.h"
 
 #include "db/forced_writes.h"
+#include "db/schema_version.h"
 #include "util/messages.h"
 
 #include <ibase.h>
@@ -21,6 +22,39 @@ bool ensureForcedWrites(fb::Database &db)
     ShowWarning(QStringLiteral("Базата данни работи без принудителен запис на диска (forced writes): при срив на "
                                "компютъра или спиране на тока въведеното може да се загуби, а базата да се повреди.\n"
                                "Моля обърнете се към Администратора да го включи (gfix -write sync)."));
+    return false;
+}
+
+namespace {
+
+// The version the database records; 0 when it records none or it cannot be read.
+int recordedSchemaVersion(fb::Database &db)
+{
+    try {
+        fb::ReadScope tr(db);
+        fb::Query exists(tr, QStringLiteral("select count(*) N from RDB$RELATIONS where RDB$RELATION_NAME = 'KV_SCHEMA_VERSION'"));
+        if (!exists.execFirst() || exists.toInt(QStringLiteral("N")) == 0)
+            return 0;
+        fb::Query version(tr, QStringLiteral("select max(VERSION) V from KV_SCHEMA_VERSION"));
+        return version.execFirst() ? version.toInt(QStringLiteral("V")) : 0;
+    } catch (const fb::Error &) {
+        return 0; // a user without the right to read it: the program's own statements will tell
+    }
+}
+
+} // namespace
+
+bool acceptsSchemaVersion(fb::Database &db)
+{
+    const int recorded = recordedSchemaVersion(db);
+    if (recorded <= kSchemaVersion)
+        return true;
+    ShowPlainMessage(QStringLiteral("Базата данни е обновена от по-нова версия на програмата (версия на базата %1, "
+                                    "а тази програма работи с версия до %2).\n"
+                                    "Моля инсталирайте новата версия на програмата на този компютър; "
+                                    "дотогава програмата не работи с тази база данни, за да не я повреди.")
+                         .arg(recorded)
+                         .arg(kSchemaVersion));
     return false;
 }
 

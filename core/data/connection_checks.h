@@ -10,6 +10,11 @@ namespace connectionchecks {
 // Returns whether forced writes are on afterwards.
 bool ensureForcedWrites(fb::Database &db);
 
+// A database whose schema is newer than this program's (a newer program has
+// upgraded it) is refused with a message: this program would misread its tables.
+// A database that records no version, or whose version cannot be read, is accepted.
+bool acceptsSchemaVersion(fb::Database &db);
+
 // The clerk's text for a connection that failed: what went wrong, in Bulgarian.
 QString attachFailureText(const fb::Error &error);
 

@@ -156,6 +156,10 @@ bool TDatam::ConnectDatabase()
         EditConnectionSettings();
         ShowPlainMessage(QStringLiteral("Моля стартирайте програмата отново"));
     }
+    if (connected && !connectionchecks::acceptsSchemaVersion(db)) {
+        db.close();
+        connected = false;
+    }
     if (connected) {
         connectionchecks::ensureForcedWrites(db);
         ReadProps();

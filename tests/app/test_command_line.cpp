@@ -49,6 +49,9 @@ TEST(CommandLine, UnknownOptionsAndMissingValuesAreRefused)
     const ProgramRun missing = koventa({QStringLiteral("--init-db")});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(missing.err.contains(QStringLiteral("--init-db needs a value"))) << missing.err.toStdString();
+    const ProgramRun noBackupFile = koventa({QStringLiteral("--backup-db"), QStringLiteral("x.fdb")});
+    EXPECT_EQ(noBackupFile.exitCode, 2);
+    EXPECT_TRUE(noBackupFile.err.contains(QStringLiteral("--backup-db needs a value"))) << noBackupFile.err.toStdString();
 }
 
 TEST(CommandLine, ADatabaseThatIsNotThereIsNotOpened)

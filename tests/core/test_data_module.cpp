@@ -3,6 +3,7 @@
 #include "data/datam.h"
 #include "data/frm_dbreg.h"
 #include "db/forced_writes.h"
+#include "db/schema_version.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
@@ -259,6 +260,33 @@ TEST_F(DataModule, AFailedConnectionAsksForSettingsAndEnds)
                                                   "Моля проверете въведените от Вас данни за достъп до базата данни"));
     EXPECT_EQ(ui.messages[1].text, QStringLiteral("Моля стартирайте програмата отново"));
     EXPECT_EQ(store->read().DBPath, datam->Settings.DBPath) << "what was entered is kept for the next start";
+}
+
+// A newer program has upgraded the database: this one refuses it rather than misread it.
+// Its own version and older ones (an upgrade not yet run) are opened.
+TEST_F(DataModule, RefusesADatabaseOfANewerSchema)
+{
+    exec(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = %1").arg(kSchemaVersion + 1));
+    ui.messages.clear();
+    EXPECT_FALSE(datam->ConnectDatabase());
+    EXPECT_FALSE(datam->db.isOpen());
+    EXPECT_EQ(dialogsOpened, 0) << "the settings are right; the program is too old";
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Базата данни е обновена от по-нова версия на програмата")))
+        << ui.messages[0].text.toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains(QString::number(kSchemaVersion + 1)));
+
+    for (const int version : {kSchemaVersion, kSchemaVersion - 1}) {
+        fb::Database direct;
+        direct.open(datam->connectionParams());
+        fb::inWriteScope(direct, [&](fb::Transaction &tr) {
+            fb::Query(tr, QStringLiteral("update KV_SCHEMA_VERSION set VERSION = %1").arg(version)).exec();
+        });
+        direct.close();
+        ui.messages.clear();
+        EXPECT_TRUE(datam->ConnectDatabase()) << version;
+        EXPECT_TRUE(ui.messages.isEmpty()) << version;
+    }
 }
 
 // Each failed connection says its real cause, not always "wrong parameters".

@@ -1,6 +1,7 @@
 // koventa-datagen: fills a database with a large municipality's ten years of work.
 #include "data_generator.h"
 
+#include "app/app_paths.h"
 #include "app/secret_input.h"
 #include "app/termination_signals.h"
 
@@ -11,11 +12,19 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 
-#ifndef KOVENTA_DEFAULT_EKATTE_DIR
-#define KOVENTA_DEFAULT_EKATTE_DIR ""
-#endif
-
 namespace {
+
+// The classifier's tables shipped with the program, found as the program finds its
+// other files (a build tree lays them out as an installation does).
+QString shippedEkatteDir()
+{
+    for (const QString &dir : apppaths::dataDirs()) {
+        const QString ekatte = QDir(dir).filePath(QStringLiteral("ekatte"));
+        if (QFileInfo(ekatte).isDir())
+            return ekatte;
+    }
+    return {};
+}
 
 QString generatedPassword()
 {
@@ -51,7 +60,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption ekatte(QStringLiteral("ekatte"),
                                     QStringLiteral("Folder of the national classifier's tables (Ek_atte.xls ...); "
                                                    "\"none\" uses the built-in settlements."),
-                                    QStringLiteral("dir"), QStringLiteral(KOVENTA_DEFAULT_EKATTE_DIR));
+                                    QStringLiteral("dir"), shippedEkatteDir());
     const QCommandLineOption password(QStringLiteral("admin-password-file"),
                                       QStringLiteral("File whose first line is the administrator's password of a new database "
                                                      "(else KOVENTA_ADMIN_PASSWORD; default: generated and shown)."),

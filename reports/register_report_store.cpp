@@ -20,8 +20,18 @@ const char kObjects[] = "Select D.ID as RDOCID, O.* from Docs D left join AllObj
 // Many documents share an operator: each operator is read once.
 const char kOperators[] =
     "Select O.* from (Select distinct D.OMANAGERS from Docs D%1) X left join ShowOmanagers(X.OMANAGERS) O on 1=1";
+// The representatives of those operators in one statement with the columns of
+// ShowManPerOman: called once per operator, the procedure sorts its few rows each
+// time, which costs more than all the rest of the report.
 const char kManagers[] =
-    "Select M.* from (Select distinct D.OMANAGERS from Docs D%1) X left join ShowManPerOman(X.OMANAGERS) M on 1=1";
+    "Select M.ID as RID, M.ONAME as RONAME, M.EGN as REGN, M.KINDPERSON as RKINDPERSON, P.F_NAME as RKINDPERSONNAME, "
+    "G.REGIONNAME as ROREGIONNAME, OB.NASMENAME as ROOBSTNAME, E.NASMEALLNAME as RONASMENAME, M.ADDR as ROADDR, "
+    "NULLIF(M.POSTALCODE, 0) as RPOSTALCODE, M.PHONE as RPHONE, M.FAX as RFAX, M.EMAIL as REMAIL, "
+    "M.OMANAGERS_ID as ROMANAGERS_ID, M.ISALIEN as RISALIEN "
+    "from (Select distinct D.OMANAGERS from Docs D%1) X join MANAGER M on M.OMANAGERS_ID = X.OMANAGERS "
+    "left join T_PVID P on P.F_PVID = M.KINDPERSON left join REGIONS G on G.REGIONCODE = M.REGIONCODE "
+    "left join EKNM E on E.NASMECODE = M.NASMECODE left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS "
+    "Order By M.ID";
 
 // The conditions. The years bound the rows through the index first; the issue date is
 // compared as a date made by the schema's safe conversion, so a malformed stored date
@@ -51,9 +61,16 @@ const char kFullOperators[] =
     "(D.KINDDOC = :pKindDoc) AND (D.DOCSTATUS = :pDocStatus) AND (D.HASSROK = 1)) X left join "
     "ShowOmanagers(X.OMANAGERS) O on 1=1";
 const char kFullManagers[] =
-    "Select M.* from (Select distinct D.OMANAGERS from Docs D Where D.NY >= :pFromYear and D.NY <= :pToYear AND "
-    "(D.KINDDOC = :pKindDoc) AND (D.DOCSTATUS = :pDocStatus) AND (D.HASSROK = 1)) X left join "
-    "ShowManPerOman(X.OMANAGERS) M on 1=1";
+    "Select M.ID as RID, M.ONAME as RONAME, M.EGN as REGN, M.KINDPERSON as RKINDPERSON, P.F_NAME as RKINDPERSONNAME, "
+    "G.REGIONNAME as ROREGIONNAME, OB.NASMENAME as ROOBSTNAME, E.NASMEALLNAME as RONASMENAME, M.ADDR as ROADDR, "
+    "NULLIF(M.POSTALCODE, 0) as RPOSTALCODE, M.PHONE as RPHONE, M.FAX as RFAX, M.EMAIL as REMAIL, "
+    "M.OMANAGERS_ID as ROMANAGERS_ID, M.ISALIEN as RISALIEN "
+    "from (Select distinct D.OMANAGERS from Docs D Where D.NY >= :pFromYear and D.NY <= :pToYear AND "
+    "(D.KINDDOC = :pKindDoc) AND (D.DOCSTATUS = :pDocStatus) AND (D.HASSROK = 1)) X "
+    "join MANAGER M on M.OMANAGERS_ID = X.OMANAGERS "
+    "left join T_PVID P on P.F_PVID = M.KINDPERSON left join REGIONS G on G.REGIONCODE = M.REGIONCODE "
+    "left join EKNM E on E.NASMECODE = M.NASMECODE left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS "
+    "Order By M.ID";
 
 // A statement of the four with the condition (made of the clauses above only) put in.
 QString withCondition(const char *statement, const QString &where)

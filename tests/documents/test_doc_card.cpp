@@ -3,6 +3,7 @@
 // read back, the annex of additional objects, the notes and finishing the
 // application, and a save that fails half way.
 
+#include "support/rtf_text.h"
 #include "app/app_paths.h"
 #include "documents/doc_card_store.h"
 #include "documents/frm_doc_out.h"
@@ -45,28 +46,11 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The visible text of a generated RTF document: \uN and \'xx (Windows-1251)
-// characters decoded, braces dropped.
+// The visible text of a generated RTF document: its letters decoded, control words
+// and braces dropped.
 QString visibleText(const QByteArray &rtf)
 {
-    const QString s = QString::fromLatin1(rtf);
-    static const QRegularExpression code(
-        QStringLiteral("\\{\\\\uc1 |\\\\u(-?\\d+)(\\\\'[0-9a-fA-F]{2}|\\?)?|\\\\'([0-9a-fA-F]{2})"));
-    QString out;
-    qsizetype pos = 0;
-    for (auto it = code.globalMatch(s); it.hasNext();) {
-        const auto m = it.next();
-        out += s.mid(pos, m.capturedStart() - pos);
-        if (!m.captured(1).isEmpty()) {
-            const int n = m.captured(1).toInt();
-            out += QChar(n < 0 ? n + 65536 : n);
-        } else if (!m.captured(3).isEmpty()) {
-            const int byte = m.captured(3).toInt(nullptr, 16);
-            out += byte >= 0xC0 ? QChar(0x410 + byte - 0xC0) : QChar(byte);
-        }
-        pos = m.capturedEnd();
-    }
-    out += s.mid(pos);
+    QString out = rtfLetters(rtf);
     static const QRegularExpression controlWord(QStringLiteral("\\\\[a-z]+-?\\d* ?"));
     return out.remove(controlWord).remove(QLatin1Char('}')).remove(QLatin1Char('{'));
 }

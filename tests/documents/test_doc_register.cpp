@@ -2,6 +2,7 @@
 // document, the scanning program, the information of a document, and the
 // protocols of handed-over documents with their letters and labels.
 
+#include "support/rtf_text.h"
 #include "auth/access.h"
 #include "documents/doc_register_store.h"
 #include "documents/frm_docs.h"
@@ -30,31 +31,11 @@
 
 namespace {
 
-// The visible text of a generated RTF document: \uN and \'xx (Windows-1251)
-// characters decoded.
+// The visible text of a generated RTF document: its letters decoded.
 QString visibleText(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QString s = QString::fromLatin1(f.readAll());
-    static const QRegularExpression code(
-        QStringLiteral("\\{\\\\uc1 |\\\\u(-?\\d+)(\\\\'[0-9a-fA-F]{2}|\\?)?|\\\\'([0-9a-fA-F]{2})"));
-    QString out;
-    qsizetype pos = 0;
-    for (auto it = code.globalMatch(s); it.hasNext();) {
-        const auto m = it.next();
-        out += s.mid(pos, m.capturedStart() - pos);
-        if (!m.captured(1).isEmpty()) {
-            const int n = m.captured(1).toInt();
-            out += QChar(n < 0 ? n + 65536 : n);
-        } else if (!m.captured(3).isEmpty()) {
-            const int byte = m.captured(3).toInt(nullptr, 16);
-            out += byte >= 0xC0 ? QChar(0x410 + byte - 0xC0) : QChar(byte);
-        }
-        pos = m.capturedEnd();
-    }
-    return out + s.mid(pos);
+    return f.open(QIODevice::ReadOnly) ? rtfLetters(f.readAll()) : QString();
 }
 
 // Three documents of an operator: kind 1 of December 2023, kind 2 of the last day of

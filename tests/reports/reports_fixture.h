@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/rtf_text.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "support/datam_fixture.h"
@@ -37,29 +38,10 @@ protected:
         return out;
     }
 
-    // The visible text of a generated RTF document: \uN and \'xx (Windows-1251) decoded.
+    // The visible text of a generated RTF document: its letters decoded.
     static QString visibleText(const QString &path)
     {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        const QString s = QString::fromLatin1(f.readAll());
-        static const QRegularExpression code(
-            QStringLiteral("\\{\\\\uc1 |\\\\u(-?\\d+)(\\\\'[0-9a-fA-F]{2}|\\?)?|\\\\'([0-9a-fA-F]{2})"));
-        QString out;
-        qsizetype pos = 0;
-        for (auto it = code.globalMatch(s); it.hasNext();) {
-            const auto m = it.next();
-            out += s.mid(pos, m.capturedStart() - pos);
-            if (!m.captured(1).isEmpty()) {
-                const int n = m.captured(1).toInt();
-                out += QChar(n < 0 ? n + 65536 : n);
-            } else if (!m.captured(3).isEmpty()) {
-                const int byte = m.captured(3).toInt(nullptr, 16);
-                out += byte >= 0xC0 ? QChar(0x410 + byte - 0xC0) : QChar(byte);
-            }
-            pos = m.capturedEnd();
-        }
-        return out + s.mid(pos);
+        return f.open(QIODevice::ReadOnly) ? rtfLetters(f.readAll()) : QString();
     }
 };

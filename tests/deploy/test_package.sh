@@ -8,21 +8,7 @@ set -uo pipefail
 build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-check() { # check WHAT COMMAND...
-  local what=$1; shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what" >&2
-    failures=$((failures + 1))
-    return 1
-  fi
-}
-logged() { # logged LOG COMMAND...: its output into LOG, shown when it fails
-  local log=$1; shift
-  "$@" > "$log" 2>&1 || { cat "$log" >&2; return 1; }
-}
+source "$(dirname "$0")/checks.sh"
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" > "$work/cpack.log" 2>&1 \
   || { cat "$work/cpack.log" >&2; exit 1; }

@@ -14,21 +14,7 @@ address=$(cat "$state/address")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 database=$state/data/setup-$$.fdb
-failures=0
-check() { # check WHAT COMMAND...
-  local what=$1; shift
-  if "$@"; then
-    echo "ok: $what"
-  else
-    echo "FAILED: $what" >&2
-    failures=$((failures + 1))
-    return 1
-  fi
-}
-logged() { # logged LOG COMMAND...: its output into LOG, shown when it fails
-  local log=$1; shift
-  "$@" > "$log" 2>&1 || { cat "$log" >&2; return 1; }
-}
+source "$(dirname "$0")/checks.sh"
 quiet() { "$@" > /dev/null; }
 sysdba_sql() { ISC_USER=SYSDBA ISC_PASSWORD="$(cat "$state/password")" isql-fb -q "$address:$database"; }
 value_of() { # SQL run as SYSDBA, its single value

@@ -7,6 +7,8 @@
 #include "ui/interaction.h"
 #include "util/messages.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
@@ -51,7 +53,9 @@ TfrmScanF::TfrmScanF(fb::Database &db, int entryId, QWidget *parent)
     , m_entryId(entryId)
 {
     setWindowTitle(QString::fromUtf8(kWindowTitle));
-    resize(1000, 780);
+    // 1000 x 780 where it fits; on a small screen the whole screen, so the status bar shows.
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    resize(QSize(1000, 780).boundedTo(available));
     askCrop = [](QWidget *parent) -> std::optional<CropChoice> {
         TfrmCropF dialog(parent);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.choice()) : std::nullopt;

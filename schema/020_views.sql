@@ -179,14 +179,14 @@ LEFT JOIN EKNM E ON E.NASMECODE = O.ONASME;
 
 /* ---------------------------------------------------------------- issued documents */
 
-/* RDOCDATE_D is the issue date as a date (NULL when the stored text is not a date):
-   period filters compare it, never the text. */
+/* RDOCDATE_D is the issue date as a date (NULL when the stored text is not a date),
+   kept in DOCS.KV_DOCDATE_D by a trigger: period filters compare it, never the text. */
 CREATE VIEW ALLDOCS (RID, RKINDDOC, RKINDDOCNAME, RDOCNUM, RDOCN, RDOCDATE, RDOCDATE_D, RDOCTODATE,
                      RHASSROK, RDOCSTATUS, RDOCSTATUSNAME, RISVALIDDOC, RNY, RNM, RRUNIQ,
                      RMOBJ_ID, ROMANAGERS, RMANAGER, ROOWNERS_ID, ROREG_ID,
                      ROMANAGERNAME, ROMANAGERDNOM, ROMANAGERBULSTAT, ROMANAGERNASMECODE,
                      RDOCNOTE, RWORKTIME_AM, RWORKTIME_PM) AS
-SELECT D.ID, D.KINDDOC, K.NAME, D.DOCNUM, D.DOCN, D.DOCDATE, KV_TEXT_TO_DATE(D.DOCDATE), D.DOCTODATE,
+SELECT D.ID, D.KINDDOC, K.NAME, D.DOCNUM, D.DOCN, D.DOCDATE, D.KV_DOCDATE_D, D.DOCTODATE,
        D.HASSROK, D.DOCSTATUS, S.NAME, D.ISVALIDDOC, D.NY, D.NM, D.RUNIQ,
        D.MOBJ_ID, D.OMANAGERS, D.MANAGER, D.OOWNERS_ID, D.OREG_ID,
        O.ONAME, O.ODNOM, O.OBULSTAT, O.ONASME,

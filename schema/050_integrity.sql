@@ -36,6 +36,20 @@ SET TERM ; ^
 /* Documents stored before the column existed get it through the trigger. */
 UPDATE DOCS SET NY = NY WHERE NUMYEAR IS NULL;
 
+/* The issue date as a date, made from its "dd.mm.yyyy" text when the row is written
+   (NULL for a text that is no real date): the lists read it instead of converting the
+   text of every row they show. Kept by the database, whoever writes the row. */
+SET TERM ^ ;
+CREATE TRIGGER DOCS_BIU_DOCDATE FOR DOCS ACTIVE BEFORE INSERT OR UPDATE POSITION 2
+AS
+BEGIN
+  NEW.KV_DOCDATE_D = KV_TEXT_TO_DATE(NEW.DOCDATE);
+END^
+SET TERM ; ^
+
+/* Documents stored before the column existed get it through the trigger. */
+UPDATE DOCS SET DOCDATE = DOCDATE WHERE KV_DOCDATE_D IS NULL AND DOCDATE IS NOT NULL;
+
 /* One outgoing number per kind of document and numbering year: the number as issued
    (DOCNUM), which is what the clerk sees and the issue checks; "A-7" and "B-7", or two
    numbers without digits, are different numbers. */

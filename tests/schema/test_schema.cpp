@@ -399,6 +399,29 @@ TEST_F(FreshDatabase, TextDatesAreDatesOrNull)
     }
 }
 
+// The issue date as a date is written with the row, whichever way its text changes.
+TEST_F(FreshDatabase, TheIssueDateAsADateFollowsItsText)
+{
+    run("insert into DOCS (ID, DOCDATE) values (1, '29.02.2024')");
+    EXPECT_EQ(value("select KV_DOCDATE_D from DOCS where ID = 1").toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    const struct
+    {
+        const char *text;
+        QDate date;
+    } cases[] = {{"31.02.2024", {}}, {"01.03.2024", QDate(2024, 3, 1)}, {"", {}}, {" 2.03.2024", {}}, {"02.03.2024", QDate(2024, 3, 2)}};
+    for (const auto &c : cases) {
+        run(QStringLiteral("update DOCS set DOCDATE = '%1' where ID = 1").arg(QString::fromLatin1(c.text)).toUtf8().constData());
+        const QVariant v = value("select RDOCDATE_D from AllDocs where RID = 1");
+        if (c.date.isValid())
+            EXPECT_EQ(v.toDateTime(), QDateTime(c.date, QTime(0, 0))) << c.text;
+        else
+            EXPECT_FALSE(v.isValid()) << c.text;
+    }
+    // Written directly, the column is made again from the text.
+    run("update DOCS set KV_DOCDATE_D = '01.01.2000' where ID = 1");
+    EXPECT_EQ(value("select KV_DOCDATE_D from DOCS where ID = 1").toDateTime(), QDateTime(QDate(2024, 3, 2), QTime(0, 0)));
+}
+
 TEST_F(FreshDatabase, OneMalformedDateNeverBreaksAList)
 {
     run("insert into DOCS (ID, DOCDATE, HASSROK, DOCSTATUS, DOCTODATE) values (1, '05.02.2024', 1, 0, '10.06.2024')");

@@ -361,6 +361,32 @@ TEST(OlderSchemaUpgrade, AVersion4DatabaseGetsThePublishedViewsAndTheirRole)
     EXPECT_EQ(scalar(*db, grants).toString(), expected);
 }
 
+// Version 6 keeps the issue date as a date in the documents' table; the documents stored
+// before get it from their text, a text that is no date stays without one.
+TEST(OlderSchemaUpgrade, AVersion5DatabaseGetsTheIssueDatesOfItsDocuments)
+{
+    const QString path = testdb::freshSchemaDatabase(QStringLiteral("version5"));
+    {
+        auto db = attach(path);
+        for (const char *sql : {"alter trigger DOCS_BIU_DOCDATE inactive",
+                                "insert into DOCS (ID, DOCDATE) values (1, '05.02.2024')",
+                                "insert into DOCS (ID, DOCDATE) values (2, '31.02.2024')",
+                                "insert into DOCS (ID) values (3)", "update KV_SCHEMA_VERSION set VERSION = 5"})
+            db->executeImmediate(QString::fromLatin1(sql));
+    }
+    auto db = attach(path);
+    ASSERT_FALSE(scalar(*db, QStringLiteral("select KV_DOCDATE_D from DOCS where ID = 1")).isValid());
+    EXPECT_EQ(schema::upgrade(*db), 5);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select RDOCDATE_D from AllDocs where RID = 1")).toDateTime(),
+              QDateTime(QDate(2024, 2, 5), QTime(0, 0)));
+    EXPECT_FALSE(scalar(*db, QStringLiteral("select RDOCDATE_D from AllDocs where RID = 2")).isValid());
+    EXPECT_FALSE(scalar(*db, QStringLiteral("select RDOCDATE_D from AllDocs where RID = 3")).isValid());
+    // The trigger is active again: a new document gets its date.
+    db->executeImmediate(QStringLiteral("insert into DOCS (ID, DOCDATE) values (4, '06.02.2024')"));
+    EXPECT_EQ(scalar(*db, QStringLiteral("select KV_DOCDATE_D from DOCS where ID = 4")).toDateTime(),
+              QDateTime(QDate(2024, 2, 6), QTime(0, 0)));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- keys kept by the database

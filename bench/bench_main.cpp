@@ -8,6 +8,7 @@
 #include "bench_reports.h"
 #include "bench_searches.h"
 #include "bench_scanning.h"
+#include "bench_startup.h"
 #include "results_report.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
     registerAnnualBenchmarks();
     registerScanningBenchmarks();
     registerReportBenchmarks();
+    registerStartupBenchmarks();
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -88,7 +88,10 @@ QString ResultsReport::markdown() const
     out << "Measured " << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << " on "
         << machine.processors << " processors (" << machine.cpuModel << "), " << machine.memoryMiB << " MiB of memory, "
         << machine.os << "; Firebird client " << fb::Database::clientVersion()
-        << ", embedded engine (SuperClassic), one database file read by both the program's grid and isql-fb.\n\n";
+        << (BenchContext::onServer() ? QStringLiteral(", a Firebird server (") + context.path()
+                                           + QStringLiteral(") read by both the program's grid and isql-fb.\n\n")
+                                     : QStringLiteral(", embedded engine (SuperClassic), one database file read by both "
+                                                      "the program's grid and isql-fb.\n\n"));
 
     out << "Data set (`koventa-datagen --size full`):\n\n| Table | Rows |\n|---|---:|\n";
     for (const auto &[table, rows] : context.tableSizes())
@@ -199,6 +202,27 @@ QString ResultsReport::markdown() const
         << number(ms(QStringLiteral("documents/PrintDoc"))) << " |\n"
         << "| Register report ReqSpr.Rtf of 10,000 applications written (target: 1 s) | "
         << number(ms(QStringLiteral("reports/ReqSpr_10000_rows"))) << " |\n";
+
+    out << "\n### Targets of a clerk's day\n\n"
+        << "| What | Target | Measured | |\n|---|---:|---:|---|\n";
+    const auto row = [&out](const char *what, const char *target, double measured, double limit, const char *unit) {
+        out << "| " << what << " | " << target << " | " << number(measured, *unit ? 1 : 2) << unit << " | "
+            << (measured < 0 ? QStringLiteral("not run") : verdict(measured <= limit)) << " |\n";
+    };
+    row("Start to the login window (process started, connected, main window, login shown)", "500 ms",
+        ms(QStringLiteral("startup/login_window")), 500, " ms");
+    row("One document issued (counter, insert, application closed, commit)", "50 ms",
+        ms(QStringLiteral("documents/IssueDoc")), 50, " ms");
+    row("\"Duties.Rtf\" of 10,000 annual sums written", "1000 ms", ms(QStringLiteral("annual/duties_report_10000")),
+        1000, " ms");
+    row("\"Regspr.Rtf\" of the busiest year written", "2000 ms", ms(QStringLiteral("reports/Regspr_year")), 2000, " ms");
+    const double closing = ms(QStringLiteral("annual/close_year"));
+    const double lowerBound = ms(QStringLiteral("annual/close_year_isql_insert_select"));
+    row("The year closed, times the set-based lower bound (one `INSERT … SELECT` in isql-fb)", "2.0",
+        closing < 0 || lowerBound <= 0 ? -1 : closing / lowerBound, 2, "");
+    const CollectingReporter::Result *documents = find(QStringLiteral("documents/full_load"));
+    row("Resident memory with all 200,000 issued documents read into the register's grid", "150 MiB",
+        documents ? documents->counters.value(QStringLiteral("rss_mib"), -1) : -1, 150, " MiB");
     out << "\n" << kEnd << "\n";
     return text;
 }

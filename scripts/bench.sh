@@ -19,7 +19,7 @@ if [ ! -f "$build_dir/build.ninja" ]; then
 else
   cmake -S . -B "$build_dir" -DKOVENTA_BENCHMARKS=ON >/dev/null
 fi
-cmake --build "$build_dir" -j2 --target koventa-datagen koventa-bench
+cmake --build "$build_dir" -j2 --target koventa koventa-datagen koventa-bench
 
 if [ ! -f "$db" ]; then
   mkdir -p "$data_dir"
@@ -29,4 +29,9 @@ if [ ! -f "$db" ]; then
   mv "$db.part" "$db"
 fi
 
+# The start is timed to the login window on a screen: without one, a private X server.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/bin/koventa-bench" --database "$db" \
+    --report docs/performance.md "$@"
+fi
 exec "$build_dir/bin/koventa-bench" --database "$db" --report docs/performance.md "$@"

@@ -9,7 +9,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsodium-dev libxlsxwriter-dev libfreexl-dev
   libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libsane-dev libsane1
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libxcb1-dev
   xvfb xauth xdotool imagemagick valgrind python3
   libreoffice-writer-nogui fonts-dejavu-core poppler-utils
   chromium

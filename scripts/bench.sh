@@ -12,7 +12,9 @@ seed=${KOVENTA_BENCH_SEED:-1}
 # A fixed last day keeps the data set the same from run to run.
 until_day=${KOVENTA_BENCH_UNTIL:-2025-06-30}
 data_dir="$build_dir/bench-data"
-db="$data_dir/full-seed$seed-$until_day.fdb"
+# A data set is made again for a new schema: an older one would be measured through old views.
+schema_version=$(sed -n 's/.*kSchemaVersion = \([0-9]*\);.*/\1/p' core/db/schema_version.h)
+db="$data_dir/full-seed$seed-$until_day-v$schema_version.fdb"
 
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVENTA_BENCHMARKS=ON

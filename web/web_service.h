@@ -3,6 +3,7 @@
 #include "connection_pool.h"
 #include "public_register.h"
 #include "rate_limiter.h"
+#include "register_index.h"
 #include "ttl_cache.h"
 #include "web_settings.h"
 
@@ -13,7 +14,9 @@ namespace web {
 
 // The public register on HTTP: the search page ("/"), the JSON API ("/api/documents",
 // "/api/kinds") and 404 for everything else, and for everything while the register is
-// not published. Searches run on worker threads, each with an attachment of the pool.
+// not published. Searches run on worker threads over the snapshot of the published
+// register in memory, which a thread of its own reads again every refresh_seconds; the
+// pool's attachments read that snapshot and the switch.
 class WebService
 {
 public:
@@ -24,6 +27,9 @@ public:
     void checkDatabase();
     // Listens on the configured address; returns the port, 0 when it cannot.
     quint16 listen();
+    // Reads the register into memory on its own thread, at once and then every
+    // refresh_seconds. Until the first reading is done the searches answer 503.
+    void startRefreshing();
 
     // The client behind the request: the peer, or the address a trusted proxy forwarded.
     QString clientOf(const QHttpServerRequest &request) const;
@@ -43,7 +49,8 @@ private:
     QHttpServerResponse kinds();
 
     bool isPublished();
-    QList<DocumentKind> cachedKinds();
+    // The snapshot to answer from; throws RegisterNotRead before the first reading.
+    std::shared_ptr<const RegisterSnapshot> snapshot() const;
     SearchResult cachedSearch(const SearchFilters &filters);
 
     const WebSettings m_settings;
@@ -52,8 +59,8 @@ private:
     ConnectionPool m_pool;
     RateLimiter m_limiter;
     TtlCache<bool> m_switch;
-    TtlCache<QList<DocumentKind>> m_kinds;
     TtlCache<SearchResult> m_searches;
+    RegisterIndex m_index; // after the pool it reads with, so that it stops first
 };
 
 } // namespace web

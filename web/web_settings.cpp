@@ -22,6 +22,7 @@ const IntSetting kIntSettings[] = {
     {"limits/cache_seconds", "cache-seconds", &WebSettings::cacheSeconds, 0, 3600},
     {"limits/cache_entries", "cache-entries", &WebSettings::cacheEntries, 1, 1000000},
     {"limits/switch_seconds", "switch-seconds", &WebSettings::switchSeconds, 0, 3600},
+    {"limits/refresh_seconds", "refresh-seconds", &WebSettings::refreshSeconds, 1, 86400},
 };
 
 struct LimitSetting

@@ -98,7 +98,7 @@ bool learn(const QUrl &base, Vocabulary *v, std::mt19937 &random)
         if (total == 0)
             continue;
         const int pages = std::min((total + 99) / 100, 100);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 8; ++i) {
             const int page = std::uniform_int_distribution<int>(1, pages)(random);
             for (const QJsonValue &d : get("/api/documents?size=100&page=" + QByteArray::number(page) + '&' + period)
                                            .value(QStringLiteral("documents"))
@@ -128,12 +128,12 @@ QList<QByteArray> drawSearches(const Vocabulary &v, int count, std::mt19937 &ran
     const auto field = [&](const char *name) {
         return v.documents[uniform(0, int(v.documents.size()) - 1)].value(QLatin1String(name)).toString();
     };
-    // Three to eight letters from somewhere in the text, in small letters one time in three.
+    // Three to ten letters from somewhere in the text, in small letters one time in three.
     const auto part = [&](const QString &text) {
         const QString t = text.simplified();
         if (t.size() <= 3)
             return t;
-        const int length = uniform(3, std::min<int>(8, int(t.size())));
+        const int length = uniform(3, std::min<int>(10, int(t.size())));
         QString p = t.mid(uniform(0, int(t.size()) - length), length).trimmed();
         if (p.isEmpty())
             p = t.left(3);
@@ -156,14 +156,14 @@ QList<QByteArray> drawSearches(const Vocabulary &v, int count, std::mt19937 &ran
         else if (what < 45)
             q = "/api/documents?object=" + encoded(part(field("object")));
         else if (what < 53)
-            q = "/api/documents?settlement=" + encoded(part(field("settlement")));
+            q = "/api/documents?settlement=" + encoded(part(field("settlement"))) + page(5);
         else if (what < 63) {
             const QString number = field("number");
             q = "/api/documents?number=" + encoded(number.left(std::max<int>(2, int(number.size()) - uniform(0, 3))));
         } else if (what < 71)
-            q = "/api/documents?kind=" + kind() + page(10);
+            q = "/api/documents?kind=" + kind() + page(50);
         else if (what < 81)
-            q = "/api/documents?" + period() + (uniform(0, 1) ? "&kind=" + kind() : QByteArray());
+            q = "/api/documents?" + period() + (uniform(0, 1) ? "&kind=" + kind() : QByteArray()) + page(3);
         else if (what < 87)
             q = "/api/documents?operator=" + encoded(part(field("operator"))) + "&kind=" + kind();
         else if (what < 93)

@@ -74,10 +74,11 @@ grep -q 'published register read' "$log" || { cat "$log" >&2; exit 1; }
 echo "data set: $size ($db)"
 echo "processor: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; $(uptime)"
 grep 'published register read' "$log"
+echo "service resident memory with the register read: $(( $(ps -o rss= -p "$web_pid") / 1024 )) MB"
 isql-fb -q -user KV_WEB_BENCH -password "$web_password" -role KV_WEB_READER "$database" <<'SQL'
 select count(*) as published_documents from KV_WEB_DOCS;
 SQL
 status=0
 "$build_dir/bin/koventa-web-load" --url "http://127.0.0.1:$port" --clients 50 "$@" || status=$?
-echo "service resident memory: $(( $(ps -o rss= -p "$web_pid") / 1024 )) MB; $(uptime)"
+echo "service resident memory after the run: $(( $(ps -o rss= -p "$web_pid") / 1024 )) MB; $(uptime)"
 exit $status

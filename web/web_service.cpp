@@ -4,7 +4,6 @@
 #include "register_page.h"
 
 #include <QJsonDocument>
-#include <QtConcurrent>
 
 namespace web {
 namespace {
@@ -75,9 +74,6 @@ WebService::WebService(const WebSettings &settings, const fb::ConnectionParams &
     , m_searches(settings.cacheSeconds, settings.cacheEntries)
     , m_index([this] { return m_pool.run([](fb::Database &db) { return PublicRegister(db).readSnapshot(); }); })
 {
-    m_threads.setMaxThreadCount(settings.workers);
-    // An attachment belongs to no thread, but a thread kept alive keeps its stack warm.
-    m_threads.setExpiryTimeout(-1);
     using Method = QHttpServerRequest::Method;
     m_server.route(QStringLiteral("/"), Method::Get,
                    [this](const QHttpServerRequest &r) { return dispatch(r, Answer::Page); });
@@ -121,7 +117,7 @@ QString WebService::clientOf(const QHttpServerRequest &request) const
     return peer.toString();
 }
 
-QFuture<QHttpServerResponse> WebService::dispatch(const QHttpServerRequest &request, Answer answer)
+QHttpServerResponse WebService::dispatch(const QHttpServerRequest &request, Answer answer)
 {
     const int cacheSeconds = m_settings.cacheSeconds;
     int retryAfter = 0;
@@ -131,17 +127,15 @@ QFuture<QHttpServerResponse> WebService::dispatch(const QHttpServerRequest &requ
             ? QHttpServerResponse("text/plain; charset=utf-8", text.toUtf8(), Status::TooManyRequests)
             : json(errorJson(text), Status::TooManyRequests);
         response.setHeader("Retry-After", QByteArray::number(retryAfter));
-        return QtFuture::makeReadyFuture(withHeaders(std::move(response), cacheSeconds));
+        return withHeaders(std::move(response), cacheSeconds);
     }
     if (request.url().toEncoded().size() > kLongestUrl) {
         const QString text = QStringLiteral("Заявката е твърде дълга.");
-        return QtFuture::makeReadyFuture(withHeaders(
+        return withHeaders(
             answer == Answer::Page ? html(text.toUtf8(), Status::BadRequest) : json(errorJson(text), Status::BadRequest),
-            cacheSeconds));
+            cacheSeconds);
     }
-    return QtConcurrent::run(&m_threads, [this, r = Request{answer, request.query()}, cacheSeconds] {
-        return withHeaders(this->answer(r), cacheSeconds);
-    });
+    return withHeaders(this->answer(Request{answer, request.query()}), cacheSeconds);
 }
 
 QHttpServerResponse WebService::answer(const Request &request)

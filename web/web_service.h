@@ -8,15 +8,19 @@
 #include "web_settings.h"
 
 #include <QHttpServer>
-#include <QThreadPool>
 
 namespace web {
 
 // The public register on HTTP: the search page ("/"), the JSON API ("/api/documents",
 // "/api/kinds") and 404 for everything else, and for everything while the register is
-// not published. Searches run on worker threads over the snapshot of the published
-// register in memory, which a thread of its own reads again every refresh_seconds; the
-// pool's attachments read that snapshot and the switch.
+// not published. Searches are answered from the snapshot of the published register in
+// memory, which a thread of its own reads again every refresh_seconds; the pool's
+// attachments read that snapshot and the switch.
+//
+// Each answer is made at once on the server's thread, while the request's connection is
+// surely there: an answer from memory takes well under a millisecond, and Qt 6.4's server
+// writes an answer that comes later (a future from a worker) to a connection the visitor
+// may have closed meanwhile, which crashes the service.
 class WebService
 {
 public:
@@ -42,7 +46,7 @@ private:
         QUrlQuery query;
     };
 
-    QFuture<QHttpServerResponse> dispatch(const QHttpServerRequest &request, Answer answer);
+    QHttpServerResponse dispatch(const QHttpServerRequest &request, Answer answer);
     QHttpServerResponse answer(const Request &request);
     QHttpServerResponse page(const QUrlQuery &query);
     QHttpServerResponse documents(const QUrlQuery &query);
@@ -55,7 +59,6 @@ private:
 
     const WebSettings m_settings;
     QHttpServer m_server;
-    QThreadPool m_threads;
     ConnectionPool m_pool;
     RateLimiter m_limiter;
     TtlCache<bool> m_switch;

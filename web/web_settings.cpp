@@ -17,7 +17,6 @@ struct IntSetting
 };
 
 const IntSetting kIntSettings[] = {
-    {"http/workers", "workers", &WebSettings::workers, 1, 64},
     {"limits/requests_per_minute", "requests-per-minute", &WebSettings::requestsPerMinute, 0, 1000000},
     {"limits/cache_seconds", "cache-seconds", &WebSettings::cacheSeconds, 0, 3600},
     {"limits/cache_entries", "cache-entries", &WebSettings::cacheEntries, 1, 1000000},

@@ -21,7 +21,6 @@ struct WebSettings
     QString passwordFile;
     QHostAddress address = QHostAddress::LocalHost;
     quint16 port = 8080;  // 0: any free port (tests)
-    int workers = 4;      // threads answering searches
     int requestsPerMinute = 60;
     int cacheSeconds = 30;
     int cacheEntries = 2000;

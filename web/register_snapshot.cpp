@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 namespace web {
@@ -51,11 +52,6 @@ QByteArrayView trimmed(QByteArrayView text)
     while (!text.isEmpty() && isSpace(text.back()))
         text.chop(1);
     return text;
-}
-
-bool startsWith(const QByteArray &text, const QByteArray &start)
-{
-    return text.startsWith(start);
 }
 
 } // namespace
@@ -151,7 +147,7 @@ private:
         // The numbers that start with a text follow one another in the sorted list.
         const auto first = std::lower_bound(sorted.begin(), sorted.end(), bytes);
         const auto last = std::partition_point(first, sorted.end(),
-                                               [&](const QByteArray &n) { return startsWith(n, bytes); });
+                                               [&](const QByteArray &n) { return n.startsWith(bytes); });
         return {quint32(first - sorted.begin()), quint32(last - sorted.begin())};
     }
 

@@ -1,12 +1,18 @@
 // koventa-web-load: a bounded load run against a running koventa-web.
 // Starts N clients at once, each on its own keep-alive connection sending its share
-// of GET requests one after the other (the searches of a file, or a built-in mix),
-// and prints how long the answers took: median, 95th and 99th percentile, slowest.
-//   koventa-web-load --url http://127.0.0.1:8080 [--clients 50] [--requests 2000] [--queries FILE]
+// of GET requests one after the other, and prints how long the answers took: median,
+// 95th and 99th percentile, slowest. The searches are the lines of a file, or else drawn
+// from what the service publishes (learnt through its API before the clock starts).
+//   koventa-web-load --url http://127.0.0.1:8080 [--clients 50] [--requests 2000] [--queries FILE] [--seed N]
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDate>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -14,26 +20,11 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
 namespace {
-
-// Searches a visitor makes: by name, number, kind, settlement and period, and paging.
-const char *const kDefaultQueries[] = {
-    "/api/documents",
-    "/api/documents?operator=%D0%95%D0%9E%D0%9E%D0%94",          // ЕООД
-    "/api/documents?operator=%D0%95%D0%A2",                      // ЕТ
-    "/api/documents?object=%D0%BC%D0%B0%D0%B3%D0%B0%D0%B7%D0%B8%D0%BD", // магазин
-    "/api/documents?kind=1",
-    "/api/documents?kind=2&page=2",
-    "/api/documents?number=1",
-    "/api/documents?settlement=%D0%A1%D0%BE%D1%84%D0%B8%D1%8F",   // София
-    "/api/documents?from=01.01.2024&to=31.03.2024",
-    "/api/documents?page=3&size=50",
-    "/?operator=%D0%9E%D0%9E%D0%94",                             // ООД, the page
-    "/api/kinds",
-};
 
 struct Outcome
 {
@@ -43,7 +34,7 @@ struct Outcome
 };
 
 // One GET on an open keep-alive connection; returns the status, 0 when it failed.
-int fetch(QTcpSocket &socket, const QByteArray &host, const QByteArray &path)
+int fetch(QTcpSocket &socket, const QByteArray &host, const QByteArray &path, QByteArray *bodyOut = nullptr)
 {
     socket.write("GET " + path + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: keep-alive\r\n\r\n");
     if (!socket.waitForBytesWritten(10000))
@@ -69,7 +60,128 @@ int fetch(QTcpSocket &socket, const QByteArray &host, const QByteArray &path)
             return 0;
         body += socket.readAll();
     }
+    if (bodyOut)
+        *bodyOut = body;
     return status;
+}
+
+// What the register publishes, learnt through its own API before the run: documents of
+// every year (a few random pages of each), and the kinds.
+struct Vocabulary
+{
+    QList<QJsonObject> documents;
+    QList<int> kinds;
+    QDate oldest, newest;
+};
+
+bool learn(const QUrl &base, Vocabulary *v, std::mt19937 &random)
+{
+    QTcpSocket socket;
+    socket.connectToHost(base.host(), quint16(base.port(80)));
+    if (!socket.waitForConnected(10000))
+        return false;
+    const QByteArray host = base.host().toLatin1() + ':' + QByteArray::number(base.port(80));
+    const auto get = [&](const QByteArray &path) {
+        QByteArray body;
+        return fetch(socket, host, path, &body) == 200 ? QJsonDocument::fromJson(body).object() : QJsonObject();
+    };
+    for (const QJsonValue &k : get("/api/kinds").value(QStringLiteral("kinds")).toArray())
+        v->kinds << k.toObject().value(QStringLiteral("id")).toInt();
+    const QJsonArray newest = get("/api/documents?size=1").value(QStringLiteral("documents")).toArray();
+    if (newest.isEmpty())
+        return false;
+    const int lastYear = QDate::fromString(newest.first().toObject().value(QStringLiteral("issued")).toString(),
+                                           QStringLiteral("dd.MM.yyyy")).year();
+    for (int year = lastYear; year > lastYear - 40; --year) {
+        const QByteArray period = "from=01.01." + QByteArray::number(year) + "&to=31.12." + QByteArray::number(year);
+        const int total = get("/api/documents?size=1&" + period).value(QStringLiteral("total")).toInt();
+        if (total == 0)
+            continue;
+        const int pages = std::min((total + 99) / 100, 100);
+        for (int i = 0; i < 8; ++i) {
+            const int page = std::uniform_int_distribution<int>(1, pages)(random);
+            for (const QJsonValue &d : get("/api/documents?size=100&page=" + QByteArray::number(page) + '&' + period)
+                                           .value(QStringLiteral("documents"))
+                                           .toArray())
+                v->documents << d.toObject();
+        }
+    }
+    for (const QJsonObject &d : v->documents) {
+        const QDate issued = QDate::fromString(d.value(QStringLiteral("issued")).toString(), QStringLiteral("dd.MM.yyyy"));
+        if (!issued.isValid())
+            continue;
+        if (!v->oldest.isValid() || issued < v->oldest)
+            v->oldest = issued;
+        if (!v->newest.isValid() || issued > v->newest)
+            v->newest = issued;
+    }
+    return !v->documents.isEmpty() && v->oldest.isValid();
+}
+
+// The searches of the run, drawn from the vocabulary: parts of names as a visitor types
+// them (any letter case), numbers' starts, settlements, kinds, periods, pages, the page
+// and the kinds, so that few of them repeat and an answer cache finds little to reuse.
+QList<QByteArray> drawSearches(const Vocabulary &v, int count, std::mt19937 &random)
+{
+    const auto uniform = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    const auto encoded = [](const QString &text) { return QUrl::toPercentEncoding(text); };
+    const auto field = [&](const char *name) {
+        return v.documents[uniform(0, int(v.documents.size()) - 1)].value(QLatin1String(name)).toString();
+    };
+    // Three to ten letters from somewhere in the text, in small letters one time in three.
+    const auto part = [&](const QString &text) {
+        const QString t = text.simplified();
+        if (t.size() <= 3)
+            return t;
+        const int length = uniform(3, std::min<int>(10, int(t.size())));
+        QString p = t.mid(uniform(0, int(t.size()) - length), length).trimmed();
+        if (p.isEmpty())
+            p = t.left(3);
+        return uniform(0, 2) == 0 ? p.toLower() : p;
+    };
+    const auto page = [&](int last) { return "&page=" + QByteArray::number(uniform(1, last)); };
+    const auto kind = [&] { return QByteArray::number(v.kinds.value(uniform(0, int(v.kinds.size()) - 1), 1)); };
+    const auto period = [&] {
+        const QDate from = v.oldest.addDays(uniform(0, int(v.oldest.daysTo(v.newest))));
+        const QDate to = from.addDays(uniform(6, 92));
+        return "from=" + from.toString(QStringLiteral("dd.MM.yyyy")).toLatin1() + "&to="
+            + to.toString(QStringLiteral("dd.MM.yyyy")).toLatin1();
+    };
+    QList<QByteArray> searches;
+    while (searches.size() < count) {
+        const int what = uniform(0, 99);
+        QByteArray q;
+        if (what < 25)
+            q = "/api/documents?operator=" + encoded(part(field("operator")));
+        else if (what < 45)
+            q = "/api/documents?object=" + encoded(part(field("object")));
+        else if (what < 53)
+            q = "/api/documents?settlement=" + encoded(part(field("settlement"))) + page(5);
+        else if (what < 63) {
+            const QString number = field("number");
+            q = "/api/documents?number=" + encoded(number.left(std::max<int>(2, int(number.size()) - uniform(0, 3))));
+        } else if (what < 71)
+            q = "/api/documents?kind=" + kind() + page(50);
+        else if (what < 81)
+            q = "/api/documents?" + period() + (uniform(0, 1) ? "&kind=" + kind() : QByteArray()) + page(3);
+        else if (what < 87)
+            q = "/api/documents?operator=" + encoded(part(field("operator"))) + "&kind=" + kind();
+        else if (what < 93)
+            q = "/api/documents?size=20" + page(500);
+        else if (what < 98)
+            q = "/?object=" + encoded(part(field("object")));
+        else
+            q = "/api/kinds";
+        // Some visitors look at the next pages or ask for longer ones.
+        if (q.contains("operator=") || q.contains("object=")) {
+            if (uniform(0, 4) == 0)
+                q += page(3);
+            if (uniform(0, 4) == 0)
+                q += "&size=50";
+        }
+        searches << q;
+    }
+    return searches;
 }
 
 double percentile(const std::vector<double> &sorted, double p)
@@ -96,6 +208,8 @@ int main(int argc, char **argv)
          QStringLiteral("2000")},
         {QStringLiteral("queries"), QStringLiteral("File of paths with query strings, one a line."),
          QStringLiteral("file")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the drawn searches (default 1)."), QStringLiteral("n"),
+         QStringLiteral("1")},
     });
     parser.process(app);
     const QUrl base(parser.value(QStringLiteral("url")));
@@ -116,9 +230,19 @@ int main(int argc, char **argv)
             if (!line.trimmed().isEmpty())
                 queries << line.trimmed();
     } else {
-        for (const char *q : kDefaultQueries)
-            queries << QByteArray(q);
+        std::mt19937 random(parser.value(QStringLiteral("seed")).toUInt());
+        Vocabulary vocabulary;
+        if (!learn(base, &vocabulary, random)) {
+            std::fprintf(stderr, "cannot learn the published documents from %s\n", qPrintable(base.toString()));
+            return 2;
+        }
+        queries = drawSearches(vocabulary, requests, random);
+        std::printf("searches drawn from %lld published documents of %s to %s\n",
+                    qlonglong(vocabulary.documents.size()), qPrintable(vocabulary.oldest.toString(Qt::ISODate)),
+                    qPrintable(vocabulary.newest.toString(Qt::ISODate)));
     }
+    const qsizetype distinct = QSet<QByteArray>(queries.begin(), queries.begin() + std::min<qsizetype>(requests, queries.size())).size();
+    std::printf("distinct searches: %lld of %d requests\n", qlonglong(distinct), requests);
 
     const QByteArray host = base.host().toLatin1() + ':' + QByteArray::number(base.port(80));
     std::atomic<int> next{0};

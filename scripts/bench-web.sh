@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Load run of the public web register: a generated data set served by a private Firebird
-# server on loopback, koventa-web in front of it, and koventa-web-load with 50 clients.
+# server on loopback, koventa-web in front of it, and koventa-web-load with 50 clients
+# sending searches drawn from the published documents (few of them repeat).
 #   scripts/bench-web.sh [--size demo|full] [koventa-web-load options]
 # KOVENTA_WEB_OPTIONS adds options of the service, e.g. "--cache-seconds 0" to measure
 # every search reaching the database.
@@ -62,8 +63,22 @@ done
 port=$(sed -n 's/.*listening on [0-9.]*:\([0-9]*\).*/\1/p' "$log")
 [ -n "$port" ] || { cat "$log" >&2; exit 1; }
 
+# It listens at once and answers from memory once it has read the register.
+for _ in $(seq 1200); do
+  grep -q 'published register read' "$log" && break
+  kill -0 "$web_pid" 2>/dev/null || { cat "$log" >&2; exit 1; }
+  sleep 0.1
+done
+grep -q 'published register read' "$log" || { cat "$log" >&2; exit 1; }
+
 echo "data set: $size ($db)"
+echo "processor: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores; $(uptime)"
+grep 'published register read' "$log"
+echo "service resident memory with the register read: $(( $(ps -o rss= -p "$web_pid") / 1024 )) MB"
 isql-fb -q -user KV_WEB_BENCH -password "$web_password" -role KV_WEB_READER "$database" <<'SQL'
 select count(*) as published_documents from KV_WEB_DOCS;
 SQL
-"$build_dir/bin/koventa-web-load" --url "http://127.0.0.1:$port" --clients 50 "$@"
+status=0
+"$build_dir/bin/koventa-web-load" --url "http://127.0.0.1:$port" --clients 50 "$@" || status=$?
+echo "service resident memory after the run: $(( $(ps -o rss= -p "$web_pid") / 1024 )) MB; $(uptime)"
+exit $status

@@ -40,6 +40,7 @@ int main(int argc, char **argv)
                      unsigned(settings.port));
         return 1;
     }
+    service.startRefreshing();
     // Tests and the unit's log read the port from here (the settings may ask for any free one).
     std::printf("koventa-web listening on %s:%u\n", qPrintable(settings.address.toString()), unsigned(port));
     std::fflush(stdout);

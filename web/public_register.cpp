@@ -81,6 +81,54 @@ QList<DocumentKind> PublicRegister::kinds()
     return kinds;
 }
 
+std::shared_ptr<const RegisterSnapshot> PublicRegister::readSnapshot()
+{
+    auto snapshot = std::make_shared<RegisterSnapshot>();
+    QList<DocumentKind> kinds = this->kinds();
+    fb::ReadScope scope(m_db);
+    fb::Query q(scope, "select RKINDDOC, RDOCDATE_D, RHASSROK, RDOCTODATE, RKINDDOCNAME, RDOCNUM, RDOCDATE, "
+                       "ROPERATORNAME, ROPERATORBULSTAT, ROBJVIDNAME, ROBJNAME, RNASMENAME, RSTREETNAME, RADDR_NUM "
+                       "from KV_WEB_DOCS order by RDOCDATE_ORDER desc, RID desc");
+    q.exec();
+    using Cell = fb::Query::RawCell;
+    using Column = RegisterSnapshot::Column;
+    const auto text = [](const Cell &cell) {
+        return cell.kind == Cell::Kind::Text ? QByteArrayView(cell.text, cell.size) : QByteArrayView();
+    };
+    // The engine's timestamp keeps the day number in its upper half.
+    const auto day = [](const Cell &cell) { return int(cell.number >> 32); };
+    QByteArray validUntil, address;
+    // The rows are taken as the engine gives them: only the distinct texts are decoded.
+    while (q.nextRaw()) {
+        RegisterSnapshot::Row row;
+        const Cell kind = q.rawCell(0), issuedOn = q.rawCell(1), hasTerm = q.rawCell(2), term = q.rawCell(3);
+        row.kind = kind.kind == Cell::Kind::Int ? int(kind.number) : -1;
+        row.hasIssuedDay = issuedOn.kind == Cell::Kind::Timestamp;
+        row.issuedDay = row.hasIssuedDay ? day(issuedOn) : 0;
+        validUntil.clear();
+        if (hasTerm.kind == Cell::Kind::Int && hasTerm.number == 1 && term.kind == Cell::Kind::Timestamp)
+            validUntil = dateText(fb::Query::timestampValue(term.number)).toLatin1();
+        row.texts[Column::ValidUntil] = validUntil;
+        row.texts[Column::Kind] = text(q.rawCell(4));
+        row.texts[Column::Number] = text(q.rawCell(5));
+        row.texts[Column::Issued] = text(q.rawCell(6));
+        row.texts[Column::Operator] = text(q.rawCell(7));
+        row.texts[Column::Bulstat] = text(q.rawCell(8));
+        row.texts[Column::ObjectKind] = text(q.rawCell(9));
+        row.texts[Column::Object] = text(q.rawCell(10));
+        row.texts[Column::Settlement] = text(q.rawCell(11));
+        const QByteArrayView street = text(q.rawCell(12)).trimmed();
+        const QByteArrayView houseNumber = text(q.rawCell(13)).trimmed();
+        // "ул. Липа № 7"; the sign of the number is byte 0xB9 in the code page.
+        address = houseNumber.isEmpty() ? street.toByteArray()
+                                        : (street.toByteArray() + " \xB9 " + houseNumber.toByteArray()).trimmed();
+        row.texts[Column::Address] = address;
+        snapshot->add(row);
+    }
+    snapshot->finish(std::move(kinds));
+    return snapshot;
+}
+
 SearchResult PublicRegister::search(const SearchFilters &f)
 {
     const SearchStatement s = searchStatement(f);

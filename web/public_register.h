@@ -1,5 +1,6 @@
 #pragma once
 
+#include "register_snapshot.h"
 #include "search_request.h"
 
 #include "db/database.h"
@@ -7,36 +8,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 // Reads the published views of the register (KV_WEB_*). The web service's database
 // user holds only the role that may select these views.
 namespace web {
-
-// Everything the public sees of one issued document. Nothing else is read.
-struct PublicDocument
-{
-    QString kind;
-    QString number;
-    QString issued;     // "dd.mm.yyyy" as the register keeps it
-    QString validUntil; // "dd.mm.yyyy", empty for a document without a term
-    QString operatorName;
-    QString bulstat;    // a trader's only, empty otherwise
-    QString objectKind;
-    QString objectName;
-    QString settlement;
-    QString address;    // the object's street and number
-};
-
-struct SearchResult
-{
-    int total = 0;
-    QList<PublicDocument> documents;
-};
-
-struct DocumentKind
-{
-    int id = 0;
-    QString name;
-};
 
 class PublicRegister
 {
@@ -46,6 +22,10 @@ public:
     // Whether the administrator has published the register (Props.HasWeb).
     bool isPublished();
     QList<DocumentKind> kinds();
+    // Every published document and the kinds, for the service to search in memory.
+    std::shared_ptr<const RegisterSnapshot> readSnapshot();
+    // The same search as one statement over the view. The service answers from its
+    // snapshot; this is what the snapshot's answers are held against.
     SearchResult search(const SearchFilters &filters);
 
 private:

@@ -4,7 +4,6 @@
 #include "register_page.h"
 
 #include <QJsonDocument>
-#include <QtConcurrent>
 
 namespace web {
 namespace {
@@ -45,14 +44,24 @@ QHttpServerResponse notFound()
     return QHttpServerResponse("text/plain; charset=utf-8", QByteArray("Няма такава страница."), Status::NotFound);
 }
 
-// The database said something went wrong: the log gets the cause, the visitor a plain notice.
-QHttpServerResponse unavailable(bool asJson, const fb::Error &e)
+// The service has just started and has not read the register yet.
+struct RegisterNotRead
 {
-    qWarning("koventa-web: the database failed: %s", qPrintable(e.message()));
+};
+
+QHttpServerResponse unavailable(bool asJson)
+{
     const QString text = QString::fromUtf8(kUnavailable);
     if (asJson)
         return json(errorJson(text), Status::ServiceUnavailable);
     return QHttpServerResponse("text/plain; charset=utf-8", text.toUtf8(), Status::ServiceUnavailable);
+}
+
+// The database said something went wrong: the log gets the cause, the visitor a plain notice.
+QHttpServerResponse unavailable(bool asJson, const fb::Error &e)
+{
+    qWarning("koventa-web: the database failed: %s", qPrintable(e.message()));
+    return unavailable(asJson);
 }
 
 } // namespace
@@ -62,12 +71,9 @@ WebService::WebService(const WebSettings &settings, const fb::ConnectionParams &
     , m_pool(params)
     , m_limiter(settings.requestsPerMinute)
     , m_switch(settings.switchSeconds, 1)
-    , m_kinds(settings.cacheSeconds, 1)
     , m_searches(settings.cacheSeconds, settings.cacheEntries)
+    , m_index([this] { return m_pool.run([](fb::Database &db) { return PublicRegister(db).readSnapshot(); }); })
 {
-    m_threads.setMaxThreadCount(settings.workers);
-    // An attachment belongs to no thread, but a thread kept alive keeps its stack warm.
-    m_threads.setExpiryTimeout(-1);
     using Method = QHttpServerRequest::Method;
     m_server.route(QStringLiteral("/"), Method::Get,
                    [this](const QHttpServerRequest &r) { return dispatch(r, Answer::Page); });
@@ -90,6 +96,11 @@ quint16 WebService::listen()
     return m_server.listen(m_settings.address, m_settings.port);
 }
 
+void WebService::startRefreshing()
+{
+    m_index.start(m_settings.refreshSeconds);
+}
+
 QString WebService::clientOf(const QHttpServerRequest &request) const
 {
     const QHostAddress peer = request.remoteAddress();
@@ -106,7 +117,7 @@ QString WebService::clientOf(const QHttpServerRequest &request) const
     return peer.toString();
 }
 
-QFuture<QHttpServerResponse> WebService::dispatch(const QHttpServerRequest &request, Answer answer)
+QHttpServerResponse WebService::dispatch(const QHttpServerRequest &request, Answer answer)
 {
     const int cacheSeconds = m_settings.cacheSeconds;
     int retryAfter = 0;
@@ -116,17 +127,15 @@ QFuture<QHttpServerResponse> WebService::dispatch(const QHttpServerRequest &requ
             ? QHttpServerResponse("text/plain; charset=utf-8", text.toUtf8(), Status::TooManyRequests)
             : json(errorJson(text), Status::TooManyRequests);
         response.setHeader("Retry-After", QByteArray::number(retryAfter));
-        return QtFuture::makeReadyFuture(withHeaders(std::move(response), cacheSeconds));
+        return withHeaders(std::move(response), cacheSeconds);
     }
     if (request.url().toEncoded().size() > kLongestUrl) {
         const QString text = QStringLiteral("Заявката е твърде дълга.");
-        return QtFuture::makeReadyFuture(withHeaders(
+        return withHeaders(
             answer == Answer::Page ? html(text.toUtf8(), Status::BadRequest) : json(errorJson(text), Status::BadRequest),
-            cacheSeconds));
+            cacheSeconds);
     }
-    return QtConcurrent::run(&m_threads, [this, r = Request{answer, request.query()}, cacheSeconds] {
-        return withHeaders(this->answer(r), cacheSeconds);
-    });
+    return withHeaders(this->answer(Request{answer, request.query()}), cacheSeconds);
 }
 
 QHttpServerResponse WebService::answer(const Request &request)
@@ -144,6 +153,8 @@ QHttpServerResponse WebService::answer(const Request &request)
         }
     } catch (const fb::Error &e) {
         return unavailable(request.answer != Answer::Page, e);
+    } catch (const RegisterNotRead &) {
+        return unavailable(request.answer != Answer::Page);
     }
     return notFound();
 }
@@ -153,7 +164,7 @@ QHttpServerResponse WebService::page(const QUrlQuery &query)
     const ParsedSearch parsed = parseSearch(query, m_settings.limits);
     PageContent content;
     content.filters = parsed.filters;
-    content.kinds = cachedKinds();
+    content.kinds = snapshot()->kinds();
     content.error = parsed.error;
     if (!parsed.ok())
         return html(renderPage(content), Status::BadRequest);
@@ -173,7 +184,7 @@ QHttpServerResponse WebService::documents(const QUrlQuery &query)
 
 QHttpServerResponse WebService::kinds()
 {
-    return json(kindsJson(cachedKinds()));
+    return json(kindsJson(snapshot()->kinds()));
 }
 
 bool WebService::isPublished()
@@ -186,14 +197,12 @@ bool WebService::isPublished()
     return published;
 }
 
-QList<DocumentKind> WebService::cachedKinds()
+std::shared_ptr<const RegisterSnapshot> WebService::snapshot() const
 {
-    const QString key = QStringLiteral("kinds");
-    if (const auto known = m_kinds.get(key))
-        return *known;
-    const QList<DocumentKind> kinds = m_pool.run([](fb::Database &db) { return PublicRegister(db).kinds(); });
-    m_kinds.put(key, kinds);
-    return kinds;
+    auto current = m_index.current();
+    if (!current)
+        throw RegisterNotRead();
+    return current;
 }
 
 SearchResult WebService::cachedSearch(const SearchFilters &filters)
@@ -201,7 +210,7 @@ SearchResult WebService::cachedSearch(const SearchFilters &filters)
     const QString key = filters.cacheKey();
     if (const auto known = m_searches.get(key))
         return *known;
-    const SearchResult result = m_pool.run([&](fb::Database &db) { return PublicRegister(db).search(filters); });
+    const SearchResult result = snapshot()->search(filters);
     m_searches.put(key, result);
     return result;
 }

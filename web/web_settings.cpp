@@ -17,11 +17,11 @@ struct IntSetting
 };
 
 const IntSetting kIntSettings[] = {
-    {"http/workers", "workers", &WebSettings::workers, 1, 64},
     {"limits/requests_per_minute", "requests-per-minute", &WebSettings::requestsPerMinute, 0, 1000000},
     {"limits/cache_seconds", "cache-seconds", &WebSettings::cacheSeconds, 0, 3600},
     {"limits/cache_entries", "cache-entries", &WebSettings::cacheEntries, 1, 1000000},
     {"limits/switch_seconds", "switch-seconds", &WebSettings::switchSeconds, 0, 3600},
+    {"limits/refresh_seconds", "refresh-seconds", &WebSettings::refreshSeconds, 1, 86400},
 };
 
 struct LimitSetting

@@ -21,11 +21,11 @@ struct WebSettings
     QString passwordFile;
     QHostAddress address = QHostAddress::LocalHost;
     quint16 port = 8080;  // 0: any free port (tests)
-    int workers = 4;      // threads and database attachments answering searches
     int requestsPerMinute = 60;
     int cacheSeconds = 30;
     int cacheEntries = 2000;
     int switchSeconds = 5; // how long the answer of Props.HasWeb is trusted
+    int refreshSeconds = 60; // how often the published register is read again into memory
     QList<QHostAddress> trustedProxies; // peers whose X-Forwarded-For names the client
     SearchLimits limits;
 

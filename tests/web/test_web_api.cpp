@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QSet>
+#include <QTcpSocket>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -314,6 +316,29 @@ TEST(WebSettings, TheServiceRefusesAPasswordFileOthersCanRead)
     Service refused(reg, {QStringLiteral("--password-file"), open});
     EXPECT_FALSE(refused.started());
     EXPECT_TRUE(refused.startError().contains(QStringLiteral("readable by every user"))) << refused.startError().toStdString();
+}
+
+
+// A visitor who closes the tab before the answer comes must not take the service down.
+TEST(WebConnections, ClientsThatLeaveBeforeTheirAnswerDoNotStopTheService)
+{
+    webtest::Register &reg = webtest::sharedRegister();
+    if (!reg.available())
+        GTEST_SKIP() << "no test server (run through ctest)";
+    Service service(reg, {QStringLiteral("--cache-seconds"), QStringLiteral("0")});
+    ASSERT_TRUE(service.started()) << service.startError().toStdString();
+    const QUrl url(service.url(QStringLiteral("/")));
+    for (int i = 0; i < 200; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(url.port()));
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write("GET /api/documents?operator=%D0%97%D0%BE%D1%80%D0%B0&page=" + QByteArray::number(i % 3 + 1)
+                     + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        socket.waitForBytesWritten(5000);
+        socket.abort();
+    }
+    QThread::msleep(300);
+    EXPECT_EQ(service.get(QStringLiteral("/api/kinds")).status, 200) << "the service still answers";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 
 #include <csignal>
@@ -159,9 +160,14 @@ Service::Service(const Register &reg, const QStringList &extraArguments)
         out += m_process.readAllStandardOutput();
         if (const auto m = listening.match(QString::fromUtf8(out)); m.hasMatch()) {
             m_port = quint16(m.captured(1).toUInt());
-            return;
+            break;
         }
     }
+    // It listens at once and answers 503 until it has read the register.
+    while (m_port != 0 && timer.elapsed() < 20000 && get(QStringLiteral("/api/kinds")).status == 503)
+        QThread::msleep(50);
+    if (m_port != 0)
+        return;
     m_error = QString::fromUtf8(out + m_process.readAllStandardError());
 }
 

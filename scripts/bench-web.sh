@@ -5,7 +5,7 @@
 #   scripts/bench-web.sh [--size demo|full] [koventa-web-load options]
 # KOVENTA_WEB_OPTIONS adds options of the service, e.g. "--cache-seconds 0" to measure
 # every search reaching the database.
-# The data set is made once per size (build/bench-data/web-SIZE.fdb). Run it on an
+# The data set is made once per size (build/bench-data/web-SIZE-vSCHEMA.fdb). Run it on an
 # otherwise idle machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,9 @@ build_dir=${KOVENTA_BUILD_DIR:-build}
 size=demo
 if [ "${1:-}" = "--size" ]; then size=$2; shift 2; fi
 data_dir="$build_dir/bench-data"
-db="$data_dir/web-$size.fdb"
+# A data set is made again for a new schema: an older one would be read through old views.
+schema_version=$(sed -n 's/.*kSchemaVersion = \([0-9]*\);.*/\1/p' core/db/schema_version.h)
+db="$data_dir/web-$size-v$schema_version.fdb"
 state="$(realpath -m "$build_dir/bench-web-server")"
 
 if [ ! -f "$build_dir/build.ninja" ]; then

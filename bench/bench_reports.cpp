@@ -72,7 +72,10 @@ void registerReportOfYear(benchmark::State &state)
     c.fromYear = c.toYear = busiestYear();
     const RegisterReportQuery query = BuildRegisterReport(c);
     RegisterReportStore store(BenchContext::instance().db());
+    // KOVENTA_BENCH_KEEP_REPORT names a folder where the last file is kept, to compare
+    // the output of two versions.
     QTemporaryDir out;
+    const QString keep = qEnvironmentVariable("KOVENTA_BENCH_KEEP_REPORT");
     qint64 bytes = 0;
     int docs = 0;
     for (auto _ : state) {
@@ -80,7 +83,7 @@ void registerReportOfYear(benchmark::State &state)
         docs = bands.documentCount();
         report::RtfReport run(QStringLiteral("Regspr.Rtf"), QStringLiteral("Regspr.Doc"),
                               report::TemplatePurpose::GenerateDocument);
-        run.setOutputDirectory(out.path());
+        run.setOutputDirectory(keep.isEmpty() ? out.path() : keep);
         bands.attach(run, QStringLiteral("ОБЩИНА Варна"), query.description);
         bytes = QFileInfo(run.generate()).size();
     }

@@ -15,14 +15,45 @@ const char kDocs[] = "Select A.* from AllDocs A%1 Order By A.RDOCN";
 // The details are read over the documents table itself, bounded by the period's years
 // and the choices kept in its own columns (the condition at %1): a few more documents
 // than the list's at most, but no date made from text and no operator joined per row.
-// Only the details of the listed documents are used.
-const char kObjects[] = "Select D.ID as RDOCID, O.* from Docs D left join AllObjForDoc(D.ID) O on 1=1%1";
-// Many documents share an operator: each operator is read once.
+// Only the details of the listed documents are used. Each detail is read by joins in
+// one statement: a selectable procedure called per document or per operator sorts or
+// sets up its few rows on every call, which costs more than reading all the rows.
+//
+// The links of the additional objects, in the order AllObjForDoc gives them; the main
+// object of each document is the list's RMOBJ_ID.
+const char kObjectLinks[] =
+    "Select L.DOCID, L.MOBJIDX, L.FROMDATE, L.MOBJID from Docs D join DocObj L on L.DocId = D.ID%1 "
+    "Order By L.DOCID, L.MOBJIDX, L.ID";
+// Every object of those documents once, main or additional, with the columns of GetMyObj.
+const char kObjects[] =
+    "Select M.ID as RID, M.NAME as RNAME, M.ID as RNUM, M.VID as RVID, V.NAME as RVIDNAME, "
+    "M.REGIONCODE as RREGIONCODE, R.REGIONNAME as RREGIONNAME, OB.NASMENAME as ROBSTNAME, "
+    "M.NASMECODE as RNASMECODE, E.NASMEALLNAME as RNASMENAME, M.ADDR_STREATCODE as RADDR_STREATCODE, "
+    "S.STREETALLNAME as RADDR_STREATNAME, M.ADDR_NUM as RADDR_NUM, M.ADDR_COMMON as RADDR_COMMON, "
+    "M.PHONE as RPHONE, M.WORKTIME_AM as RWORKTIME_AM, M.WORKTIME_PM as RWORKTIME_PM, M.NUM_ROOMS as RNUM_ROOMS, "
+    "M.AREA_COMMON as RAREA_COMMON, M.AREA_SALES as RAREA_SALES, M.AREA_STORE as RAREA_STORE, "
+    "M.HASTOILET as RHASTOILET, M.ACTIVITY_SHORT as RACTIVITY_SHORT, M.ACTIVITY as RACTIVITY, "
+    "M.DIRECTOR_NAME as RDIRECTOR_NAME, M.DIRECTOR_EGN as RDIRECTOR_EGN, M.SNUM as RSNUM, M.SDATE as RSDATE, "
+    "M.SPROBJNUM as RSPROBJNUM, M.SPROBJDATE as RSPROBJDATE, M.CATEGORY as RCATEGORY "
+    "from (Select D.MOBJ_ID as ID from Docs D%1 union Select L.MOBJID from Docs D join DocObj L on L.DocId = D.ID%1) X "
+    "join MOBJ M on M.ID = X.ID left join OBJVID V on V.ID = M.VID left join REGIONS R on R.REGIONCODE = M.REGIONCODE "
+    "left join EKNM E on E.NASMECODE = M.NASMECODE left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS "
+    "left join STREETS S on S.ID = M.ADDR_STREATCODE";
+// Many documents share an operator: each operator is read once, with the columns of
+// ShowOmanagers.
 const char kOperators[] =
-    "Select O.* from (Select distinct D.OMANAGERS from Docs D%1) X left join ShowOmanagers(X.OMANAGERS) O on 1=1";
-// The representatives of those operators in one statement with the columns of
-// ShowManPerOman: called once per operator, the procedure sorts its few rows each
-// time, which costs more than all the rest of the report.
+    "Select O.ID as RID, O.ONAME as RONAME, T.NAME as RNAMEORVID, T.F_INI as RNAMEINIORVID, O.ODNOM as RODNOM, "
+    "O.OBULSTAT as ROBULSTAT, O.OFDELO as ROFDELO, C.REGIONNAME as RONAMECOURTREG, G.REGIONNAME as ROREGIONNAME, "
+    "OB.NASMENAME as ROOBSTNAME, E.NASMEALLNAME as RONASMENAME, O.OADDR as ROADDR, O.ADDR_JK as RADDR_JK, "
+    "O.ADDR_NUM as RADDR_NUM, O.ADDR_BLOK as RADDR_BLOK, O.ADDR_VH as RADDR_VH, O.ADDR_ET as RADDR_ET, "
+    "O.ADDR_AP as RADDR_AP, O.ADDR_PKOD as RADDR_PKOD, O.PHONE as RPHONE, O.FAX as RFAX, O.EMAIL as REMAIL, "
+    "O.KINDCUST as RKINDCUST, O.ORVID as RORVID, O.OCOURTREG as ROCOURTREG, O.OREGION as ROREGION, "
+    "O.ONASME as RONASME "
+    "from (Select distinct D.OMANAGERS from Docs D%1) X join OMANAGERS O on O.ID = X.OMANAGERS "
+    "left join T_RVID T on T.ID = O.ORVID left join REGIONS C on C.REGIONCODE = O.OCOURTREG "
+    "left join REGIONS G on G.REGIONCODE = O.OREGION left join EKNM E on E.NASMECODE = O.ONASME "
+    "left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS";
+// The representatives of those operators with the columns of ShowManPerOman.
 const char kManagers[] =
     "Select M.ID as RID, M.ONAME as RONAME, M.EGN as REGN, M.KINDPERSON as RKINDPERSON, P.F_NAME as RKINDPERSONNAME, "
     "G.REGIONNAME as ROREGIONNAME, OB.NASMENAME as ROOBSTNAME, E.NASMEALLNAME as RONASMENAME, M.ADDR as ROADDR, "
@@ -37,8 +68,11 @@ const char kManagers[] =
 // compared as a date made by the schema's safe conversion, so a malformed stored date
 // only leaves its document out.
 const char kBase[] = " Where A.RID>0";
+// BETWEEN inside IIF makes that date once per document: the optimizer splits a bare
+// BETWEEN, like two comparisons, into two conditions that each make it again, and it
+// checks a condition on the outer-joined view both at the documents and at the end.
 const char kPeriod[] =
-    "(A.RNY >= :pFromYear and A.RNY <= :pToYear and A.RDOCDATE_D >= :pFrom and A.RDOCDATE_D <= :pTo)";
+    "(A.RNY >= :pFromYear and A.RNY <= :pToYear and iif(A.RDOCDATE_D between :pFrom and :pTo, 1, 0) = 1)";
 const char kSettlement[] = "(A.ROMANAGERNASMECODE = :pNasmeCode)";
 const char kKind[] = "(A.RKINDDOC = :pKindDoc)";
 const char kStatus[] = "(A.RDOCSTATUS = :pDocStatus)";
@@ -48,31 +82,7 @@ const char kDetailKind[] = "(D.KINDDOC = :pKindDoc)";
 const char kDetailStatus[] = "(D.DOCSTATUS = :pDocStatus)";
 const char kDetailTerm[] = "(D.HASSROK = 1)";
 
-// The four statements with every condition, for the schema check.
-const char kFullDocs[] =
-    "Select A.* from AllDocs A Where A.RID>0 AND (A.RNY >= :pFromYear and A.RNY <= :pToYear and A.RDOCDATE_D >= :pFrom "
-    "and A.RDOCDATE_D <= :pTo) AND (A.ROMANAGERNASMECODE = :pNasmeCode) AND (A.RKINDDOC = :pKindDoc) AND "
-    "(A.RDOCSTATUS = :pDocStatus) AND (A.RHASSROK = 1) Order By A.RDOCN";
-const char kFullObjects[] =
-    "Select D.ID as RDOCID, O.* from Docs D left join AllObjForDoc(D.ID) O on 1=1 Where D.NY >= :pFromYear and "
-    "D.NY <= :pToYear AND (D.KINDDOC = :pKindDoc) AND (D.DOCSTATUS = :pDocStatus) AND (D.HASSROK = 1)";
-const char kFullOperators[] =
-    "Select O.* from (Select distinct D.OMANAGERS from Docs D Where D.NY >= :pFromYear and D.NY <= :pToYear AND "
-    "(D.KINDDOC = :pKindDoc) AND (D.DOCSTATUS = :pDocStatus) AND (D.HASSROK = 1)) X left join "
-    "ShowOmanagers(X.OMANAGERS) O on 1=1";
-const char kFullManagers[] =
-    "Select M.ID as RID, M.ONAME as RONAME, M.EGN as REGN, M.KINDPERSON as RKINDPERSON, P.F_NAME as RKINDPERSONNAME, "
-    "G.REGIONNAME as ROREGIONNAME, OB.NASMENAME as ROOBSTNAME, E.NASMEALLNAME as RONASMENAME, M.ADDR as ROADDR, "
-    "NULLIF(M.POSTALCODE, 0) as RPOSTALCODE, M.PHONE as RPHONE, M.FAX as RFAX, M.EMAIL as REMAIL, "
-    "M.OMANAGERS_ID as ROMANAGERS_ID, M.ISALIEN as RISALIEN "
-    "from (Select distinct D.OMANAGERS from Docs D Where D.NY >= :pFromYear and D.NY <= :pToYear AND "
-    "(D.KINDDOC = :pKindDoc) AND (D.DOCSTATUS = :pDocStatus) AND (D.HASSROK = 1)) X "
-    "join MANAGER M on M.OMANAGERS_ID = X.OMANAGERS "
-    "left join T_PVID P on P.F_PVID = M.KINDPERSON left join REGIONS G on G.REGIONCODE = M.REGIONCODE "
-    "left join EKNM E on E.NASMECODE = M.NASMECODE left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS "
-    "Order By M.ID";
-
-// A statement of the four with the condition (made of the clauses above only) put in.
+// A statement with the condition (made of the clauses above only) put in.
 QString withCondition(const char *statement, const QString &where)
 {
     return QString::fromUtf8(statement).arg(where);
@@ -111,6 +121,45 @@ QHash<int, QList<QVariantList>> groupedBy(const QList<QVariantList> &rows, const
     for (const QVariantList &row : rows)
         if (row.value(present).isValid() && row.value(key).isValid())
             out[row.value(key).toInt()] << row;
+    return out;
+}
+
+// The objects of each listed document as AllObjForDoc gives them: the main object
+// first, then the additional ones in the links' order, each row the document's key,
+// whether it is the main object, its index and date in the document, and the object's
+// columns. A link to an object that is gone gives no row.
+QHash<int, QList<QVariantList>> objectsOfDocuments(const RegisterReportData &data,
+                                                   const QList<QVariantList> &linkRows, // DOCID, MOBJIDX, FROMDATE, MOBJID
+                                                   const QHash<int, QList<QVariantList>> &objectById)
+{
+    QHash<int, QList<QVariantList>> linksOfDoc;
+    for (const QVariantList &link : linkRows)
+        linksOfDoc[link.at(0).toInt()] << link;
+    const int idField = data.docFields.indexOf(QStringLiteral("RID"));
+    const int mainField = data.docFields.indexOf(QStringLiteral("RMOBJ_ID"));
+    auto row = [&objectById](const QVariant &doc, const QVariant &isMain, const QVariant &index,
+                             const QVariant &fromDate, const QVariant &object) -> QVariantList {
+        if (!object.isValid())
+            return {};
+        const auto found = objectById.constFind(object.toInt());
+        if (found == objectById.constEnd())
+            return {};
+        return QVariantList{doc, isMain, index, fromDate} + found->constFirst();
+    };
+    QHash<int, QList<QVariantList>> out;
+    for (const QVariantList &doc : data.docs) {
+        const QVariant id = doc.value(idField);
+        if (!id.isValid())
+            continue;
+        QList<QVariantList> rows;
+        if (QVariantList main = row(id, 1, 0, QVariant(), doc.value(mainField)); !main.isEmpty())
+            rows << main;
+        for (const QVariantList &link : linksOfDoc.value(id.toInt()))
+            if (QVariantList extra = row(id, 0, link.at(1), link.at(2), link.at(3)); !extra.isEmpty())
+                rows << extra;
+        if (!rows.isEmpty())
+            out.insert(id.toInt(), rows);
+    }
     return out;
 }
 
@@ -169,9 +218,20 @@ RegisterReportStore::RegisterReportStore(fb::Database &db) : m_db(db) {}
 QStringList RegisterReportStore::statements()
 {
     QStringList out;
-    for (const char *s : {kRegions, kSettlements, kKinds, kStatuses, kOwner, kFullDocs, kFullObjects, kFullOperators,
-                          kFullManagers})
+    for (const char *s : {kRegions, kSettlements, kKinds, kStatuses, kOwner})
         out << QString::fromUtf8(s);
+    // The report's statements as they run with every choice made.
+    RegisterReportCondition all;
+    all.fromMonth = all.toMonth = 1;
+    all.fromYear = all.toYear = 2000;
+    all.settlement = QString();
+    all.kind = 0;
+    all.status = 0;
+    all.termOnly = true;
+    const RegisterReportQuery query = BuildRegisterReport(all);
+    out << query.documentsSql();
+    for (const char *s : {kObjectLinks, kObjects, kOperators, kManagers})
+        out << withCondition(s, query.detailWhere);
     return out;
 }
 
@@ -192,10 +252,19 @@ RegisterReportData RegisterReportStore::read(const RegisterReportQuery &query)
     if (data.docs.isEmpty())
         return data;
     {
-        fb::Query q(tr, withCondition(kObjects, query.detailWhere));
-        bindAll(q, query.parameters);
-        const QList<QVariantList> rows = readAll(q, &data.objectFields);
-        data.objectsOfDoc = groupedBy(rows, data.objectFields, QStringLiteral("RDOCID"), QStringLiteral("RID"));
+        QStringList linkFields;
+        fb::Query links(tr, withCondition(kObjectLinks, query.detailWhere));
+        bindAll(links, query.parameters);
+        const QList<QVariantList> linkRows = readAll(links, &linkFields);
+        QStringList fields;
+        fb::Query objects(tr, withCondition(kObjects, query.detailWhere));
+        bindAll(objects, query.parameters);
+        const QHash<int, QList<QVariantList>> objectById =
+            groupedBy(readAll(objects, &fields), fields, QStringLiteral("RID"), QStringLiteral("RID"));
+        data.objectFields = QStringList{QStringLiteral("RDOCID"), QStringLiteral("RISMAIN"), QStringLiteral("RMOBJIDX"),
+                                        QStringLiteral("VFROMDATE")}
+                            + fields;
+        data.objectsOfDoc = objectsOfDocuments(data, linkRows, objectById);
     }
     {
         fb::Query q(tr, withCondition(kOperators, query.detailWhere));

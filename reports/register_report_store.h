@@ -48,7 +48,7 @@ struct RegisterReportQuery
 RegisterReportQuery BuildRegisterReport(const RegisterReportCondition &condition);
 
 // The documents of the report with, for each, its objects, its operator and the
-// operator's representatives: four statements in all, however many documents.
+// operator's representatives: five statements in all, however many documents.
 // The details may hold documents and operators outside the list; they are looked up
 // by the listed ones only.
 struct RegisterReportData

@@ -2,6 +2,8 @@
 
 #include "db/database.h"
 
+#include <span>
+
 namespace {
 
 const char kRegions[] = "Select * from regions Order by RegionName";
@@ -10,10 +12,28 @@ const char kKinds[] = "Select * from Kinddoc where Id>-1 Order by id";
 const char kStatuses[] = "Select * from DocStatus";
 const char kOwner[] = "Select Owner from Cfg";
 
-// The list of documents, with the condition at %1.
-const char kDocs[] = "Select A.* from AllDocs A%1 Order By A.RDOCN";
+// A column of a report statement: its name in the band and what it is read from.
+struct Column
+{
+    const char *name;
+    const char *expression;
+};
+
+// The list of documents, with its columns at %1 and the condition at %2.
+const char kDocs[] = "Select %1 from AllDocs A%2 Order By A.RDOCN";
+const Column kDocColumns[] = {
+    {"RID", "A.RID"}, {"RKINDDOC", "A.RKINDDOC"}, {"RKINDDOCNAME", "A.RKINDDOCNAME"}, {"RDOCNUM", "A.RDOCNUM"},
+    {"RDOCN", "A.RDOCN"}, {"RDOCDATE", "A.RDOCDATE"}, {"RDOCDATE_D", "A.RDOCDATE_D"}, {"RDOCTODATE", "A.RDOCTODATE"},
+    {"RHASSROK", "A.RHASSROK"}, {"RDOCSTATUS", "A.RDOCSTATUS"}, {"RDOCSTATUSNAME", "A.RDOCSTATUSNAME"},
+    {"RISVALIDDOC", "A.RISVALIDDOC"}, {"RNY", "A.RNY"}, {"RNM", "A.RNM"}, {"RRUNIQ", "A.RRUNIQ"},
+    {"RMOBJ_ID", "A.RMOBJ_ID"}, {"ROMANAGERS", "A.ROMANAGERS"}, {"RMANAGER", "A.RMANAGER"},
+    {"ROOWNERS_ID", "A.ROOWNERS_ID"}, {"ROREG_ID", "A.ROREG_ID"}, {"ROMANAGERNAME", "A.ROMANAGERNAME"},
+    {"ROMANAGERDNOM", "A.ROMANAGERDNOM"}, {"ROMANAGERBULSTAT", "A.ROMANAGERBULSTAT"},
+    {"ROMANAGERNASMECODE", "A.ROMANAGERNASMECODE"}, {"RDOCNOTE", "A.RDOCNOTE"}, {"RWORKTIME_AM", "A.RWORKTIME_AM"},
+    {"RWORKTIME_PM", "A.RWORKTIME_PM"}};
+
 // The details are read over the documents table itself, bounded by the period's years
-// and the choices kept in its own columns (the condition at %1): a few more documents
+// and the choices kept in its own columns (the condition at %2): a few more documents
 // than the list's at most, but no date made from text and no operator joined per row.
 // Only the details of the listed documents are used. Each detail is read by joins in
 // one statement: a selectable procedure called per document or per operator sorts or
@@ -21,48 +41,53 @@ const char kDocs[] = "Select A.* from AllDocs A%1 Order By A.RDOCN";
 //
 // The links of the additional objects, in the order AllObjForDoc gives them; the main
 // object of each document is the list's RMOBJ_ID.
-const char kObjectLinks[] =
-    "Select L.DOCID, L.MOBJIDX, L.FROMDATE, L.MOBJID from Docs D join DocObj L on L.DocId = D.ID%1 "
-    "Order By L.DOCID, L.MOBJIDX, L.ID";
+const char kObjectLinks[] = "Select %1 from Docs D join DocObj L on L.DocId = D.ID%2 Order By L.DOCID, L.MOBJIDX, L.ID";
+const Column kLinkColumns[] = {{"DOCID", "L.DOCID"}, {"MOBJIDX", "L.MOBJIDX"}, {"FROMDATE", "L.FROMDATE"},
+                               {"MOBJID", "L.MOBJID"}};
 // Every object of those documents once, main or additional, with the columns of GetMyObj.
 const char kObjects[] =
-    "Select M.ID as RID, M.NAME as RNAME, M.ID as RNUM, M.VID as RVID, V.NAME as RVIDNAME, "
-    "M.REGIONCODE as RREGIONCODE, R.REGIONNAME as RREGIONNAME, OB.NASMENAME as ROBSTNAME, "
-    "M.NASMECODE as RNASMECODE, E.NASMEALLNAME as RNASMENAME, M.ADDR_STREATCODE as RADDR_STREATCODE, "
-    "S.STREETALLNAME as RADDR_STREATNAME, M.ADDR_NUM as RADDR_NUM, M.ADDR_COMMON as RADDR_COMMON, "
-    "M.PHONE as RPHONE, M.WORKTIME_AM as RWORKTIME_AM, M.WORKTIME_PM as RWORKTIME_PM, M.NUM_ROOMS as RNUM_ROOMS, "
-    "M.AREA_COMMON as RAREA_COMMON, M.AREA_SALES as RAREA_SALES, M.AREA_STORE as RAREA_STORE, "
-    "M.HASTOILET as RHASTOILET, M.ACTIVITY_SHORT as RACTIVITY_SHORT, M.ACTIVITY as RACTIVITY, "
-    "M.DIRECTOR_NAME as RDIRECTOR_NAME, M.DIRECTOR_EGN as RDIRECTOR_EGN, M.SNUM as RSNUM, M.SDATE as RSDATE, "
-    "M.SPROBJNUM as RSPROBJNUM, M.SPROBJDATE as RSPROBJDATE, M.CATEGORY as RCATEGORY "
-    "from (Select D.MOBJ_ID as ID from Docs D%1 union Select L.MOBJID from Docs D join DocObj L on L.DocId = D.ID%1) X "
-    "join MOBJ M on M.ID = X.ID left join OBJVID V on V.ID = M.VID left join REGIONS R on R.REGIONCODE = M.REGIONCODE "
-    "left join EKNM E on E.NASMECODE = M.NASMECODE left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS "
-    "left join STREETS S on S.ID = M.ADDR_STREATCODE";
+    "Select %1 from (Select D.MOBJ_ID as ID from Docs D%2 union Select L.MOBJID from Docs D join DocObj L on "
+    "L.DocId = D.ID%2) X join MOBJ M on M.ID = X.ID left join OBJVID V on V.ID = M.VID "
+    "left join REGIONS R on R.REGIONCODE = M.REGIONCODE left join EKNM E on E.NASMECODE = M.NASMECODE "
+    "left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS left join STREETS S on S.ID = M.ADDR_STREATCODE";
+const Column kObjectColumns[] = {
+    {"RID", "M.ID"}, {"RNAME", "M.NAME"}, {"RNUM", "M.ID"}, {"RVID", "M.VID"}, {"RVIDNAME", "V.NAME"},
+    {"RREGIONCODE", "M.REGIONCODE"}, {"RREGIONNAME", "R.REGIONNAME"}, {"ROBSTNAME", "OB.NASMENAME"},
+    {"RNASMECODE", "M.NASMECODE"}, {"RNASMENAME", "E.NASMEALLNAME"}, {"RADDR_STREATCODE", "M.ADDR_STREATCODE"},
+    {"RADDR_STREATNAME", "S.STREETALLNAME"}, {"RADDR_NUM", "M.ADDR_NUM"}, {"RADDR_COMMON", "M.ADDR_COMMON"},
+    {"RPHONE", "M.PHONE"}, {"RWORKTIME_AM", "M.WORKTIME_AM"}, {"RWORKTIME_PM", "M.WORKTIME_PM"},
+    {"RNUM_ROOMS", "M.NUM_ROOMS"}, {"RAREA_COMMON", "M.AREA_COMMON"}, {"RAREA_SALES", "M.AREA_SALES"},
+    {"RAREA_STORE", "M.AREA_STORE"}, {"RHASTOILET", "M.HASTOILET"}, {"RACTIVITY_SHORT", "M.ACTIVITY_SHORT"},
+    {"RACTIVITY", "M.ACTIVITY"}, {"RDIRECTOR_NAME", "M.DIRECTOR_NAME"}, {"RDIRECTOR_EGN", "M.DIRECTOR_EGN"},
+    {"RSNUM", "M.SNUM"}, {"RSDATE", "M.SDATE"}, {"RSPROBJNUM", "M.SPROBJNUM"}, {"RSPROBJDATE", "M.SPROBJDATE"},
+    {"RCATEGORY", "M.CATEGORY"}};
 // Many documents share an operator: each operator is read once, with the columns of
 // ShowOmanagers.
 const char kOperators[] =
-    "Select O.ID as RID, O.ONAME as RONAME, T.NAME as RNAMEORVID, T.F_INI as RNAMEINIORVID, O.ODNOM as RODNOM, "
-    "O.OBULSTAT as ROBULSTAT, O.OFDELO as ROFDELO, C.REGIONNAME as RONAMECOURTREG, G.REGIONNAME as ROREGIONNAME, "
-    "OB.NASMENAME as ROOBSTNAME, E.NASMEALLNAME as RONASMENAME, O.OADDR as ROADDR, O.ADDR_JK as RADDR_JK, "
-    "O.ADDR_NUM as RADDR_NUM, O.ADDR_BLOK as RADDR_BLOK, O.ADDR_VH as RADDR_VH, O.ADDR_ET as RADDR_ET, "
-    "O.ADDR_AP as RADDR_AP, O.ADDR_PKOD as RADDR_PKOD, O.PHONE as RPHONE, O.FAX as RFAX, O.EMAIL as REMAIL, "
-    "O.KINDCUST as RKINDCUST, O.ORVID as RORVID, O.OCOURTREG as ROCOURTREG, O.OREGION as ROREGION, "
-    "O.ONASME as RONASME "
-    "from (Select distinct D.OMANAGERS from Docs D%1) X join OMANAGERS O on O.ID = X.OMANAGERS "
+    "Select %1 from (Select distinct D.OMANAGERS from Docs D%2) X join OMANAGERS O on O.ID = X.OMANAGERS "
     "left join T_RVID T on T.ID = O.ORVID left join REGIONS C on C.REGIONCODE = O.OCOURTREG "
     "left join REGIONS G on G.REGIONCODE = O.OREGION left join EKNM E on E.NASMECODE = O.ONASME "
     "left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS";
+const Column kOperatorColumns[] = {
+    {"RID", "O.ID"}, {"RONAME", "O.ONAME"}, {"RNAMEORVID", "T.NAME"}, {"RNAMEINIORVID", "T.F_INI"},
+    {"RODNOM", "O.ODNOM"}, {"ROBULSTAT", "O.OBULSTAT"}, {"ROFDELO", "O.OFDELO"}, {"RONAMECOURTREG", "C.REGIONNAME"},
+    {"ROREGIONNAME", "G.REGIONNAME"}, {"ROOBSTNAME", "OB.NASMENAME"}, {"RONASMENAME", "E.NASMEALLNAME"},
+    {"ROADDR", "O.OADDR"}, {"RADDR_JK", "O.ADDR_JK"}, {"RADDR_NUM", "O.ADDR_NUM"}, {"RADDR_BLOK", "O.ADDR_BLOK"},
+    {"RADDR_VH", "O.ADDR_VH"}, {"RADDR_ET", "O.ADDR_ET"}, {"RADDR_AP", "O.ADDR_AP"}, {"RADDR_PKOD", "O.ADDR_PKOD"},
+    {"RPHONE", "O.PHONE"}, {"RFAX", "O.FAX"}, {"REMAIL", "O.EMAIL"}, {"RKINDCUST", "O.KINDCUST"},
+    {"RORVID", "O.ORVID"}, {"ROCOURTREG", "O.OCOURTREG"}, {"ROREGION", "O.OREGION"}, {"RONASME", "O.ONASME"}};
 // The representatives of those operators with the columns of ShowManPerOman.
 const char kManagers[] =
-    "Select M.ID as RID, M.ONAME as RONAME, M.EGN as REGN, M.KINDPERSON as RKINDPERSON, P.F_NAME as RKINDPERSONNAME, "
-    "G.REGIONNAME as ROREGIONNAME, OB.NASMENAME as ROOBSTNAME, E.NASMEALLNAME as RONASMENAME, M.ADDR as ROADDR, "
-    "NULLIF(M.POSTALCODE, 0) as RPOSTALCODE, M.PHONE as RPHONE, M.FAX as RFAX, M.EMAIL as REMAIL, "
-    "M.OMANAGERS_ID as ROMANAGERS_ID, M.ISALIEN as RISALIEN "
-    "from (Select distinct D.OMANAGERS from Docs D%1) X join MANAGER M on M.OMANAGERS_ID = X.OMANAGERS "
+    "Select %1 from (Select distinct D.OMANAGERS from Docs D%2) X join MANAGER M on M.OMANAGERS_ID = X.OMANAGERS "
     "left join T_PVID P on P.F_PVID = M.KINDPERSON left join REGIONS G on G.REGIONCODE = M.REGIONCODE "
     "left join EKNM E on E.NASMECODE = M.NASMECODE left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS "
     "Order By M.ID";
+const Column kManagerColumns[] = {
+    {"RID", "M.ID"}, {"RONAME", "M.ONAME"}, {"REGN", "M.EGN"}, {"RKINDPERSON", "M.KINDPERSON"},
+    {"RKINDPERSONNAME", "P.F_NAME"}, {"ROREGIONNAME", "G.REGIONNAME"}, {"ROOBSTNAME", "OB.NASMENAME"},
+    {"RONASMENAME", "E.NASMEALLNAME"}, {"ROADDR", "M.ADDR"}, {"RPOSTALCODE", "NULLIF(M.POSTALCODE, 0)"},
+    {"RPHONE", "M.PHONE"}, {"RFAX", "M.FAX"}, {"REMAIL", "M.EMAIL"}, {"ROMANAGERS_ID", "M.OMANAGERS_ID"},
+    {"RISALIEN", "M.ISALIEN"}};
 
 // The conditions. The years bound the rows through the index first; the issue date is
 // compared as a date made by the schema's safe conversion, so a malformed stored date
@@ -82,10 +107,25 @@ const char kDetailKind[] = "(D.KINDDOC = :pKindDoc)";
 const char kDetailStatus[] = "(D.DOCSTATUS = :pDocStatus)";
 const char kDetailTerm[] = "(D.HASSROK = 1)";
 
-// A statement with the condition (made of the clauses above only) put in.
-QString withCondition(const char *statement, const QString &where)
+// The select list of a band: the columns the template prints and those the report
+// itself needs, or every column when printed is empty. A band without a column the
+// template does not name prints the same: a marker takes its value from the innermost
+// band that has its name, and the names the template uses are all kept.
+QString columnsOf(std::span<const Column> columns, const QStringList &printed, const QStringList &needed)
 {
-    return QString::fromUtf8(statement).arg(where);
+    QStringList list;
+    for (const Column &c : columns) {
+        const QString name = QString::fromLatin1(c.name);
+        if (printed.isEmpty() || printed.contains(name, Qt::CaseInsensitive) || needed.contains(name))
+            list << QString::fromLatin1(c.expression) + QStringLiteral(" as ") + name;
+    }
+    return list.join(QStringLiteral(", "));
+}
+
+// A statement with its columns and the condition (made of the clauses above only) put in.
+QString statementOf(const char *statement, const QString &columns, const QString &where)
+{
+    return QString::fromUtf8(statement).arg(columns, where);
 }
 
 // Reads a statement's rows and its column names.
@@ -165,9 +205,11 @@ QHash<int, QList<QVariantList>> objectsOfDocuments(const RegisterReportData &dat
 
 } // namespace
 
-QString RegisterReportQuery::documentsSql() const
+QString RegisterReportQuery::documentsSql(const QStringList &printed) const
 {
-    return withCondition(kDocs, where);
+    return statementOf(kDocs, columnsOf(kDocColumns, printed, {QStringLiteral("RID"), QStringLiteral("ROMANAGERS"),
+                                                                QStringLiteral("RMOBJ_ID")}),
+                       where);
 }
 
 RegisterReportQuery BuildRegisterReport(const RegisterReportCondition &c)
@@ -229,9 +271,10 @@ QStringList RegisterReportStore::statements()
     all.status = 0;
     all.termOnly = true;
     const RegisterReportQuery query = BuildRegisterReport(all);
-    out << query.documentsSql();
-    for (const char *s : {kObjectLinks, kObjects, kOperators, kManagers})
-        out << withCondition(s, query.detailWhere);
+    out << query.documentsSql() << statementOf(kObjectLinks, columnsOf(kLinkColumns, {}, {}), query.detailWhere)
+        << statementOf(kObjects, columnsOf(kObjectColumns, {}, {}), query.detailWhere)
+        << statementOf(kOperators, columnsOf(kOperatorColumns, {}, {}), query.detailWhere)
+        << statementOf(kManagers, columnsOf(kManagerColumns, {}, {}), query.detailWhere);
     return out;
 }
 
@@ -240,12 +283,13 @@ QString RegisterReportStore::settlementsStatement() { return QString::fromUtf8(k
 QString RegisterReportStore::kindsStatement() { return QString::fromUtf8(kKinds); }
 QString RegisterReportStore::statusesStatement() { return QString::fromUtf8(kStatuses); }
 
-RegisterReportData RegisterReportStore::read(const RegisterReportQuery &query)
+RegisterReportData RegisterReportStore::read(const RegisterReportQuery &query, const QStringList &printed)
 {
+    const QStringList key{QStringLiteral("RID")};
     RegisterReportData data;
     fb::ReadScope tr(m_db);
     {
-        fb::Query q(tr, query.documentsSql());
+        fb::Query q(tr, query.documentsSql(printed));
         bindAll(q, query.parameters);
         data.docs = readAll(q, &data.docFields);
     }
@@ -253,11 +297,11 @@ RegisterReportData RegisterReportStore::read(const RegisterReportQuery &query)
         return data;
     {
         QStringList linkFields;
-        fb::Query links(tr, withCondition(kObjectLinks, query.detailWhere));
+        fb::Query links(tr, statementOf(kObjectLinks, columnsOf(kLinkColumns, {}, {}), query.detailWhere));
         bindAll(links, query.parameters);
         const QList<QVariantList> linkRows = readAll(links, &linkFields);
         QStringList fields;
-        fb::Query objects(tr, withCondition(kObjects, query.detailWhere));
+        fb::Query objects(tr, statementOf(kObjects, columnsOf(kObjectColumns, printed, key), query.detailWhere));
         bindAll(objects, query.parameters);
         const QHash<int, QList<QVariantList>> objectById =
             groupedBy(readAll(objects, &fields), fields, QStringLiteral("RID"), QStringLiteral("RID"));
@@ -267,13 +311,15 @@ RegisterReportData RegisterReportStore::read(const RegisterReportQuery &query)
         data.objectsOfDoc = objectsOfDocuments(data, linkRows, objectById);
     }
     {
-        fb::Query q(tr, withCondition(kOperators, query.detailWhere));
+        fb::Query q(tr, statementOf(kOperators, columnsOf(kOperatorColumns, printed, key), query.detailWhere));
         bindAll(q, query.parameters);
         const QList<QVariantList> rows = readAll(q, &data.operatorFields);
         data.operatorById = groupedBy(rows, data.operatorFields, QStringLiteral("RID"), QStringLiteral("RID"));
     }
     {
-        fb::Query q(tr, withCondition(kManagers, query.detailWhere));
+        fb::Query q(tr, statementOf(kManagers,
+                                    columnsOf(kManagerColumns, printed, {QStringLiteral("RID"), QStringLiteral("ROMANAGERS_ID")}),
+                                    query.detailWhere));
         bindAll(q, query.parameters);
         const QList<QVariantList> rows = readAll(q, &data.representativeFields);
         data.representativesOf =

@@ -41,8 +41,9 @@ struct RegisterReportQuery
     QString detailWhere; // the same bounds over the documents table where it has them
     QVariantHash parameters;
     QString description;
-    // The list statement of the documents.
-    QString documentsSql() const;
+    // The list statement of the documents, with the columns printed (every column when
+    // empty) and those the report needs.
+    QString documentsSql(const QStringList &printed = {}) const;
 };
 
 RegisterReportQuery BuildRegisterReport(const RegisterReportCondition &condition);
@@ -74,7 +75,10 @@ public:
     static QString kindsStatement();
     static QString statusesStatement();
 
-    RegisterReportData read(const RegisterReportQuery &query);
+    // printed: the names the template prints (RtfTemplate::fieldNames()); each band then
+    // reads only those of its columns and the ones the report needs, which prints the
+    // same. Empty: every column.
+    RegisterReportData read(const RegisterReportQuery &query, const QStringList &printed = {});
     // "ОБЩИНА <Owner>", or "ОБЩИНА Невъведена" when the administration has no name.
     QString ownerLine();
 

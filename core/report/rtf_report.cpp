@@ -57,6 +57,18 @@ QString RtfReport::templatePath() const
     return templates::find(m_templateName, m_templateDirs.isEmpty() ? templates::directories() : m_templateDirs);
 }
 
+QStringList RtfReport::fieldNames() const
+{
+    const QString path = templatePath();
+    if (path.isEmpty())
+        return {};
+    try {
+        return RtfTemplate::fromFile(path).fieldNames();
+    } catch (const TemplateError &) {
+        return {};
+    }
+}
+
 QString RtfReport::outputPath() const
 {
     const QString dir = m_outputDir.isEmpty() ? templates::outputDirectory() : m_outputDir;

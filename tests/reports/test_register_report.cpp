@@ -144,11 +144,15 @@ TEST(RegisterReportDescription, NamesEachChoiceInItsOrder)
         EXPECT_FALSE(sql.contains(QStringLiteral("10135")) || sql.contains(QStringLiteral("CAST"), Qt::CaseInsensitive))
             << "values bound, dates compared as dates: " << sql.toStdString();
         if (c.settlement && c.kind && c.status && c.term) {
-            const qsizetype nasme = sql.indexOf(QStringLiteral("ROMANAGERNASMECODE"));
-            const qsizetype kind = sql.indexOf(QStringLiteral("RKINDDOC"));
-            const qsizetype status = sql.indexOf(QStringLiteral("RDOCSTATUS"));
-            const qsizetype term = sql.indexOf(QStringLiteral("RHASSROK"));
-            EXPECT_TRUE(sql.indexOf(QStringLiteral("RDOCDATE_D")) < nasme && nasme < kind && kind < status && status < term);
+            const QString condition = sql.mid(sql.indexOf(QStringLiteral(" Where ")));
+            const qsizetype nasme = condition.indexOf(QStringLiteral("ROMANAGERNASMECODE"));
+            const qsizetype kind = condition.indexOf(QStringLiteral("RKINDDOC"));
+            const qsizetype status = condition.indexOf(QStringLiteral("RDOCSTATUS"));
+            const qsizetype term = condition.indexOf(QStringLiteral("RHASSROK"));
+            EXPECT_TRUE(condition.indexOf(QStringLiteral("RDOCDATE_D")) >= 0
+                        && condition.indexOf(QStringLiteral("RDOCDATE_D")) < nasme && nasme < kind && kind < status
+                        && status < term)
+                << sql.toStdString();
         }
     }
 }

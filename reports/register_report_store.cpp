@@ -2,6 +2,8 @@
 
 #include "db/database.h"
 
+#include <QSet>
+
 #include <span>
 
 namespace {
@@ -12,15 +14,32 @@ const char kKinds[] = "Select * from Kinddoc where Id>-1 Order by id";
 const char kStatuses[] = "Select * from DocStatus";
 const char kOwner[] = "Select Owner from Cfg";
 
-// A column of a report statement: its name in the band and what it is read from.
+// A column of a band's statement: its name in the band, what it is read from and the
+// lookups (joins, by alias, in the order they must come) that it needs.
 struct Column
 {
     const char *name;
     const char *expression;
+    const char *joins[2] = {};
 };
 
-// The list of documents, with its columns at %1 and the condition at %2.
-const char kDocs[] = "Select %1 from AllDocs A%2 Order By A.RDOCN";
+// A left join to a looked-up row (by its key, so it never adds rows); a statement
+// leaves out those that none of its chosen columns needs.
+struct Join
+{
+    const char *alias;
+    const char *clause;
+};
+
+// A band's statement: %1 the columns, %2 the condition, %3 the lookups.
+struct BandStatement
+{
+    const char *sql;
+    std::span<const Column> columns;
+    std::span<const Join> joins;
+};
+
+// The list of documents.
 const Column kDocColumns[] = {
     {"RID", "A.RID"}, {"RKINDDOC", "A.RKINDDOC"}, {"RKINDDOCNAME", "A.RKINDDOCNAME"}, {"RDOCNUM", "A.RDOCNUM"},
     {"RDOCN", "A.RDOCN"}, {"RDOCDATE", "A.RDOCDATE"}, {"RDOCDATE_D", "A.RDOCDATE_D"}, {"RDOCTODATE", "A.RDOCTODATE"},
@@ -31,6 +50,7 @@ const Column kDocColumns[] = {
     {"ROMANAGERDNOM", "A.ROMANAGERDNOM"}, {"ROMANAGERBULSTAT", "A.ROMANAGERBULSTAT"},
     {"ROMANAGERNASMECODE", "A.ROMANAGERNASMECODE"}, {"RDOCNOTE", "A.RDOCNOTE"}, {"RWORKTIME_AM", "A.RWORKTIME_AM"},
     {"RWORKTIME_PM", "A.RWORKTIME_PM"}};
+const BandStatement kDocs{"Select %1 from AllDocs A%2 Order By A.RDOCN", kDocColumns, {}};
 
 // The details are read over the documents table itself, bounded by the period's years
 // and the choices kept in its own columns (the condition at %2): a few more documents
@@ -41,53 +61,67 @@ const Column kDocColumns[] = {
 //
 // The links of the additional objects, in the order AllObjForDoc gives them; the main
 // object of each document is the list's RMOBJ_ID.
-const char kObjectLinks[] = "Select %1 from Docs D join DocObj L on L.DocId = D.ID%2 Order By L.DOCID, L.MOBJIDX, L.ID";
 const Column kLinkColumns[] = {{"DOCID", "L.DOCID"}, {"MOBJIDX", "L.MOBJIDX"}, {"FROMDATE", "L.FROMDATE"},
                                {"MOBJID", "L.MOBJID"}};
+const BandStatement kObjectLinks{
+    "Select %1 from Docs D join DocObj L on L.DocId = D.ID%2 Order By L.DOCID, L.MOBJIDX, L.ID", kLinkColumns, {}};
+
 // Every object of those documents once, main or additional, with the columns of GetMyObj.
-const char kObjects[] =
-    "Select %1 from (Select D.MOBJ_ID as ID from Docs D%2 union Select L.MOBJID from Docs D join DocObj L on "
-    "L.DocId = D.ID%2) X join MOBJ M on M.ID = X.ID left join OBJVID V on V.ID = M.VID "
-    "left join REGIONS R on R.REGIONCODE = M.REGIONCODE left join EKNM E on E.NASMECODE = M.NASMECODE "
-    "left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS left join STREETS S on S.ID = M.ADDR_STREATCODE";
 const Column kObjectColumns[] = {
-    {"RID", "M.ID"}, {"RNAME", "M.NAME"}, {"RNUM", "M.ID"}, {"RVID", "M.VID"}, {"RVIDNAME", "V.NAME"},
-    {"RREGIONCODE", "M.REGIONCODE"}, {"RREGIONNAME", "R.REGIONNAME"}, {"ROBSTNAME", "OB.NASMENAME"},
-    {"RNASMECODE", "M.NASMECODE"}, {"RNASMENAME", "E.NASMEALLNAME"}, {"RADDR_STREATCODE", "M.ADDR_STREATCODE"},
-    {"RADDR_STREATNAME", "S.STREETALLNAME"}, {"RADDR_NUM", "M.ADDR_NUM"}, {"RADDR_COMMON", "M.ADDR_COMMON"},
+    {"RID", "M.ID"}, {"RNAME", "M.NAME"}, {"RNUM", "M.ID"}, {"RVID", "M.VID"}, {"RVIDNAME", "V.NAME", {"V"}},
+    {"RREGIONCODE", "M.REGIONCODE"}, {"RREGIONNAME", "R.REGIONNAME", {"R"}},
+    {"ROBSTNAME", "OB.NASMENAME", {"E", "OB"}}, {"RNASMECODE", "M.NASMECODE"},
+    {"RNASMENAME", "E.NASMEALLNAME", {"E"}}, {"RADDR_STREATCODE", "M.ADDR_STREATCODE"},
+    {"RADDR_STREATNAME", "S.STREETALLNAME", {"S"}}, {"RADDR_NUM", "M.ADDR_NUM"}, {"RADDR_COMMON", "M.ADDR_COMMON"},
     {"RPHONE", "M.PHONE"}, {"RWORKTIME_AM", "M.WORKTIME_AM"}, {"RWORKTIME_PM", "M.WORKTIME_PM"},
     {"RNUM_ROOMS", "M.NUM_ROOMS"}, {"RAREA_COMMON", "M.AREA_COMMON"}, {"RAREA_SALES", "M.AREA_SALES"},
     {"RAREA_STORE", "M.AREA_STORE"}, {"RHASTOILET", "M.HASTOILET"}, {"RACTIVITY_SHORT", "M.ACTIVITY_SHORT"},
     {"RACTIVITY", "M.ACTIVITY"}, {"RDIRECTOR_NAME", "M.DIRECTOR_NAME"}, {"RDIRECTOR_EGN", "M.DIRECTOR_EGN"},
     {"RSNUM", "M.SNUM"}, {"RSDATE", "M.SDATE"}, {"RSPROBJNUM", "M.SPROBJNUM"}, {"RSPROBJDATE", "M.SPROBJDATE"},
     {"RCATEGORY", "M.CATEGORY"}};
+const Join kObjectJoins[] = {{"V", " left join OBJVID V on V.ID = M.VID"},
+                             {"R", " left join REGIONS R on R.REGIONCODE = M.REGIONCODE"},
+                             {"E", " left join EKNM E on E.NASMECODE = M.NASMECODE"},
+                             {"OB", " left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS"},
+                             {"S", " left join STREETS S on S.ID = M.ADDR_STREATCODE"}};
+const BandStatement kObjects{"Select %1 from (Select D.MOBJ_ID as ID from Docs D%2 union Select L.MOBJID from Docs D "
+                             "join DocObj L on L.DocId = D.ID%2) X join MOBJ M on M.ID = X.ID%3",
+                             kObjectColumns, kObjectJoins};
+
 // Many documents share an operator: each operator is read once, with the columns of
 // ShowOmanagers.
-const char kOperators[] =
-    "Select %1 from (Select distinct D.OMANAGERS from Docs D%2) X join OMANAGERS O on O.ID = X.OMANAGERS "
-    "left join T_RVID T on T.ID = O.ORVID left join REGIONS C on C.REGIONCODE = O.OCOURTREG "
-    "left join REGIONS G on G.REGIONCODE = O.OREGION left join EKNM E on E.NASMECODE = O.ONASME "
-    "left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS";
 const Column kOperatorColumns[] = {
-    {"RID", "O.ID"}, {"RONAME", "O.ONAME"}, {"RNAMEORVID", "T.NAME"}, {"RNAMEINIORVID", "T.F_INI"},
-    {"RODNOM", "O.ODNOM"}, {"ROBULSTAT", "O.OBULSTAT"}, {"ROFDELO", "O.OFDELO"}, {"RONAMECOURTREG", "C.REGIONNAME"},
-    {"ROREGIONNAME", "G.REGIONNAME"}, {"ROOBSTNAME", "OB.NASMENAME"}, {"RONASMENAME", "E.NASMEALLNAME"},
-    {"ROADDR", "O.OADDR"}, {"RADDR_JK", "O.ADDR_JK"}, {"RADDR_NUM", "O.ADDR_NUM"}, {"RADDR_BLOK", "O.ADDR_BLOK"},
+    {"RID", "O.ID"}, {"RONAME", "O.ONAME"}, {"RNAMEORVID", "T.NAME", {"T"}}, {"RNAMEINIORVID", "T.F_INI", {"T"}},
+    {"RODNOM", "O.ODNOM"}, {"ROBULSTAT", "O.OBULSTAT"}, {"ROFDELO", "O.OFDELO"},
+    {"RONAMECOURTREG", "C.REGIONNAME", {"C"}}, {"ROREGIONNAME", "G.REGIONNAME", {"G"}},
+    {"ROOBSTNAME", "OB.NASMENAME", {"E", "OB"}}, {"RONASMENAME", "E.NASMEALLNAME", {"E"}}, {"ROADDR", "O.OADDR"},
+    {"RADDR_JK", "O.ADDR_JK"}, {"RADDR_NUM", "O.ADDR_NUM"}, {"RADDR_BLOK", "O.ADDR_BLOK"},
     {"RADDR_VH", "O.ADDR_VH"}, {"RADDR_ET", "O.ADDR_ET"}, {"RADDR_AP", "O.ADDR_AP"}, {"RADDR_PKOD", "O.ADDR_PKOD"},
     {"RPHONE", "O.PHONE"}, {"RFAX", "O.FAX"}, {"REMAIL", "O.EMAIL"}, {"RKINDCUST", "O.KINDCUST"},
     {"RORVID", "O.ORVID"}, {"ROCOURTREG", "O.OCOURTREG"}, {"ROREGION", "O.OREGION"}, {"RONASME", "O.ONASME"}};
+const Join kOperatorJoins[] = {{"T", " left join T_RVID T on T.ID = O.ORVID"},
+                               {"C", " left join REGIONS C on C.REGIONCODE = O.OCOURTREG"},
+                               {"G", " left join REGIONS G on G.REGIONCODE = O.OREGION"},
+                               {"E", " left join EKNM E on E.NASMECODE = O.ONASME"},
+                               {"OB", " left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS"}};
+const BandStatement kOperators{
+    "Select %1 from (Select distinct D.OMANAGERS from Docs D%2) X join OMANAGERS O on O.ID = X.OMANAGERS%3",
+    kOperatorColumns, kOperatorJoins};
+
 // The representatives of those operators with the columns of ShowManPerOman.
-const char kManagers[] =
-    "Select %1 from (Select distinct D.OMANAGERS from Docs D%2) X join MANAGER M on M.OMANAGERS_ID = X.OMANAGERS "
-    "left join T_PVID P on P.F_PVID = M.KINDPERSON left join REGIONS G on G.REGIONCODE = M.REGIONCODE "
-    "left join EKNM E on E.NASMECODE = M.NASMECODE left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS "
-    "Order By M.ID";
 const Column kManagerColumns[] = {
     {"RID", "M.ID"}, {"RONAME", "M.ONAME"}, {"REGN", "M.EGN"}, {"RKINDPERSON", "M.KINDPERSON"},
-    {"RKINDPERSONNAME", "P.F_NAME"}, {"ROREGIONNAME", "G.REGIONNAME"}, {"ROOBSTNAME", "OB.NASMENAME"},
-    {"RONASMENAME", "E.NASMEALLNAME"}, {"ROADDR", "M.ADDR"}, {"RPOSTALCODE", "NULLIF(M.POSTALCODE, 0)"},
-    {"RPHONE", "M.PHONE"}, {"RFAX", "M.FAX"}, {"REMAIL", "M.EMAIL"}, {"ROMANAGERS_ID", "M.OMANAGERS_ID"},
-    {"RISALIEN", "M.ISALIEN"}};
+    {"RKINDPERSONNAME", "P.F_NAME", {"P"}}, {"ROREGIONNAME", "G.REGIONNAME", {"G"}},
+    {"ROOBSTNAME", "OB.NASMENAME", {"E", "OB"}}, {"RONASMENAME", "E.NASMEALLNAME", {"E"}}, {"ROADDR", "M.ADDR"},
+    {"RPOSTALCODE", "NULLIF(M.POSTALCODE, 0)"}, {"RPHONE", "M.PHONE"}, {"RFAX", "M.FAX"}, {"REMAIL", "M.EMAIL"},
+    {"ROMANAGERS_ID", "M.OMANAGERS_ID"}, {"RISALIEN", "M.ISALIEN"}};
+const Join kManagerJoins[] = {{"P", " left join T_PVID P on P.F_PVID = M.KINDPERSON"},
+                              {"G", " left join REGIONS G on G.REGIONCODE = M.REGIONCODE"},
+                              {"E", " left join EKNM E on E.NASMECODE = M.NASMECODE"},
+                              {"OB", " left join EKNM OB on OB.NASMECODE = E.COBL || E.COBS"}};
+const BandStatement kManagers{"Select %1 from (Select distinct D.OMANAGERS from Docs D%2) X join MANAGER M on "
+                              "M.OMANAGERS_ID = X.OMANAGERS%3 Order By M.ID",
+                              kManagerColumns, kManagerJoins};
 
 // The conditions. The years bound the rows through the index first; the issue date is
 // compared as a date made by the schema's safe conversion, so a malformed stored date
@@ -107,25 +141,33 @@ const char kDetailKind[] = "(D.KINDDOC = :pKindDoc)";
 const char kDetailStatus[] = "(D.DOCSTATUS = :pDocStatus)";
 const char kDetailTerm[] = "(D.HASSROK = 1)";
 
-// The select list of a band: the columns the template prints and those the report
-// itself needs, or every column when printed is empty. A band without a column the
-// template does not name prints the same: a marker takes its value from the innermost
+// A band's statement with the condition (made of the clauses above only) put in, reading
+// the columns the template prints and those the report itself needs, or every column
+// when printed is empty, with only the lookups they need. Without a column the template
+// does not name a band prints the same: a marker takes its value from the innermost
 // band that has its name, and the names the template uses are all kept.
-QString columnsOf(std::span<const Column> columns, const QStringList &printed, const QStringList &needed)
+QString statementOf(const BandStatement &statement, const QString &where, const QStringList &printed = {},
+                    const QStringList &needed = {})
 {
-    QStringList list;
-    for (const Column &c : columns) {
+    QStringList columns;
+    QSet<QLatin1String> joins;
+    for (const Column &c : statement.columns) {
         const QString name = QString::fromLatin1(c.name);
-        if (printed.isEmpty() || printed.contains(name, Qt::CaseInsensitive) || needed.contains(name))
-            list << QString::fromLatin1(c.expression) + QStringLiteral(" as ") + name;
+        if (printed.isEmpty() || printed.contains(name, Qt::CaseInsensitive) || needed.contains(name)) {
+            columns << QString::fromLatin1(c.expression) + QStringLiteral(" as ") + name;
+            for (const char *alias : c.joins)
+                if (alias)
+                    joins.insert(QLatin1String(alias));
+        }
     }
-    return list.join(QStringLiteral(", "));
-}
-
-// A statement with its columns and the condition (made of the clauses above only) put in.
-QString statementOf(const char *statement, const QString &columns, const QString &where)
-{
-    return QString::fromUtf8(statement).arg(columns, where);
+    const QString sql = QString::fromUtf8(statement.sql);
+    if (statement.joins.empty())
+        return sql.arg(columns.join(QStringLiteral(", ")), where);
+    QString lookups;
+    for (const Join &j : statement.joins)
+        if (joins.contains(QLatin1String(j.alias)))
+            lookups += QString::fromLatin1(j.clause);
+    return sql.arg(columns.join(QStringLiteral(", ")), where, lookups);
 }
 
 // Reads a statement's rows and its column names.
@@ -207,9 +249,8 @@ QHash<int, QList<QVariantList>> objectsOfDocuments(const RegisterReportData &dat
 
 QString RegisterReportQuery::documentsSql(const QStringList &printed) const
 {
-    return statementOf(kDocs, columnsOf(kDocColumns, printed, {QStringLiteral("RID"), QStringLiteral("ROMANAGERS"),
-                                                                QStringLiteral("RMOBJ_ID")}),
-                       where);
+    return statementOf(kDocs, where, printed,
+                       {QStringLiteral("RID"), QStringLiteral("ROMANAGERS"), QStringLiteral("RMOBJ_ID")});
 }
 
 RegisterReportQuery BuildRegisterReport(const RegisterReportCondition &c)
@@ -271,10 +312,9 @@ QStringList RegisterReportStore::statements()
     all.status = 0;
     all.termOnly = true;
     const RegisterReportQuery query = BuildRegisterReport(all);
-    out << query.documentsSql() << statementOf(kObjectLinks, columnsOf(kLinkColumns, {}, {}), query.detailWhere)
-        << statementOf(kObjects, columnsOf(kObjectColumns, {}, {}), query.detailWhere)
-        << statementOf(kOperators, columnsOf(kOperatorColumns, {}, {}), query.detailWhere)
-        << statementOf(kManagers, columnsOf(kManagerColumns, {}, {}), query.detailWhere);
+    out << query.documentsSql();
+    for (const BandStatement *s : {&kObjectLinks, &kObjects, &kOperators, &kManagers})
+        out << statementOf(*s, query.detailWhere);
     return out;
 }
 
@@ -297,11 +337,11 @@ RegisterReportData RegisterReportStore::read(const RegisterReportQuery &query, c
         return data;
     {
         QStringList linkFields;
-        fb::Query links(tr, statementOf(kObjectLinks, columnsOf(kLinkColumns, {}, {}), query.detailWhere));
+        fb::Query links(tr, statementOf(kObjectLinks, query.detailWhere));
         bindAll(links, query.parameters);
         const QList<QVariantList> linkRows = readAll(links, &linkFields);
         QStringList fields;
-        fb::Query objects(tr, statementOf(kObjects, columnsOf(kObjectColumns, printed, key), query.detailWhere));
+        fb::Query objects(tr, statementOf(kObjects, query.detailWhere, printed, key));
         bindAll(objects, query.parameters);
         const QHash<int, QList<QVariantList>> objectById =
             groupedBy(readAll(objects, &fields), fields, QStringLiteral("RID"), QStringLiteral("RID"));
@@ -311,15 +351,14 @@ RegisterReportData RegisterReportStore::read(const RegisterReportQuery &query, c
         data.objectsOfDoc = objectsOfDocuments(data, linkRows, objectById);
     }
     {
-        fb::Query q(tr, statementOf(kOperators, columnsOf(kOperatorColumns, printed, key), query.detailWhere));
+        fb::Query q(tr, statementOf(kOperators, query.detailWhere, printed, key));
         bindAll(q, query.parameters);
         const QList<QVariantList> rows = readAll(q, &data.operatorFields);
         data.operatorById = groupedBy(rows, data.operatorFields, QStringLiteral("RID"), QStringLiteral("RID"));
     }
     {
-        fb::Query q(tr, statementOf(kManagers,
-                                    columnsOf(kManagerColumns, printed, {QStringLiteral("RID"), QStringLiteral("ROMANAGERS_ID")}),
-                                    query.detailWhere));
+        fb::Query q(tr, statementOf(kManagers, query.detailWhere, printed,
+                                    {QStringLiteral("RID"), QStringLiteral("ROMANAGERS_ID")}));
         bindAll(q, query.parameters);
         const QList<QVariantList> rows = readAll(q, &data.representativeFields);
         data.representativesOf =

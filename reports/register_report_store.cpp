@@ -15,7 +15,8 @@ const char kStatuses[] = "Select * from DocStatus";
 const char kOwner[] = "Select Owner from Cfg";
 
 // A column of a band's statement: its name in the band, what it is read from and the
-// lookups (joins, by alias, in the order they must come) that it needs.
+// lookups (joins, by alias) that it needs, a lookup that another one goes through
+// included.
 struct Column
 {
     const char *name;
@@ -24,7 +25,8 @@ struct Column
 };
 
 // A left join to a looked-up row (by its key, so it never adds rows); a statement
-// leaves out those that none of its chosen columns needs.
+// leaves out those that none of its chosen columns needs, and keeps the order of its
+// list.
 struct Join
 {
     const char *alias;
@@ -209,7 +211,7 @@ QHash<int, QList<QVariantList>> groupedBy(const QList<QVariantList> &rows, const
 // The objects of each listed document as AllObjForDoc gives them: the main object
 // first, then the additional ones in the links' order, each row the document's key,
 // whether it is the main object, its index and date in the document, and the object's
-// columns. A link to an object that is gone gives no row.
+// columns.
 QHash<int, QList<QVariantList>> objectsOfDocuments(const RegisterReportData &data,
                                                    const QList<QVariantList> &linkRows, // DOCID, MOBJIDX, FROMDATE, MOBJID
                                                    const QHash<int, QList<QVariantList>> &objectById)

@@ -63,7 +63,7 @@ void lastNumbers(benchmark::State &state)
         benchmark::DoNotOptimize(store.lastNumber(k.year, k.kind));
 }
 
-// The whole year, every document with its details, written as the dialog writes it.
+// The whole year, every document with its details, read and written as the dialog does.
 void registerReportOfYear(benchmark::State &state)
 {
     RegisterReportCondition c;
@@ -72,15 +72,18 @@ void registerReportOfYear(benchmark::State &state)
     c.fromYear = c.toYear = busiestYear();
     const RegisterReportQuery query = BuildRegisterReport(c);
     RegisterReportStore store(BenchContext::instance().db());
+    // KOVENTA_BENCH_KEEP_REPORT names a folder where the last file is kept, to compare
+    // the output of two versions.
     QTemporaryDir out;
+    const QString keep = qEnvironmentVariable("KOVENTA_BENCH_KEEP_REPORT");
     qint64 bytes = 0;
     int docs = 0;
     for (auto _ : state) {
-        RegisterReportBands bands(store.read(query));
-        docs = bands.documentCount();
         report::RtfReport run(QStringLiteral("Regspr.Rtf"), QStringLiteral("Regspr.Doc"),
                               report::TemplatePurpose::GenerateDocument);
-        run.setOutputDirectory(out.path());
+        run.setOutputDirectory(keep.isEmpty() ? out.path() : keep);
+        RegisterReportBands bands(store.read(query, run.fieldNames()));
+        docs = bands.documentCount();
         bands.attach(run, QStringLiteral("ОБЩИНА Варна"), query.description);
         bytes = QFileInfo(run.generate()).size();
     }

@@ -206,17 +206,18 @@ QString TfrmPrepareSprF::runReport(const RegisterReportQuery &query)
 {
     QString written;
     guarded([&] {
-        RegisterReportBands bands(m_store.read(query));
-        if (bands.documentCount() == 0) {
-            ShowWarning(QStringLiteral("Няма Данни за печат според направения от Вас избор"));
-            return;
-        }
         report::RtfReport run(QStringLiteral("Regspr.Rtf"), QStringLiteral("Regspr.Doc"),
                               report::TemplatePurpose::GenerateDocument);
         if (!outputDirectory.isEmpty())
             run.setOutputDirectory(outputDirectory);
         if (!templateDirectories.isEmpty())
             run.setTemplateDirectories(templateDirectories);
+        // Only the columns the template prints are read.
+        RegisterReportBands bands(m_store.read(query, run.fieldNames()));
+        if (bands.documentCount() == 0) {
+            ShowWarning(QStringLiteral("Няма Данни за печат според направения от Вас избор"));
+            return;
+        }
         // The shared progress window, moved on now and then: every document would slow the run.
         TFGauge *gauge = run.templatePath().isEmpty() ? nullptr : FGauge;
         if (gauge)

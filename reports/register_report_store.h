@@ -41,14 +41,15 @@ struct RegisterReportQuery
     QString detailWhere; // the same bounds over the documents table where it has them
     QVariantHash parameters;
     QString description;
-    // The list statement of the documents.
-    QString documentsSql() const;
+    // The list statement of the documents, with the columns printed (every column when
+    // empty) and those the report needs.
+    QString documentsSql(const QStringList &printed = {}) const;
 };
 
 RegisterReportQuery BuildRegisterReport(const RegisterReportCondition &condition);
 
 // The documents of the report with, for each, its objects, its operator and the
-// operator's representatives: four statements in all, however many documents.
+// operator's representatives: five statements in all, however many documents.
 // The details may hold documents and operators outside the list; they are looked up
 // by the listed ones only.
 struct RegisterReportData
@@ -74,7 +75,10 @@ public:
     static QString kindsStatement();
     static QString statusesStatement();
 
-    RegisterReportData read(const RegisterReportQuery &query);
+    // printed: the names the template prints (RtfTemplate::fieldNames()); each band then
+    // reads only those of its columns and the ones the report needs, which prints the
+    // same. Empty: every column.
+    RegisterReportData read(const RegisterReportQuery &query, const QStringList &printed = {});
     // "ОБЩИНА <Owner>", or "ОБЩИНА Невъведена" when the administration has no name.
     QString ownerLine();
 

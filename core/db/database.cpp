@@ -1052,8 +1052,13 @@ void Query::close()
 
 void Query::readRow()
 {
+    // A new list for every row: a caller that kept the last one through row() shares
+    // it, and filling it in place would first copy every value of it.
+    QVariantList row;
+    row.reserve(m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i)
-        m_row[i] = columnValue(i);
+        row.append(columnValue(i));
+    m_row = std::move(row);
 }
 
 QVariant Query::columnValue(int i)

@@ -1,5 +1,7 @@
 #include "band_source.h"
 
+#include "rtf_text.h"
+
 #include "db/database.h"
 
 namespace report {
@@ -8,6 +10,11 @@ QVariant BandSource::value(const QString &name) const
 {
     const int i = fieldIndex(name);
     return i < 0 ? QVariant() : value(i);
+}
+
+QString BandSource::displayText(int index) const
+{
+    return rtftext::displayText(value(index));
 }
 
 void QueryBand::rewind()
@@ -70,6 +77,15 @@ QVariant RowsBand::value(int index) const
     if (m_current < 0 || m_current >= m_rows.size())
         return {};
     return m_rows.at(m_current).value(index);
+}
+
+QString RowsBand::displayText(int index) const
+{
+    // Without a copy of the value: a report asks for every field of every record.
+    if (m_current < 0 || m_current >= m_rows.size())
+        return {};
+    const QVariantList &row = m_rows.at(m_current);
+    return index >= 0 && index < row.size() ? rtftext::displayText(row.at(index)) : QString();
 }
 
 } // namespace report

@@ -24,9 +24,12 @@ public:
     virtual void rewind() = 0;
     // Steps to the next record; false after the last.
     virtual bool next() = 0;
-    // Column of the current record by name, letter case ignored; -1 when absent.
+    // Column of the current record by name, letter case ignored; -1 when absent. A band
+    // keeps its columns while a document is written: the answer for a name is kept.
     virtual int fieldIndex(const QString &name) const = 0;
     virtual QVariant value(int index) const = 0;
+    // The value as the document prints it (rtftext::displayText).
+    virtual QString displayText(int index) const;
 
     QVariant value(const QString &name) const;
 };
@@ -75,6 +78,7 @@ public:
     bool next() override;
     int fieldIndex(const QString &name) const override;
     QVariant value(int index) const override;
+    QString displayText(int index) const override;
 
 private:
     ColumnIndex m_columns;

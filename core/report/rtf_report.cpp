@@ -57,6 +57,18 @@ QString RtfReport::templatePath() const
     return templates::find(m_templateName, m_templateDirs.isEmpty() ? templates::directories() : m_templateDirs);
 }
 
+QStringList RtfReport::fieldNames() const
+{
+    const QString path = templatePath();
+    if (path.isEmpty())
+        return {};
+    try {
+        return RtfTemplate::fromFile(path).fieldNames();
+    } catch (const TemplateError &) {
+        return {};
+    }
+}
+
 QString RtfReport::outputPath() const
 {
     const QString dir = m_outputDir.isEmpty() ? templates::outputDirectory() : m_outputDir;
@@ -93,13 +105,25 @@ QString RtfReport::generate()
     if (source.isEmpty())
         throw TemplateError(QStringLiteral("Template %1 not found").arg(m_templateName));
     const RtfTemplate tpl = RtfTemplate::fromFile(source);
-    const QByteArray document = tpl.render(m_variables, m_bands, m_hook, &m_unresolved);
 
+    // Written as it is made; the file is replaced only once it is whole.
     const QString path = outputPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
-        throw TemplateError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    const auto cannotWrite = [&] {
+        return TemplateError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        throw cannotWrite();
+    try {
+        tpl.render(file, m_variables, m_bands, m_hook, &m_unresolved);
+    } catch (const TemplateError &) {
+        if (file.error() != QFileDevice::NoError)
+            throw cannotWrite();
+        throw;
+    }
+    if (!file.commit())
+        throw cannotWrite();
     return path;
 }
 

@@ -60,6 +60,10 @@ public:
     QString generate();
 
     QString templatePath() const;
+    // The names the template's markers print (upper case), for reading only those
+    // columns; empty when the template is missing or cannot be read, which generate()
+    // reports in its place.
+    QStringList fieldNames() const;
     QString outputPath() const;
     // Markers of the last run that named nothing known.
     QStringList unresolved() const { return m_unresolved; }

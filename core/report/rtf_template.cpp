@@ -5,6 +5,7 @@
 
 #include "db/win1251.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -77,18 +78,46 @@ char16_t decodeByte(int byte)
 // The most characters between "[[" and "]]"; longer runs are ordinary text.
 constexpr int kMaxMarkerLength = 64;
 
+// How much of the document is gathered before it is written to the device.
+constexpr qsizetype kWriteChunk = 512 * 1024;
+
 } // namespace
 
 struct RtfTemplate::RenderState
 {
+    // The band and column a field marker names. The bands open around a marker are
+    // always the same ones, and a band keeps its columns, so each marker is looked up
+    // once; a marker no band has names a variable, looked up each time, since a record
+    // hook may set variables.
+    struct Binding
+    {
+        bool looked = false;
+        BandSource *source = nullptr;
+        int field = -1;
+    };
+
     const Variables &variables;
     const QList<BandSource *> &bands;
     const RecordHook &hook;
+    QIODevice &device;
     QByteArray out;
     QList<BandSource *> open;
+    QList<Binding> bindings;
     QStringList unresolved;
     int lastMarker = -1;
     bool lastResolved = false;
+
+    void write()
+    {
+        if (device.write(out) != out.size())
+            throw TemplateError(QStringLiteral("Cannot write the document: %1").arg(device.errorString()));
+        out.resize(0); // keeps its room for the next piece
+    }
+    void writeWhenFull()
+    {
+        if (out.size() >= kWriteChunk)
+            write();
+    }
 };
 
 RtfTemplate::RtfTemplate(QByteArray source) : m_src(std::move(source))
@@ -486,12 +515,23 @@ QByteArray RtfTemplate::reopenPrefix(int tokenIndex, int levels) const
 QByteArray RtfTemplate::render(const Variables &variables, const QList<BandSource *> &bands,
                                const RecordHook &hook, QStringList *unresolved) const
 {
-    RenderState state{variables, bands, hook, {}, {}, {}};
-    state.out.reserve(m_src.size() + 1024);
+    QByteArray document;
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
+    render(buffer, variables, bands, hook, unresolved);
+    return document;
+}
+
+void RtfTemplate::render(QIODevice &device, const Variables &variables, const QList<BandSource *> &bands,
+                         const RecordHook &hook, QStringList *unresolved) const
+{
+    RenderState state{variables, bands, hook, device, {}, {}, {}, {}};
+    state.bindings.resize(m_markers.size());
+    state.out.reserve(std::max<qsizetype>(m_src.size(), kWriteChunk) + 64 * 1024);
     renderRange(state, 0, static_cast<int>(m_tokens.size()) - 1, m_topRegions);
+    state.write();
     if (unresolved)
         *unresolved = state.unresolved;
-    return state.out;
 }
 
 void RtfTemplate::renderRange(RenderState &state, int begin, int end, const QList<int> &children) const
@@ -522,7 +562,7 @@ void RtfTemplate::renderFlat(RenderState &state, int begin, int end) const
             state.lastMarker = piece->marker;
             state.lastResolved = resolve(state, piece->marker, &value);
             if (state.lastResolved && piece->first)
-                state.out += rtftext::escape(value, m_cp1251);
+                rtftext::appendEscaped(state.out, value, m_cp1251);
         }
         if (!state.lastResolved)
             state.out.append(m_src.constData() + t.pos, t.end - t.pos);
@@ -532,7 +572,7 @@ void RtfTemplate::renderFlat(RenderState &state, int begin, int end) const
 
 void RtfTemplate::renderBand(RenderState &state, const Region &region) const
 {
-    state.out += QByteArray(region.closeBefore, '}');
+    state.out.append(region.closeBefore, '}');
     BandSource *source = region.band <= state.bands.size() ? state.bands.at(region.band - 1) : nullptr;
     if (!source) {
         const QString name = QStringLiteral("band %1").arg(region.band);
@@ -550,8 +590,9 @@ void RtfTemplate::renderBand(RenderState &state, const Region &region) const
             state.open.append(source);
             state.out += region.reopenAtBegin;
             renderRange(state, region.begin, region.end, region.children);
-            state.out += QByteArray(region.closeAfter, '}');
+            state.out.append(region.closeAfter, '}');
             state.open.removeLast();
+            state.writeWhenFull();
         }
     }
     state.out += region.reopenAtEnd;
@@ -560,12 +601,20 @@ void RtfTemplate::renderBand(RenderState &state, const Region &region) const
 bool RtfTemplate::resolve(RenderState &state, int marker, QString *value) const
 {
     const QString &name = m_markers.at(marker).name;
-    for (auto it = state.open.crbegin(); it != state.open.crend(); ++it) {
-        const int field = (*it)->fieldIndex(name);
-        if (field >= 0) {
-            *value = rtftext::displayText((*it)->value(field));
-            return true;
+    RenderState::Binding &binding = state.bindings[marker];
+    if (!binding.looked) {
+        binding.looked = true;
+        for (auto it = state.open.crbegin(); it != state.open.crend() && !binding.source; ++it) {
+            const int field = (*it)->fieldIndex(name);
+            if (field >= 0) {
+                binding.source = *it;
+                binding.field = field;
+            }
         }
+    }
+    if (binding.source) {
+        *value = binding.source->displayText(binding.field);
+        return true;
     }
     if (state.variables.contains(name)) {
         *value = state.variables.value(name);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QIODevice;
+
 namespace report {
 
 class BandSource;
@@ -62,6 +64,10 @@ public:
     // are left as they stand and listed in *unresolved (once each).
     QByteArray render(const Variables &variables, const QList<BandSource *> &bands,
                       const RecordHook &hook = {}, QStringList *unresolved = nullptr) const;
+    // The same, written to an open device piece by piece as the bands are printed, so
+    // that a long report never lies in memory whole. A failed write throws TemplateError.
+    void render(QIODevice &device, const Variables &variables, const QList<BandSource *> &bands,
+                const RecordHook &hook = {}, QStringList *unresolved = nullptr) const;
 
     // Names of the variable markers, upper-cased, in order of first use.
     QStringList fieldNames() const;

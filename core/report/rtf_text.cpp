@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rtftext {
@@ -52,7 +53,19 @@ QByteArray escape(const QString &text, bool cp1251)
 {
     QByteArray out;
     out.reserve(text.size() + 16);
-    bool wide = false;
+    appendEscaped(out, text, cp1251);
+    return out;
+}
+
+void appendEscaped(QByteArray &out, QStringView text, bool cp1251)
+{
+    // The fallback count must be one whatever \ucN the template has in force here, so a
+    // value with a character written as \u goes in a group of its own.
+    const bool wide = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x80 && c.unicode() != 0x2028 && c.unicode() != 0x2029;
+    });
+    if (wide)
+        out += "{\\uc1 ";
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         if (c == u'\r') {
@@ -71,14 +84,11 @@ QByteArray escape(const QString &text, bool cp1251)
         } else if (c < 0x80) {
             out += static_cast<char>(c);
         } else {
-            wide = true;
             appendUnicode(out, c, cp1251);
         }
     }
-    // The fallback count must be one whatever \ucN the template has in force here.
     if (wide)
-        return "{\\uc1 " + out + '}';
-    return out;
+        out += '}';
 }
 
 QString displayText(const QVariant &value)

@@ -15,6 +15,8 @@ namespace rtftext {
 // the font's character set. Line breaks become \line, tabs \tab; other control
 // characters are dropped.
 QByteArray escape(const QString &text, bool cp1251 = true);
+// The same, added to the end of out.
+void appendEscaped(QByteArray &out, QStringView text, bool cp1251 = true);
 
 // The text a value prints as: NULL prints nothing, dates as dd.MM.yyyy, numbers
 // with a fraction with two decimals (sums and areas are kept to cents).

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 using report::RowsBand;
 using report::RtfTemplate;
 using report::TemplateError;
@@ -180,6 +182,44 @@ TEST(RtfTemplateBands, DetailBandFollowsMasterThroughTheHook)
     });
     EXPECT_EQ(body(out), QByteArray("<first: x y><second: z>"));
     EXPECT_EQ(calls, (QStringList{"1/1", "2/1", "2/2", "1/2", "2/1"}));
+}
+
+// A hook may set a variable for each record (the sums report describes each row's
+// object so): the variable is looked up again for every record.
+TEST(RtfTemplateBands, AVariableTheHookSetsIsPrintedForEachRecord)
+{
+    RowsBand rows({QStringLiteral("N")}, {{1}, {2}, {3}});
+    Variables variables;
+    const RtfTemplate tpl(document("[[band 1]][[n]]=[[c1]];[[end 1]]"));
+    const QByteArray out = tpl.render(variables, {&rows}, [&](int, int record, report::BandSource &) {
+        if (record > 1)
+            variables.set(QStringLiteral("c1"), QString(QChar(u'a' + record)));
+    });
+    EXPECT_EQ(body(out), QByteArray("1=[[c1]];2=c;3=d;")) << "unset on the first record, then each record's";
+}
+
+// A long document is written to its device in pieces, every byte once and in order,
+// Cyrillic values included; a device that takes nothing is an error, not a short file.
+TEST(RtfTemplateBands, ALongDocumentIsWrittenInPieces)
+{
+    QList<QVariantList> list;
+    QByteArray expected;
+    for (int i = 0; i < 40000; ++i) {
+        list << QVariantList{i, QStringLiteral("Ред")};
+        expected += QByteArray::number(i) + " {\\uc1 \\u1056\\'d0\\u1077\\'e5\\u1076\\'e4}\\par ";
+    }
+    RowsBand rows({QStringLiteral("N"), QStringLiteral("NAME")}, list);
+    const RtfTemplate tpl(document("[[band 1]][[n]] [[name]]\\par [[end 1]]"));
+    QByteArray written;
+    QBuffer device(&written);
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    tpl.render(device, {}, {&rows});
+    EXPECT_GT(written.size(), 1024 * 1024);
+    EXPECT_TRUE(body(written) == expected) << "sizes " << body(written).size() << " and " << expected.size();
+
+    QByteArray none;
+    QBuffer closed(&none);
+    EXPECT_THROW(tpl.render(closed, {}, {&rows}), TemplateError);
 }
 
 TEST(RtfTemplateBands, BoundaryInsideFormattedRunKeepsGroupsBalanced)

@@ -3,8 +3,11 @@
 // document's objects, operator and representatives.
 
 #include "reports/frm_prepare_spr.h"
+#include "reports/register_report_print.h"
 #include "reports/register_report_store.h"
 #include "reports_fixture.h"
+#include "report/rtf_report.h"
+#include "report/rtf_text.h"
 #include "widgets/lookup_combo.h"
 
 #include <QCheckBox>
@@ -14,6 +17,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 
@@ -58,6 +63,54 @@ protected:
         c.toMonth = toMonth;
         c.toYear = toYear;
         return c;
+    }
+
+    // More of March: document 15 shares operator 1 and has object 71, the additional
+    // object of 11, as its main one and two more added out of their order; objects
+    // and people with every looked-up name filled.
+    void addSharedDetails()
+    {
+        execAll({"Insert into Streets(Id,Prefix,StreetName,StreetAllName) values(5,'ул.','Шипка','ул.Шипка')",
+                 "Update Mobj set NasmeCode='10135', Addr_StreatCode=5, RegionCode='03', Activity='Търговия' "
+                 "where Id=70",
+                 "Insert into Mobj(Id,Vid,Name,NasmeCode) values(72,7,'Лале','20001')",
+                 "Insert into Mobj(Id,Vid,Name) values(73,7,'Мак')",
+                 "Insert into Docs(Id,KindDoc,DocNum,DocN,DocDate,DocStatus,Omanagers,Mobj_id,HasSrok,ny,nm) "
+                 "values(15,0,'15',15,'15.03.2025',0,1,71,0,2025,3)",
+                 "Insert into DocObj(Id,DocId,MobjId,MobjIdx,FromDate) values(2,15,73,2,'20.03.2025')",
+                 "Insert into DocObj(Id,DocId,MobjId,MobjIdx,FromDate) values(3,15,72,1,'16.03.2025')",
+                 "Update Omanagers set OCourtReg='03', ORegion='03' where Id=1",
+                 "Update Manager set NasmeCode='20001', RegionCode='03', PostalCode=9000 where Id=1"});
+    }
+
+    // The rows of a statement with one parameter, as the document prints them.
+    QList<QStringList> printedRows(const QString &sql, int id, QStringList *fields)
+    {
+        fb::ReadScope tr(datam->db);
+        fb::Query q(tr, sql);
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        fields->clear();
+        for (int i = 0; i < q.columnCount(); ++i)
+            *fields << q.columnName(i);
+        QList<QStringList> out;
+        while (q.next())
+            out << printed(q.row());
+        return out;
+    }
+    static QStringList printed(const QVariantList &row)
+    {
+        QStringList out;
+        for (const QVariant &v : row)
+            out << rtftext::displayText(v);
+        return out;
+    }
+    static QList<QStringList> printed(const QList<QVariantList> &rows)
+    {
+        QList<QStringList> out;
+        for (const QVariantList &row : rows)
+            out << printed(row);
+        return out;
     }
 
     QList<int> docsOf(const RegisterReportCondition &c)
@@ -144,11 +197,15 @@ TEST(RegisterReportDescription, NamesEachChoiceInItsOrder)
         EXPECT_FALSE(sql.contains(QStringLiteral("10135")) || sql.contains(QStringLiteral("CAST"), Qt::CaseInsensitive))
             << "values bound, dates compared as dates: " << sql.toStdString();
         if (c.settlement && c.kind && c.status && c.term) {
-            const qsizetype nasme = sql.indexOf(QStringLiteral("ROMANAGERNASMECODE"));
-            const qsizetype kind = sql.indexOf(QStringLiteral("RKINDDOC"));
-            const qsizetype status = sql.indexOf(QStringLiteral("RDOCSTATUS"));
-            const qsizetype term = sql.indexOf(QStringLiteral("RHASSROK"));
-            EXPECT_TRUE(sql.indexOf(QStringLiteral("RDOCDATE_D")) < nasme && nasme < kind && kind < status && status < term);
+            const QString condition = sql.mid(sql.indexOf(QStringLiteral(" Where ")));
+            const qsizetype nasme = condition.indexOf(QStringLiteral("ROMANAGERNASMECODE"));
+            const qsizetype kind = condition.indexOf(QStringLiteral("RKINDDOC"));
+            const qsizetype status = condition.indexOf(QStringLiteral("RDOCSTATUS"));
+            const qsizetype term = condition.indexOf(QStringLiteral("RHASSROK"));
+            EXPECT_TRUE(condition.indexOf(QStringLiteral("RDOCDATE_D")) >= 0
+                        && condition.indexOf(QStringLiteral("RDOCDATE_D")) < nasme && nasme < kind && kind < status
+                        && status < term)
+                << sql.toStdString();
         }
     }
 }
@@ -276,6 +333,97 @@ TEST_F(RegisterReportTest, TheReportPrintsEachDocumentWithItsObjectsOperatorAndR
     EXPECT_LT(text.indexOf(QStringLiteral("N: 10")), text.indexOf(QStringLiteral("N: 11")));
     EXPECT_LT(text.indexOf(QStringLiteral("Роса")), text.indexOf(QStringLiteral("N: 12")))
         << "the second object is printed with its own document";
+}
+
+// Each document's objects, operator and representatives are what the procedures that
+// the forms show them with give, column for column and in their order: the main object
+// first, then the others by their index; an object or operator shared by documents
+// goes with each of them.
+TEST_F(RegisterReportTest, TheDetailsOfEachDocumentAreThoseOfTheProcedures)
+{
+    addSharedDetails();
+    RegisterReportStore store(datam->db);
+    const RegisterReportData data = store.read(BuildRegisterReport(period(2, 2025, 4, 2025)));
+    const int idField = data.docFields.indexOf(QStringLiteral("RID"));
+    const int operatorField = data.docFields.indexOf(QStringLiteral("ROMANAGERS"));
+    QList<int> listed;
+    for (const QVariantList &doc : data.docs)
+        listed << doc.value(idField).toInt();
+    ASSERT_EQ(listed, (QList<int>{10, 11, 12, 13, 15}));
+
+    QStringList fields;
+    for (const QVariantList &doc : data.docs) {
+        const int id = doc.value(idField).toInt();
+        const QList<QStringList> objects = printedRows(
+            QStringLiteral("Select D.ID as RDOCID, O.* from Docs D join AllObjForDoc(D.ID) O on 1=1 Where D.ID=:id"),
+            id, &fields);
+        EXPECT_EQ(data.objectFields, fields);
+        EXPECT_EQ(printed(data.objectsOfDoc.value(id)), objects) << "document " << id;
+
+        const int oman = doc.value(operatorField).toInt();
+        const QList<QStringList> operators = printedRows(QStringLiteral("Select * from ShowOmanagers(:id)"), oman, &fields);
+        EXPECT_EQ(data.operatorFields, fields);
+        EXPECT_EQ(printed(data.operatorById.value(oman)), operators) << "operator " << oman;
+
+        const QList<QStringList> people = printedRows(QStringLiteral("Select * from ShowManPerOman(:id)"), oman, &fields);
+        EXPECT_EQ(data.representativeFields, fields);
+        EXPECT_EQ(printed(data.representativesOf.value(oman)), people) << "operator " << oman;
+    }
+    // The cases that matter, spelled out.
+    const int name = data.objectFields.indexOf(QStringLiteral("RNAME"));
+    QStringList of15;
+    for (const QVariantList &row : data.objectsOfDoc.value(15))
+        of15 << row.value(name).toString();
+    EXPECT_EQ(of15, (QStringList{QStringLiteral("Роса"), QStringLiteral("Лале"), QStringLiteral("Мак")}));
+    EXPECT_EQ(data.objectsOfDoc.value(11).size(), 2);
+    EXPECT_FALSE(data.objectsOfDoc.contains(12)) << "a document without objects";
+    EXPECT_EQ(data.representativesOf.value(1).size(), 2);
+    EXPECT_FALSE(data.representativesOf.contains(2)) << "an operator without representatives";
+}
+
+// A template is printed the same from the columns it names as from all of them, also
+// where a name is in an inner band and an outer one (the inner one's value is printed)
+// or only in an outer one.
+TEST_F(RegisterReportTest, ATemplateIsPrintedTheSameFromOnlyTheColumnsItNames)
+{
+    addSharedDetails();
+    QTemporaryDir dir;
+    {
+        QFile tpl(dir.filePath(QStringLiteral("Regspr.Rtf")));
+        ASSERT_TRUE(tpl.open(QIODevice::WriteOnly));
+        tpl.write("{\\rtf1\\ansi\\ansicpg1251\\deff0 [[cOwner]]\\par\n"
+                  "[[band 1]]D [[RID]] [[RDOCDATE_D]] [[ROMANAGERNAME]] [[RDOCNUM]]\\par\n"
+                  "[[band 2]]O [[RID]] [[RACTIVITY]] [[ROBSTNAME]] [[RADDR_STREATNAME]] [[RDOCNUM]] [[VFROMDATE]]\\par\n"
+                  "[[end 2]][[band 3]]L [[RONAME]] [[RONAMECOURTREG]] [[RID]]\\par\n"
+                  "[[end 3]][[band 4]]P [[RONAME]] [[RPOSTALCODE]] [[ROOBSTNAME]] [[RID]]\\par\n"
+                  "[[end 4]][[end 1]]}");
+    }
+    const RegisterReportQuery query = BuildRegisterReport(period(2, 2025, 4, 2025));
+    RegisterReportStore store(datam->db);
+    auto write = [&](bool onlyPrinted, const QString &folder, RegisterReportData *read) {
+        report::RtfReport run(QStringLiteral("Regspr.Rtf"), QStringLiteral("Regspr.Doc"),
+                              report::TemplatePurpose::GenerateDocument);
+        run.setTemplateDirectories({dir.path()});
+        run.setOutputDirectory(folder);
+        *read = store.read(query, onlyPrinted ? run.fieldNames() : QStringList());
+        RegisterReportBands bands(*read);
+        bands.attach(run, QStringLiteral("ОБЩИНА Варна"), query.description);
+        QFile out(run.generate());
+        EXPECT_TRUE(run.unresolved().isEmpty()) << run.unresolved().join(QLatin1Char(',')).toStdString();
+        return out.open(QIODevice::ReadOnly) ? out.readAll() : QByteArray();
+    };
+    RegisterReportData all;
+    RegisterReportData named;
+    const QByteArray fromAll = write(false, dir.filePath(QStringLiteral("all")), &all);
+    const QByteArray fromNamed = write(true, dir.filePath(QStringLiteral("named")), &named);
+    EXPECT_EQ(fromNamed, fromAll);
+    EXPECT_LT(named.docFields.size(), all.docFields.size());
+    EXPECT_FALSE(named.objectFields.contains(QStringLiteral("RNUM")));
+    EXPECT_FALSE(named.operatorFields.contains(QStringLiteral("RFAX")));
+    const QString text = rtfLetters(fromNamed).remove(QLatin1Char('}')); // the groups around Cyrillic values
+    for (const char *expected : {"O 70 Търговия Варна ул.Шипка 11", "O 72", "L Звезда ООД Варна 1",
+                                 "P Петър Петров 9000 Варна 1", "16.03.2025", "15.03.2025"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
 TEST_F(RegisterReportTest, NothingToPrintAndNoTemplate)

@@ -133,11 +133,11 @@ QString ResultsReport::markdown() const
           << number(ahead ? ahead->counters.value(QStringLiteral("longest_pause_ms"), -1) : -1, 1) << " | "
           << number(opening ? opening->counters.value(QStringLiteral("found_after_ms"), -1) : -1) << " |\n";
         v << "| " << list.title << " | " << verdict(first >= 0 && first <= 100) << " | "
-          << verdict(ratio > 0 && ratio <= 1.3) << " | " << verdict(keyMax >= 0 && keyMax <= 30) << " | "
+          << verdict(ratio > 0 && ratio <= 0.8) << " | " << verdict(keyMax >= 0 && keyMax <= 30) << " | "
           << verdict(noMatch >= 0 && noMatch <= 30) << " | " << verdict(afterOpening >= 0 && afterOpening <= 30)
           << " |\n";
     }
-    out << "\nTargets: first rows within 100 ms, a full list within 1.3 × isql-fb, a keystroke within 30 ms "
+    out << "\nTargets: first rows within 100 ms, a full list within 0.8 × isql-fb, a keystroke within 30 ms "
            "(the slowest typed keystroke counts; the two harder keystrokes are shown apart).\n\n"
            "| Register | First rows | Full list | Keystroke, typed | Keystroke, no match | First keystroke after opening |\n"
            "|---|---|---|---|---|---|\n"

@@ -44,7 +44,10 @@ qlonglong BenchContext::rowsOf(const QString &sql)
 
 QList<QPair<QString, qlonglong>> BenchContext::tableSizes()
 {
-    QList<QPair<QString, qlonglong>> sizes;
+    // Counted once, before the benchmarks add applications and documents of their own.
+    if (!m_tableSizes.isEmpty())
+        return m_tableSizes;
+    QList<QPair<QString, qlonglong>> &sizes = m_tableSizes;
     for (const char *table : {"MOBJ", "OOWNERS", "OMANAGERS", "MANAGER", "REQUEST", "ATTACHEDDOCS", "ATTACHEDTAXES",
                               "SENTMAILS", "DOCS", "DUTIES", "PAIMENTS", "SANCTION", "DOCS2", "EKNM"}) {
         const QString name = QString::fromLatin1(table);

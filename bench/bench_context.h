@@ -21,7 +21,7 @@ public:
     const QString &path() const { return databasePath(); }
     fb::Database &db() { return m_db; }
     fb::Transaction &read() { return m_read; }
-    // Rows of the main tables, for the report.
+    // Rows of the main tables, for the report, as they were at the first call.
     QList<QPair<QString, qlonglong>> tableSizes();
     qlonglong rowsOf(const QString &sql);
 
@@ -31,6 +31,7 @@ private:
 
     fb::Database m_db;
     fb::Transaction m_read;
+    QList<QPair<QString, qlonglong>> m_tableSizes;
 };
 
 namespace grid {

@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     }
     BenchContext::setDatabase(onServer ? database : QFileInfo(database).absoluteFilePath());
     try {
-        BenchContext::instance();
+        BenchContext::instance().tableSizes();
     } catch (const std::exception &e) {
         QTextStream(stderr) << "Cannot open " << database << ": " << e.what() << '\n';
         return 1;

@@ -6,6 +6,8 @@
 
 #include "bench_context.h"
 
+#include "data/connection_settings.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -123,8 +125,15 @@ void startToLogin(benchmark::State &state)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    if (BenchContext::onServer())
-        env.insert(QStringLiteral("KOVENTA_DB_PASSWORD"), BenchContext::connectionParams().password);
+    if (BenchContext::onServer()) {
+        // A station keeps its server's user and password in its settings folder.
+        const fb::ConnectionParams params = BenchContext::connectionParams();
+        ConnectionSettings station;
+        station.DBPath = params.database;
+        station.dbuname = params.user;
+        station.dbupassw = params.password;
+        ConnectionSettingsStore(settings.path() + QStringLiteral("/Koventa")).write(station);
+    }
     const QStringList arguments = {QStringLiteral("--database"), BenchContext::instance().path()};
     for (auto _ : state) {
         QProcess koventa;

@@ -357,7 +357,7 @@ void TfrmYSf::btnPrintClick()
         run.setVariable(QStringLiteral("cdate"), today());
         const auto rows = ShownRows(grid->model(), DutiesMoneyFields());
         fb::ReadScope tr(Datam->db);
-        DescribeObjectPerRow(run, tr, QStringLiteral("VMOBJ_ID"));
+        DescribeObjectPerRow(run, tr, rows.get(), QStringLiteral("VMOBJ_ID"));
         run.setBands({rows.get()});
         run.execute(this);
     });

@@ -88,18 +88,21 @@ std::unique_ptr<report::BandSource> ShownRows(grid::GridModel *model, const QStr
     return std::make_unique<ShownRowsBand>(model, money);
 }
 
-void DescribeObjectPerRow(report::RtfReport &run, fb::Transaction &tr, const QString &mobjField)
+void DescribeObjectPerRow(report::RtfReport &run, fb::Transaction &tr, report::BandSource *rows,
+                          const QString &mobjField)
 {
     run.setVariable(QStringLiteral("c1"), QString());
-    // Many rows share an object: each is read once, through one prepared statement.
-    auto query = std::make_shared<fb::Query>(tr, SumsReportStore::objectStatement());
-    auto known = std::make_shared<QHash<int, QString>>();
-    run.setRecordHook([&run, query, known, mobjField](int, int, report::BandSource &source) {
-        const int id = source.value(mobjField).toInt();
-        auto found = known->constFind(id);
-        if (found == known->constEnd())
-            found = known->insert(id, SumsReportStore::objectDescription(*query, id));
-        run.setVariable(QStringLiteral("c1"), *found);
+    // The objects of every row are read before the writing, a few hundred a round trip:
+    // on a server one read per object would cost the report a round trip per row.
+    QList<int> ids;
+    const int mobj = rows->fieldIndex(mobjField);
+    rows->rewind();
+    while (mobj >= 0 && rows->next())
+        ids << rows->value(mobj).toInt();
+    rows->rewind();
+    auto described = std::make_shared<const QHash<int, QString>>(SumsReportStore::objectDescriptions(tr, ids));
+    run.setRecordHook([&run, described, mobjField](int, int, report::BandSource &source) {
+        run.setVariable(QStringLiteral("c1"), described->value(source.value(mobjField).toInt()));
     });
 }
 

@@ -29,9 +29,11 @@ inline QStringList DutiesMoneyFields()
     return {QStringLiteral("RSUMATOPAY"), QStringLiteral("RSUMAPAID"), QStringLiteral("RSUMAREMAINING")};
 }
 
-// Before each row of the report's band is written, c1 becomes the description of the
-// row's object (the column mobjField), each object read once in the transaction given.
-void DescribeObjectPerRow(report::RtfReport &run, fb::Transaction &tr, const QString &mobjField);
+// Before each row of the band rows is written, c1 becomes the description of the row's
+// object (the column mobjField); the objects of all rows are read first, each once, in
+// the transaction given.
+void DescribeObjectPerRow(report::RtfReport &run, fb::Transaction &tr, report::BandSource *rows,
+                          const QString &mobjField);
 
 // The operator, the representative and the object of each listed document as the
 // report's bands 2, 3 and 4 after the list (band 1): read again for every listed row

@@ -2,6 +2,10 @@
 
 #include "db/database.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace {
 
 const char kKinds[] = "Select * from Kinddoc Where Id>-1 Order By id";
@@ -14,6 +18,23 @@ const char kObject[] =
     "S.STREETALLNAME as RADDR_STREATNAME, M.ADDR_NUM as RADDR_NUM, M.ADDR_COMMON as RADDR_COMMON "
     "from MOBJ M left join OBJVID V on V.ID = M.VID left join EKNM E on E.NASMECODE = M.NASMECODE "
     "left join STREETS S on S.ID = M.ADDR_STREATCODE where M.ID = :nId";
+// The same for many objects at once, by their keys (:n0 .. :n199): a report of thousands
+// of rows reads their objects in a few round trips instead of one per object.
+constexpr int kObjectsAtOnce = 200;
+QString objectsStatement()
+{
+    static const QString sql = [] {
+        QStringList keys;
+        for (int i = 0; i < kObjectsAtOnce; ++i)
+            keys << QStringLiteral(":n%1").arg(i);
+        QString statement = QString::fromUtf8(kObject);
+        statement.replace(QStringLiteral("Select V.NAME"), QStringLiteral("Select M.ID as RID, V.NAME"));
+        statement.replace(QStringLiteral("where M.ID = :nId"), QStringLiteral("where M.ID in (%1)").arg(keys.join(QLatin1Char(','))));
+        return statement;
+    }();
+    return sql;
+}
+
 const char kOperator[] = "Select * from ShowOmanagers(:nId)";
 const char kRepresentative[] = "Select * from ViewManager(:nId)";
 
@@ -40,6 +61,7 @@ QStringList SumsReportStore::statements()
     for (const char *s : {kKinds, kDocsWithoutSums, kPayments, kObject, kOperator, kRepresentative, kDutiesAll, kDutiesDue, kDutiesPaid,
                           kKindDutiesAll, kKindDutiesDue, kKindDutiesPaid})
         out << QString::fromUtf8(s);
+    out << objectsStatement();
     return out;
 }
 
@@ -99,6 +121,36 @@ QString SumsReportStore::objectDescription(fb::Query &q, int mobjId)
     q.bind(QStringLiteral("nId"), mobjId);
     if (!q.execFirst())
         return {};
+    return describedObject(q);
+}
+
+QHash<int, QString> SumsReportStore::objectDescriptions(fb::Transaction &tr, const QList<int> &mobjIds)
+{
+    QList<int> wanted;
+    for (const int id : mobjIds)
+        if (id > 0)
+            wanted << id;
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+    QHash<int, QString> out;
+    out.reserve(wanted.size());
+    fb::Query q(tr, objectsStatement());
+    for (qsizetype first = 0; first < wanted.size(); first += kObjectsAtOnce) {
+        // The last round's free places repeat its first key: they find nothing new.
+        for (int i = 0; i < kObjectsAtOnce; ++i) {
+            const qsizetype at = first + i < wanted.size() ? first + i : first;
+            q.bind(QStringLiteral("n%1").arg(i), wanted.at(at));
+        }
+        q.exec();
+        while (q.next())
+            out.insert(q.toInt(QStringLiteral("RID")), describedObject(q));
+    }
+    return out;
+}
+
+QString SumsReportStore::describedObject(const fb::Query &q)
+{
     auto field = [&](const char *name) { return q.str(QString::fromLatin1(name)).trimmed(); };
     QString text;
     if (!q.isNull(QStringLiteral("RVIDNAME")))

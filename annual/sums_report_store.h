@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -42,10 +44,16 @@ public:
     // describes the object of each of its rows.
     static QString objectDescription(fb::Query &objectQuery, int mobjId);
     static QString objectStatement();
+    // The descriptions of many objects, read a few hundred at a time; an object that is
+    // not found (or 0) has none.
+    static QHash<int, QString> objectDescriptions(fb::Transaction &tr, const QList<int> &mobjIds);
     // A document's operator and its representative by their ids (parameter nId).
     static QString operatorStatement();
     static QString representativeStatement();
 
 private:
+    // The description of the object on the statement's current row.
+    static QString describedObject(const fb::Query &q);
+
     fb::Database &m_db;
 };

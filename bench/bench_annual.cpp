@@ -132,7 +132,7 @@ void dutiesReport(benchmark::State &state)
         run.setVariable(QStringLiteral("cFilter"), QString());
         run.setVariable(QStringLiteral("cdate"), QStringLiteral("01.01.2026"));
         fb::ReadScope tr(BenchContext::instance().db());
-        DescribeObjectPerRow(run, tr, QStringLiteral("VMOBJ_ID"));
+        DescribeObjectPerRow(run, tr, rows.get(), QStringLiteral("VMOBJ_ID"));
         run.setBands({rows.get()});
         bytes = QFileInfo(run.generate()).size();
         state.counters["rows"] = model.rowCount();

@@ -179,6 +179,34 @@ TEST_F(SumsReports, PaymentsOfTheRowAndTheDutiesReport)
     EXPECT_FALSE(text.contains(QStringLiteral("[["))) << "every marker filled";
 }
 
+// Objects read many at a time describe each as the object's own read does: across the
+// rounds of a few hundred, with repeated, missing and absent (0) keys among them.
+TEST_F(SumsReports, ObjectsDescribedManyAtATimeAsOneByOne)
+{
+    {
+        fb::Transaction tr(datam->db);
+        fb::Query insert(tr, QStringLiteral("Insert into Mobj(Id,Vid,Name,Addr_Num) values(:id,:vid,:name,:num)"));
+        for (int id = 100; id < 560; ++id) {
+            insert.bind(QStringLiteral("id"), id);
+            insert.bind(QStringLiteral("vid"), id % 3 == 0 ? QVariant() : QVariant(7));
+            insert.bind(QStringLiteral("name"), QStringLiteral("Обект %1").arg(id));
+            insert.bind(QStringLiteral("num"), id % 2 ? QString::number(id) : QString());
+            insert.exec();
+        }
+        tr.commit();
+    }
+    QList<int> ids{0, 70, 70, 999999};
+    for (int id = 559; id >= 100; --id)
+        ids << id;
+    SumsReportStore store(datam->db);
+    fb::ReadScope tr(datam->db);
+    const QHash<int, QString> described = SumsReportStore::objectDescriptions(tr, ids);
+    EXPECT_EQ(described.size(), 461) << "every object found once, the missing one and 0 not";
+    for (const int id : ids)
+        EXPECT_EQ(described.value(id), store.objectDescription(tr, id)) << id;
+    EXPECT_TRUE(SumsReportStore::objectDescriptions(tr, {}).isEmpty());
+}
+
 // The report of documents without sums prints the rows of the list.
 TEST_F(SumsReports, TheReportOfDocumentsWithoutSums)
 {

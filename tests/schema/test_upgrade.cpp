@@ -44,6 +44,17 @@ std::unique_ptr<fb::Database> attach(const QString &path)
     return db;
 }
 
+// A fresh database made older by the statements given (each committed at once), then
+// let go, so that the upgrade attaches to it as to a database another program left.
+QString olderDatabase(const QString &name, std::initializer_list<const char *> statements)
+{
+    const QString path = testdb::freshSchemaDatabase(name);
+    auto db = attach(path);
+    for (const char *sql : statements)
+        db->executeImmediate(QString::fromUtf8(sql));
+    return path;
+}
+
 // The first value of the first row; counters and numbers need a writing transaction.
 QVariant scalar(fb::Database &db, const QString &sql)
 {
@@ -339,16 +350,12 @@ TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
 // to select them and nothing else; the views made afresh by every upgrade keep it.
 TEST(OlderSchemaUpgrade, AVersion4DatabaseGetsThePublishedViewsAndTheirRole)
 {
-    const QString path = testdb::freshSchemaDatabase(QStringLiteral("version4"));
+    const QString path = olderDatabase(QStringLiteral("version4"),
+                                       {"drop view KV_WEB_DOCS", "drop view KV_WEB_KINDS", "drop view KV_WEB_SWITCH",
+                                        "drop role KV_WEB_READER", "update KV_SCHEMA_VERSION set VERSION = 4"});
     const QString grants = QStringLiteral("select list(trim(RDB$RELATION_NAME) || ':' || trim(RDB$PRIVILEGE), ' ') from "
                                           "(select RDB$RELATION_NAME, RDB$PRIVILEGE from RDB$USER_PRIVILEGES "
                                           "where RDB$USER = 'KV_WEB_READER' order by RDB$RELATION_NAME)");
-    {
-        auto db = attach(path);
-        for (const char *sql : {"drop view KV_WEB_DOCS", "drop view KV_WEB_KINDS", "drop view KV_WEB_SWITCH",
-                                "drop role KV_WEB_READER", "update KV_SCHEMA_VERSION set VERSION = 4"})
-            db->executeImmediate(QString::fromLatin1(sql));
-    }
     auto db = attach(path);
     EXPECT_EQ(schema::upgrade(*db), 4);
     const QString expected = QStringLiteral("KV_WEB_DOCS:S KV_WEB_KINDS:S KV_WEB_SWITCH:S");
@@ -365,15 +372,12 @@ TEST(OlderSchemaUpgrade, AVersion4DatabaseGetsThePublishedViewsAndTheirRole)
 // before get it from their text, a text that is no date stays without one.
 TEST(OlderSchemaUpgrade, AVersion5DatabaseGetsTheIssueDatesOfItsDocuments)
 {
-    const QString path = testdb::freshSchemaDatabase(QStringLiteral("version5"));
-    {
-        auto db = attach(path);
-        for (const char *sql : {"alter trigger DOCS_BIU_DOCDATE inactive",
-                                "insert into DOCS (ID, DOCDATE) values (1, '05.02.2024')",
-                                "insert into DOCS (ID, DOCDATE) values (2, '31.02.2024')",
-                                "insert into DOCS (ID) values (3)", "update KV_SCHEMA_VERSION set VERSION = 5"})
-            db->executeImmediate(QString::fromLatin1(sql));
-    }
+    const QString path = olderDatabase(QStringLiteral("version5"),
+                                       {"alter trigger DOCS_BIU_DOCDATE inactive",
+                                        "insert into DOCS (ID, DOCDATE) values (1, '05.02.2024')",
+                                        "insert into DOCS (ID, DOCDATE) values (2, '31.02.2024')",
+                                        "insert into DOCS (ID) values (3)",
+                                        "update KV_SCHEMA_VERSION set VERSION = 5"});
     auto db = attach(path);
     ASSERT_FALSE(scalar(*db, QStringLiteral("select KV_DOCDATE_D from DOCS where ID = 1")).isValid());
     EXPECT_EQ(schema::upgrade(*db), 5);
@@ -451,16 +455,12 @@ TEST(DatabaseKeys, ANewDatabaseRefusesRepeatedNumbersAndRowsPointingAtNothing)
 // deletes neither; once one is corrected the next run adds the key.
 TEST(DatabaseKeys, TheUpgradeListsTwoSumsDueOfOneYear)
 {
-    const QString path = testdb::freshSchemaDatabase(QStringLiteral("keys-duties"));
-    {
-        auto db = attach(path);
-        for (const char *sql : {"drop index UX_DUTIES_DOCID_NY", "update KV_SCHEMA_VERSION set VERSION = 3",
-                                "insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (1, 1, 2024, '7')",
-                                "insert into DUTIES (ID, DOCID, NY) values (5, 1, 2024)",
-                                "insert into DUTIES (ID, DOCID, NY) values (6, 1, 2024)",
-                                "insert into DUTIES (ID, DOCID, NY) values (7, 1, 2025)"})
-            db->executeImmediate(QString::fromLatin1(sql));
-    }
+    const QString path = olderDatabase(QStringLiteral("keys-duties"),
+                                       {"drop index UX_DUTIES_DOCID_NY", "update KV_SCHEMA_VERSION set VERSION = 3",
+                                        "insert into DOCS (ID, KINDDOC, NY, DOCNUM) values (1, 1, 2024, '7')",
+                                        "insert into DUTIES (ID, DOCID, NY) values (5, 1, 2024)",
+                                        "insert into DUTIES (ID, DOCID, NY) values (6, 1, 2024)",
+                                        "insert into DUTIES (ID, DOCID, NY) values (7, 1, 2025)"});
     QStringList leftOut;
     {
         auto db = attach(path);
@@ -610,21 +610,17 @@ TEST(DatabaseKeys, ARequestNamesItsDocumentAndObjectByKeyOrNotAtAll)
 // a request pointing at a document that is gone is listed, not changed.
 TEST(DatabaseKeys, TheUpgradeTurnsZeroIntoNoneAndListsRequestsPointingAtNothing)
 {
-    const QString path = testdb::freshSchemaDatabase(QStringLiteral("keys-request-upgrade"));
-    {
-        auto db = attach(path);
-        for (const char *sql : {"drop index UX_DOCS_KIND_YEAR_DOCNUM",
-                                "create unique index UX_DOCS_KIND_YEAR_NUMBER on DOCS (KINDDOC, NUMYEAR, DOCN)",
-                                "insert into DOCS (ID, KINDDOC, NY, DOCN, DOCNUM) values (1, 1, 2024, 7, 'A-7')",
-                                "alter table REQUEST drop constraint FK_REQUEST_DOCS",
-                                "alter table REQUEST drop constraint FK_REQUEST_MOBJ",
-                                "alter table SCANNEDIMG drop constraint FK_SCANNEDIMG_DOCS",
-                                "update KV_SCHEMA_VERSION set VERSION = 3",
-                                "insert into REQUEST (RUNIQ, R_IN, DOCID, MOBJ_ID) values (1, 'I1', 0, 0)",
-                                "insert into REQUEST (RUNIQ, R_IN, DOCID) values (2, 'I2', 77)",
-                                "insert into SCANNEDIMG (ID, MOBJID) values (1, 0)"})
-            db->executeImmediate(QString::fromLatin1(sql));
-    }
+    const QString path = olderDatabase(QStringLiteral("keys-request-upgrade"),
+                                       {"drop index UX_DOCS_KIND_YEAR_DOCNUM",
+                                        "create unique index UX_DOCS_KIND_YEAR_NUMBER on DOCS (KINDDOC, NUMYEAR, DOCN)",
+                                        "insert into DOCS (ID, KINDDOC, NY, DOCN, DOCNUM) values (1, 1, 2024, 7, 'A-7')",
+                                        "alter table REQUEST drop constraint FK_REQUEST_DOCS",
+                                        "alter table REQUEST drop constraint FK_REQUEST_MOBJ",
+                                        "alter table SCANNEDIMG drop constraint FK_SCANNEDIMG_DOCS",
+                                        "update KV_SCHEMA_VERSION set VERSION = 3",
+                                        "insert into REQUEST (RUNIQ, R_IN, DOCID, MOBJ_ID) values (1, 'I1', 0, 0)",
+                                        "insert into REQUEST (RUNIQ, R_IN, DOCID) values (2, 'I2', 77)",
+                                        "insert into SCANNEDIMG (ID, MOBJID) values (1, 0)"});
     QStringList leftOut;
     {
         auto db = attach(path);

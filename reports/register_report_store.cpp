@@ -126,14 +126,11 @@ const BandStatement kManagers{"Select %1 from (Select distinct D.OMANAGERS from 
                               kManagerColumns, kManagerJoins};
 
 // The conditions. The years bound the rows through the index first; the issue date is
-// compared as a date made by the schema's safe conversion, so a malformed stored date
+// compared as the date the schema keeps beside its text, so a malformed stored date
 // only leaves its document out.
 const char kBase[] = " Where A.RID>0";
-// BETWEEN inside IIF makes that date once per document: the optimizer splits a bare
-// BETWEEN, like two comparisons, into two conditions that each make it again, and it
-// checks a condition on the outer-joined view both at the documents and at the end.
 const char kPeriod[] =
-    "(A.RNY >= :pFromYear and A.RNY <= :pToYear and iif(A.RDOCDATE_D between :pFrom and :pTo, 1, 0) = 1)";
+    "(A.RNY >= :pFromYear and A.RNY <= :pToYear and A.RDOCDATE_D >= :pFrom and A.RDOCDATE_D <= :pTo)";
 const char kSettlement[] = "(A.ROMANAGERNASMECODE = :pNasmeCode)";
 const char kKind[] = "(A.RKINDDOC = :pKindDoc)";
 const char kStatus[] = "(A.RDOCSTATUS = :pDocStatus)";

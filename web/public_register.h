@@ -24,20 +24,9 @@ public:
     QList<DocumentKind> kinds();
     // Every published document and the kinds, for the service to search in memory.
     std::shared_ptr<const RegisterSnapshot> readSnapshot();
-    // The same search as one statement over the view. The service answers from its
-    // snapshot; this is what the snapshot's answers are held against.
-    SearchResult search(const SearchFilters &filters);
 
 private:
     fb::Database &m_db;
 };
-
-// The statement text for these filters: fixed conditions only, every value a parameter.
-struct SearchStatement
-{
-    QString where; // " where ..." or empty
-    QList<QPair<QString, QVariant>> values;
-};
-SearchStatement searchStatement(const SearchFilters &filters);
 
 } // namespace web

@@ -5,6 +5,7 @@
 #include "data_generator.h"
 #include "public_register.h"
 #include "register_index.h"
+#include "statement_search.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,9 +37,9 @@ QStringList rowsOf(const SearchResult &r)
 }
 
 // The snapshot and the statement give the same count and the same page, row by row.
-void expectSameAsTheStatement(PublicRegister &reg, const web::RegisterSnapshot &snapshot, const SearchFilters &f)
+void expectSameAsTheStatement(fb::Database &db, const web::RegisterSnapshot &snapshot, const SearchFilters &f)
 {
-    const SearchResult fromStatement = reg.search(f);
+    const SearchResult fromStatement = webtest::searchByStatement(db, f);
     const SearchResult fromMemory = snapshot.search(f);
     EXPECT_EQ(fromMemory.total, fromStatement.total) << describe(f);
     EXPECT_EQ(rowsOf(fromMemory), rowsOf(fromStatement)) << describe(f);
@@ -99,7 +100,7 @@ TEST(RegisterSnapshot, AnswersAsTheStatementOnAGeneratedRegister)
     for (const web::DocumentKind &k : snapshot->kinds())
         cases << filters([&](SearchFilters &f) { f.kind = k.id; f.page = 2; f.pageSize = 10; });
     // Parts of the names, numbers and settlements of documents from all over the list, as a visitor types them.
-    const SearchResult all = reg.search(filters([](SearchFilters &f) { f.pageSize = 1000; }));
+    const SearchResult all = webtest::searchByStatement(db, filters([](SearchFilters &f) { f.pageSize = 1000; }));
     for (int i = 0; i < all.documents.size(); i += 97) {
         const web::PublicDocument &d = all.documents[i];
         cases << filters([&](SearchFilters &f) { f.operatorName = d.operatorName.mid(2, 5).toLower(); })
@@ -113,7 +114,7 @@ TEST(RegisterSnapshot, AnswersAsTheStatementOnAGeneratedRegister)
                  });
     }
     for (const SearchFilters &f : cases)
-        expectSameAsTheStatement(reg, *snapshot, f);
+        expectSameAsTheStatement(db, *snapshot, f);
 }
 
 class RegisterIndexOnTheServer : public ::testing::Test
@@ -184,7 +185,7 @@ TEST_F(RegisterIndexOnTheServer, LettersCaseAndWildcardsAsTheStatementHasThem)
         for (const web::PublicDocument &d : snapshot->search(c.filters).documents)
             numbers << d.number;
         EXPECT_EQ(numbers, c.numbers) << c.what;
-        expectSameAsTheStatement(reg, *snapshot, c.filters);
+        expectSameAsTheStatement(db, *snapshot, c.filters);
     }
     const SearchResult term = snapshot->search(cases[9].filters);
     ASSERT_EQ(term.documents.size(), 1);

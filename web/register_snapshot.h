@@ -69,7 +69,7 @@ public:
     void finish(QList<DocumentKind> kinds);
 
     // The same documents, order, count and paging as the statement over KV_WEB_DOCS
-    // (PublicRegister::search): a number's start as typed or in capitals, the names'
+    // (the tests hold it against that statement): a number's start as typed or in capitals, the names'
     // parts in any letter case, "%", "_" and "\" as letters.
     SearchResult search(const SearchFilters &filters) const;
     const QList<DocumentKind> &kinds() const { return m_kinds; }

@@ -108,6 +108,8 @@ TfrmDocs_Free_SumiF::TfrmDocs_Free_SumiF(ReportStatement statement, const QStrin
     edTitle = TitleStrip(title, this);
     m_layout->addWidget(edTitle);
     addGrid();
+    // Wide enough for the list's columns; it still fits a screen of 1024 by 768.
+    resize(900, 600);
     using grid::Footer;
     grid->setColumns({{.field = QStringLiteral("RDOCNUM"), .title = QStringLiteral("Документ N:"), .width = 90,
                        .footer = Footer::Text, .footerText = QStringLiteral("Брой")},
@@ -252,6 +254,7 @@ TfrmYSf::TfrmYSf(ReportStatement statement, const QString &title, QWidget *paren
     edTitle = TitleStrip(title, this);
     m_layout->addWidget(edTitle);
     addGrid();
+    resize(900, 600);
     using grid::Footer;
     grid->setColumns(
         {{.field = QStringLiteral("RNY"), .title = QStringLiteral("1"), .group = QStringLiteral("За година"), .width = 60},

@@ -196,8 +196,8 @@ as_sysdba <<SQL
 create or alter user $program_user password '$program_password' using plugin Srp;
 commit;
 set term ^;
--- Everything the program reads and writes: the tables and views, the procedures it
--- runs and the generators that number the records. Nothing that changes the schema.
+-- Everything the program reads and writes: the tables and views, the procedures and
+-- functions it runs and the generators that number the records. Nothing that changes the schema.
 execute block as
   declare name varchar(63);
 begin
@@ -207,6 +207,10 @@ begin
   for select trim(rdb\$procedure_name) from rdb\$procedures
       where coalesce(rdb\$system_flag, 0) = 0 and rdb\$package_name is null into :name do
     execute statement 'grant execute on procedure ' || name || ' to user $program_user';
+  -- The schema's functions: the DOCS trigger, procedures and views call them as the user.
+  for select trim(rdb\$function_name) from rdb\$functions
+      where coalesce(rdb\$system_flag, 0) = 0 and rdb\$package_name is null into :name do
+    execute statement 'grant execute on function ' || name || ' to user $program_user';
   for select trim(rdb\$generator_name) from rdb\$generators
       where coalesce(rdb\$system_flag, 0) = 0 into :name do
     execute statement 'grant usage on generator ' || name || ' to user $program_user';

@@ -1,5 +1,7 @@
 #include "schema_upgrade.h"
 
+#include "access_rights.h"
+#include "audit_trail.h"
 #include "auth/password_hash.h"
 #include "schema_installer.h"
 #include "script_applier.h"
@@ -132,6 +134,10 @@ int SchemaUpgrade::run(const QList<ScriptStatement> &scripts)
             step.afterScripts(m_db);
     }
     raiseKeyGenerators(scripts);
+    // The code objects were made afresh and lost their grants; the record of changes
+    // starts again after the data moves above.
+    createAuditTriggers(m_db);
+    grantAccess(m_db);
     recordVersion();
     return from;
 }

@@ -317,8 +317,9 @@ TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
     {
         auto db = attach(path);
         // What an older version might have lacked: a view, a procedure, a column, an index,
-        // a generator with its trigger.
-        for (const char *sql : {"drop view GETSTOPEDMAILS", "drop procedure SHOWDOCDUTIES", "alter table DOCS drop NOTES",
+        // a generator with its trigger (and the record of changes, whose trigger names the column).
+        for (const char *sql : {"drop view GETSTOPEDMAILS", "drop procedure SHOWDOCDUTIES", "drop trigger KVA_DOCS",
+                                "alter table DOCS drop NOTES",
                                 "drop index IX_DOCS_DOCN", "drop trigger DOCS2_BI", "drop generator GEN_DOCS2_ID"})
             db->executeImmediate(QString::fromLatin1(sql));
         db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = %1").arg(schema::latestVersion() - 1));

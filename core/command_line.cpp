@@ -141,8 +141,8 @@ int upgradeDatabase(const QString &path)
                             << schema::latestVersion() << ".\n";
     if (!keysLeftOut.isEmpty()) {
         QTextStream err(stderr);
-        err << "These keys were not added, because rows in the database break them (nothing was deleted). "
-               "Correct the rows and run --upgrade-db again:\n";
+        err << "These keys and checks of values were not added, because rows in the database break them "
+               "(nothing was deleted or changed). Correct the rows and run --upgrade-db again:\n";
         for (const QString &key : std::as_const(keysLeftOut))
             err << "- " << key << '\n';
     }

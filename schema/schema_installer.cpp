@@ -5,6 +5,7 @@
 #include "auth/password_hash.h"
 #include "db/schema_version.h"
 #include "schema_upgrade.h"
+#include "value_checks.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,8 @@ void createDatabase(fb::Database &db, const fb::ConnectionParams &params, const 
             fill(db);
         // The record of changes starts with the first change a user makes: the rows of
         // the installation and of the classifier are not changes.
+        if (const QStringList refused = addValueChecks(db); !refused.isEmpty())
+            throw fb::Error(refused.join(u'\n'), 0, fb::Error::Kind::Usage);
         createAuditTriggers(db);
         grantAccess(db);
         // Last of all: only a database that has everything says which version it is.

@@ -4,6 +4,7 @@
 #include "audit_trail.h"
 #include "auth/password_hash.h"
 #include "schema_installer.h"
+#include "value_checks.h"
 #include "script_applier.h"
 
 namespace schema {
@@ -134,6 +135,8 @@ int SchemaUpgrade::run(const QList<ScriptStatement> &scripts)
             step.afterScripts(m_db);
     }
     raiseKeyGenerators(scripts);
+    // Values the forms refuse, refused by the database too where the stored rows allow it.
+    m_keysLeftOut += addValueChecks(m_db);
     // The code objects were made afresh and lost their grants; the record of changes
     // starts again after the data moves above.
     createAuditTriggers(m_db);

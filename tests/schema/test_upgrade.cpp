@@ -375,13 +375,18 @@ TEST(OlderSchemaUpgrade, AVersion5DatabaseGetsTheIssueDatesOfItsDocuments)
 {
     const QString path = olderDatabase(QStringLiteral("version5"),
                                        {"alter trigger DOCS_BIU_DOCDATE inactive",
+                                        "alter table DOCS drop constraint CHK_DOCS_DOCDATE",
                                         "insert into DOCS (ID, DOCDATE) values (1, '05.02.2024')",
                                         "insert into DOCS (ID, DOCDATE) values (2, '31.02.2024')",
                                         "insert into DOCS (ID) values (3)",
                                         "update KV_SCHEMA_VERSION set VERSION = 5"});
     auto db = attach(path);
     ASSERT_FALSE(scalar(*db, QStringLiteral("select KV_DOCDATE_D from DOCS where ID = 1")).isValid());
-    EXPECT_EQ(schema::upgrade(*db), 5);
+    QStringList leftOut;
+    EXPECT_EQ(schema::upgrade(*db, &leftOut), 5);
+    ASSERT_EQ(leftOut.size(), 1) << leftOut.join(u'\n').toStdString();
+    EXPECT_TRUE(leftOut[0].contains(QStringLiteral("CHK_DOCS_DOCDATE")) && leftOut[0].contains(QStringLiteral("2: 31.02.2024")))
+        << "the row that keeps the check out is named: " << leftOut[0].toStdString();
     EXPECT_EQ(scalar(*db, QStringLiteral("select RDOCDATE_D from AllDocs where RID = 1")).toDateTime(),
               QDateTime(QDate(2024, 2, 5), QTime(0, 0)));
     EXPECT_FALSE(scalar(*db, QStringLiteral("select RDOCDATE_D from AllDocs where RID = 2")).isValid());

@@ -84,8 +84,9 @@ bool DatabaseRestore::run(const QString &program, const QString &backupFile)
 
 bool DatabaseRestore::restoreIntoNewFile(const QString &program, const QString &backupFile, const QString &newFile)
 {
+    const fb::ConnectionParams account = m_datam.connectionParams();
     const gbak::Result result = m_runner.run(program, gbak::restoreArguments(m_datam.Settings, backupFile, newFile),
-                                             m_datam.Settings.dbuname, m_datam.Settings.dbupassw);
+                                             account.user, account.password);
     if (result.ok())
         return true;
     // What the tool left of the new file is of no use; the working one was never touched.

@@ -167,8 +167,8 @@ void TfrmBackUpF::btnBackupClick()
     btnExit->setEnabled(false);
     m_guard.toolStarted();
     progress->start();
-    const gbak::Result result =
-        runner.run(program, gbak::backupArguments(settings, written), settings.dbuname, settings.dbupassw);
+    const fb::ConnectionParams account = Datam->connectionParams();
+    const gbak::Result result = runner.run(program, gbak::backupArguments(settings, written), account.user, account.password);
     m_guard.toolEnded();
     progress->stop();
     btnBackup->setEnabled(true);

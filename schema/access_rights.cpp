@@ -261,20 +261,6 @@ QStringList moduleGrants(fb::Transaction &tr)
 
 } // namespace
 
-QString levelRole(int level)
-{
-    return QStringLiteral("KV_LEVEL%1").arg(level);
-}
-
-int levelOfRole(const QString &role)
-{
-    for (int level = 1; level <= kAccessLevels; ++level) {
-        if (role.trimmed().compare(levelRole(level), Qt::CaseInsensitive) == 0)
-            return level;
-    }
-    return 0;
-}
-
 QStringList accessStatements(fb::Database &db)
 {
     fb::Transaction tr(db, fb::TransactionOptions::readOnlyCommitted());

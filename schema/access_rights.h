@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/server_login.h"
 #include "db/database.h"
 
 #include <QString>
@@ -10,12 +11,8 @@
 // role of his level, so the database refuses whatever his level's commands never do.
 namespace schema {
 
-inline constexpr int kAccessLevels = 3;
-
-// The role of an access level (1 to 3): KV_LEVEL1 ... KV_LEVEL3.
-QString levelRole(int level);
-// The level of a role; 0 for a role that is no level's.
-int levelOfRole(const QString &role);
+inline constexpr int kAccessLevels = serverlogin::kLevels;
+using serverlogin::levelRole;
 
 // The statements that give every level's role exactly its declared rights (each role's
 // earlier grants revoked first) and every procedure, trigger, function and view of the

@@ -12,10 +12,10 @@ QStringList words(const char *text)
 }
 
 AuditedTable audited(const char *table, const char *key, const char *parentTable = "", const char *parentColumn = "",
-                     const char *hidden = "", const char *left = "")
+                     const char *hidden = "", const char *left = "", const char *counters = "")
 {
     return {QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(parentTable),
-            QString::fromLatin1(parentColumn), words(hidden), words(left)};
+            QString::fromLatin1(parentColumn), words(hidden), words(left), words(counters)};
 }
 
 // Text longer than this is recorded by its beginning.
@@ -58,7 +58,9 @@ const QList<AuditedTable> &auditedTables()
         audited("STREETS", "ID"),
         audited("REQKIND", "ID"),
         audited("REQSTATUS", "ID"),
-        audited("KINDDOC", "ID"),
+        // A number taken steps the kind's counter by one: it is recorded with the document
+        // it is given to. Setting the counter otherwise is a change of the numbering.
+        audited("KINDDOC", "ID", "", "", "", "", "NUM"),
         audited("DOCSTATUS", "ID"),
         audited("OBJVID", "ID"),
         audited("T_RVID", "ID"),
@@ -94,7 +96,11 @@ QString triggerOf(const AuditedTable &t, const QList<ColumnDefinition> &columns)
         const QString type = c.type.simplified().toUpper();
         const bool blob = type.startsWith(QLatin1String("BLOB"));
         const bool textBlob = blob && type.contains(QLatin1String("TEXT"));
-        const QString changed = QStringLiteral("  IF (NEW.%1 IS DISTINCT FROM OLD.%1) THEN\n    C = C || '%1='").arg(c.name);
+        const QString step = t.counters.contains(c.name)
+            ? QStringLiteral(" AND NOT (UPDATING AND NEW.%1 = OLD.%1 + 1)").arg(c.name)
+            : QString();
+        const QString changed =
+            QStringLiteral("  IF (NEW.%1 IS DISTINCT FROM OLD.%1%2) THEN\n    C = C || '%1='").arg(c.name, step);
         if (t.hidden.contains(c.name) || (blob && !textBlob)) {
             body << changed + QStringLiteral(" || '**';");
             continue;

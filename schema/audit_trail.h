@@ -20,6 +20,7 @@ struct AuditedTable
     QString parentColumn; // application's fees, a document's payments), empty if none
     QStringList hidden;   // columns recorded as changed without their values
     QStringList left;     // columns not recorded (kept by the database from others)
+    QStringList counters; // columns whose step by one (a number taken) is not recorded
 };
 
 // Every audited table, as declared.

@@ -48,10 +48,15 @@ UserStore::LoginResult UserStore::login(const QString &shortName, const QString 
     q.bind(QStringLiteral("ps1"), shortName);
     q.exec();
     QList<std::pair<UserRecord, QString>> rows;
-    while (q.next())
+    bool locked = false;
+    while (q.next()) {
         rows.append({readUser(q), q.str(QStringLiteral("PASSW"))});
+        locked = q.toInt(QStringLiteral("KV_LOCKED")) != 0;
+    }
     if (rows.size() != 1 || !passwordhash::verify(password, rows.first().second))
         return LoginResult::Refused;
+    if (locked)
+        return LoginResult::Locked;
     *user = rows.first().first;
     return LoginResult::Ok;
 }

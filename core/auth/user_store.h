@@ -29,7 +29,7 @@ public:
     // Every statement the store runs, for checking them against the schema.
     static QStringList statements();
 
-    enum class LoginResult { Ok, Refused };
+    enum class LoginResult { Ok, Refused, Locked };
     // Finds the login name and verifies the password against its hash; exactly one
     // row must carry the name.
     LoginResult login(const QString &shortName, const QString &password, UserRecord *user);
@@ -42,6 +42,8 @@ public:
     // Returns the user's code (a new user gets the next free one).
     int save(const UserRecord &user, const QString &newPassword);
     void remove(int code);
+
+    fb::Database &database() { return m_db; }
 
 private:
     fb::Database &m_db;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "auth/clerk_session.h"
 #include "data/connection_settings.h"
 #include "db/database.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -96,6 +98,24 @@ public:
     fb::ConnectionParams connectionParams() const;
     const ConnectionSettingsStore &settingsStore() const { return m_store; }
 
+    // The clerk of this connection. On a server he logged in with his own server login
+    // when the connection was made (the login dialog opened it); on a local database the
+    // login dialog names him after the connection (setLocalClerk).
+    const ClerkSession &clerk() const { return m_clerk; }
+    void setLocalClerk(const ClerkSession &clerk);
+    // A server login given instead of a clerk's own (the maintenance tools and tests): the
+    // next connection to a server uses it, and the login dialog checks the program's users.
+    void useServerAccount(const QString &user, const QString &password, const QString &role = {});
+    // The environment that hands this session's server login to a program the clerk
+    // starts from here (the scanning program), never its command line.
+    QHash<QString, QString> sessionEnvironment() const;
+
+    // Replaceable in tests: asks the clerk for his login and password at a server until
+    // attempt(login, password) opens the database (it returns an empty text, else what
+    // to show) or he gives up (false).
+    std::function<bool(QWidget *parent, const std::function<QString(const QString &, const QString &)> &attempt)>
+        serverLoginDialog;
+
     // Where the owners options live: the user's copy if there is one, else the shipped one.
     static QString ownerOptionsFile();
     static QList<TRegSetting> defaultOwnerOptions();
@@ -110,7 +130,13 @@ signals:
     void attachmentsClosing();
 
 private:
+    bool connectAsClerk();
+    bool openWithSettings();
+
     ConnectionSettingsStore m_store;
+    ClerkSession m_clerk;
+    // A server account given by useServerAccount, instead of a clerk's own.
+    std::optional<fb::ConnectionParams> m_serverAccount;
 };
 
 // The one data module of the program (set while it exists).

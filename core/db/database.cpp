@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -215,6 +216,33 @@ void Database::attach(const ConnectionParams &params, bool create, int pageSize,
         status.raise(create ? "create database" : "attach database");
     }
     m_params = params;
+    applySessionValues();
+}
+
+void Database::setSessionValue(const QString &name, const QString &value)
+{
+    auto &values = m_params.sessionValues;
+    values.erase(std::remove_if(values.begin(), values.end(), [&](const auto &v) { return v.first == name; }),
+                 values.end());
+    values.append({name, value});
+    if (isOpen())
+        applySessionValues();
+}
+
+void Database::applySessionValues()
+{
+    if (m_params.sessionValues.isEmpty())
+        return;
+    Transaction tr(*this, TransactionOptions::readOnlyCommitted());
+    Query q(tr, QStringLiteral("select rdb$set_context('USER_SESSION', :name, :value) from rdb$database"));
+    for (const auto &[name, value] : std::as_const(m_params.sessionValues)) {
+        q.bind(QStringLiteral("name"), name);
+        q.bind(QStringLiteral("value"), value);
+        // The function runs when its row is fetched.
+        q.execFirst();
+        q.close();
+    }
+    tr.commit();
 }
 
 void Database::open(const ConnectionParams &params)

@@ -30,6 +30,10 @@ struct ConnectionParams
     QString user = QStringLiteral("SYSDBA");
     QString password;
     QString role;
+    // Values of the attachment's USER_SESSION context, set at every attach (also when the
+    // connection is made again): the program's user and station, which the database's
+    // record of changes writes beside each change.
+    QList<QPair<QString, QString>> sessionValues;
 };
 
 // One attachment to a database. Every statement runs in SQL dialect 1 and the
@@ -54,6 +58,8 @@ public:
     void close();
     bool isOpen() const { return m_handle != 0; }
     const ConnectionParams &params() const { return m_params; }
+    // Sets a value of the attachment's USER_SESSION context now and at every later attach.
+    void setSessionValue(const QString &name, const QString &value);
 
     // Creates a new dialect-1 database with WIN1251 as its default character set
     // and leaves this object attached to it.
@@ -80,6 +86,7 @@ private:
     void unregisterTransaction(Transaction *t) { m_transactions.remove(t); }
     void attach(const ConnectionParams &params, bool create, int pageSize,
                 const QList<QPair<char, char>> &options = {});
+    void applySessionValues();
 
     isc_db_handle m_handle = 0;
     ConnectionParams m_params;

@@ -336,6 +336,7 @@ TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
     store.write(s);
     ScriptedInteraction ui;
     TDatam datam(store);
+    datam.useServerAccount(QStringLiteral("SYSDBA"), server.password);
     ASSERT_TRUE(datam.DataModuleCreate());
     fb::inWriteScope(datam.db, [](fb::Transaction &tr) {
         fb::Query(tr, "Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(1,'ул.','Шипка','ул. Шипка')").exec();

@@ -65,6 +65,7 @@ TEST(LostServer, TheClerkIsToldAndWorkGoesOnAfterTheServerRestarts)
     store.write(s);
     ScriptedInteraction ui;
     TDatam datam(store);
+    datam.useServerAccount(QStringLiteral("SYSDBA"), s.dbupassw);
     ASSERT_TRUE(datam.DataModuleCreate());
     const int before = datam.NewRequestUniq();
     // The status bar's counter reads on a connection of its own.

@@ -181,9 +181,10 @@ TEST_F(AuditTrail, EveryAuditedTableHasItsActiveTriggerWithAllItsColumns)
         });
         while (columns.next()) {
             const QString column = columns.value(0).toString();
-            if (!t.left.contains(column))
+            if (!t.left.contains(column)) {
                 EXPECT_TRUE(trigger.contains(QStringLiteral("NEW.%1 ").arg(column)))
                     << t.table.toStdString() << '.' << column.toStdString();
+            }
         }
     }
 }

@@ -173,6 +173,12 @@ void TDatam::setLocalClerk(const ClerkSession &clerk)
         db.setSessionValue(QStringLiteral("KV_USER"), m_clerk.login);
 }
 
+void TDatam::setClerkPassword(const QString &password)
+{
+    if (m_clerk.onServer())
+        m_clerk.password = password;
+}
+
 void TDatam::useServerAccount(const QString &user, const QString &password, const QString &role)
 {
     fb::ConnectionParams account;

@@ -103,6 +103,8 @@ public:
     // login dialog names him after the connection (setLocalClerk).
     const ClerkSession &clerk() const { return m_clerk; }
     void setLocalClerk(const ClerkSession &clerk);
+    // The clerk gave himself a new password: the program's next attachments use it.
+    void setClerkPassword(const QString &password);
     // A server login given instead of a clerk's own (the maintenance tools and tests): the
     // next connection to a server uses it, and the login dialog checks the program's users.
     void useServerAccount(const QString &user, const QString &password, const QString &role = {});

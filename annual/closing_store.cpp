@@ -1,5 +1,6 @@
 #include "closing_store.h"
 
+#include "data/audit_events.h"
 #include "db/database.h"
 #include "db/field_table.h"
 #include "util/numbers_dates.h"
@@ -64,7 +65,7 @@ QStringList ClosingStore::statements()
     QStringList out;
     for (const char *s : {kKindsList, kSelectKind, kUpdateNumbering, kMoveNumber, kCurrentNumber, kSelectYear,
                           kSelectCounters, kEnsureFeeSettings, kFeeList, kSelectFeeSetting, kUpdateFeeSetting,
-                          kMarkedKinds, kMoveYear, kCreateDuties, kSetNIn, kSetNOut})
+                          kMarkedKinds, kMoveYear, kCreateDuties, kSetNIn, kSetNOut, auditevents::kRecordEvent})
         out << QString::fromUtf8(s);
     return out;
 }
@@ -212,6 +213,12 @@ int ClosingStore::close(const ClosingRequest &req, const Progress &progress)
                 created += duties.rowsAffected();
             }
         }
+        // Recorded with the closing itself: both are committed or neither.
+        auditevents::recordIn(tr, auditevents::kClosing, QString::number(req.newYear),
+                              QStringLiteral("Годишно приключване от %1 към %2 година; създадени годишни суми: %3")
+                                  .arg(req.oldYear)
+                                  .arg(req.newYear)
+                                  .arg(created));
         // Last: the counters live in generators, which a rollback does not undo.
         if (req.nInTyped != req.nInShown) {
             fb::Query q(tr, kSetNIn);

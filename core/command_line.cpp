@@ -3,14 +3,18 @@
 #include "administration/gbak.h"
 #include "app/app_paths.h"
 #include "app/secret_input.h"
+#include "auth/server_login.h"
+#include "auth/user_store.h"
 #include "data/connection_settings.h"
 #include "db/database.h"
 #include "nomenclatures/ekatte_files.h"
+#include "schema/access_rights.h"
 #include "schema/schema_installer.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -34,6 +38,12 @@ const char kUsage[] =
     "  --upgrade-db PATH        bring a database to the current schema in place, then end\n"
     "  --backup-db PATH FILE    back the database up into FILE with the server's backup tool\n"
     "                           (gbak), then end; on a server FILE is the server's path\n"
+    "  --server-logins PATH --passwords-file FILE [--login-prefix PREFIX]\n"
+    "                           give every program user of the server database PATH a\n"
+    "                           server login of his own (PREFIX and his login name) with\n"
+    "                           the role of his level, renew the rights of the levels, then\n"
+    "                           end; a new login takes its password from the \"LOGIN PASSWORD\"\n"
+    "                           lines of FILE or gets a generated one, added to FILE\n"
     "  --help                   print this text and end\n"
     "\n"
     "The maintenance commands connect as KOVENTA_DB_USER with the password in\n"
@@ -41,7 +51,9 @@ const char kUsage[] =
 
 const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--init-db"),
                                 QStringLiteral("--admin-password"), QStringLiteral("--admin-password-file"),
-                                QStringLiteral("--upgrade-db"), QStringLiteral("--backup-db")};
+                                QStringLiteral("--upgrade-db"), QStringLiteral("--backup-db"),
+                                QStringLiteral("--server-logins"), QStringLiteral("--login-prefix"),
+                                QStringLiteral("--passwords-file")};
 
 // How many values an option takes.
 int valueCount(const QString &option)
@@ -187,6 +199,99 @@ int backupDatabase(const QString &path, const QString &file)
     return 0;
 }
 
+// "LOGIN PASSWORD" lines; a password holds no blank (a server's password never does).
+QHash<QString, QString> readPasswords(const QString &file)
+{
+    QHash<QString, QString> passwords;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return passwords;
+    for (const QString &line : QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.simplified().split(u' ');
+        if (parts.size() == 2)
+            passwords.insert(parts[0].toUpper(), parts[1]);
+    }
+    return passwords;
+}
+
+bool writePasswords(const QString &file, const QHash<QString, QString> &passwords)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QStringList logins = passwords.keys();
+    logins.sort();
+    for (const QString &login : std::as_const(logins))
+        out.write((login + u' ' + passwords.value(login) + u'\n').toUtf8());
+    return out.commit();
+}
+
+// Every program user of a server database becomes a server login of his own, the
+// database's prefix recorded the first time. Run by the server's set-up as SYSDBA.
+int serverLogins(const QStringList &args, const QString &path)
+{
+    QTextStream err(stderr);
+    const QString file = optionValue(args, QStringLiteral("--passwords-file"));
+    if (file.isEmpty()) {
+        err << "--server-logins needs --passwords-file FILE: the passwords of new logins are written there, "
+               "never on the terminal.\n";
+        return 2;
+    }
+    fb::Database db;
+    db.open(maintenanceParams(path));
+    const QString given = optionValue(args, QStringLiteral("--login-prefix")).trimmed().toUpper();
+    QString prefix = RecordedLoginPrefix(db);
+    if (!prefix.isEmpty() && !given.isEmpty() && given != prefix) {
+        err << "The logins of " << path << " begin with " << prefix << " already; they keep it.\n";
+        return 1;
+    }
+    if (prefix.isEmpty()) {
+        if (!serverlogin::isValidPrefix(given)) {
+            err << "Give the beginning of the database's server logins with --login-prefix PREFIX "
+                   "(Latin capitals, digits and _, beginning with a letter).\n";
+            return 2;
+        }
+        // Logins with the prefix already on the server belong to another database.
+        fb::ReadScope tr(db);
+        fb::Query q(tr, QStringLiteral("select count(*) from SEC$USERS where SEC$USER_NAME starting with :p"));
+        q.bind(QStringLiteral("p"), given);
+        if (q.execFirst() && q.value(0).toInt() > 0) {
+            err << "The server has logins beginning with " << given
+                << " already (of another database?); choose another --login-prefix.\n";
+            return 1;
+        }
+        q.close();
+        tr.rollback();
+        fb::inWriteScope(db, [&](fb::Transaction &w) {
+            fb::Query set(w, QStringLiteral("update PROPS set KV_LOGINPREFIX = :p where ID = 0"));
+            set.bind(QStringLiteral("p"), given);
+            set.exec();
+        });
+        prefix = given;
+    }
+    schema::grantAccess(db);
+    QHash<QString, QString> passwords = readPasswords(file);
+    const QHash<QString, QString> before = passwords;
+    UserStore users(db, prefix);
+    const QStringList problems = users.bringServerLoginsInLine(passwords);
+    int made = 0;
+    for (auto it = passwords.constBegin(); it != passwords.constEnd(); ++it)
+        made += before.value(it.key()) != it.value() ? 1 : 0;
+    if (passwords != before && !writePasswords(file, passwords)) {
+        err << "Cannot write " << file << ".\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "The program users of " << path << " have server logins beginning with " << prefix << ".\n";
+    if (made > 0)
+        out << made << " new logins got generated passwords, written into " << file
+            << ": hand each to its user, then delete the file.\n";
+    for (const QString &problem : problems)
+        err << "- " << problem << '\n';
+    return problems.isEmpty() ? 0 : 1;
+}
+
 // Fills a newly made database with the demonstration data set of the generator
 // built beside the program; the program starts on an empty database without it.
 void fillWithDemoData(const QString &path)
@@ -225,6 +330,8 @@ int runMaintenanceCommand(const QStringList &arguments)
             return upgradeDatabase(optionValue(arguments, QStringLiteral("--upgrade-db")));
         if (const qsizetype i = arguments.indexOf(QStringLiteral("--backup-db")); i > 0)
             return backupDatabase(arguments.at(i + 1), arguments.at(i + 2));
+        if (arguments.contains(QStringLiteral("--server-logins")))
+            return serverLogins(arguments, optionValue(arguments, QStringLiteral("--server-logins")));
     } catch (const std::exception &e) {
         QTextStream(stderr) << QString::fromStdString(e.what()) << '\n';
         return 1;

@@ -1,6 +1,8 @@
 #include "clerk_station.h"
 
 #include "annual/annual_store.h"
+#include "auth/clerk_session.h"
+#include "clerk_reports.h"
 #include "data/datam.h"
 #include "documents/doc_out_store.h"
 #include "incoming/attachment_store.h"
@@ -57,6 +59,27 @@ void ClerkStation::loadParties(fb::Database &db)
         m_objects.append(objects.value(0).toInt());
 }
 
+// A clerk's own login logs in as the program's login dialog does; a given account
+// attaches as it stands.
+bool ClerkStation::connect(TDatam &datam)
+{
+    if (m_options.login.isEmpty()) {
+        datam.db.open(m_options.connection);
+        return true;
+    }
+    ConnectionSettings settings;
+    settings.DBPath = m_options.connection.database;
+    settings.LoginPrefix = m_options.loginPrefix;
+    ClerkSession clerk;
+    const ServerLogin::Outcome outcome =
+        ServerLogin(datam.db, settings).attempt(m_options.login, m_options.connection.password, &clerk);
+    if (!outcome.ok) {
+        m_tally.failures << QStringLiteral("вход на %1: %2").arg(m_options.login, outcome.message);
+        return false;
+    }
+    return true;
+}
+
 StationTally ClerkStation::run()
 {
     QElapsedTimer clock;
@@ -64,7 +87,8 @@ StationTally ClerkStation::run()
     m_today = QDate::currentDate();
     TDatam datam;
     try {
-        datam.db.open(m_options.connection);
+        if (!connect(datam))
+            return m_tally;
         loadParties(datam.db);
     } catch (const std::exception &e) {
         m_tally.failures << QStringLiteral("връзка с базата данни: %1").arg(messageOf(e));
@@ -81,6 +105,18 @@ StationTally ClerkStation::run()
             break;
         }
         serve(datam, index);
+    }
+    if (m_options.reports) {
+        const clerkreports::Outcome reports = clerkreports::runAll(datam, m_options.level, m_options.outputDir);
+        m_tally.reports = reports.reports;
+        m_tally.failures += reports.failures;
+    }
+    if (m_options.closing && m_options.station == 1) {
+        const QString failure = clerkreports::closeYear(datam);
+        if (failure.isEmpty())
+            ++m_tally.closings;
+        else
+            m_tally.failures << QStringLiteral("годишно приключване: %1").arg(failure);
     }
     m_tally.seconds = double(clock.elapsed()) / 1000.0;
     datam.db.close();
@@ -131,85 +167,90 @@ void ClerkStation::serve(TDatam &datam, int index)
         m_tally.feesCents += feeCents;
         ++m_tally.applications;
 
-        // Processing: the work list reads the application afresh and decides it.
-        step = QStringLiteral("обработка");
-        const std::optional<RequestState> state = processing.state(runiq);
-        if (!state || !state->isWaiting()) {
-            m_tally.failures << QStringLiteral("заявление %1 не чака обработка").arg(runiq);
-            return;
-        }
-        const bool refused = (index + 1) % m_options.refuseEvery == 0;
-        if (refused) {
-            if (!processing.refuse(runiq, {QStringLiteral("О-%1").arg(mark), today, QStringLiteral("Непълни документи")})) {
-                m_tally.failures << QStringLiteral("заявление %1 не е отказано").arg(runiq);
+        // Processing, issuing, sums and payments are for level 2 and above.
+        const bool processes = m_options.level >= 2;
+        bool refused = false;
+        if (processes) {
+            // Processing: the work list reads the application afresh and decides it.
+            step = QStringLiteral("обработка");
+            const std::optional<RequestState> state = processing.state(runiq);
+            if (!state || !state->isWaiting()) {
+                m_tally.failures << QStringLiteral("заявление %1 не чака обработка").arg(runiq);
                 return;
             }
-            ++m_tally.refusedRequests;
-        } else {
-            step = QStringLiteral("издаване");
-            const std::optional<IssueApplication> application = docs.loadApplication(runiq);
-            const DocKindNumbering numbering = docs.numbering(DocKindOfReqKind(reqKind));
-            QElapsedTimer issueClock;
-            issueClock.start();
-            const int next = datam.NextDocNumber(numbering.kind);
-            DocOutRecord doc;
-            doc.kind = numbering.kind;
-            doc.docNum = numbering.hasFormattedNum ? FormatDocNum(numbering.prefix, next, numbering.lenOfNum, numbering.fillChar)
-                                                   : QString::number(next);
-            doc.docDate = m_today;
-            if (m_options.holdBeforeIssue) {
-                if (say)
-                    say(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(numbering.kind).arg(next));
-                if (awaitGoAhead)
-                    awaitGoAhead();
-                issueClock.restart();
-            }
-            // A colleague withdraws the application while this clerk issues its document.
-            const bool withdrawn = (index + 1) % m_options.withdrawnEvery == 0;
-            if (withdrawn && processing.withdraw(runiq, {QString(), today, QStringLiteral("Оттеглено от заявителя")}))
-                ++m_tally.withdrawn;
-            int docId = 0;
-            try {
-                docId = docs.issue(doc, *application, true);
-            } catch (const fb::Error &e) {
-                if (!withdrawn || e.kind() != fb::Error::Kind::Usage)
-                    throw;
-                // Refused as the clerk is told; the number stays unused.
-                m_tally.refusedIssueNumbers[numbering.kind].append(next);
-            }
-            const double issueMs = msSince(issueClock);
-            if (docId > 0) {
-                ++m_tally.issued;
-                m_tally.issueMsTotal += issueMs;
-                m_tally.slowestIssueMs = qMax(m_tally.slowestIssueMs, issueMs);
+            refused = (index + 1) % m_options.refuseEvery == 0;
+            if (refused) {
+                if (!processing.refuse(runiq, {QStringLiteral("О-%1").arg(mark), today, QStringLiteral("Непълни документи")})) {
+                    m_tally.failures << QStringLiteral("заявление %1 не е отказано").arg(runiq);
+                    return;
+                }
+                ++m_tally.refusedRequests;
+            } else {
+                step = QStringLiteral("издаване");
+                const std::optional<IssueApplication> application = docs.loadApplication(runiq);
+                const DocKindNumbering numbering = docs.numbering(DocKindOfReqKind(reqKind));
+                QElapsedTimer issueClock;
+                issueClock.start();
+                const int next = datam.NextDocNumber(numbering.kind);
+                DocOutRecord doc;
+                doc.kind = numbering.kind;
+                doc.docNum = numbering.hasFormattedNum ? FormatDocNum(numbering.prefix, next, numbering.lenOfNum, numbering.fillChar)
+                                                       : QString::number(next);
+                doc.docDate = m_today;
+                if (m_options.holdBeforeIssue) {
+                    if (say)
+                        say(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(numbering.kind).arg(next));
+                    if (awaitGoAhead)
+                        awaitGoAhead();
+                    issueClock.restart();
+                }
+                // A colleague withdraws the application while this clerk issues its document.
+                const bool withdrawn = (index + 1) % m_options.withdrawnEvery == 0;
+                if (withdrawn && processing.withdraw(runiq, {QString(), today, QStringLiteral("Оттеглено от заявителя")}))
+                    ++m_tally.withdrawn;
+                int docId = 0;
+                try {
+                    docId = docs.issue(doc, *application, true);
+                } catch (const fb::Error &e) {
+                    if (!withdrawn || e.kind() != fb::Error::Kind::Usage)
+                        throw;
+                    // Refused as the clerk is told; the number stays unused.
+                    m_tally.refusedIssueNumbers[numbering.kind].append(next);
+                }
+                const double issueMs = msSince(issueClock);
+                if (docId > 0) {
+                    ++m_tally.issued;
+                    m_tally.issueMsTotal += issueMs;
+                    m_tally.slowestIssueMs = qMax(m_tally.slowestIssueMs, issueMs);
 
-                step = QStringLiteral("печат на документа");
-                const std::optional<RequestRecord> request = requests.load(runiq);
-                report::RtfReport print(IssuedDocTemplate(reqKind), QStringLiteral("OutDoc-%1.Doc").arg(docId),
-                                        report::TemplatePurpose::GenerateDocument);
-                print.setOutputDirectory(m_options.outputDir);
-                print.variables() = IssuedDocVariables(ReadIssuedDocPrintData(requests, processing, *request));
-                if (print.generate().isEmpty())
-                    m_tally.failures << QStringLiteral("документ %1 не е отпечатан").arg(docId);
-                m_tally.endToEndMsTotal += msSince(issueClock);
+                    step = QStringLiteral("печат на документа");
+                    const std::optional<RequestRecord> request = requests.load(runiq);
+                    report::RtfReport print(IssuedDocTemplate(reqKind), QStringLiteral("OutDoc-%1.Doc").arg(docId),
+                                            report::TemplatePurpose::GenerateDocument);
+                    print.setOutputDirectory(m_options.outputDir);
+                    print.variables() = IssuedDocVariables(ReadIssuedDocPrintData(requests, processing, *request));
+                    if (print.generate().isEmpty())
+                        m_tally.failures << QStringLiteral("документ %1 не е отпечатан").arg(docId);
+                    m_tally.endToEndMsTotal += msSince(issueClock);
 
-                step = QStringLiteral("годишна сума и плащане");
-                const qint64 dueCents = 5000 + qint64(rng.bounded(100000));
-                DutyRecord duty;
-                duty.docId = docId;
-                duty.ny = m_today.year();
-                duty.sumToPay = double(dueCents) / 100.0;
-                annual.saveDuty(duty);
-                m_tally.dutiesCents += dueCents;
-                PaymentRecord payment;
-                payment.docId = docId;
-                payment.ny = m_today.year();
-                payment.paidSuma = double(dueCents) / 100.0;
-                payment.paidDate = m_today;
-                payment.paidDoc = QStringLiteral("ПН-%1").arg(mark);
-                annual.savePayment(payment);
-                m_tally.paymentsCents += dueCents;
-                ++m_tally.payments;
+                    step = QStringLiteral("годишна сума и плащане");
+                    const qint64 dueCents = 5000 + qint64(rng.bounded(100000));
+                    DutyRecord duty;
+                    duty.docId = docId;
+                    duty.ny = m_today.year();
+                    duty.sumToPay = double(dueCents) / 100.0;
+                    annual.saveDuty(duty);
+                    m_tally.dutiesCents += dueCents;
+                    PaymentRecord payment;
+                    payment.docId = docId;
+                    payment.ny = m_today.year();
+                    payment.paidSuma = double(dueCents) / 100.0;
+                    payment.paidDate = m_today;
+                    payment.paidDoc = QStringLiteral("ПН-%1").arg(mark);
+                    annual.savePayment(payment);
+                    m_tally.paymentsCents += dueCents;
+                    ++m_tally.payments;
+                }
             }
         }
 
@@ -224,7 +265,9 @@ void ClerkStation::serve(TDatam &datam, int index)
         letter.runiq = runiq;
         letter.actNum = QStringLiteral("П-%1").arg(mark);
         letter.actDate = m_today;
-        letter.notes = refused ? QStringLiteral("Уведомление за отказ") : QStringLiteral("Уведомление за издаден документ");
+        letter.notes = !processes ? QStringLiteral("Уведомление за постъпило заявление")
+            : refused             ? QStringLiteral("Уведомление за отказ")
+                                  : QStringLiteral("Уведомление за издаден документ");
         letter.operatorId = about->operatorId;
         letter.applicantId = about->applicantId;
         const int letterId = letters.insert(letter);

@@ -2,6 +2,8 @@
 
 #include "station_tally.h"
 
+#include "db/database.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,12 @@ struct DriverOptions
     quint64 seed = 1;
     int refuseEvery = 10;
     int withdrawnEvery = 25;
+    // Passed on to every station (StationOptions).
+    QString login;
+    QString loginPrefix;
+    int level = 3;
+    bool reports = false;
+    bool closing = false;
 };
 
 // What a run gave: the stations' tallies added up, the wall time and the findings of
@@ -32,6 +40,9 @@ struct DriverResult
 
 // The database user the stations connect as on a server: KOVENTA_STATIONS_USER, else SYSDBA.
 QString stationsUser();
+// The account that reads the registers before the run and checks them afterwards:
+// KOVENTA_STATIONS_CHECK_USER with KOVENTA_STATIONS_CHECK_PASSWORD, else the stations'.
+fb::ConnectionParams checkingAccount(const QString &database);
 
 // Starts every station as a process of its own, waits for them all (never longer than
 // their time and a margin), then checks the database against what they report.

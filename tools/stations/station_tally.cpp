@@ -18,6 +18,8 @@ QJsonObject StationTally::toJson() const
             {QStringLiteral("withdrawn"), withdrawn},
             {QStringLiteral("letters"), letters},
             {QStringLiteral("payments"), payments},
+            {QStringLiteral("reports"), reports},
+            {QStringLiteral("closings"), closings},
             {QStringLiteral("feesCents"), feesCents},
             {QStringLiteral("dutiesCents"), dutiesCents},
             {QStringLiteral("paymentsCents"), paymentsCents},
@@ -40,6 +42,8 @@ StationTally StationTally::fromJson(const QJsonObject &o)
     t.withdrawn = o.value(QStringLiteral("withdrawn")).toInt();
     t.letters = o.value(QStringLiteral("letters")).toInt();
     t.payments = o.value(QStringLiteral("payments")).toInt();
+    t.reports = o.value(QStringLiteral("reports")).toInt();
+    t.closings = o.value(QStringLiteral("closings")).toInt();
     t.feesCents = o.value(QStringLiteral("feesCents")).toInteger();
     t.dutiesCents = o.value(QStringLiteral("dutiesCents")).toInteger();
     t.paymentsCents = o.value(QStringLiteral("paymentsCents")).toInteger();
@@ -70,6 +74,8 @@ StationTally addedUp(const QList<StationTally> &tallies)
         sum.withdrawn += t.withdrawn;
         sum.letters += t.letters;
         sum.payments += t.payments;
+        sum.reports += t.reports;
+        sum.closings += t.closings;
         sum.feesCents += t.feesCents;
         sum.dutiesCents += t.dutiesCents;
         sum.paymentsCents += t.paymentsCents;

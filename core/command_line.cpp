@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "administration/backup_command.h"
 #include "administration/gbak.h"
 #include "app/app_paths.h"
 #include "app/secret_input.h"
@@ -36,8 +37,15 @@ const char kUsage[] =
     "                           classifier of settlements, then end; the administrator's\n"
     "                           password comes from FILE, KOVENTA_ADMIN_PASSWORD or a prompt\n"
     "  --upgrade-db PATH        bring a database to the current schema in place, then end\n"
-    "  --backup-db PATH FILE    back the database up into FILE with the server's backup tool\n"
-    "                           (gbak), then end; on a server FILE is the server's path\n"
+    "  --backup-db PATH FILE    back the database up into FILE of this computer with the\n"
+    "                           server's backup tool (gbak), written under a temporary name\n"
+    "                           and renamed when whole, then end\n"
+    "  --backup-db PATH --backup-dir DIR [--keep-daily N] [--keep-weekly N]\n"
+    "                           the same into DIR, one file a day (BASE-yyyy-mm-dd.gbk); the\n"
+    "                           newest N days (7) and the newest of N weeks before them (5) kept\n"
+    "  --check-backup PATH FILE|DIR\n"
+    "                           restore the backup (or the newest in DIR) into a temporary\n"
+    "                           database beside PATH, count its tables' rows, remove it, then end\n"
     "  --server-logins PATH --passwords-file FILE [--login-prefix PREFIX]\n"
     "                           give every program user of the server database PATH a\n"
     "                           server login of his own (PREFIX and his login name) with\n"
@@ -53,13 +61,17 @@ const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--
                                 QStringLiteral("--admin-password"), QStringLiteral("--admin-password-file"),
                                 QStringLiteral("--upgrade-db"), QStringLiteral("--backup-db"),
                                 QStringLiteral("--server-logins"), QStringLiteral("--login-prefix"),
-                                QStringLiteral("--passwords-file")};
+                                QStringLiteral("--passwords-file"), QStringLiteral("--backup-dir"),
+                                QStringLiteral("--keep-daily"), QStringLiteral("--keep-weekly"),
+                                QStringLiteral("--check-backup")};
 
-// How many values an option takes.
-int valueCount(const QString &option)
+// How many values an option takes (--backup-db its database and a file, or only the
+// database before --backup-dir).
+int valueCount(const QStringList &args, qsizetype i)
 {
-    if (option == QLatin1String("--backup-db"))
-        return 2;
+    const QString &option = args.at(i);
+    if (option == QLatin1String("--backup-db") || option == QLatin1String("--check-backup"))
+        return args.value(i + 2) == QLatin1String("--backup-dir") ? 1 : 2;
     return kValueOptions.contains(option) ? 1 : 0;
 }
 const QStringList kFlagOptions{QStringLiteral("--local-start"), QStringLiteral("--demo"), QStringLiteral("--help")};
@@ -69,7 +81,7 @@ QString badOption(const QStringList &args)
 {
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (const int values = valueCount(a); values > 0) {
+        if (const int values = valueCount(args, i); values > 0) {
             for (int v = 1; v <= values; ++v) {
                 if (i + v >= args.size() || args.at(i + v).startsWith(QLatin1String("--")))
                     return a;
@@ -163,40 +175,44 @@ int upgradeDatabase(const QString &path)
 
 // A backup by the server's own tool, as the backup window makes it, for a nightly
 // job: success only when the tool says so, its words on failure.
-int backupDatabase(const QString &path, const QString &file)
+int backupDatabase(const QStringList &args, const QString &path, const QString &file)
 {
     const QString program = gbak::findProgram();
     if (program.isEmpty()) {
         QTextStream(stderr) << "The backup tool gbak was not found (Debian package firebird3.0-utils).\n";
         return 1;
     }
-    ConnectionSettings settings;
-    settings.DBPath = path;
-    const fb::ConnectionParams params = maintenanceParams(path);
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.setStandardInputFile(QProcess::nullDevice());
-    // Only this user can read a process's environment; a command line anyone can.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ISC_USER"), params.user);
-    env.insert(QStringLiteral("ISC_PASSWORD"), params.password);
-    tool.setProcessEnvironment(env);
-    tool.start(program, gbak::backupArguments(settings, file));
-    gbak::Result result;
-    result.started = tool.waitForStarted();
-    result.startError = tool.errorString();
-    if (result.started) {
-        tool.waitForFinished(-1);
-        result.crashed = tool.exitStatus() == QProcess::CrashExit;
-        result.exitCode = tool.exitCode();
-        result.output = QString::fromLocal8Bit(tool.readAll());
+    const fb::ConnectionParams account = maintenanceParams(path);
+    backupcommand::Report report;
+    if (const QString folder = optionValue(args, QStringLiteral("--backup-dir")); !folder.isEmpty()) {
+        backupfiles::Rotation rotation;
+        bool daily = true, weekly = true;
+        if (args.contains(QStringLiteral("--keep-daily")))
+            rotation.daily = optionValue(args, QStringLiteral("--keep-daily")).toInt(&daily);
+        if (args.contains(QStringLiteral("--keep-weekly")))
+            rotation.weekly = optionValue(args, QStringLiteral("--keep-weekly")).toInt(&weekly);
+        if (!daily || !weekly || rotation.daily < 1 || rotation.weekly < 0) {
+            QTextStream(stderr) << "--keep-daily is a number of at least 1, --keep-weekly a number.\n";
+            return 2;
+        }
+        report = backupcommand::backUpInto(program, path, account, folder, rotation);
+    } else {
+        report = backupcommand::backUp(program, path, account, file);
     }
-    if (!result.ok()) {
-        QTextStream(stderr) << "The backup of " << path << " into " << file << " failed: " << result.reason() << '\n';
+    QTextStream(report.ok ? stdout : stderr) << report.lines.join(u'\n') << '\n';
+    return report.ok ? 0 : 1;
+}
+
+int checkBackup(const QString &path, const QString &fileOrFolder)
+{
+    const QString program = gbak::findProgram();
+    if (program.isEmpty()) {
+        QTextStream(stderr) << "The backup tool gbak was not found (Debian package firebird3.0-utils).\n";
         return 1;
     }
-    QTextStream(stdout) << "Backed up " << path << " into " << file << ".\n";
-    return 0;
+    const backupcommand::Report report = backupcommand::check(program, path, maintenanceParams(path), fileOrFolder);
+    QTextStream(report.ok ? stdout : stderr) << report.lines.join(u'\n') << '\n';
+    return report.ok ? 0 : 1;
 }
 
 // "LOGIN PASSWORD" lines; a password holds no blank (a server's password never does).
@@ -329,7 +345,9 @@ int runMaintenanceCommand(const QStringList &arguments)
         if (arguments.contains(QStringLiteral("--upgrade-db")))
             return upgradeDatabase(optionValue(arguments, QStringLiteral("--upgrade-db")));
         if (const qsizetype i = arguments.indexOf(QStringLiteral("--backup-db")); i > 0)
-            return backupDatabase(arguments.at(i + 1), arguments.at(i + 2));
+            return backupDatabase(arguments, arguments.at(i + 1), arguments.value(i + 2));
+        if (const qsizetype i = arguments.indexOf(QStringLiteral("--check-backup")); i > 0)
+            return checkBackup(arguments.at(i + 1), arguments.value(i + 2));
         if (arguments.contains(QStringLiteral("--server-logins")))
             return serverLogins(arguments, optionValue(arguments, QStringLiteral("--server-logins")));
     } catch (const std::exception &e) {

@@ -96,6 +96,7 @@ int main(int argc, char *argv[])
     mainWindow.show();
     if (!mainWindow.startSession() || ending())
         return 0;
+    CleanUpInterruptedRestore();
     EnsureAdministrationPlace(&mainWindow);
     return app.exec();
 }

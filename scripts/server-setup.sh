@@ -315,6 +315,7 @@ unit_target=$units_dir
 umask 022
 mkdir -p "$unit_target"
 sed -e "s|@KOVENTA@|$koventa|g" -e "s|@CONFIG_DIR@|$config_dir|g" -e "s|@SYSDBA_FILE@|$sysdba_file|g" \
+  -e "s|@BACKUP_DIR@|$backup_dir|g" -e "s|@DATABASE_DIR@|$(dirname "$database")|g" \
   "$units_source/koventa-backup.service" > "$unit_target/koventa-backup.service"
 cp "$units_source/koventa-backup.timer" "$unit_target/koventa-backup.timer"
 if [ "$systemd" = 1 ]; then

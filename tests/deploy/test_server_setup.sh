@@ -158,18 +158,36 @@ done
 check "the configuration folder is the owner's alone" test "$(stat -c %a "$work/etc")" = 700
 check "the backup unit takes no password on its command line" bash -c "! grep -qi 'password' <(grep '^ExecStart' '$work/etc/systemd/koventa-backup.service')"
 
-# The nightly backup's own command, run as the timer runs it.
-mkdir -p "$work/backups"
+# The nightly backup's own commands, run as the timer runs them: the day's backup under a
+# temporary name, the rotation, the check that the newest backup restores.
+today=$(date +%Y-%m-%d)
+mkdir -p "$work/old-backups"
+for days in 1 2 3 4 5 6 7 8 9 10 20 30 40 50 60 70 80; do
+  : > "$work/old-backups/setup-$$-$(date -d "-$days days" +%Y-%m-%d).gbk"
+done
+: > "$work/old-backups/notes.txt"
 check "the backup unit names the program" grep -qF "$koventa" "$work/etc/systemd/koventa-backup.service"
 run_backup() {
   (set -a; . "$work/etc/backup.env"; ISC_USER=SYSDBA; ISC_PASSWORD=$sysdba_password; set +a
-   while IFS= read -r line; do line=${line//%%/%}; eval "${line#ExecStart=}" || exit 1
+   while IFS= read -r line; do eval "${line#ExecStart=}" || exit 1
    done < <(grep '^ExecStart=' "$work/etc/systemd/koventa-backup.service"))
 }
-check "the backup command backs the database up" logged "$work/backup.log" run_backup
-backup_file=$(ls "$work"/backups/*.gbk 2>/dev/null | head -n1)
-check "the backup file is there, named by the day" test -n "$backup_file" -a -s "${backup_file:-/nonexistent}"
-if [ -n "$backup_file" ]; then
+check "the backups' folder is the server's alone" test "$(stat -c %a "$work/backups")" = 700
+cp "$work"/old-backups/* "$work/backups/"
+check "the backup commands back the database up and check it" logged "$work/backup.log" run_backup
+backup_file=$work/backups/setup-$$-$today.gbk
+check "the day's backup is there" test -s "$backup_file"
+check "... written whole, under its name" bash -c "! ls '$work/backups' | grep -q '\.part$'"
+check "... its owner's alone" test "$(stat -c %a "$backup_file")" = 600
+check "the rotation keeps seven days and five weeks" test "$(ls "$work/backups" | grep -c "^setup-$$-.*\.gbk$")" = 12
+check "... the newest days" test -e "$work/backups/setup-$$-$(date -d '-6 days' +%Y-%m-%d).gbk"
+check "... not the oldest" test ! -e "$work/backups/setup-$$-$(date -d '-80 days' +%Y-%m-%d).gbk"
+check "... and no other file" test -e "$work/backups/notes.txt"
+check "the check restored the newest backup and counted its rows" grep -q "restores: .* tables, rows .*PASSW=3" "$work/backup.log"
+check "... and left no copy behind" bash -c "! ls '$state/data' | grep -q 'restored-check'"
+check "the backup and its check are recorded" test "$(value_of "select count(*) from KV_AUDIT
+  where ACTION in ('BACKUP', 'BACKUP_CHECK') and DB_USER = 'SYSDBA';")" = 2
+if [ -s "$backup_file" ]; then
   check "the backup restores" env ISC_USER=SYSDBA ISC_PASSWORD="$sysdba_password" \
     gbak -c -se "$address:service_mgr" "$backup_file" "$state/data/restored-$$.fdb"
   rm -f "$state/data/restored-$$.fdb"
@@ -264,6 +282,23 @@ check "level 3: the same, and the year's closing" logged "$work/round-3.log" rou
 check "... the year closed" grep -q 'years closed: 1' "$work/round-3.log"
 check "... and recorded" test "$(value_of "select count(*) from KV_AUDIT where ACTION = 'CLOSING' and DB_USER = 'DEMO$$_ADMIN';")" = 1
 check "the clerks' logins are recorded" test "$(value_of "select count(distinct DB_USER) from KV_AUDIT where ACTION = 'LOGIN';")" = 3
+
+# A check killed while its restore runs: the tool ends with it, and the next check removes
+# the copy it left.
+check "the filled register is backed up" logged "$work/demo-backup.log" \
+  env ISC_USER=SYSDBA ISC_PASSWORD="$sysdba_password" "$koventa" --backup-db "$address:$demo" "$work/demo.gbk"
+ISC_USER=SYSDBA ISC_PASSWORD="$sysdba_password" "$koventa" --check-backup "$address:$demo" "$work/demo.gbk" \
+  > "$work/killed-check.log" 2>&1 &
+checker=$!
+for _ in $(seq 200); do ls "$state/data" | grep -q "setup-demo-$$-restored-check" && break; sleep 0.05; done
+kill -9 "$checker" 2>/dev/null; wait "$checker" 2>/dev/null
+check "a check was killed half way, leaving its copy" bash -c "ls '$state/data' | grep -q 'setup-demo-$$-restored-check'"
+sleep 1
+check "... its tool ended with it" bash -c "! pgrep -f '[s]etup-demo-$$-restored-check' >/dev/null"
+check "the next check removes the copy and checks again" logged "$work/next-check.log" \
+  env ISC_USER=SYSDBA ISC_PASSWORD="$sysdba_password" "$koventa" --check-backup "$address:$demo" "$work/demo.gbk"
+check "... saying so" grep -q "left by a check that did not end" "$work/next-check.log"
+check "... and none is left" bash -c "! ls '$state/data' | grep -q 'restored-check'"
 
 # Bad names never reach the SQL.
 check "a prefix that is not a plain name is refused" \

@@ -273,6 +273,15 @@ bool Database::isAlive()
     return !status.failed();
 }
 
+void Database::cancelOperation()
+{
+    if (!isOpen())
+        return;
+    // Nothing to report: a statement that had ended already has nothing to stop.
+    StatusVector status;
+    fb_cancel_operation(&status, &m_handle, fb_cancel_raise);
+}
+
 void Database::close()
 {
     if (!isOpen())

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -626,3 +627,35 @@ TEST(ConflictRetry, TwoStationsTakingNumbersTogetherEachGetEveryOneOnce)
 }
 
 } // namespace
+
+TEST_F(DatabaseLayer, AStatementCancelledFromAnotherThreadStopsWithAnError)
+{
+    // Long enough that only a cancel ends it within the test's time.
+    const QString busy = QStringLiteral(
+        "execute block returns (N integer) as declare I integer = 0; begin "
+        "while (I < 2000000000) do I = I + 1; N = I; suspend; end");
+    std::atomic_bool done = false;
+    QString failure;
+    bool finished = false;
+    std::thread reader([&] {
+        try {
+            Transaction tr(*s_db, TransactionOptions::readOnlyCommitted());
+            Query q(tr, busy);
+            finished = q.execFirst();
+        } catch (const fb::Error &e) {
+            failure = e.message();
+        }
+        done = true;
+    });
+    // The reader may not have started its statement yet: cancel until it has ended.
+    while (!done) {
+        s_db->cancelOperation();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    reader.join();
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(failure.contains(QStringLiteral("cancel"), Qt::CaseInsensitive)) << failure.toStdString();
+    // A cancel with nothing running stops nothing: the attachment reads on.
+    s_db->cancelOperation();
+    EXPECT_EQ(countItems(), 0);
+}

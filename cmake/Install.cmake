@@ -66,7 +66,7 @@ endif()
 # when they could not be read from the programs.
 set(KOVENTA_DEB_DEPENDS "firebird3.0-server-core, firebird3.0-utils")
 if(NOT KOVENTA_DPKG_SHLIBDEPS)
-  string(APPEND KOVENTA_DEB_DEPENDS ", libfbclient2, libqt6gui6, libqt6widgets6, libqt6network6, libqt6printsupport6, "
+  string(APPEND KOVENTA_DEB_DEPENDS ", libfbclient2, libqt6gui6, libqt6widgets6, libqt6network6, libqt6printsupport6, libqt6charts6, "
     "libsodium23, libxlsxwriter4, libfreexl1, libtiff6, libjpeg62-turbo, libpng16-16, libsane1")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KOVENTA_DEB_DEPENDS}")

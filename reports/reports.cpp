@@ -32,6 +32,12 @@ void ShowExpiringTerms()
     form.exec();
 }
 
+void ShowExpiringTermsList(int days)
+{
+    TfrmSrokSprF list(BuildTermsQuery(days), QApplication::activeWindow());
+    list.exec();
+}
+
 void ShowProtocolReceipts(const QVariantList &operatorIds, QWidget *parent)
 {
     ShowReceipts(operatorIds, parent);

@@ -659,3 +659,34 @@ TEST_F(DatabaseLayer, AStatementCancelledFromAnotherThreadStopsWithAnError)
     s_db->cancelOperation();
     EXPECT_EQ(countItems(), 0);
 }
+
+// A cancel that comes as a statement ends stops the engine's next call, the scope's
+// rollback: the transaction must end all the same, or the attachment could not close.
+TEST(Cancel, ACancelAsAStatementEndsLeavesNoTransactionOpen)
+{
+    auto owner = testdb::createEmpty(QStringLiteral("cancel-late"));
+    fb::Database reader;
+    reader.open(owner->params());
+    std::atomic_bool done = false;
+    int cancelled = 0;
+    std::thread reading([&] {
+        for (int i = 0; i < 300; ++i) {
+            try {
+                Transaction tr(reader, TransactionOptions::readOnlyCommitted());
+                Query q(tr, QStringLiteral("select count(*) from RDB$RELATIONS"));
+                q.execFirst();
+            } catch (const fb::Error &) {
+                ++cancelled;
+            }
+        }
+        done = true;
+    });
+    while (!done) {
+        reader.cancelOperation();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    reading.join();
+    EXPECT_EQ(reader.activeTransactionCount(), 0);
+    EXPECT_NO_THROW(reader.close()) << "a transaction was left open in the engine";
+    EXPECT_LT(cancelled, 300) << "some statements ran between the cancels";
+}

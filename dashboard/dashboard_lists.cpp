@@ -19,7 +19,7 @@ DashboardLists DashboardLists::registers()
     lists.openRequestReport = [](const RequestFilter &f) { ShowRequestReport(f.statement, f.description); };
     lists.openIssuedDocuments = [](const RegisterCondition &c) { ShowIssuedDocuments(c); };
     lists.openAnnualSums = [](const ReportStatement &s, const QString &title) { ShowDutiesOfYears(s, title); };
-    lists.openExpiringTerms = [](int days) { ShowExpiringTermsList(days); };
+    lists.openExpiringTerms = [](const TermsQuery &q) { ShowExpiringTermsList(q); };
     return lists;
 }
 
@@ -61,7 +61,7 @@ void DashboardLists::debtorsOfYear(int year) const
                    SumsReportStore::dutiesTitle(year, year, QString(), DutyStatus::Due));
 }
 
-void DashboardLists::termsEnding(int days) const
+void DashboardLists::termsEnding(int days, const QDate &today) const
 {
-    openExpiringTerms(days);
+    openExpiringTerms(BuildTermsQuery(days, today));
 }

@@ -5,6 +5,7 @@
 #include "annual/sums_report_store.h"
 #include "documents/doc_register_store.h"
 #include "incoming/request_filters.h"
+#include "reports/terms_store.h"
 
 #include <functional>
 
@@ -20,7 +21,7 @@ struct DashboardLists
     // The list of annual sums, with its title line.
     std::function<void(const ReportStatement &, const QString &)> openAnnualSums;
     // The documents whose terms end within the days.
-    std::function<void(int days)> openExpiringTerms;
+    std::function<void(const TermsQuery &)> openExpiringTerms;
 
     static DashboardLists registers();
 
@@ -33,5 +34,6 @@ struct DashboardLists
     void sumsOfYear(int year) const;
     // The sums of a year that are not paid in full.
     void debtorsOfYear(int year) const;
-    void termsEnding(int days) const;
+    // The terms that end within the days from the board's today, as the board counted them.
+    void termsEnding(int days, const QDate &today) const;
 };

@@ -23,21 +23,21 @@ class DashboardReader::Worker : public QObject
 {
     Q_OBJECT
 public:
-    explicit Worker(std::shared_ptr<Shared> shared) : m_shared(std::move(shared)) {}
+    explicit Worker(Shared &shared) : m_shared(shared) {}
 
     void run(int request, int year, const QDate &today)
     {
-        if (m_shared->stale(request))
+        if (m_shared.stale(request))
             return;
         try {
             if (!attached())
                 return;
-            DashboardStore store(m_shared->db);
-            const DashboardData data = store.read(year, today, [this, request] { return m_shared->stale(request); });
-            if (!m_shared->stale(request))
+            DashboardStore store(m_shared.db);
+            const DashboardData data = store.read(year, today, [this, request] { return m_shared.stale(request); });
+            if (!m_shared.stale(request))
                 emit ready(data);
         } catch (const fb::Error &e) {
-            if (m_shared->closing.load())
+            if (m_shared.closing.load())
                 return;
             // A lost server gets a new attachment at the next reading.
             if (e.isConnectionLost())
@@ -48,9 +48,9 @@ public:
 
     void detach()
     {
-        const std::lock_guard lock(m_shared->attachment);
+        const std::lock_guard lock(m_shared.attachment);
         try {
-            m_shared->db.close();
+            m_shared.db.close();
         } catch (const fb::Error &) {
             // The attachment was dead already.
         }
@@ -64,24 +64,23 @@ private:
     // Attaches at the first reading; false when the window is closing.
     bool attached()
     {
-        const std::lock_guard lock(m_shared->attachment);
-        if (m_shared->closing.load())
+        const std::lock_guard lock(m_shared.attachment);
+        if (m_shared.closing.load())
             return false;
-        if (!m_shared->db.isOpen())
-            m_shared->db.open(m_shared->params);
+        if (!m_shared.db.isOpen())
+            m_shared.db.open(m_shared.params);
         return true;
     }
 
-    std::shared_ptr<Shared> m_shared;
+    Shared &m_shared;
 };
 
 DashboardReader::DashboardReader(const fb::ConnectionParams &params, QObject *parent)
     : QObject(parent)
-    , m_shared(std::make_shared<Shared>(params))
-    , m_worker(new Worker(m_shared))
+    , m_shared(std::make_unique<Shared>(params))
+    , m_worker(new Worker(*m_shared))
 {
     m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &Worker::ready, this, &DashboardReader::ready, Qt::QueuedConnection);
     connect(m_worker, &Worker::failed, this, &DashboardReader::failed, Qt::QueuedConnection);
     m_thread.start();
@@ -94,9 +93,10 @@ DashboardReader::~DashboardReader()
         const std::lock_guard lock(m_shared->attachment);
         m_shared->db.cancelOperation();
     }
-    // The attachment closes with the last of the two that share it.
     m_thread.quit();
     m_thread.wait();
+    // Its thread has ended: nothing runs on the worker or the attachment any more.
+    delete m_worker;
 }
 
 void DashboardReader::read(int year, const QDate &today)

@@ -30,7 +30,7 @@ signals:
 private:
     struct Shared;
     class Worker;
-    std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<Shared> m_shared;
     QThread m_thread;
     Worker *m_worker = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
@@ -45,9 +46,23 @@ QString dayText(const QDate &d)
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+// Digits in groups of three from five digits on, as Bulgarian writes them; the locale's
+// own formatting leaves the first group of a number of seven or more digits unsplit.
+QString groupedNumber(double value, int decimals)
+{
+    QString text = QString::number(std::abs(value), 'f', decimals);
+    const qsizetype point = decimals > 0 ? text.indexOf(QLatin1Char('.')) : text.size();
+    if (decimals > 0)
+        text[point] = QLatin1Char(',');
+    if (point > 4)
+        for (qsizetype at = point - 3; at > 0; at -= 3)
+            text.insert(at, QChar(0x00A0));
+    return value < 0 ? QLatin1Char('-') + text : text;
+}
+
 QString money(double value)
 {
-    return bulgarian().toString(value, 'f', 2) + QStringLiteral(" лв.");
+    return groupedNumber(value, 2) + QStringLiteral(" лв.");
 }
 
 // The colours the clerks read a request's status by: waiting, issued, refused, withdrawn.
@@ -64,46 +79,73 @@ QChart *newChart(const QString &title)
     chart->setTitle(title);
     // Drawn at once: a board is for reading, and a test clicks where the bars stand.
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setLocale(bulgarian());
-    chart->setLocalizeNumbers(true);
     // The names are long: the boards that have several show them whole below the chart.
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
     return chart;
 }
 
-// The categories below the bars, whole, and a value axis from zero beside them.
-QValueAxis *addAxes(QChart *chart, QAbstractBarSeries *series, const QStringList &categories)
+// The categories below the bars, whole.
+void addCategories(QChart *chart, QAbstractBarSeries *series, const QStringList &categories)
 {
     auto *x = new QBarCategoryAxis;
     x->append(categories);
     x->setTruncateLabels(false);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
-    auto *y = new QValueAxis;
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    return y;
 }
 
-// A count axis in whole steps of 1, 2 or 5 times a power of ten, at most five of them.
-void countAxis(QValueAxis *y, double highest)
+// A step of 1, 2 or 5 times a power of ten that divides 0..highest into at most five,
+// with room above the highest bar for its label.
+double niceStep(double highest)
 {
     double step = 1;
-    for (int i = 0; highest / step > 5; ++i)
+    for (int i = 0; highest * 1.15 / step > 5; ++i)
         step *= (i % 3 == 1) ? 2.5 : 2;
+    return step;
+}
+
+double axisTop(double highest, double step)
+{
+    return std::max(step, std::ceil(highest * 1.15 / step) * step);
+}
+
+void addCountAxis(QChart *chart, QAbstractBarSeries *series, double highest)
+{
+    const double step = niceStep(highest);
+    auto *y = new QValueAxis;
     y->setLabelFormat(QStringLiteral("%.0f"));
-    y->setRange(0, std::max(step, std::ceil(highest / step) * step));
+    y->setRange(0, axisTop(highest, step));
     y->setTickType(QValueAxis::TicksDynamic);
     y->setTickAnchor(0);
     y->setTickInterval(step);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
 }
 
-void moneyAxis(QValueAxis *y)
+// Sums with their thousands apart, which the axis's own number format cannot do.
+void addMoneyAxis(QChart *chart, QAbstractBarSeries *series, double highest)
 {
-    y->setMin(0);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    y->applyNiceNumbers();
+    const double step = niceStep(highest);
+    auto *y = new QCategoryAxis;
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    y->setStartValue(0);
+    const double top = axisTop(highest, step);
+    y->append(groupedNumber(0, 0), 0);
+    for (double v = step; v <= top + step / 2; v += step)
+        y->append(groupedNumber(v, 0), v);
+    y->setRange(0, top);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+}
+
+// A count written above its bar, where a narrow bar does not cut it.
+void labelAbove(QAbstractBarSeries *series)
+{
+    series->setLabelsVisible(true);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    for (QBarSet *set : series->barSets())
+        set->setLabelColor(QColor(0x30, 0x30, 0x30));
 }
 
 // The highest bar of a series: stacked, the sum of its sets in one category.
@@ -312,7 +354,8 @@ QChart *TfrmDashboardF::requestsChart()
     QStringList months;
     for (int month = 1; month <= 12; ++month)
         months << bulgarian().standaloneMonthName(month, QLocale::ShortFormat);
-    countAxis(addAxes(chart, series, months), highestOf(series, true));
+    addCategories(chart, series, months);
+    addCountAxis(chart, series, highestOf(series, true));
     lblRequestsLegend->setText(legendText(series));
     return chart;
 }
@@ -335,7 +378,8 @@ QChart *TfrmDashboardF::documentsChart()
         series->append(set);
     }
     chart->addSeries(series);
-    countAxis(addAxes(chart, series, yearCategories(d)), highestOf(series, false));
+    addCategories(chart, series, yearCategories(d));
+    addCountAxis(chart, series, highestOf(series, false));
     lblDocumentsLegend->setText(legendText(series));
     return chart;
 }
@@ -362,7 +406,8 @@ QChart *TfrmDashboardF::sumsChart()
         series->append(set);
     }
     chart->addSeries(series);
-    moneyAxis(addAxes(chart, series, yearCategories(d)));
+    addCategories(chart, series, yearCategories(d));
+    addMoneyAxis(chart, series, highestOf(series, false));
     chart->legend()->show();
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
@@ -383,9 +428,10 @@ QChart *TfrmDashboardF::debtorsChart()
         return QStringLiteral("Длъжници за %1 г.: %2").arg(firstYear + index).arg(set->at(index));
     });
     series->append(set);
-    series->setLabelsVisible(true);
+    labelAbove(series);
     chart->addSeries(series);
-    countAxis(addAxes(chart, series, yearCategories(d)), highestOf(series, false));
+    addCategories(chart, series, yearCategories(d));
+    addCountAxis(chart, series, highestOf(series, false));
     return chart;
 }
 
@@ -403,14 +449,16 @@ QChart *TfrmDashboardF::termsChart()
         windows << termCaption(t.days);
         days << t.days;
     }
-    connect(set, &QBarSet::clicked, this, [this, days](int index) { lists.termsEnding(days.value(index)); });
+    const QDate today = d.today;
+    connect(set, &QBarSet::clicked, this, [this, days, today](int index) { lists.termsEnding(days.value(index), today); });
     explainOnHover(set, [set, days](int index) {
         return QStringLiteral("Изтичат до %1 дни: %2").arg(days.value(index)).arg(set->at(index));
     });
     series->append(set);
-    series->setLabelsVisible(true);
+    labelAbove(series);
     chart->addSeries(series);
-    countAxis(addAxes(chart, series, windows), highestOf(series, false));
+    addCategories(chart, series, windows);
+    addCountAxis(chart, series, highestOf(series, false));
     return chart;
 }
 

@@ -32,9 +32,9 @@ void ShowExpiringTerms()
     form.exec();
 }
 
-void ShowExpiringTermsList(int days)
+void ShowExpiringTermsList(const TermsQuery &query)
 {
-    TfrmSrokSprF list(BuildTermsQuery(days), QApplication::activeWindow());
+    TfrmSrokSprF list(query, QApplication::activeWindow());
     list.exec();
 }
 

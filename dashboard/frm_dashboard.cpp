@@ -134,7 +134,8 @@ void addMoneyAxis(QChart *chart, QAbstractBarSeries *series, double highest)
     y->append(groupedNumber(0, 0), 0);
     for (double v = step; v <= top + step / 2; v += step)
         y->append(groupedNumber(v, 0), v);
-    y->setRange(0, top);
+    // A little above the top line, so that its label stays clear of the title.
+    y->setRange(0, top + step * 0.08);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
 }
@@ -495,6 +496,18 @@ bool TfrmDashboardF::btnPngClick()
     return true;
 }
 
+void TfrmDashboardF::paintBoard(QPainter &painter)
+{
+    painter.fillRect(QRect(QPoint(), board->size()), board->palette().window());
+    for (QWidget *piece : board->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A chart through its scene: the widget's own drawing of a view leaves out most of its labels.
+        if (auto *view = qobject_cast<QChartView *>(piece))
+            view->render(&painter, QRectF(view->geometry()), view->viewport()->rect());
+        else
+            piece->render(&painter, piece->pos(), QRegion(), QWidget::DrawChildren);
+    }
+}
+
 bool TfrmDashboardF::btnPdfClick()
 {
     const QString path = chosenFile(QStringLiteral("Запис на таблото като PDF документ"),
@@ -516,7 +529,7 @@ bool TfrmDashboardF::btnPdfClick()
             // The board as it stands on the screen, scaled to the page and drawn as lines and text.
             const double scale = qMin(double(pdf.width()) / board->width(), double(pdf.height()) / board->height());
             painter.scale(scale, scale);
-            board->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            paintBoard(painter);
             written = painter.end();
         }
     }

@@ -15,6 +15,7 @@ class QBarSet;
 class QChart;
 class QChartView;
 class QLabel;
+class QPainter;
 class QPushButton;
 class QSpinBox;
 
@@ -76,6 +77,8 @@ private:
     // Shows the exact value of a bar while the mouse is over it.
     void explainOnHover(QBarSet *set, const std::function<QString(int)> &text);
 
+    // The board drawn as lines and text, for a page.
+    void paintBoard(QPainter &painter);
     // The file the clerk chose for the board, with its suffix; empty when cancelled.
     QString chosenFile(const QString &title, const QString &filter, const QString &suffix);
 

@@ -323,14 +323,23 @@ void TfrmDashboardF::showChart(QChartView *view, QChart *chart)
     delete old;
 }
 
-void TfrmDashboardF::explainOnHover(QBarSet *set, const std::function<QString(int)> &text)
+QBarSet *TfrmDashboardF::addBars(QAbstractBarSeries *series, const QString &label, const QColor &colour,
+                                 const QList<qreal> &values, const std::function<void(int)> &open,
+                                 const std::function<QString(int)> &explain)
 {
-    connect(set, &QBarSet::hovered, this, [text](bool over, int index) {
+    auto *set = new QBarSet(label);
+    if (colour.isValid())
+        set->setColor(colour);
+    set->append(values);
+    connect(set, &QBarSet::clicked, this, open);
+    connect(set, &QBarSet::hovered, this, [explain](bool over, int index) {
         if (over)
-            QToolTip::showText(QCursor::pos(), text(index));
+            QToolTip::showText(QCursor::pos(), explain(index));
         else
             QToolTip::hideText();
     });
+    series->append(set);
+    return set;
 }
 
 QChart *TfrmDashboardF::requestsChart()
@@ -339,17 +348,17 @@ QChart *TfrmDashboardF::requestsChart()
     QChart *chart = newChart(QStringLiteral("Заявления по месеци и статус, %1 г.").arg(d.year));
     auto *series = new QStackedBarSeries;
     for (const DashboardName &status : d.statuses) {
-        auto *set = new QBarSet(status.name);
-        set->setColor(statusColour(status.id));
+        QList<qreal> counts;
         for (int month = 1; month <= 12; ++month)
-            *set << d.requestsOf(month, status.id);
-        const int year = d.year;
-        connect(set, &QBarSet::clicked, this,
-                [this, year, status](int index) { lists.requestsOfMonth(year, index + 1, status); });
-        explainOnHover(set, [set, status](int index) {
-            return QStringLiteral("%1, %2: %3").arg(bulgarian().standaloneMonthName(index + 1), status.name).arg(set->at(index));
-        });
-        series->append(set);
+            counts << d.requestsOf(month, status.id);
+        addBars(
+            series, status.name, statusColour(status.id), counts,
+            [this, year = d.year, status](int index) { lists.requestsOfMonth(year, index + 1, status); },
+            [counts, status](int index) {
+                return QStringLiteral("%1, %2: %3")
+                    .arg(bulgarian().standaloneMonthName(index + 1), status.name)
+                    .arg(counts.value(index));
+            });
     }
     chart->addSeries(series);
     QStringList months;
@@ -366,17 +375,18 @@ QChart *TfrmDashboardF::documentsChart()
     const DashboardData &d = m_data;
     QChart *chart = newChart(QStringLiteral("Издадени документи по вид и година"));
     auto *series = new QBarSeries;
+    const int firstYear = d.firstYear();
     for (const DashboardName &kind : d.kinds) {
-        auto *set = new QBarSet(kind.name);
-        for (int y = d.firstYear(); y <= d.year; ++y)
-            *set << d.documentsOf(kind.id, y);
-        const int firstYear = d.firstYear();
-        connect(set, &QBarSet::clicked, this,
-                [this, firstYear, kind](int index) { lists.documentsOfYear(firstYear + index, kind); });
-        explainOnHover(set, [set, firstYear, kind](int index) {
-            return QStringLiteral("%1, %2 г.: %3").arg(kind.name).arg(firstYear + index).arg(set->at(index));
-        });
-        series->append(set);
+        QList<qreal> counts;
+        for (int y = firstYear; y <= d.year; ++y)
+            counts << d.documentsOf(kind.id, y);
+        // The theme gives each kind its colour.
+        addBars(
+            series, kind.name, QColor(), counts,
+            [this, firstYear, kind](int index) { lists.documentsOfYear(firstYear + index, kind); },
+            [counts, firstYear, kind](int index) {
+                return QStringLiteral("%1, %2 г.: %3").arg(kind.name).arg(firstYear + index).arg(counts.value(index));
+            });
     }
     chart->addSeries(series);
     addCategories(chart, series, yearCategories(d));
@@ -390,22 +400,21 @@ QChart *TfrmDashboardF::sumsChart()
     const DashboardData &d = m_data;
     QChart *chart = newChart(QStringLiteral("Годишни суми: дължими и платени (лв.)"));
     auto *series = new QBarSeries;
-    auto *due = new QBarSet(QStringLiteral("Дължими"));
-    auto *paid = new QBarSet(QStringLiteral("Платени"));
-    due->setColor(QColor(0x34, 0x6D, 0xB0));
-    paid->setColor(QColor(0x3A, 0x8E, 0x4C));
+    QList<qreal> due;
+    QList<qreal> paid;
     for (const YearSums &s : d.sums) {
-        *due << s.due;
-        *paid << s.paid;
+        due << s.due;
+        paid << s.paid;
     }
     const int firstYear = d.firstYear();
-    for (QBarSet *set : {due, paid}) {
-        connect(set, &QBarSet::clicked, this, [this, firstYear](int index) { lists.sumsOfYear(firstYear + index); });
-        explainOnHover(set, [set, firstYear](int index) {
-            return QStringLiteral("%1 за %2 г.: %3").arg(set->label()).arg(firstYear + index).arg(money(set->at(index)));
-        });
-        series->append(set);
-    }
+    const auto open = [this, firstYear](int index) { lists.sumsOfYear(firstYear + index); };
+    const auto explain = [firstYear](const QString &what, const QList<qreal> &sums) {
+        return [what, sums, firstYear](int index) {
+            return QStringLiteral("%1 за %2 г.: %3").arg(what).arg(firstYear + index).arg(money(sums.value(index)));
+        };
+    };
+    addBars(series, QStringLiteral("Дължими"), QColor(0x34, 0x6D, 0xB0), due, open, explain(QStringLiteral("Дължими"), due));
+    addBars(series, QStringLiteral("Платени"), QColor(0x3A, 0x8E, 0x4C), paid, open, explain(QStringLiteral("Платени"), paid));
     chart->addSeries(series);
     addCategories(chart, series, yearCategories(d));
     addMoneyAxis(chart, series, highestOf(series, false));
@@ -419,16 +428,16 @@ QChart *TfrmDashboardF::debtorsChart()
     const DashboardData &d = m_data;
     QChart *chart = newChart(QStringLiteral("Длъжници по години"));
     auto *series = new QBarSeries;
-    auto *set = new QBarSet(QStringLiteral("Лица с неплатени суми"));
-    set->setColor(QColor(0xC0, 0x39, 0x2B));
+    QList<qreal> debtors;
     for (const YearSums &s : d.sums)
-        *set << s.debtors;
+        debtors << s.debtors;
     const int firstYear = d.firstYear();
-    connect(set, &QBarSet::clicked, this, [this, firstYear](int index) { lists.debtorsOfYear(firstYear + index); });
-    explainOnHover(set, [set, firstYear](int index) {
-        return QStringLiteral("Длъжници за %1 г.: %2").arg(firstYear + index).arg(set->at(index));
-    });
-    series->append(set);
+    addBars(
+        series, QStringLiteral("Лица с неплатени суми"), QColor(0xC0, 0x39, 0x2B), debtors,
+        [this, firstYear](int index) { lists.debtorsOfYear(firstYear + index); },
+        [debtors, firstYear](int index) {
+            return QStringLiteral("Длъжници за %1 г.: %2").arg(firstYear + index).arg(debtors.value(index));
+        });
     labelAbove(series);
     chart->addSeries(series);
     addCategories(chart, series, yearCategories(d));
@@ -441,21 +450,20 @@ QChart *TfrmDashboardF::termsChart()
     const DashboardData &d = m_data;
     QChart *chart = newChart(QStringLiteral("Срочни документи с изтичащ срок"));
     auto *series = new QBarSeries;
-    auto *set = new QBarSet(QStringLiteral("Документи в сила"));
-    set->setColor(QColor(0xE0, 0x9F, 0x1F));
     QStringList windows;
     QList<int> days;
+    QList<qreal> counts;
     for (const TermWindowCount &t : d.terms) {
-        *set << t.count;
+        counts << t.count;
         windows << termCaption(t.days);
         days << t.days;
     }
-    const QDate today = d.today;
-    connect(set, &QBarSet::clicked, this, [this, days, today](int index) { lists.termsEnding(days.value(index), today); });
-    explainOnHover(set, [set, days](int index) {
-        return QStringLiteral("Изтичат до %1 дни: %2").arg(days.value(index)).arg(set->at(index));
-    });
-    series->append(set);
+    addBars(
+        series, QStringLiteral("Документи в сила"), QColor(0xE0, 0x9F, 0x1F), counts,
+        [this, days, today = d.today](int index) { lists.termsEnding(days.value(index), today); },
+        [counts, days](int index) {
+            return QStringLiteral("Изтичат до %1 дни: %2").arg(days.value(index)).arg(counts.value(index));
+        });
     labelAbove(series);
     chart->addSeries(series);
     addCategories(chart, series, windows);

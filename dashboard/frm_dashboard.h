@@ -6,11 +6,14 @@
 #include "db/database.h"
 
 #include <QDate>
+#include <QColor>
 #include <QDialog>
+#include <QList>
 
 #include <memory>
 
 class DashboardReader;
+class QAbstractBarSeries;
 class QBarSet;
 class QChart;
 class QChartView;
@@ -74,8 +77,9 @@ private:
     QChart *sumsChart();
     QChart *debtorsChart();
     QChart *termsChart();
-    // Shows the exact value of a bar while the mouse is over it.
-    void explainOnHover(QBarSet *set, const std::function<QString(int)> &text);
+    // A set of bars: a click on one opens what it counted, the mouse over one shows its value.
+    QBarSet *addBars(QAbstractBarSeries *series, const QString &label, const QColor &colour, const QList<qreal> &values,
+                     const std::function<void(int)> &open, const std::function<QString(int)> &explain);
 
     // The board drawn as lines and text, for a page.
     void paintBoard(QPainter &painter);

@@ -191,7 +191,13 @@ int backupDatabase(const QString &path, const QString &file)
 // built beside the program; the program starts on an empty database without it.
 void fillWithDemoData(const QString &path)
 {
-    const QString generator = QDir(apppaths::programDir()).filePath(QStringLiteral("koventa-datagen"));
+    // Beside the program in a build tree; an installation keeps it out of bin/.
+    QString generator;
+    for (const QString &dir : {apppaths::programDir(), apppaths::programDir() + QStringLiteral("../lib/koventa")}) {
+        generator = QDir(dir).filePath(QStringLiteral("koventa-datagen"));
+        if (QFileInfo(generator).isExecutable())
+            break;
+    }
     if (!QFileInfo(generator).isExecutable()) {
         QTextStream(stderr) << "No " << generator << ": the database stays empty.\n";
         return;

@@ -35,6 +35,19 @@ TfrmStreetsF::TfrmStreetsF(QWidget *parent)
     table->setFocus();
 }
 
+void TfrmStreetsF::choosing()
+{
+    const auto choose = [this] {
+        const int row = CurrentRow(table);
+        if (row < 0 || row >= m_rows.size() || m_rows[row].id == 0)
+            return;
+        chosenId = m_rows[row].id;
+        accept();
+    };
+    connect(table, &QTableView::doubleClicked, this, choose);
+    connect(table, &QTableView::activated, this, choose);
+}
+
 void TfrmStreetsF::ReloadList()
 {
     try {

@@ -21,6 +21,10 @@ class TfrmStreetsF : public NomenclatureListForm
 public:
     explicit TfrmStreetsF(QWidget *parent = nullptr);
 
+    // As the chooser of a street: double click or Enter answers with the row.
+    void choosing();
+    int chosenId = 0;
+
 private:
     void ReloadList() override;
     void btnNewClick() override;

@@ -25,12 +25,15 @@ public:
     void choosing();
     int chosenId = 0;
 
+    QPushButton *btnImport = nullptr; // the municipality's streets from a CSV file
+
 private:
     void ReloadList() override;
     void btnNewClick() override;
     void btnEditClick() override;
     void btnDeleteClick() override;
     void btnSearchClick() override;
+    void btnImportClick();
 
     AddressStore m_store;
     QList<StreetRecord> m_rows;

@@ -160,6 +160,8 @@ TfrmFirstStartF::TfrmFirstStartF(const QString &newDatabasePath, const ServerDef
     // The municipality's IT person named its server: that is the usual choice.
     (server.host.isEmpty() ? rbNew : rbServer)->setChecked(true);
     applyChoice();
+    // Keyboard first: the field to type in next.
+    (server.host.isEmpty() ? edPassword : edServerPassword)->setFocus();
 }
 
 TfrmFirstStartF::~TfrmFirstStartF() = default;

@@ -55,7 +55,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://koventa.invalid")
-# The shared libraries (Qt, the Firebird client, libsodium, libxlsxwriter, freexl,
+# The shared libraries (Qt, the Firebird client, libsodium, libxlsxwriter, freexl, libqrencode,
 # libtiff, SANE ...) are read from the programs themselves.
 find_program(KOVENTA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KOVENTA_DPKG_SHLIBDEPS)
@@ -67,7 +67,7 @@ endif()
 set(KOVENTA_DEB_DEPENDS "firebird3.0-server-core, firebird3.0-utils")
 if(NOT KOVENTA_DPKG_SHLIBDEPS)
   string(APPEND KOVENTA_DEB_DEPENDS ", libfbclient2, libqt6gui6, libqt6widgets6, libqt6network6, libqt6printsupport6, "
-    "libsodium23, libxlsxwriter4, libfreexl1, libtiff6, libjpeg62-turbo, libpng16-16, libsane1")
+    "libsodium23, libxlsxwriter4, libfreexl1, libqrencode4, libtiff6, libjpeg62-turbo, libpng16-16, libsane1")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KOVENTA_DEB_DEPENDS}")
 # Documents open in LibreOffice; Qt's own dialogs speak Bulgarian with its translations.

@@ -7,11 +7,11 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n qt6-httpserver-dev qt6-websockets-dev
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  libsodium-dev libxlsxwriter-dev libfreexl-dev
+  libsodium-dev libxlsxwriter-dev libfreexl-dev libqrencode-dev
   libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libsane-dev libsane1
   libgtest-dev libbenchmark-dev libxcb1-dev
   xvfb xauth xdotool imagemagick valgrind python3
-  libreoffice-writer-nogui fonts-dejavu-core poppler-utils
+  libreoffice-writer-nogui fonts-dejavu-core poppler-utils zbar-tools
   chromium
 )
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n qt6-httpserver-dev qt6-websockets-dev
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libsodium-dev libxlsxwriter-dev libfreexl-dev libqrencode-dev
   libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libsane-dev libsane1

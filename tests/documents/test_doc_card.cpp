@@ -618,7 +618,7 @@ TEST_F(DocCard, TheShippedTemplatesPrintTheVerificationCodeAndItsQrCode)
         const QByteArray rtf = readFile(path);
         EXPECT_TRUE(run.unresolved().isEmpty()) << name;
         const QString printed = visibleText(rtf);
-        EXPECT_TRUE(printed.contains(QStringLiteral("Код за проверка на документа: 7K2M-9QXR-4TBD"))) << name;
+        EXPECT_TRUE(printed.contains(QStringLiteral("Код за проверка: 7K2M-9QXR-4TBD"))) << name;
         EXPECT_TRUE(printed.contains(url)) << name;
         EXPECT_EQ(rtf.count("\\pngblip"), 1) << name << ": one QR code";
         if (QLatin1String(name) == QLatin1String("wla.rtf")) {

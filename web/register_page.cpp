@@ -19,6 +19,7 @@ const char *const kColumns[] = {"Вид документ", "Номер", "Изд
 // cells carry their column's name.
 const char kStyle[] = R"(
 *{box-sizing:border-box}
+html{background:#f4f6f8}
 body{font-family:"DejaVu Sans",Arial,sans-serif;margin:0;color:#1d2733;background:#f4f6f8;line-height:1.4}
 header{background:#1f4e79;color:#fff;padding:14px 24px}
 .brand{display:flex;align-items:center;gap:14px}
@@ -232,7 +233,10 @@ QByteArray renderVerifiedPage(const SiteHeading &heading, const QString &code, c
     main += QStringLiteral("</dl><p>Код за проверка: <strong>%1</strong>. Проверено в %2</p>"
                            "<p><a href=\"/\">Търсене в регистъра</a></p>")
                 .arg(esc(verificationcode::grouped(code)), timeText(checkedAt));
-    return document(heading, QStringLiteral("Проверка на документ"), main,
+    // The check reads the register as it is now, not the list's last reading.
+    SiteHeading live = heading;
+    live.refreshed = {};
+    return document(live, QStringLiteral("Проверка на документ"), main,
                     QStringLiteral("Състоянието се показва такова, каквото е в регистъра на общината в момента."))
         .toUtf8();
 }

@@ -232,7 +232,18 @@ TEST_F(WebVerify, ThePageNamesTheMunicipalityAndReadsWithoutScripts)
     EXPECT_TRUE(page.contains(QStringLiteral("<caption id=\"count\">")));
     EXPECT_EQ(page.count(QStringLiteral("<th scope=\"col\">")), 10);
     EXPECT_EQ(page.count(QStringLiteral("<th scope=\"row\">")), 2) << "each document's number heads its row";
-    EXPECT_FALSE(page.contains(QStringLiteral("<script"))) << "the page is the same with scripts and without";
+    // The same page with scripts and without: it has none, and its policy would run none.
+    for (const QString &path : {QStringLiteral("/"), QStringLiteral("/?kind=1"), QStringLiteral("/verify/7K2M9QXR4TBD"),
+                                QStringLiteral("/verify/0000")}) {
+        const Reply r = service->get(path);
+        const QString html = QString::fromUtf8(r.body);
+        EXPECT_FALSE(html.contains(QStringLiteral("<script"), Qt::CaseInsensitive)) << path.toStdString();
+        EXPECT_FALSE(html.contains(QRegularExpression(QStringLiteral("\\son[a-z]+\\s*="), QRegularExpression::CaseInsensitiveOption)))
+            << path.toStdString();
+        EXPECT_FALSE(html.contains(QStringLiteral("javascript:"), Qt::CaseInsensitive)) << path.toStdString();
+        EXPECT_TRUE(r.header("Content-Security-Policy").startsWith("default-src 'none';")) << path.toStdString();
+        EXPECT_FALSE(r.header("Content-Security-Policy").contains("script-src")) << path.toStdString();
+    }
     EXPECT_FALSE(page.contains(QStringLiteral("<img"))) << "no crest is set";
     EXPECT_TRUE(page.contains(QStringLiteral("@media (max-width:600px)")));
 }

@@ -85,6 +85,15 @@ ReportStatement SumsReportStore::dutiesOfYears(int fromYear, int toYear, int kin
     return s;
 }
 
+QString SumsReportStore::dutiesTitle(int fromYear, int toYear, const QString &kindName, DutyStatus status)
+{
+    QString title = QStringLiteral("Издадени документи с годишни суми от %1 г. до %2 г.").arg(fromYear).arg(toYear);
+    if (!kindName.isEmpty())
+        title = QStringLiteral("%1 за документи %2 ").arg(title, kindName);
+    static const char *const byStatus[] = {"%1 с платени и дължими суми", "%1 с дължими суми", "%1 с платени суми"};
+    return QString::fromUtf8(byStatus[qBound(0, int(status), 2)]).arg(title);
+}
+
 QString SumsReportStore::objectDescription(int mobjId)
 {
     if (mobjId <= 0)

@@ -9,6 +9,7 @@
 #include "app/wait_forms.h"
 #include "auth/frm_login.h"
 #include "command_line.h"
+#include "dashboard/dashboard.h"
 #include "documents/documents.h"
 #include "data/datam.h"
 #include "objects/objects.h"
@@ -91,6 +92,7 @@ int main(int argc, char *argv[])
     registerAdministrationCommands(mainWindow);
     registerDocumentCommands(mainWindow);
     registerReportCommands(mainWindow);
+    registerDashboardCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

@@ -427,3 +427,9 @@ void ShowRegisterConditions()
     TfrmFltPublishF form(QApplication::activeWindow());
     form.exec();
 }
+
+void ShowIssuedDocuments(const RegisterCondition &condition)
+{
+    TfrmPublishedF form(BuildRegisterQuery(condition), QApplication::activeWindow());
+    form.exec();
+}

@@ -32,6 +32,12 @@ void ShowExpiringTerms()
     form.exec();
 }
 
+void ShowExpiringTermsList(const TermsQuery &query)
+{
+    TfrmSrokSprF list(query, QApplication::activeWindow());
+    list.exec();
+}
+
 void ShowProtocolReceipts(const QVariantList &operatorIds, QWidget *parent)
 {
     ShowReceipts(operatorIds, parent);

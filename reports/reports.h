@@ -1,5 +1,7 @@
 #pragma once
 
+#include "terms_store.h"
+
 #include <QVariantList>
 
 class QWidget;
@@ -16,6 +18,8 @@ void ShowLastNumbers();
 void ShowRegisterReports();
 // The documents whose terms end within a number of days ("srok.Rtf").
 void ShowExpiringTerms();
+// The list of the documents whose terms end within the query's days, without the question.
+void ShowExpiringTermsList(const TermsQuery &query);
 // The postal receipts of the operators of a protocol's rows, in their order.
 void ShowProtocolReceipts(const QVariantList &operatorIds, QWidget *parent);
 

@@ -28,6 +28,7 @@ const QList<CommandEntry> &CommandTable()
          QStringLiteral("Лица извършващи дейностт"), 0, {}},
         {Command::DocsRegister, QStringLiteral("docsRegister"), {kRegisters}, QStringLiteral("Регистър - Лицензии,разрешителни, удостоверения..."),
          QStringLiteral("Регистър - лицензии, разрешителни, удостоверения"), 2, {}},
+        {Command::Dashboard, QStringLiteral("dashboard"), {kReports}, QStringLiteral("Табло - годината с един поглед"), QString(), 2, {}},
         {Command::OperatorSearch, QStringLiteral("operatorSearch"), {kReports}, QStringLiteral("Търсене на лица извършващи дейност"), QString(), 0,
          QStringLiteral("F3")},
         {Command::IncomingReports, QStringLiteral("incomingReports"), {kReports}, QStringLiteral("Справки от Входящ регистър"), QString(), 0, {}},

@@ -13,6 +13,7 @@ enum class Command {
     Objects,
     Operators,
     DocsRegister,
+    Dashboard,
     OperatorSearch,
     IncomingReports,
     RequestInfo,

@@ -49,7 +49,7 @@ protected:
 // give them: kept apart from the command table so that a wrong level there shows.
 const QHash<QString, int> kExpectedLevels = {
     {"newRequest", 1}, {"editRequest", 1}, {"processRequests", 2}, {"exit", 0}, {"objects", 0},
-    {"operators", 0}, {"docsRegister", 2}, {"operatorSearch", 0}, {"incomingReports", 0}, {"requestInfo", 0},
+    {"operators", 0}, {"docsRegister", 2}, {"dashboard", 2}, {"operatorSearch", 0}, {"incomingReports", 0}, {"requestInfo", 0},
     {"lettersPrepared", 1}, {"lettersControlled", 1}, {"lettersStopped", 1}, {"docsWithoutSums", 2},
     {"docsWithSumsDue", 2}, {"paidInPeriod", 0}, {"registerReports", 2}, {"missingNumbers", 0},
     {"lastNumbers", 0}, {"expiringTerms", 0}, {"objectKinds", 1}, {"settlements", 3}, {"streets", 3},

@@ -7,6 +7,7 @@
 #include "annual/closing_store.h"
 #include "annual/sums_report_store.h"
 #include "auth/user_store.h"
+#include "dashboard/dashboard_store.h"
 #include "data/datam.h"
 #include "documents/doc_card_store.h"
 #include "documents/doc_out_store.h"
@@ -79,6 +80,7 @@ QList<Statement> storeStatements()
         {"RegisterReportStore", RegisterReportStore::statements()},
         {"ReceiptsStore", ReceiptsStore::statements()},
         {"TermsStore", TermsStore::statements()},
+        {"DashboardStore", DashboardStore::statements()},
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},

@@ -1,6 +1,5 @@
 #include "frm_make_attach.h"
 
-#include "app/commands.h"
 #include "auth/access.h"
 #include "data/datam.h"
 #include "grid/grid_model.h"
@@ -102,11 +101,7 @@ void TfrmMakeAttachF::btnCheckClick()
 void TfrmMakeAttachF::btnRequiredClick()
 {
     // The nomenclature is edited here as from its own menu command, at that command's level.
-    int level = 0;
-    for (const CommandEntry &c : CommandTable())
-        if (c.command == Command::RequiredAttachments)
-            level = c.level;
-    if (AccessDenied(level))
+    if (AccessDenied(kAttachKindsLevel))
         return;
     ShowAttachKinds();
     btnCheckClick();

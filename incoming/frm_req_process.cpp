@@ -1,10 +1,10 @@
 #include "frm_req_process.h"
 
-#include "app/app_paths.h"
 #include "data/datam.h"
 #include "documents/documents.h"
 #include "issued_doc_print.h"
 #include "letters/letters.h"
+#include "program/app_paths.h"
 #include "report/rtf_report.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"

@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class TfrmMainF;
-
 // Opening routines of the incoming register's forms: each creates its form, runs
 // it modally and frees it, and hands its result back as the return value.
 
@@ -27,8 +25,12 @@ struct RequestNumber
     QDate date;
 };
 
+// Whether the administrator allowed the incoming register; the clerk is told when not.
+bool RequestsEnabled();
 // The new incoming document; true when a request was entered and its card closed.
 bool NewRequest();
+// The request chosen in the search, then its card (see EditChosenRequest).
+void EditRequest();
 // The entry card of one request (its six sections, printing of the application).
 void ShowRequestCard(int runiq);
 // The choice of how an issued document is searched: 0 by its data, 1 by its operator.
@@ -66,6 +68,3 @@ void RequestInfo();
 void IncomingReports();
 // The report list of a report filter.
 void ShowRequestReport(const SearchStatement &statement, const QString &description);
-
-// Gives the main window's incoming commands their forms.
-void registerIncomingCommands(TfrmMainF &mainWindow);

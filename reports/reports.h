@@ -3,8 +3,6 @@
 #include <QVariantList>
 
 class QWidget;
-class TfrmMainF;
-
 // Opening routines of the register reports: each creates its form, runs it modally
 // and frees it.
 
@@ -18,6 +16,3 @@ void ShowRegisterReports();
 void ShowExpiringTerms();
 // The postal receipts of the operators of a protocol's rows, in their order.
 void ShowProtocolReceipts(const QVariantList &operatorIds, QWidget *parent);
-
-// Gives the main window's report commands their forms.
-void registerReportCommands(TfrmMainF &mainWindow);

@@ -1,9 +1,9 @@
 #include "datam.h"
 
-#include "app/app_paths.h"
 #include "data/connection_checks.h"
 #include "data/connection_recovery.h"
 #include "data/frm_dbreg.h"
+#include "program/app_paths.h"
 #include "util/messages.h"
 
 #include <QApplication>

@@ -3,11 +3,11 @@
 // read back, the annex of additional objects, the notes and finishing the
 // application, and a save that fails half way.
 
-#include "support/rtf_text.h"
-#include "app/app_paths.h"
 #include "documents/doc_card_store.h"
 #include "documents/frm_doc_out.h"
 #include "documents/frm_docs.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
 #include "incoming/frm_attached_taxes.h"
 #include "incoming/frm_ed_req.h"
 #include "incoming/frm_make_attach.h"
@@ -16,10 +16,10 @@
 #include "operators/frm_man_per_oman.h"
 #include "operators/frm_reg_my_oman.h"
 #include "operators/operator_store.h"
-#include "grid/grid_model.h"
-#include "grid/grid_view.h"
+#include "program/app_paths.h"
 #include "report/rtf_report.h"
 #include "support/datam_fixture.h"
+#include "support/rtf_text.h"
 #include "ui/text_viewer.h"
 #include "util/numbers_dates.h"
 

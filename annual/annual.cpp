@@ -1,6 +1,7 @@
 #include "annual.h"
 
 #include "data/datam.h"
+#include "frm_annual_reports.h"
 #include "frm_duty_dialogs.h"
 #include "frm_end_year.h"
 #include "frm_paiments.h"

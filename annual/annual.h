@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frm_annual_reports.h"
+#include "annual_fee_row.h"
 #include "sums_report_store.h"
 
 #include <QList>

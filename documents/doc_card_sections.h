@@ -1,7 +1,7 @@
 #pragma once
 
 #include "doc_card_store.h"
-#include "incoming/request_sections.h"
+#include "requests/request_sections.h"
 
 #include <optional>
 

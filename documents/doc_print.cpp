@@ -1,8 +1,8 @@
 #include "doc_print.h"
 
 #include "data/datam.h"
-#include "incoming/request_store.h"
 #include "objects/owners_text.h"
+#include "requests/request_store.h"
 #include "util/numbers_dates.h"
 
 namespace {

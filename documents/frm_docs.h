@@ -3,7 +3,7 @@
 #include "doc_card_sections.h"
 #include "doc_card_store.h"
 #include "doc_print.h"
-#include "incoming/request_store.h"
+#include "requests/request_store.h"
 
 #include <QDialog>
 #include <QStringList>

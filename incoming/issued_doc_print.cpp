@@ -3,7 +3,7 @@
 #include "data/datam.h"
 #include "objects/owners_text.h"
 #include "processing_store.h"
-#include "request_sections.h"
+#include "requests/request_sections.h"
 #include "util/numbers_dates.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/database.h"
-#include "request_store.h"
+#include "requests/request_store.h"
 
 #include <QString>
 #include <QStringList>

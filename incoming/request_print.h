@@ -1,7 +1,7 @@
 #pragma once
 
 #include "report/rtf_template.h"
-#include "request_store.h"
+#include "requests/request_store.h"
 
 #include <QDate>
 #include <QList>

@@ -6,12 +6,12 @@
 #include "app/frm_main.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "incoming/frm_ed_req.h"
 #include "incoming/request_print.h"
 #include "objects/frm_get_mobj.h"
 #include "operators/frm_man_per_oman.h"
 #include "operators/frm_reg_oman.h"
 #include "program/app_paths.h"
+#include "requests/frm_ed_req.h"
 #include "ui/text_viewer.h"
 
 #include <QAction>

@@ -3,12 +3,12 @@
 #include "annual/annual_store.h"
 #include "data/datam.h"
 #include "documents/doc_out_store.h"
-#include "incoming/attachment_store.h"
 #include "incoming/issued_doc_print.h"
 #include "incoming/processing_store.h"
-#include "incoming/request_store.h"
 #include "letters/letter_store.h"
 #include "report/rtf_report.h"
+#include "requests/attachment_store.h"
+#include "requests/request_store.h"
 #include "util/numbers_dates.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "request_store.h"
 
-#include "db/field_table.h"
 #include "db/fberror.h"
+#include "db/field_table.h"
 
 #include <QDateTime>
 

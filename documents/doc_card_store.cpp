@@ -4,9 +4,7 @@
 
 namespace {
 
-const char kShowMyDoc[] = "Select * from ShowMyDoc(:n)";
 const char kMoreObjects[] = "Select * from ViewDocMoreObj(:nDocId) Order by Rname";
-const char kRequestsOfDoc[] = "Select * from request Where DocId=:nDocId Order by Runiq";
 const char kSanctions[] = "Select * from DocSanction(:nDocId)";
 const char kDuties[] = "Select * from ShowDocDuties(:nDocId)";
 const char kRequestStatus[] = "Select ReqStatus from Request where Runiq=:pRuniq";
@@ -16,12 +14,71 @@ const char kSetNotes[] = "Update Docs set Notes=:pNotes where Id=:pId";
 // Only an open application is closed: one another station finished meanwhile is left as it is.
 const char kFinishRequest[] = "Update REquest Set ReqStatus=1 where Runiq=:pRuniq and coalesce(ReqStatus,0)<=0";
 
-CardRow currentRow(const fb::Query &q)
+// The columns of each row, declared once; the tables are those of the procedures.
+const fb::FieldTable<DocObjectRow> &moreObjectFields()
 {
-    CardRow row;
-    for (int i = 0; i < q.columnCount(); ++i)
-        row.insert(q.columnName(i).toUpper(), q.value(i));
-    return row;
+    using namespace fb;
+    using R = DocObjectRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ViewDocMoreObj"), QStringLiteral("RID"),
+        {optionalField<R, int>("RID", &R::id, Read), optionalField<R, int>("RNUM", &R::number, Read),
+         optionalField<R, QString>("RNAME", &R::name, Read), optionalField<R, int>("RVID", &R::kind, Read),
+         textField<R>("RVIDNAME", &R::kindName, false, Read), textField<R>("RREGIONCODE", &R::regionCode, false, Read),
+         textField<R>("RREGIONNAME", &R::regionName, false, Read),
+         textField<R>("ROBSTNAME", &R::municipalityName, false, Read),
+         textField<R>("RNASMECODE", &R::settlementCode, false, Read),
+         textField<R>("RNASMENAME", &R::settlementName, false, Read),
+         optionalField<R, int>("RADDR_STREATCODE", &R::streetCode, Read),
+         textField<R>("RADDR_STREATNAME", &R::streetName, false, Read),
+         textField<R>("RADDR_NUM", &R::streetNumber, false, Read), textField<R>("RADDR_COMMON", &R::address, false, Read),
+         optionalField<R, double>("RAREA_COMMON", &R::areaCommon, Read),
+         optionalField<R, int>("RCATEGORY", &R::category, Read), valueField<R, QDate>("VFROMDATE", &R::includedFrom, Read),
+         optionalField<R, int>("RDOCOBJID", &R::docObjectId, Read),
+         optionalField<R, int>("RMOBJIDX", &R::objectIndex, Read), optionalField<R, int>("RDOCID", &R::docId, Read)});
+    return table;
+}
+
+const fb::FieldTable<SanctionRow> &sanctionFields()
+{
+    using namespace fb;
+    using R = SanctionRow;
+    static const FieldTable<R> table(
+        QStringLiteral("DocSanction"), QStringLiteral("RID"),
+        {textField("RKINDMAYORACTSNAME", &R::actKindName, false, Read),
+         textField("RKINDAGENCYNAME", &R::agencyName, false, Read), textField("RDOC_NUM", &R::actNum, false, Read),
+         valueField("RDOC_DATE", &R::actDate, Read), textField("RDOC_COMMENT", &R::comment, false, Read),
+         optionalField("RISLIMITED", &R::isLimited, Read), textField("RSANCTIONFROMDATE", &R::fromDate, false, Read),
+         textField("RSANCTIONTODATE", &R::toDate, false, Read)});
+    return table;
+}
+
+const fb::FieldTable<DutyRow> &dutyFields()
+{
+    using namespace fb;
+    using R = DutyRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ShowDocDuties"), QStringLiteral("RID"),
+        {optionalField("RNY", &R::year, Read), optionalField("RSUMATOPAY", &R::toPay, Read),
+         optionalField("RSUMAPAID", &R::paid, Read), optionalField("RSUMAREMAINING", &R::remaining, Read),
+         textField("RNOTES", &R::notes, false, Read)});
+    return table;
+}
+
+// The rows of a procedure of the document, each read by its table.
+template<typename R>
+QList<R> rowsOf(fb::Database &db, const char *sql, int docId, const fb::FieldTable<R> &table)
+{
+    fb::ReadScope tr(db);
+    fb::Query q(tr, sql);
+    q.bind(0, docId);
+    q.exec();
+    QList<R> out;
+    while (q.next()) {
+        R row;
+        table.read(q, row);
+        out << row;
+    }
+    return out;
 }
 
 } // namespace
@@ -31,50 +88,40 @@ DocCardStore::DocCardStore(fb::Database &db) : m_db(db) {}
 QStringList DocCardStore::statements()
 {
     QStringList out;
-    for (const char *s : {kShowMyDoc, kMoreObjects, kRequestsOfDoc, kSanctions, kDuties, kRequestStatus, kSetManager,
-                          kNotes, kSetNotes, kFinishRequest})
+    for (const char *s : {kMoreObjects, kSanctions, kDuties, kRequestStatus, kSetManager, kNotes, kSetNotes,
+                          kFinishRequest})
         out << QString::fromUtf8(s);
     return out;
 }
 
-QList<CardRow> DocCardStore::rows(const char *sql, int id)
+std::optional<IssuedDocRow> DocCardStore::document(int docId)
 {
-    fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql);
-    q.bind(0, id);
-    q.exec();
-    QList<CardRow> out;
-    while (q.next())
-        out << currentRow(q);
-    return out;
+    return RequestStore(m_db).issuedDoc(docId);
 }
 
-std::optional<CardRow> DocCardStore::document(int docId)
+QList<DocObjectRow> DocCardStore::moreObjects(int docId)
 {
-    const QList<CardRow> found = rows(kShowMyDoc, docId);
-    if (found.isEmpty())
-        return std::nullopt;
-    return found.first();
+    return rowsOf(m_db, kMoreObjects, docId, moreObjectFields());
 }
 
-QList<CardRow> DocCardStore::moreObjects(int docId)
+QStringList DocCardStore::moreObjectColumns()
 {
-    return rows(kMoreObjects, docId);
+    return moreObjectFields().columns(fb::Read);
 }
 
-QList<CardRow> DocCardStore::requestsOfDoc(int docId)
+QVariantList DocCardStore::moreObjectValues(const DocObjectRow &object)
 {
-    return rows(kRequestsOfDoc, docId);
+    return moreObjectFields().values(object, fb::Read);
 }
 
-QList<CardRow> DocCardStore::sanctions(int docId)
+QList<SanctionRow> DocCardStore::sanctions(int docId)
 {
-    return rows(kSanctions, docId);
+    return rowsOf(m_db, kSanctions, docId, sanctionFields());
 }
 
-QList<CardRow> DocCardStore::duties(int docId)
+QList<DutyRow> DocCardStore::duties(int docId)
 {
-    return rows(kDuties, docId);
+    return rowsOf(m_db, kDuties, docId, dutyFields());
 }
 
 std::optional<QVariant> DocCardStore::requestStatus(int runiq)

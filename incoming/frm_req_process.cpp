@@ -16,7 +16,6 @@
 
 TfrmReqProcessf::TfrmReqProcessf(int runiq, QWidget *parent)
     : TfrmReqKind_0f(runiq, reqsection::Variant::Processing, parent)
-    , m_processing(Datam->db)
 {
     BtnPrn = new QPushButton(QStringLiteral("Печат на документ"), this);
     btnExit = new QPushButton(QStringLiteral("Изход"), this);
@@ -87,7 +86,7 @@ void TfrmReqProcessf::BtnPrnClick()
             run.execute(this); // the warning of the missing template
             return;
         }
-        run.variables() = IssuedDocVariables(ReadIssuedDocPrintData(m_store, m_processing, r));
+        run.variables() = IssuedDocVariables(ReadIssuedDocPrintData(m_store, r));
         run.execute(this);
     });
 }

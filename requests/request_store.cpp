@@ -7,13 +7,13 @@
 
 namespace {
 
-const char kKinds[] = "Select * from ReqKind Order by Id";
 const char kDocKinds[] = "Select * from KindDoc Where Id>-1 and Id<5 Order by Id";
 const char kKindName[] = "Select Name From ReqKind Where Id=:pId";
 const char kSelReq[] = "Select R_in,R_date from Request Where R_in=:pR_in and R_date=:pR_date";
 const char kInsReq[] = "Insert Into Request(Runiq,R_in,R_date,ReqKind) Values(:pRuniq,:pR_in,:pR_date,:pReqKind)";
 const char kLoadR[] = "Execute procedure LOADR(:NRUNIQ, :CR_IN, :DR_DATE, :NREQKIND, :NDOCID)";
 const char kSelectRequest[] = "Select * from Request Where Runiq=:pRuniq";
+const char kRequestsOfDoc[] = "Select * from request Where DocId=:nDocId Order by Runiq";
 const char kUpdOman[] = "Update Request set Omanagers=:pM where Runiq=:pRuniq";
 const char kUpdMan[] = "Update Request set Manager=:pM where Runiq=:pRuniq";
 const char kUpdMobj[] = "Update Request set Mobj_Id=:pM where Runiq=:pRuniq";
@@ -25,6 +25,8 @@ const char kFirstOwner[] = "Select first 1 * from ShowObjOwnersMain(:pId)";
 const char kLoadAttachedDocs[] = "Execute procedure LOADATTACHEDDOCS(:NRUNIQ, :NREQKIND)";
 const char kGetAttachedDocs[] = "Select * from GetAttachedDocs(:pId)";
 const char kFees[] = "Select * from AttachedTaxes Where Runiq=:pId Order by Id";
+const char kFirstFee[] = "Select first 1 * from AttachedTaxes Where Runiq=:pRuniq Order by Id";
+const char kShowMyDoc[] = "Select * from ShowMyDoc(:n)";
 const char kOwner[] = "Select Owner from Cfg";
 
 // The unique key of the incoming number and date (schema/050_integrity.sql).
@@ -45,12 +47,171 @@ std::optional<int> optionalInt(const QVariant &v)
     return v.toInt();
 }
 
-ResultRow currentRow(const fb::Query &q)
+// The columns of each row, declared once; the tables are those of the procedures.
+const fb::FieldTable<OperatorRow> &operatorFields()
 {
-    ResultRow row;
-    for (int i = 0; i < q.columnCount(); ++i)
-        row.insert(q.columnName(i).toUpper(), q.value(i));
+    using namespace fb;
+    using R = OperatorRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ShowOmanagers"), QStringLiteral("RID"),
+        {optionalField("RID", &R::id, Read), optionalField("RONAME", &R::name, Read),
+         textField("RNAMEORVID", &R::traderKind, false, Read), textField("RNAMEINIORVID", &R::traderKindShort, false, Read),
+         textField("RONAMECOURTREG", &R::courtName, false, Read), textField("ROFDELO", &R::companyCase, false, Read),
+         textField("ROBULSTAT", &R::bulstat, false, Read), textField("RODNOM", &R::taxNumber, false, Read),
+         textField("ROREGIONNAME", &R::regionName, false, Read),
+         textField("ROOBSTNAME", &R::municipalityName, false, Read),
+         optionalField("RONASMENAME", &R::settlementName, Read), optionalField("RADDR_PKOD", &R::postalCode, Read),
+         textField("RADDR_JK", &R::quarter, false, Read), optionalField("ROADDR", &R::street, Read),
+         textField("RADDR_NUM", &R::streetNumber, false, Read), textField("RADDR_BLOK", &R::block, false, Read),
+         textField("RADDR_VH", &R::entrance, false, Read), textField("RADDR_ET", &R::floor, false, Read),
+         textField("RADDR_AP", &R::flat, false, Read), textField("RPHONE", &R::phone, false, Read),
+         textField("RFAX", &R::fax, false, Read), textField("REMAIL", &R::email, false, Read)});
+    return table;
+}
+
+const fb::FieldTable<ManagerRow> &managerFields()
+{
+    using namespace fb;
+    using R = ManagerRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ViewManager"), QStringLiteral("RID"),
+        {optionalField("RID", &R::id, Read), textField("RONAME", &R::name, false, Read),
+         optionalField("REGN", &R::egn, Read), optionalField("RKINDPERSONNAME", &R::kindName, Read),
+         textField("ROREGIONNAME", &R::regionName, false, Read),
+         textField("ROOBSTNAME", &R::municipalityName, false, Read),
+         textField("RONASMENAME", &R::settlementName, false, Read),
+         textField("RPOSTALCODE", &R::postalCode, false, Read), textField("ROADDR", &R::address, false, Read),
+         textField("RPHONE", &R::phone, false, Read), textField("RFAX", &R::fax, false, Read),
+         textField("REMAIL", &R::email, false, Read)});
+    return table;
+}
+
+const fb::FieldTable<ObjectRow> &objectFields()
+{
+    using namespace fb;
+    using R = ObjectRow;
+    static const FieldTable<R> table(
+        QStringLiteral("GetMyObj"), QStringLiteral("RID"),
+        {optionalField("RID", &R::id, Read), optionalField("RNAME", &R::name, Read),
+         optionalField("RNUM", &R::number, Read), optionalField("RVID", &R::kind, Read),
+         textField("RVIDNAME", &R::kindName, false, Read), textField("RREGIONCODE", &R::regionCode, false, Read),
+         textField("RREGIONNAME", &R::regionName, false, Read), textField("ROBSTNAME", &R::municipalityName, false, Read),
+         textField("RNASMECODE", &R::settlementCode, false, Read),
+         textField("RNASMENAME", &R::settlementName, false, Read),
+         optionalField("RADDR_STREATCODE", &R::streetCode, Read),
+         textField("RADDR_STREATNAME", &R::streetName, false, Read),
+         textField("RADDR_NUM", &R::streetNumber, false, Read), textField("RADDR_COMMON", &R::address, false, Read),
+         textField("RPHONE", &R::phone, false, Read), optionalField("RWORKTIME_AM", &R::workTimeAm, Read),
+         textField("RWORKTIME_PM", &R::workTimePm, false, Read), optionalField("RNUM_ROOMS", &R::rooms, Read),
+         optionalField("RAREA_COMMON", &R::areaCommon, Read), optionalField("RAREA_SALES", &R::areaSales, Read),
+         optionalField("RAREA_STORE", &R::areaStore, Read), optionalField("RHASTOILET", &R::hasToilet, Read),
+         textField("RACTIVITY_SHORT", &R::activityShort, false, Read),
+         optionalField("RDIRECTOR_NAME", &R::directorName, Read),
+         textField("RDIRECTOR_EGN", &R::directorEgn, false, Read),
+         textField("RSNUM", &R::sanitaryPermitNum, false, Read), textField("RSDATE", &R::sanitaryPermitDate, false, Read),
+         textField("RSPROBJNUM", &R::objectReportNum, false, Read),
+         textField("RSPROBJDATE", &R::objectReportDate, false, Read), optionalField("RCATEGORY", &R::category, Read)});
+    return table;
+}
+
+const fb::FieldTable<OwnerRow> &ownerFields()
+{
+    using namespace fb;
+    using R = OwnerRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ShowObjOwnersMain"), QStringLiteral("RID"),
+        {textField("RONAME", &R::name, false, Read), textField("REGN", &R::egn, false, Read),
+         textField("RONASMENAME", &R::settlementName, false, Read), textField("ROADDR", &R::address, false, Read)});
+    return table;
+}
+
+const fb::FieldTable<AttachedDocRow> &attachedDocFields()
+{
+    using namespace fb;
+    using R = AttachedDocRow;
+    static const FieldTable<R> table(
+        QStringLiteral("GetAttachedDocs"), QStringLiteral("RID"),
+        {intField("RID", &R::id, 0, Read), optionalField("RNAME", &R::name, Read),
+         optionalField("RDOCNUM", &R::docNum, Read), textField("RDOCDATE", &R::docDate, false, Read),
+         optionalField("RDOCEXIST", &R::present, Read)});
+    return table;
+}
+
+const fb::FieldTable<FeeRow> &feeFields()
+{
+    using namespace fb;
+    using R = FeeRow;
+    static const FieldTable<R> table(
+        QStringLiteral("AttachedTaxes"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read), optionalField("NAME", &R::name, Read),
+         optionalField("DOCNUM", &R::docNum, Read), textField("DOCDATE", &R::docDate, false, Read),
+         optionalField("SUMAPAID", &R::sumPaid, Read)});
+    return table;
+}
+
+const fb::FieldTable<IssuedDocRow> &issuedDocFields()
+{
+    using namespace fb;
+    using R = IssuedDocRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ShowMyDoc"), QStringLiteral("RID"),
+        {optionalField("RID", &R::id, Read), textField("RKINDDOCNAME", &R::kindName, false, Read),
+         textField("RDOCNUM", &R::docNum, false, Read), textField("RDOCDATE", &R::docDate, false, Read),
+         valueField("RDOCTODATE", &R::validTo, Read), intField("RHASSROK", &R::hasTerm, 0, Read),
+         textField("RDOCSTATUSNAME", &R::statusName, false, Read), optionalField("RRUNIQ", &R::runiq, Read),
+         optionalField("RKINDDOC", &R::kind, Read), optionalField("RMOBJ_ID", &R::mobjId, Read),
+         optionalField("ROMANAGERS", &R::operatorId, Read), optionalField("RMANAGER", &R::managerId, Read),
+         textField("RWORKTIME_AM", &R::workTimeAm, false, Read),
+         textField("RWORKTIME_PM", &R::workTimePm, false, Read)});
+    return table;
+}
+
+// The rows a statement gives for one bound key, each read by its table.
+template<typename R>
+QList<R> rowsOf(fb::Database &db, const char *sql, const QString &param, int id, const fb::FieldTable<R> &table)
+{
+    fb::ReadScope tr(db);
+    fb::Query q(tr, sql);
+    q.bind(param, id);
+    q.exec();
+    QList<R> out;
+    while (q.next()) {
+        R row;
+        table.read(q, row);
+        out << row;
+    }
+    return out;
+}
+
+// The first of them; empty when there is none.
+template<typename R>
+std::optional<R> firstRowOf(fb::Database &db, const char *sql, const QString &param, int id,
+                            const fb::FieldTable<R> &table)
+{
+    fb::ReadScope tr(db);
+    fb::Query q(tr, sql);
+    q.bind(param, id);
+    if (!q.execFirst())
+        return std::nullopt;
+    R row;
+    table.read(q, row);
+    q.close();
     return row;
+}
+
+RequestRecord requestOf(const fb::Query &q)
+{
+    RequestRecord r;
+    r.runiq = q.toInt(QStringLiteral("RUNIQ"));
+    r.number = q.value(QStringLiteral("R_IN"));
+    r.date = q.value(QStringLiteral("R_DATE")).toDateTime().date();
+    r.kind = optionalInt(q.value(QStringLiteral("REQKIND")));
+    r.omanagers = optionalInt(q.value(QStringLiteral("OMANAGERS")));
+    r.manager = optionalInt(q.value(QStringLiteral("MANAGER")));
+    r.mobjId = optionalInt(q.value(QStringLiteral("MOBJ_ID")));
+    r.status = optionalInt(q.value(QStringLiteral("REQSTATUS")));
+    r.docId = optionalInt(q.value(QStringLiteral("DOCID")));
+    return r;
 }
 
 } // namespace
@@ -64,9 +225,9 @@ bool IsDuplicateRequestNumber(const fb::Error &e)
 QStringList RequestStore::statements()
 {
     QStringList out;
-    for (const char *s : {kKinds, kDocKinds, kKindName, kSelReq, kInsReq, kLoadR, kSelectRequest, kUpdOman, kUpdMan,
-                          kUpdMobj, kUpdReq, kShowOmanagers, kViewManager, kGetMyObj, kFirstOwner, kLoadAttachedDocs,
-                          kGetAttachedDocs, kFees, kOwner})
+    for (const char *s : {kDocKinds, kKindName, kSelReq, kInsReq, kLoadR, kSelectRequest, kRequestsOfDoc, kUpdOman,
+                          kUpdMan, kUpdMobj, kUpdReq, kShowOmanagers, kViewManager, kGetMyObj, kFirstOwner,
+                          kLoadAttachedDocs, kGetAttachedDocs, kFees, kFirstFee, kShowMyDoc, kOwner})
         out << QString::fromUtf8(s);
     return out;
 }
@@ -76,17 +237,6 @@ RequestStore::RequestStore(fb::Database &db) : m_db(db) {}
 QString RequestStore::docKindsStatement()
 {
     return QString::fromUtf8(kDocKinds);
-}
-
-QList<ResultRow> RequestStore::kinds()
-{
-    fb::ReadScope tr(m_db);
-    fb::Query q(tr, kKinds);
-    q.exec();
-    QList<ResultRow> out;
-    while (q.next())
-        out << currentRow(q);
-    return out;
 }
 
 QString RequestStore::kindName(int kind)
@@ -149,21 +299,24 @@ std::optional<RequestRecord> RequestStore::load(int runiq)
     q.bind(QStringLiteral("pRuniq"), runiq);
     if (!q.execFirst())
         return std::nullopt;
-    RequestRecord r;
-    r.runiq = q.toInt(QStringLiteral("RUNIQ"));
-    r.number = q.value(QStringLiteral("R_IN"));
-    r.date = q.value(QStringLiteral("R_DATE")).toDateTime().date();
-    r.kind = optionalInt(q.value(QStringLiteral("REQKIND")));
-    r.omanagers = optionalInt(q.value(QStringLiteral("OMANAGERS")));
-    r.manager = optionalInt(q.value(QStringLiteral("MANAGER")));
-    r.mobjId = optionalInt(q.value(QStringLiteral("MOBJ_ID")));
-    r.status = optionalInt(q.value(QStringLiteral("REQSTATUS")));
-    r.docId = optionalInt(q.value(QStringLiteral("DOCID")));
+    const RequestRecord r = requestOf(q);
     const bool more = q.next();
     q.close();
     if (more)
         return std::nullopt; // the card shows one request or none
     return r;
+}
+
+QList<RequestRecord> RequestStore::requestsOfDoc(int docId)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kRequestsOfDoc);
+    q.bind(QStringLiteral("nDocId"), docId);
+    q.exec();
+    QList<RequestRecord> out;
+    while (q.next())
+        out << requestOf(q);
+    return out;
 }
 
 void RequestStore::updateOne(const char *sql, int runiq, const QVariant &value)
@@ -205,51 +358,27 @@ void RequestStore::setNumber(int runiq, const QString &number, const QDate &date
     });
 }
 
-std::optional<ResultRow> RequestStore::firstRow(const char *sql, const QString &param, int id)
+std::optional<OperatorRow> RequestStore::operatorRow(int omanId)
 {
-    fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql);
-    q.bind(param, id);
-    if (!q.execFirst())
-        return std::nullopt;
-    ResultRow row = currentRow(q);
-    q.close();
-    return row;
+    return firstRowOf(m_db, kShowOmanagers, QStringLiteral("pId"), omanId, operatorFields());
 }
 
-QList<ResultRow> RequestStore::rows(const char *sql, const QString &param, int id)
+std::optional<ManagerRow> RequestStore::managerRow(int managerId)
 {
-    fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql);
-    q.bind(param, id);
-    q.exec();
-    QList<ResultRow> out;
-    while (q.next())
-        out << currentRow(q);
-    return out;
+    return firstRowOf(m_db, kViewManager, QStringLiteral("pId"), managerId, managerFields());
 }
 
-std::optional<ResultRow> RequestStore::operatorRow(int omanId)
+std::optional<ObjectRow> RequestStore::objectRow(int mobjId)
 {
-    return firstRow(kShowOmanagers, QStringLiteral("pId"), omanId);
+    return firstRowOf(m_db, kGetMyObj, QStringLiteral("pId"), mobjId, objectFields());
 }
 
-std::optional<ResultRow> RequestStore::managerRow(int managerId)
+std::optional<OwnerRow> RequestStore::firstOwnerRow(int mobjId)
 {
-    return firstRow(kViewManager, QStringLiteral("pId"), managerId);
+    return firstRowOf(m_db, kFirstOwner, QStringLiteral("pId"), mobjId, ownerFields());
 }
 
-std::optional<ResultRow> RequestStore::objectRow(int mobjId)
-{
-    return firstRow(kGetMyObj, QStringLiteral("pId"), mobjId);
-}
-
-std::optional<ResultRow> RequestStore::firstOwnerRow(int mobjId)
-{
-    return firstRow(kFirstOwner, QStringLiteral("pId"), mobjId);
-}
-
-QList<ResultRow> RequestStore::attachedDocs(int runiq, int kind)
+QList<AttachedDocRow> RequestStore::attachedDocs(int runiq, int kind)
 {
     // Committed at once: nothing stays pending while the card is open.
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
@@ -261,14 +390,24 @@ QList<ResultRow> RequestStore::attachedDocs(int runiq, int kind)
     return attachedDocsAsStored(runiq);
 }
 
-QList<ResultRow> RequestStore::attachedDocsAsStored(int runiq)
+QList<AttachedDocRow> RequestStore::attachedDocsAsStored(int runiq)
 {
-    return rows(kGetAttachedDocs, QStringLiteral("pId"), runiq);
+    return rowsOf(m_db, kGetAttachedDocs, QStringLiteral("pId"), runiq, attachedDocFields());
 }
 
-QList<ResultRow> RequestStore::fees(int runiq)
+QList<FeeRow> RequestStore::fees(int runiq)
 {
-    return rows(kFees, QStringLiteral("pId"), runiq);
+    return rowsOf(m_db, kFees, QStringLiteral("pId"), runiq, feeFields());
+}
+
+std::optional<FeeRow> RequestStore::firstFee(int runiq)
+{
+    return firstRowOf(m_db, kFirstFee, QStringLiteral("pRuniq"), runiq, feeFields());
+}
+
+std::optional<IssuedDocRow> RequestStore::issuedDoc(int docId)
+{
+    return firstRowOf(m_db, kShowMyDoc, QStringLiteral("n"), docId, issuedDocFields());
 }
 
 QString RequestStore::municipality()

@@ -14,11 +14,9 @@
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "ui/text_viewer.h"
-#include "util/list_export.h"
 #include "util/messages.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -399,21 +397,7 @@ void TfrmDocsF::miTemplateClick()
 
 void TfrmDocsF::tbPrint3Click()
 {
-    if (LV->rowCount() == 0) {
-        ShowWarning(QStringLiteral("Няма какво да Ви покажа за печат!"));
-        return;
-    }
-    const QString dir = report::templates::outputDirectory();
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
-    try {
-        ListViewToText(*LV, path);
-    } catch (const std::runtime_error &e) {
-        ShowError(QString::fromUtf8(e.what()));
-        return;
-    }
-    if (QFileInfo::exists(path))
-        ShowTextFile(path, true, true);
+    ShowListAsText(*LV);
 }
 
 void TfrmDocsF::tbNotesClick()

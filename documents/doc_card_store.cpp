@@ -1,6 +1,7 @@
 #include "doc_card_store.h"
 
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -64,22 +65,6 @@ const fb::FieldTable<DutyRow> &dutyFields()
     return table;
 }
 
-// The rows of a procedure of the document, each read by its table.
-template<typename R>
-QList<R> rowsOf(fb::Database &db, const char *sql, int docId, const fb::FieldTable<R> &table)
-{
-    fb::ReadScope tr(db);
-    fb::Query q(tr, sql);
-    q.bind(0, docId);
-    q.exec();
-    QList<R> out;
-    while (q.next()) {
-        R row;
-        table.read(q, row);
-        out << row;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -87,11 +72,8 @@ DocCardStore::DocCardStore(fb::Database &db) : m_db(db) {}
 
 QStringList DocCardStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kMoreObjects, kSanctions, kDuties, kRequestStatus, kSetManager, kNotes, kSetNotes,
-                          kFinishRequest})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kMoreObjects, kSanctions, kDuties, kRequestStatus, kSetManager, kNotes, kSetNotes,
+                               kFinishRequest});
 }
 
 std::optional<IssuedDocRow> DocCardStore::document(int docId)
@@ -101,7 +83,7 @@ std::optional<IssuedDocRow> DocCardStore::document(int docId)
 
 QList<DocObjectRow> DocCardStore::moreObjects(int docId)
 {
-    return rowsOf(m_db, kMoreObjects, docId, moreObjectFields());
+    return fb::selectRows(m_db, kMoreObjects, QStringLiteral("nDocId"), docId, moreObjectFields());
 }
 
 QStringList DocCardStore::moreObjectColumns()
@@ -116,12 +98,12 @@ QVariantList DocCardStore::moreObjectValues(const DocObjectRow &object)
 
 QList<SanctionRow> DocCardStore::sanctions(int docId)
 {
-    return rowsOf(m_db, kSanctions, docId, sanctionFields());
+    return fb::selectRows(m_db, kSanctions, QStringLiteral("nDocId"), docId, sanctionFields());
 }
 
 QList<DutyRow> DocCardStore::duties(int docId)
 {
-    return rowsOf(m_db, kDuties, docId, dutyFields());
+    return fb::selectRows(m_db, kDuties, QStringLiteral("nDocId"), docId, dutyFields());
 }
 
 std::optional<QVariant> DocCardStore::requestStatus(int runiq)

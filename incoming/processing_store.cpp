@@ -1,5 +1,6 @@
 #include "processing_store.h"
 
+#include "db/statement_texts.h"
 #include "request_filters.h"
 
 namespace {
@@ -26,10 +27,7 @@ ProcessingStore::ProcessingStore(fb::Database &db) : m_db(db) {}
 
 QStringList ProcessingStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kState, kRefuse, kWithdraw, kAddObjToDoc})
-        out << QString::fromUtf8(s);
-    return out + RequestFilterStatements();
+    return fb::statementTexts({kState, kRefuse, kWithdraw, kAddObjToDoc}) + RequestFilterStatements();
 }
 
 std::optional<RequestState> ProcessingStore::state(int runiq)

@@ -2,6 +2,7 @@
 
 #include "db/fberror.h"
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 
 #include <QDateTime>
 
@@ -166,39 +167,6 @@ const fb::FieldTable<IssuedDocRow> &issuedDocFields()
     return table;
 }
 
-// The rows a statement gives for one bound key, each read by its table.
-template<typename R>
-QList<R> rowsOf(fb::Database &db, const char *sql, const QString &param, int id, const fb::FieldTable<R> &table)
-{
-    fb::ReadScope tr(db);
-    fb::Query q(tr, sql);
-    q.bind(param, id);
-    q.exec();
-    QList<R> out;
-    while (q.next()) {
-        R row;
-        table.read(q, row);
-        out << row;
-    }
-    return out;
-}
-
-// The first of them; empty when there is none.
-template<typename R>
-std::optional<R> firstRowOf(fb::Database &db, const char *sql, const QString &param, int id,
-                            const fb::FieldTable<R> &table)
-{
-    fb::ReadScope tr(db);
-    fb::Query q(tr, sql);
-    q.bind(param, id);
-    if (!q.execFirst())
-        return std::nullopt;
-    R row;
-    table.read(q, row);
-    q.close();
-    return row;
-}
-
 RequestRecord requestOf(const fb::Query &q)
 {
     RequestRecord r;
@@ -224,12 +192,9 @@ bool IsDuplicateRequestNumber(const fb::Error &e)
 
 QStringList RequestStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kDocKinds, kKindName, kSelReq, kInsReq, kLoadR, kSelectRequest, kRequestsOfDoc, kUpdOman,
-                          kUpdMan, kUpdMobj, kUpdReq, kShowOmanagers, kViewManager, kGetMyObj, kFirstOwner,
-                          kLoadAttachedDocs, kGetAttachedDocs, kFees, kFirstFee, kShowMyDoc, kOwner})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kDocKinds, kKindName, kSelReq, kInsReq, kLoadR, kSelectRequest, kRequestsOfDoc, kUpdOman,
+                               kUpdMan, kUpdMobj, kUpdReq, kShowOmanagers, kViewManager, kGetMyObj, kFirstOwner,
+                               kLoadAttachedDocs, kGetAttachedDocs, kFees, kFirstFee, kShowMyDoc, kOwner});
 }
 
 RequestStore::RequestStore(fb::Database &db) : m_db(db) {}
@@ -360,22 +325,22 @@ void RequestStore::setNumber(int runiq, const QString &number, const QDate &date
 
 std::optional<OperatorRow> RequestStore::operatorRow(int omanId)
 {
-    return firstRowOf(m_db, kShowOmanagers, QStringLiteral("pId"), omanId, operatorFields());
+    return fb::selectFirstRow(m_db, kShowOmanagers, QStringLiteral("pId"), omanId, operatorFields());
 }
 
 std::optional<ManagerRow> RequestStore::managerRow(int managerId)
 {
-    return firstRowOf(m_db, kViewManager, QStringLiteral("pId"), managerId, managerFields());
+    return fb::selectFirstRow(m_db, kViewManager, QStringLiteral("pId"), managerId, managerFields());
 }
 
 std::optional<ObjectRow> RequestStore::objectRow(int mobjId)
 {
-    return firstRowOf(m_db, kGetMyObj, QStringLiteral("pId"), mobjId, objectFields());
+    return fb::selectFirstRow(m_db, kGetMyObj, QStringLiteral("pId"), mobjId, objectFields());
 }
 
 std::optional<OwnerRow> RequestStore::firstOwnerRow(int mobjId)
 {
-    return firstRowOf(m_db, kFirstOwner, QStringLiteral("pId"), mobjId, ownerFields());
+    return fb::selectFirstRow(m_db, kFirstOwner, QStringLiteral("pId"), mobjId, ownerFields());
 }
 
 QList<AttachedDocRow> RequestStore::attachedDocs(int runiq, int kind)
@@ -392,22 +357,22 @@ QList<AttachedDocRow> RequestStore::attachedDocs(int runiq, int kind)
 
 QList<AttachedDocRow> RequestStore::attachedDocsAsStored(int runiq)
 {
-    return rowsOf(m_db, kGetAttachedDocs, QStringLiteral("pId"), runiq, attachedDocFields());
+    return fb::selectRows(m_db, kGetAttachedDocs, QStringLiteral("pId"), runiq, attachedDocFields());
 }
 
 QList<FeeRow> RequestStore::fees(int runiq)
 {
-    return rowsOf(m_db, kFees, QStringLiteral("pId"), runiq, feeFields());
+    return fb::selectRows(m_db, kFees, QStringLiteral("pId"), runiq, feeFields());
 }
 
 std::optional<FeeRow> RequestStore::firstFee(int runiq)
 {
-    return firstRowOf(m_db, kFirstFee, QStringLiteral("pRuniq"), runiq, feeFields());
+    return fb::selectFirstRow(m_db, kFirstFee, QStringLiteral("pRuniq"), runiq, feeFields());
 }
 
 std::optional<IssuedDocRow> RequestStore::issuedDoc(int docId)
 {
-    return firstRowOf(m_db, kShowMyDoc, QStringLiteral("n"), docId, issuedDocFields());
+    return fb::selectFirstRow(m_db, kShowMyDoc, QStringLiteral("n"), docId, issuedDocFields());
 }
 
 QString RequestStore::municipality()

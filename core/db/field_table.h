@@ -141,6 +141,40 @@ private:
     QHash<QString, QString> m_captions;
 };
 
+// The rows of a select with one parameter, each read into a record, in a read scope of their own.
+template<typename R>
+QList<R> selectRows(Database &db, const char *sql, const QString &param, const QVariant &value,
+                    const FieldTable<R> &table)
+{
+    ReadScope tr(db);
+    Query q(tr, sql);
+    q.bind(param, value);
+    q.exec();
+    QList<R> out;
+    while (q.next()) {
+        R r;
+        table.read(q, r);
+        out << r;
+    }
+    return out;
+}
+
+// The first of them; empty when there is none.
+template<typename R>
+std::optional<R> selectFirstRow(Database &db, const char *sql, const QString &param, const QVariant &value,
+                                const FieldTable<R> &table)
+{
+    ReadScope tr(db);
+    Query q(tr, sql);
+    q.bind(param, value);
+    if (!q.execFirst())
+        return std::nullopt;
+    R r;
+    table.read(q, r);
+    q.close();
+    return r;
+}
+
 // After an update() by key: a row that another station deleted meanwhile updates
 // nothing, which must not pass for a save.
 inline void requireUpdated(const Query &q)

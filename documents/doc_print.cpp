@@ -140,9 +140,7 @@ report::Variables DocVariables(const DocPrintData &d)
     setManager(v, d.manager);
     setObject(v, d.object, d.owners);
     setFee(v, d.firstFee);
-    const QString owner = d.administration.isEmpty() ? QStringLiteral("Невъведена") : d.administration;
-    v.set(var(49), d.today.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + owner);
-    v.set(var(50), owner);
+    setDayAndMunicipality(v, d.today, d.administration);
     return v;
 }
 

@@ -119,9 +119,7 @@ report::Variables IssuedDocVariables(const IssuedDocPrintData &d)
     setApplicant(v, d);
     setObject(v, d);
     setFee(v, d);
-    const QString municipality = d.municipality.isEmpty() ? QStringLiteral("Невъведена") : d.municipality;
-    v.set(var(49), d.today.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + municipality);
-    v.set(var(50), municipality);
+    setDayAndMunicipality(v, d.today, d.municipality);
     return v;
 }
 

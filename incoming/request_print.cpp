@@ -105,9 +105,7 @@ report::Variables RequestVariables(const RequestPrintData &d)
     setOperator(v, d);
     setObject(v, d);
     setDocuments(v, d);
-    const QString municipality = d.municipality.isEmpty() ? QStringLiteral("Невъведена") : d.municipality;
-    v.set(var(49), d.today.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + municipality);
-    v.set(var(50), municipality);
+    setDayAndMunicipality(v, d.today, d.municipality);
     return v;
 }
 

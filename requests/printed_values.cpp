@@ -41,3 +41,10 @@ void clearPrintVariables(report::Variables &variables, int from, int to)
     for (int n = from; n <= to; ++n)
         variables.set(printVariable(n), QString());
 }
+
+void setDayAndMunicipality(report::Variables &variables, const QDate &today, const QString &municipality)
+{
+    const QString name = municipality.isEmpty() ? QStringLiteral("Невъведена") : municipality;
+    variables.set(printVariable(49), today.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + name);
+    variables.set(printVariable(50), name);
+}

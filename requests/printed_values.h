@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -26,3 +27,6 @@ QString numberAndDate(const QString &number, const QString &date);
 QString printVariable(int n);
 // Sets c<from> to c<to> empty: a variable never set would leave its marker in the clerk's document.
 void clearPrintVariables(report::Variables &variables, int from, int to);
+// The foot of every form: c49 the day and the municipality, c50 the municipality
+// ("Невъведена" when the administration has entered none).
+void setDayAndMunicipality(report::Variables &variables, const QDate &today, const QString &municipality);

@@ -8,6 +8,7 @@
 #include "data/datam.h"
 #include "program/language.h"
 #include "program/termination_signals.h"
+#include "setup/first_start.h"
 #include "ui/wait_forms.h"
 #include "util/messages.h"
 
@@ -51,6 +52,8 @@ int main(int argc, char *argv[])
     }
     // What was said about the database is on the terminal before the windows open.
     std::fflush(stdout);
+    if (!EnsureDatabaseChosen())
+        return 0;
 
     auto splash = std::make_unique<TfrmSplash>();
     splash->show();

@@ -28,6 +28,7 @@
 #include "reports/terms_store.h"
 #include "requests/attachment_store.h"
 #include "requests/request_store.h"
+#include "setup/starter_lists.h"
 #include "scanned_image_store.h"
 
 #include <QFile>
@@ -85,6 +86,7 @@ QList<Statement> storeStatements()
         {"DatabaseRestore", DatabaseRestore::statements()},
         {"ProcessingStore", ProcessingStore::statements()},
         {"ScannedImageStore", ScannedImageStore::statements()},
+        {"StarterLists", starter::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

@@ -2,6 +2,7 @@
 
 #include "db/field_table.h"
 #include "db/statement_texts.h"
+#include "requests/object_fields.h"
 
 namespace {
 
@@ -22,20 +23,11 @@ const fb::FieldTable<DocObjectRow> &moreObjectFields()
     using R = DocObjectRow;
     static const FieldTable<R> table(
         QStringLiteral("ViewDocMoreObj"), QStringLiteral("RID"),
-        {optionalField<R, int>("RID", &R::id, Read), optionalField<R, int>("RNUM", &R::number, Read),
-         optionalField<R, QString>("RNAME", &R::name, Read), optionalField<R, int>("RVID", &R::kind, Read),
-         textField<R>("RVIDNAME", &R::kindName, false, Read), textField<R>("RREGIONCODE", &R::regionCode, false, Read),
-         textField<R>("RREGIONNAME", &R::regionName, false, Read),
-         textField<R>("ROBSTNAME", &R::municipalityName, false, Read),
-         textField<R>("RNASMECODE", &R::settlementCode, false, Read),
-         textField<R>("RNASMENAME", &R::settlementName, false, Read),
-         optionalField<R, int>("RADDR_STREATCODE", &R::streetCode, Read),
-         textField<R>("RADDR_STREATNAME", &R::streetName, false, Read),
-         textField<R>("RADDR_NUM", &R::streetNumber, false, Read), textField<R>("RADDR_COMMON", &R::address, false, Read),
-         optionalField<R, double>("RAREA_COMMON", &R::areaCommon, Read),
-         optionalField<R, int>("RCATEGORY", &R::category, Read), valueField<R, QDate>("VFROMDATE", &R::includedFrom, Read),
-         optionalField<R, int>("RDOCOBJID", &R::docObjectId, Read),
-         optionalField<R, int>("RMOBJIDX", &R::objectIndex, Read), optionalField<R, int>("RDOCID", &R::docId, Read)});
+        objectFields<R>()
+            << QList<Field<R>>{valueField<R, QDate>("VFROMDATE", &R::includedFrom, Read),
+                               optionalField<R, int>("RDOCOBJID", &R::docObjectId, Read),
+                               optionalField<R, int>("RMOBJIDX", &R::objectIndex, Read),
+                               optionalField<R, int>("RDOCID", &R::docId, Read)});
     return table;
 }
 

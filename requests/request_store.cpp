@@ -3,6 +3,7 @@
 #include "db/fberror.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
+#include "object_fields.h"
 
 #include <QDateTime>
 
@@ -87,31 +88,27 @@ const fb::FieldTable<ManagerRow> &managerFields()
     return table;
 }
 
-const fb::FieldTable<ObjectRow> &objectFields()
+const fb::FieldTable<ObjectRow> &objectRowFields()
 {
     using namespace fb;
     using R = ObjectRow;
     static const FieldTable<R> table(
         QStringLiteral("GetMyObj"), QStringLiteral("RID"),
-        {optionalField("RID", &R::id, Read), optionalField("RNAME", &R::name, Read),
-         optionalField("RNUM", &R::number, Read), optionalField("RVID", &R::kind, Read),
-         textField("RVIDNAME", &R::kindName, false, Read), textField("RREGIONCODE", &R::regionCode, false, Read),
-         textField("RREGIONNAME", &R::regionName, false, Read), textField("ROBSTNAME", &R::municipalityName, false, Read),
-         textField("RNASMECODE", &R::settlementCode, false, Read),
-         textField("RNASMENAME", &R::settlementName, false, Read),
-         optionalField("RADDR_STREATCODE", &R::streetCode, Read),
-         textField("RADDR_STREATNAME", &R::streetName, false, Read),
-         textField("RADDR_NUM", &R::streetNumber, false, Read), textField("RADDR_COMMON", &R::address, false, Read),
-         textField("RPHONE", &R::phone, false, Read), optionalField("RWORKTIME_AM", &R::workTimeAm, Read),
-         textField("RWORKTIME_PM", &R::workTimePm, false, Read), optionalField("RNUM_ROOMS", &R::rooms, Read),
-         optionalField("RAREA_COMMON", &R::areaCommon, Read), optionalField("RAREA_SALES", &R::areaSales, Read),
-         optionalField("RAREA_STORE", &R::areaStore, Read), optionalField("RHASTOILET", &R::hasToilet, Read),
-         textField("RACTIVITY_SHORT", &R::activityShort, false, Read),
-         optionalField("RDIRECTOR_NAME", &R::directorName, Read),
-         textField("RDIRECTOR_EGN", &R::directorEgn, false, Read),
-         textField("RSNUM", &R::sanitaryPermitNum, false, Read), textField("RSDATE", &R::sanitaryPermitDate, false, Read),
-         textField("RSPROBJNUM", &R::objectReportNum, false, Read),
-         textField("RSPROBJDATE", &R::objectReportDate, false, Read), optionalField("RCATEGORY", &R::category, Read)});
+        objectFields<R>()
+            << QList<Field<R>>{textField("RPHONE", &R::phone, false, Read),
+                               optionalField("RWORKTIME_AM", &R::workTimeAm, Read),
+                               textField("RWORKTIME_PM", &R::workTimePm, false, Read),
+                               optionalField("RNUM_ROOMS", &R::rooms, Read),
+                               optionalField("RAREA_SALES", &R::areaSales, Read),
+                               optionalField("RAREA_STORE", &R::areaStore, Read),
+                               optionalField("RHASTOILET", &R::hasToilet, Read),
+                               textField("RACTIVITY_SHORT", &R::activityShort, false, Read),
+                               optionalField("RDIRECTOR_NAME", &R::directorName, Read),
+                               textField("RDIRECTOR_EGN", &R::directorEgn, false, Read),
+                               textField("RSNUM", &R::sanitaryPermitNum, false, Read),
+                               textField("RSDATE", &R::sanitaryPermitDate, false, Read),
+                               textField("RSPROBJNUM", &R::objectReportNum, false, Read),
+                               textField("RSPROBJDATE", &R::objectReportDate, false, Read)});
     return table;
 }
 
@@ -335,7 +332,7 @@ std::optional<ManagerRow> RequestStore::managerRow(int managerId)
 
 std::optional<ObjectRow> RequestStore::objectRow(int mobjId)
 {
-    return fb::selectFirstRow(m_db, kGetMyObj, QStringLiteral("pId"), mobjId, objectFields());
+    return fb::selectFirstRow(m_db, kGetMyObj, QStringLiteral("pId"), mobjId, objectRowFields());
 }
 
 std::optional<OwnerRow> RequestStore::firstOwnerRow(int mobjId)

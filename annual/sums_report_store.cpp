@@ -1,6 +1,7 @@
 #include "sums_report_store.h"
 
 #include "db/database.h"
+#include "db/statement_texts.h"
 
 #include <QHash>
 
@@ -57,12 +58,9 @@ SumsReportStore::SumsReportStore(fb::Database &db) : m_db(db) {}
 
 QStringList SumsReportStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kKinds, kDocsWithoutSums, kPayments, kObject, kOperator, kRepresentative, kDutiesAll, kDutiesDue, kDutiesPaid,
-                          kKindDutiesAll, kKindDutiesDue, kKindDutiesPaid})
-        out << QString::fromUtf8(s);
-    out << objectsStatement();
-    return out;
+    return fb::statementTexts({kKinds, kDocsWithoutSums, kPayments, kObject, kOperator, kRepresentative, kDutiesAll,
+                               kDutiesDue, kDutiesPaid, kKindDutiesAll, kKindDutiesDue, kKindDutiesPaid})
+           << objectsStatement();
 }
 
 QString SumsReportStore::kindsStatement() { return QString::fromUtf8(kKinds); }

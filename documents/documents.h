@@ -32,6 +32,3 @@ void ShowPreparedForProtocol();
 std::optional<QDate> ChooseProtocol();
 // The protocol made on that date, with its printing.
 void ShowProtocol(const QDate &date);
-
-class TfrmMainF;
-void registerDocumentCommands(TfrmMainF &mainWindow);

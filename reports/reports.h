@@ -5,8 +5,6 @@
 #include <QVariantList>
 
 class QWidget;
-class TfrmMainF;
-
 // Opening routines of the register reports: each creates its form, runs it modally
 // and frees it.
 
@@ -22,6 +20,3 @@ void ShowExpiringTerms();
 void ShowExpiringTermsList(const TermsQuery &query);
 // The postal receipts of the operators of a protocol's rows, in their order.
 void ShowProtocolReceipts(const QVariantList &operatorIds, QWidget *parent);
-
-// Gives the main window's report commands their forms.
-void registerReportCommands(TfrmMainF &mainWindow);

@@ -1,10 +1,10 @@
 #include "frm_main.h"
 
-#include "app/app_paths.h"
 #include "app/record_count_thread.h"
 #include "app/splash.h"
 #include "auth/access.h"
 #include "data/datam.h"
+#include "program/app_paths.h"
 #include "ui/interaction.h"
 #include "ui/text_viewer.h"
 #include "util/messages.h"

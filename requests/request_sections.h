@@ -28,14 +28,11 @@ QString separator();
 // information (no register number of the object).
 enum class Variant { Entry, Processing, Information };
 
-// A number in the default number format: as short as it is, with the decimal comma.
-QString defaultNumberText(const QVariant &value);
-
-QList<Line> operatorLines(const std::optional<ResultRow> &row, Variant variant = Variant::Entry);
-QList<Line> applicantLines(const std::optional<ResultRow> &row);
-QList<Line> objectLines(const std::optional<ResultRow> &row, Variant variant = Variant::Entry);
-QList<Line> attachedDocLines(const QList<ResultRow> &rows);
+QList<Line> operatorLines(const std::optional<OperatorRow> &row, Variant variant = Variant::Entry);
+QList<Line> applicantLines(const std::optional<ManagerRow> &row);
+QList<Line> objectLines(const std::optional<ObjectRow> &row, Variant variant = Variant::Entry);
+QList<Line> attachedDocLines(const QList<AttachedDocRow> &rows);
 QList<Line> requestDataLines(const RequestRecord &request);
-QList<Line> feeLines(const QList<ResultRow> &rows);
+QList<Line> feeLines(const QList<FeeRow> &rows);
 
 } // namespace reqsection

@@ -1,24 +1,15 @@
 #include "administration/admin_place.h"
-#include "administration/administration.h"
-#include "annual/annual.h"
+#include "app/command_actions.h"
+#include "app/command_line.h"
 #include "app/frm_main.h"
-#include "app/language.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
-#include "app/termination_signals.h"
-#include "app/wait_forms.h"
 #include "auth/frm_login.h"
-#include "command_line.h"
-#include "dashboard/dashboard.h"
-#include "documents/documents.h"
 #include "data/datam.h"
-#include "objects/objects.h"
-#include "incoming/incoming.h"
-#include "letters/letters.h"
-#include "operators/operators.h"
-#include "nomenclatures/nomenclatures.h"
-#include "reports/reports.h"
+#include "program/language.h"
+#include "program/termination_signals.h"
 #include "setup/first_start.h"
+#include "ui/wait_forms.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -82,17 +73,8 @@ int main(int argc, char *argv[])
     // record count's connection, later a reconnection); ours must stay on top.
     TerminationSignals::install();
     QObject::connect(&datam, &TDatam::connectionChanged, [] { TerminationSignals::install(); });
-    registerNomenclatureCommands(mainWindow);
     mainWindow.login = Login;
-    registerObjectCommands(mainWindow);
-    registerOperatorCommands(mainWindow);
-    registerIncomingCommands(mainWindow);
-    registerLetterCommands(mainWindow);
-    registerAnnualCommands(mainWindow);
-    registerAdministrationCommands(mainWindow);
-    registerDocumentCommands(mainWindow);
-    registerReportCommands(mainWindow);
-    registerDashboardCommands(mainWindow);
+    registerAllCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);
     TFGauge gauge(&mainWindow);
     TFrmWaitF wait(&mainWindow);

@@ -1,12 +1,11 @@
 #include "frm_make_attach.h"
 
-#include "app/commands.h"
 #include "auth/access.h"
 #include "data/datam.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "incoming.h"
 #include "nomenclatures/nomenclatures.h"
+#include "requests.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
@@ -102,11 +101,7 @@ void TfrmMakeAttachF::btnCheckClick()
 void TfrmMakeAttachF::btnRequiredClick()
 {
     // The nomenclature is edited here as from its own menu command, at that command's level.
-    int level = 0;
-    for (const CommandEntry &c : CommandTable())
-        if (c.command == Command::RequiredAttachments)
-            level = c.level;
-    if (AccessDenied(level))
+    if (AccessDenied(kAttachKindsLevel))
         return;
     ShowAttachKinds();
     btnCheckClick();

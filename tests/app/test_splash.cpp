@@ -1,5 +1,5 @@
 #include "app/splash.h"
-#include "app/wait_forms.h"
+#include "ui/wait_forms.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,6 +1,7 @@
 #include "attachment_store.h"
 
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 #include "util/numbers_dates.h"
 
 namespace {
@@ -42,8 +43,8 @@ AttachmentStore::AttachmentStore(fb::Database &db) : m_db(db) {}
 QStringList AttachmentStore::statements()
 {
     QStringList out{taxFields().selectByKey(), taxFields().insert(), taxFields().update()};
-    for (const char *s : {kAttachedDocs, kMarkPresent, kRemoveAttachedDoc, kRequestKind, kPreload, kTaxes, kRemoveTax})
-        out << QString::fromUtf8(s);
+    out << fb::statementTexts({kAttachedDocs, kMarkPresent, kRemoveAttachedDoc, kRequestKind, kPreload, kTaxes,
+                               kRemoveTax});
     return out;
 }
 

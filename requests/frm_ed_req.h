@@ -1,6 +1,6 @@
 #pragma once
 
-#include "incoming.h"
+#include "requests.h"
 
 #include <QDialog>
 

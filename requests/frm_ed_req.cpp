@@ -50,6 +50,13 @@ std::optional<RequestNumber> EditRequestNumber(const RequestNumber &current)
     return form.edited();
 }
 
+QString DuplicateRequestText(const QString &number, const QDate &date)
+{
+    return QStringLiteral("За въведените от Вас вх.N: %1/%2 намирам вече заведен входящ документ! Моля проверете и "
+                          "коригирайте данните по новия входящ документ!")
+        .arg(number, date.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
 // --- TfrmReqKindF -------------------------------------------------------------------
 
 TfrmReqKindF::TfrmReqKindF(QWidget *parent)

@@ -1,11 +1,11 @@
-#include "register_fixture.h"
+#include "incoming/register_fixture.h"
 
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
-#include "incoming/attachment_store.h"
-#include "incoming/frm_attached_taxes.h"
-#include "incoming/frm_make_attach.h"
 #include "nomenclatures/frm_attach.h"
+#include "requests/attachment_store.h"
+#include "requests/frm_attached_taxes.h"
+#include "requests/frm_make_attach.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/number_edit.h"
 

@@ -1,9 +1,9 @@
-#include "app/app_paths.h"
 #include "app/frm_main.h"
 #include "app/record_count_thread.h"
 #include "app/single_instance.h"
 #include "auth/access.h"
 #include "data/datam.h"
+#include "program/app_paths.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 

@@ -1,5 +1,7 @@
 #include "commands.h"
 
+#include "nomenclatures/nomenclatures.h"
+
 namespace {
 
 const QString kApplications = QStringLiteral("Заявления");
@@ -60,7 +62,7 @@ const QList<CommandEntry> &CommandTable()
          QStringLiteral("Улици към населено място"), QString(), 3, {}},
         {Command::EntityKinds, QStringLiteral("entityKinds"), {kNomenclatures}, QStringLiteral("Видове стопански субекти"), QString(), 3, {}},
         {Command::RequiredAttachments, QStringLiteral("requiredAttachments"), {kNomenclatures}, QStringLiteral("Изисквани документи за прилагане "),
-         QString(), 3, {}},
+         QString(), kAttachKindsLevel, {}},
         {Command::OtherKinds, QStringLiteral("otherKinds"), {kNomenclatures}, QStringLiteral("Други"), QString(), 3, {}},
         {Command::DbAccess, QStringLiteral("dbAccess"), {kSystem, QStringLiteral("Конфигуриране и параметри")},
          QStringLiteral("Достъп до база данни"), QString(), 3, {}},

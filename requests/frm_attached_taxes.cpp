@@ -2,7 +2,7 @@
 
 #include "data/datam.h"
 #include "grid/grid_view.h"
-#include "incoming.h"
+#include "requests.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "util/numbers_dates.h"

@@ -1,11 +1,11 @@
 #include "command_line.h"
 
 #include "administration/gbak.h"
-#include "app/app_paths.h"
-#include "app/secret_input.h"
 #include "data/connection_settings.h"
 #include "db/database.h"
 #include "nomenclatures/ekatte_files.h"
+#include "program/app_paths.h"
+#include "program/secret_input.h"
 #include "schema/schema_installer.h"
 #include "setup/first_start.h"
 #include "setup/new_database.h"

@@ -2,7 +2,7 @@
 
 #include "dashboard_reader.h"
 
-#include "app/app_paths.h"
+#include "program/app_paths.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
 

@@ -47,7 +47,7 @@ QStringList DatabaseRestore::statements()
     return {QString::fromUtf8(kOtherAttachments), QString::fromUtf8(kProbe)};
 }
 
-void DatabaseRestore::failed(const QString &reason)
+void DatabaseRestore::tellFailure(const QString &reason)
 {
     ShowPlainMessage(QString::fromUtf8(kFailed) + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
 }
@@ -106,7 +106,7 @@ bool DatabaseRestore::restoreAndReplace(const QString &program, const QString &b
     QString reason;
     if (!opens(newFile, backupFile, reason)) {
         removeNewFile(newFile);
-        failed(reason);
+        tellFailure(reason);
         return false;
     }
     if (!target.local()) {
@@ -135,7 +135,7 @@ bool DatabaseRestore::restoreIntoNewFile(const QString &program, const QString &
         return true;
     // What the tool left of the new file is of no use; the working one was never touched.
     removeNewFile(newFile);
-    failed(result.reason());
+    tellFailure(result.reason());
     return false;
 }
 
@@ -228,7 +228,7 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
     if (!renameFile(live, old)) {
         QFile::remove(newFile);
         m_datam.ConnectDatabase();
-        failed(QStringLiteral("Cannot rename %1").arg(live));
+        tellFailure(QStringLiteral("Cannot rename %1").arg(live));
         return false;
     }
     // The new file gets the access the working one had (a group of stations, say).
@@ -237,7 +237,7 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
         renameFile(old, live);
         QFile::remove(newFile);
         m_datam.ConnectDatabase();
-        failed(QStringLiteral("Cannot rename %1").arg(newFile));
+        tellFailure(QStringLiteral("Cannot rename %1").arg(newFile));
         return false;
     }
     if (!m_datam.ConnectDatabase()) {
@@ -245,7 +245,7 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
         QFile::remove(live);
         renameFile(old, live);
         m_datam.ConnectDatabase();
-        failed({});
+        tellFailure({});
         return false;
     }
     QFile::remove(old);

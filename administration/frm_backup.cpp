@@ -1,11 +1,13 @@
 #include "frm_backup.h"
 
-#include "app/app_paths.h"
+#include "administration.h"
 #include "backup_files.h"
 #include "data/audit_events.h"
 #include "data/datam.h"
 #include "database_restore.h"
 #include "gbak.h"
+#include "program/app_paths.h"
+#include "restore_leftovers.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
 #include "util/process.h"
@@ -299,4 +301,15 @@ void ShowRestore(QWidget *parent)
     RestoreProgramDir();
     TfrmDbRestoreF form(parent);
     form.exec();
+}
+
+void CleanUpInterruptedRestore()
+{
+    if (!Datam)
+        return;
+    fb::ConnectionParams account = Datam->connectionParams();
+    // A server's copy was made with the role of Firebird's administrators; SYSDBA needs none.
+    account.role = DatabaseRestore::backupRole(*Datam);
+    if (const QString message = restoreleftovers::cleanUp(account); !message.isEmpty())
+        ShowWarning(message);
 }

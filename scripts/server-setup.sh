@@ -193,8 +193,9 @@ server_folder() {
   fi
 }
 
-mkdir -p "$config_dir"
-chmod 700 "$config_dir"
+# A folder made here is root's alone; the package's /etc/koventa is left readable, for the
+# settings and templates the clerks' programs read there (the secrets are 0600 files).
+[ -d "$config_dir" ] || install -d -m 700 "$config_dir"
 
 # ------------------------------------------------------------------ 2. the database
 created=0
@@ -314,7 +315,17 @@ unit_target=$units_dir
 [ "$systemd" = 1 ] || unit_target=$config_dir/systemd
 umask 022
 mkdir -p "$unit_target"
-sed -e "s|@KOVENTA@|$koventa|g" -e "s|@CONFIG_DIR@|$config_dir|g" -e "s|@SYSDBA_FILE@|$sysdba_file|g" \
+# systemd reads KEY=VALUE lines: Debian's SYSDBA.password is in that form already; a file that
+# holds the bare password gets a root-only copy in that form beside the backup's settings.
+credentials=$sysdba_file
+if ! grep -q '^ISC_PASSWORD=' "$sysdba_file"; then
+  credentials=$config_dir/backup-credentials
+  escaped=${sysdba_password//\\/\\\\}
+  escaped=${escaped//\"/\\\"}
+  (umask 077; printf 'ISC_USER=SYSDBA\nISC_PASSWORD="%s"\n' "$escaped" > "$credentials")
+  chmod 600 "$credentials"
+fi
+sed -e "s|@KOVENTA@|$koventa|g" -e "s|@CONFIG_DIR@|$config_dir|g" -e "s|@SYSDBA_FILE@|$credentials|g" \
   -e "s|@BACKUP_DIR@|$backup_dir|g" -e "s|@DATABASE_DIR@|$(dirname "$database")|g" \
   "$units_source/koventa-backup.service" > "$unit_target/koventa-backup.service"
 cp "$units_source/koventa-backup.timer" "$unit_target/koventa-backup.timer"

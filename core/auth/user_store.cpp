@@ -3,6 +3,7 @@
 #include "auth/password_hash.h"
 #include "auth/server_accounts.h"
 #include "auth/server_login.h"
+#include "db/statement_texts.h"
 
 #include <QRandomGenerator>
 
@@ -88,11 +89,8 @@ QString RecordedLoginPrefix(fb::Database &db)
 
 QStringList UserStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kSelectByLogin, kSelectUsers, kSelectUser, kSelectLevels, kUpdateUser, kUpdatePassword,
-                          kSetServerLogin, kInsertUser, kDeleteUser, kLoginTaken, kSelectPrefix})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kSelectByLogin, kSelectUsers, kSelectUser, kSelectLevels, kUpdateUser, kUpdatePassword,
+                               kSetServerLogin, kInsertUser, kDeleteUser, kLoginTaken, kSelectPrefix});
 }
 
 UserStore::UserStore(fb::Database &db) : m_db(db) {}

@@ -1,11 +1,12 @@
 #include "datam.h"
 
-#include "app/app_paths.h"
 #include "auth/access.h"
 #include "auth/frm_login.h"
 #include "data/connection_checks.h"
 #include "data/connection_recovery.h"
 #include "data/frm_dbreg.h"
+#include "db/statement_texts.h"
+#include "program/app_paths.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -75,10 +76,8 @@ void copyIfNotNull(const fb::Query &q, const char *column, qint16 &target)
 
 QStringList TDatam::statements()
 {
-    QStringList out;
-    for (const char *s : {kSelectProps, kSelectCfg, kSelectObst, kGetRuniq, kGenNewN_in, kGetDocNum, kGetFirma, kGetPerson})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kSelectProps, kSelectCfg, kSelectObst, kGetRuniq, kGenNewN_in, kGetDocNum, kGetFirma,
+                               kGetPerson});
 }
 
 TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
@@ -156,7 +155,9 @@ fb::ConnectionParams TDatam::connectionParams() const
         params.password = m_serverAccount->password;
         params.role = m_serverAccount->role;
     } else {
-        params.user = Settings.dbuname;
+        // No user named: a local file is opened by the embedded engine as its owner.
+        if (!Settings.dbuname.isEmpty())
+            params.user = Settings.dbuname;
         params.password = Settings.dbupassw;
     }
     params.sessionValues = ServerLogin::sessionValues(m_clerk.login);

@@ -4,9 +4,10 @@
 #include "administration/frm_backup.h"
 #include "administration/gbak.h"
 #include "administration/restore_leftovers.h"
-#include "app/app_paths.h"
+#include "app/command_actions.h"
 #include "app/frm_main.h"
 #include "app/record_count_thread.h"
+#include "program/app_paths.h"
 #include "schema/schema_installer.h"
 #include "support/datam_fixture.h"
 
@@ -328,6 +329,8 @@ TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
     s.KindProtocol = 0;
     s.SrvName = server.address;
     s.DBPath = server.dataDir + QStringLiteral("/admin-%1.fdb").arg(QCoreApplication::applicationPid());
+    // The account that may back a server database up is named: nothing is SYSDBA by default.
+    s.dbuname = QStringLiteral("SYSDBA");
     s.dbupassw = server.password;
     QFile::remove(s.DBPath);
     fb::ConnectionParams params;

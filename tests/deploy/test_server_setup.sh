@@ -151,7 +151,8 @@ check "the administrator reads the record" quiet as_login "$admin" admin-pw-1 KV
 refused "the administrator may change the record" "$admin" admin-pw-1 KV_LEVEL3 "update KV_AUDIT set ACTION = 'x';"
 
 # Secrets: readable by their owner alone, never printed.
-for file in "$work/etc/station/Koventa.ini" "$work/etc/backup.env" "$work/etc/admin-password"; do
+for file in "$work/etc/station/Koventa.ini" "$work/etc/backup.env" "$work/etc/backup-credentials" \
+  "$work/etc/admin-password"; do
   [ -f "$file" ] || continue
   check "$(basename "$file") is mode 0600" test "$(stat -c %a "$file")" = 600
 done
@@ -167,11 +168,31 @@ for days in 1 2 3 4 5 6 7 8 9 10 20 30 40 50 60 70 80; do
 done
 : > "$work/old-backups/notes.txt"
 check "the backup unit names the program" grep -qF "$koventa" "$work/etc/systemd/koventa-backup.service"
-run_backup() {
-  (set -a; . "$work/etc/backup.env"; ISC_USER=SYSDBA; ISC_PASSWORD=$sysdba_password; set +a
-   while IFS= read -r line; do eval "${line#ExecStart=}" || exit 1
-   done < <(grep '^ExecStart=' "$work/etc/systemd/koventa-backup.service"))
+# The unit's environment as systemd reads it: each EnvironmentFile of KEY=VALUE lines (a value
+# may be double-quoted), nothing else. The tests' SYSDBA file holds the bare password, the form
+# the set-up also accepts.
+unit_environment() {
+  local file key value
+  for file in $(sed -n 's/^EnvironmentFile=//p' "$work/etc/systemd/koventa-backup.service"); do
+    while IFS= read -r line; do
+      [[ $line =~ ^([A-Za-z_][A-Za-z0-9_]*)=(.*)$ ]] || continue
+      key=${BASH_REMATCH[1]}; value=${BASH_REMATCH[2]}
+      if [[ $value =~ ^\"(.*)\"$ ]]; then value=${BASH_REMATCH[1]//\\\"/\"}; value=${value//\\\\/\\}; fi
+      printf '%s\0%s\0' "$key" "$value"
+    done < "$file"
+  done
 }
+# Each ExecStart in turn, as systemd runs them, in that environment alone.
+run_backup() {
+  local -a env=()
+  while IFS= read -r -d '' key && IFS= read -r -d '' value; do env+=("$key=$value"); done < <(unit_environment)
+  while IFS= read -r line; do
+    env -i PATH="$PATH" HOME="$HOME" "${env[@]}" bash -c "${line#ExecStart=}" || return 1
+  done < <(grep '^ExecStart=' "$work/etc/systemd/koventa-backup.service")
+}
+check "the backup unit gets the SYSDBA password from a file of the form systemd reads" \
+  bash -c "grep -qx 'ISC_PASSWORD=\"$sysdba_password\"' \
+    \$(sed -n 's/^EnvironmentFile=//p' '$work/etc/systemd/koventa-backup.service' | tail -n1)"
 check "the backups' folder is the server's alone" test "$(stat -c %a "$work/backups")" = 700
 cp "$work"/old-backups/* "$work/backups/"
 check "the backup commands back the database up and check it" logged "$work/backup.log" run_backup

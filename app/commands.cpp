@@ -72,6 +72,7 @@ const QList<CommandEntry> &CommandTable()
          QString(), 3, {}},
         {Command::Restore, QStringLiteral("restore"), {kSystem, QStringLiteral("Сервиз на базата")},
          QStringLiteral("Възстановяване на база данни от архив"), QString(), 3, {}},
+        {Command::AuditLog, QStringLiteral("auditLog"), {kSystem}, QStringLiteral("Журнал на промените"), QString(), 3, {}},
         {Command::RemoveIncoming, QStringLiteral("removeIncoming"), {kSystem}, QStringLiteral("Премахване на документ от входящия регистър"),
          QString(), 3, {}},
         {Command::DocKindSettings, QStringLiteral("docKindSettings"), {kSystem}, QStringLiteral("Настройки на видове издавани документи"), QString(),

@@ -37,6 +37,7 @@ enum class Command {
     GeneralParameters,
     Backup,
     Restore,
+    AuditLog,
     RemoveIncoming,
     DocKindSettings,
     AnnualClosing,

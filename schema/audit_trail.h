@@ -39,15 +39,4 @@ void createAuditTriggers(fb::Database &db);
 // generator and for measuring what the record costs. Only the database's owner may.
 void setAuditActive(fb::Database &db, bool active);
 
-// One changed column of an entry, read back from CHANGES.
-struct AuditedChange
-{
-    QString column;
-    QVariant before; // an invalid QVariant for NULL
-    QVariant after;
-    bool hiddenValues = false;
-};
-// Reads the CHANGES text of a row's entry; empty for an event's description.
-QList<AuditedChange> parseAuditChanges(const QString &changes);
-
 } // namespace schema

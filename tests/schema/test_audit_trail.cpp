@@ -2,6 +2,7 @@
 // the row, with the old and new values of what changed; closed to every change but the
 // purge, which records itself.
 
+#include "audit/audit_entries.h"
 #include "schema/audit_trail.h"
 #include "schema/schema_installer.h"
 #include "schema/script_statement.h"
@@ -18,7 +19,7 @@ using fb::Query;
 struct Entry
 {
     QString action, table, key, parentTable, parentKey, programUser, station;
-    QList<schema::AuditedChange> changes;
+    QList<audit::Change> changes;
     QString text;
 };
 
@@ -59,7 +60,7 @@ protected:
             e.programUser = q.str(QStringLiteral("PROGRAM_USER"));
             e.station = q.str(QStringLiteral("STATION"));
             e.text = q.str(QStringLiteral("CHANGES"));
-            e.changes = schema::parseAuditChanges(e.text);
+            e.changes = audit::parseChanges(e.text);
             out << e;
         }
         return out;
@@ -73,9 +74,9 @@ protected:
         return q.value(0).toInt();
     }
 
-    static const schema::AuditedChange *change(const Entry &e, const char *column)
+    static const audit::Change *change(const Entry &e, const char *column)
     {
-        for (const schema::AuditedChange &c : e.changes)
+        for (const audit::Change &c : e.changes)
             if (c.column == QLatin1String(column))
                 return &c;
         return nullptr;
@@ -265,7 +266,7 @@ class AuditChangesText : public ::testing::TestWithParam<ParseCase>
 
 TEST_P(AuditChangesText, IsReadBackOrTakenForADescription)
 {
-    const QList<schema::AuditedChange> changes = schema::parseAuditChanges(QString::fromUtf8(GetParam().changes));
+    const QList<audit::Change> changes = audit::parseChanges(QString::fromUtf8(GetParam().changes));
     EXPECT_EQ(changes.size(), GetParam().columns < 0 ? 0 : GetParam().columns) << GetParam().what;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "util/clerk_error.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <stdexcept>
 
 namespace fb {
 class Database;
@@ -54,10 +55,14 @@ struct KindPaidSum
 };
 
 // A document has a sum due for that year already.
-class DutyYearTaken : public std::runtime_error
+class DutyYearTaken : public ClerkError
 {
 public:
-    DutyYearTaken() : std::runtime_error("duty year taken") {}
+    DutyYearTaken()
+        : ClerkError(QStringLiteral("По този документ за избраната година сте въвели данни! Изберете бутон за "
+                                    "редакция на годишното задължение"))
+    {
+    }
 };
 
 // Whole cents of a sum of money, for comparing sums exactly.

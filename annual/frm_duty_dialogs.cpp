@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr int kFirstYear = 1900;
@@ -107,13 +109,19 @@ void TfrmAddDutiesF::btnOkClick()
     d.payableToDate = edPayableToDate->date();
     d.lastOlixDate = edLastOlixDate->text().trimmed();
     d.sumaLix = MoneyCents(edSumaLix->value());
-    try {
-        if (!guarded([&] { m_saved = m_store.saveDuty(d); },
-                     QStringLiteral("Задължението не е записано.\nError in Modify Duties\n")))
-            return;
-    } catch (const DutyYearTaken &) {
-        ShowWarning(QStringLiteral("По този документ за избраната година сте въвели данни! Изберете бутон за редакция на "
-                                   "годишното задължение"));
+    // A year that has its duty already is the clerk's to change, not a failure to show.
+    std::optional<DutyYearTaken> yearTaken;
+    const auto save = [&] {
+        try {
+            m_saved = m_store.saveDuty(d);
+        } catch (const DutyYearTaken &taken) {
+            yearTaken = taken;
+        }
+    };
+    if (!guarded(save, QStringLiteral("Задължението не е записано.\nError in Modify Duties\n")))
+        return;
+    if (yearTaken) {
+        ShowWarning(yearTaken->message());
         edYear->setFocus();
         return;
     }

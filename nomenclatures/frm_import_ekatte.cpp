@@ -130,7 +130,7 @@ void TfrmImportEkatteF::btnImportClick()
         report = ImportEkatteFiles(Datam->db, EkatteFiles{names[0], names[1], names[2]}, progress);
     } catch (const EkatteReadError &e) {
         btnImport->setEnabled(true);
-        ShowError(e.text + QStringLiteral("\nНищо не е записано."));
+        ShowError(e.message() + QStringLiteral("\nНищо не е записано."));
         return;
     } catch (const fb::Error &e) {
         btnImport->setEnabled(true);

@@ -452,7 +452,7 @@ bool TfrmScanF::openFile(const QString &path)
         if (!loadAll)
             view->setFrames({view->image()});
     } catch (const imagefiles::FileError &e) {
-        ShowError(e.text());
+        ShowError(e.message());
         return false;
     }
     const int count = view->frameCount() > 1 ? view->frameCount() : imagefiles::pageCount(path);
@@ -492,7 +492,7 @@ bool TfrmScanF::actSaveClick()
     try {
         saveTo(m_currentFile);
     } catch (const imagefiles::FileError &e) {
-        ShowError(e.text());
+        ShowError(e.message());
         return false;
     }
     updateActions();
@@ -518,7 +518,7 @@ bool TfrmScanF::actSaveAsClick()
     try {
         saveTo(path);
     } catch (const imagefiles::FileError &e) {
-        ShowError(e.text());
+        ShowError(e.message());
         return false;
     }
     m_currentFile = path;
@@ -547,7 +547,7 @@ void TfrmScanF::actAppendClick(bool tiff)
         else
             imagefiles::appendToDcx(image(), path);
     } catch (const imagefiles::FileError &e) {
-        ShowError(e.text());
+        ShowError(e.message());
         return;
     }
     m_multiPageFile = path;
@@ -581,7 +581,7 @@ void TfrmScanF::edPageReturn()
         try {
             view->setImage(imagefiles::readPage(m_multiPageFile, page - 1));
         } catch (const imagefiles::FileError &e) {
-            ShowError(e.text());
+            ShowError(e.message());
             return;
         }
     }
@@ -765,7 +765,7 @@ void TfrmScanF::scanPages(const QString &device, const QString &outputFile)
             },
             [] { return Confirm(QStringLiteral("Сканиране на следваща страница?")); });
     } catch (const ClerkError &e) {
-        ShowError(e.text());
+        ShowError(e.message());
     }
     setEnabled(true);
     updateActions();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/clerk_error.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -7,7 +9,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <stdexcept>
 
 class QIODevice;
 
@@ -16,15 +17,10 @@ namespace report {
 class BandSource;
 
 // A template that cannot be read or whose bands do not pair up.
-class TemplateError : public std::runtime_error
+class TemplateError : public ClerkError
 {
 public:
-    explicit TemplateError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ClerkError::ClerkError;
 };
 
 // Variables of a document by name, letter case ignored. A name that was never

@@ -2,6 +2,7 @@
 
 #include "auth/access.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"

@@ -1,6 +1,7 @@
 #include "database_restore.h"
 
 #include "data/datam.h"
+#include "db/query.h"
 #include "gbak.h"
 #include "ui/interaction.h"
 #include "util/messages.h"

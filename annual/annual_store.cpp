@@ -1,6 +1,6 @@
 #include "annual_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/field_table.h"
 #include "util/numbers_dates.h"
 

@@ -1,5 +1,7 @@
 #include "request_search.h"
 
+#include "db/query.h"
+
 namespace {
 
 // Every criterion narrows one of these bases. The personal number is looked up

@@ -1,6 +1,7 @@
 #include "frm_info_obj_ex.h"
 
 #include "data/datam.h"
+#include "db/query.h"
 #include "document_lines.h"
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"

@@ -1,6 +1,7 @@
 #include "frm_srch_obj.h"
 
 #include "data/datam.h"
+#include "db/query.h"
 #include "frm_owner_forms.h"
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "annual/frm_annual_reports.h"
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "schema_upgrade.h"
 
 #include "auth/password_hash.h"
+#include "db/query.h"
 #include "schema_installer.h"
 #include "script_applier.h"
 
@@ -52,8 +53,7 @@ void moveUniqIdIntoGenerators(fb::Database &db)
 // comparison (a fixed-width column pads them), so they are left out of the hash.
 void hashClearPasswords(fb::Database &db)
 {
-    fb::Transaction tr(db);
-    fb::inTransaction(tr, [&] {
+    fb::inWriteScope(db, [&](fb::Transaction &tr) {
         fb::Query read(tr, QStringLiteral("SELECT CODE, PASSW FROM PASSW WHERE PASSW IS NOT NULL"));
         read.exec();
         QList<QPair<QVariant, QString>> clear;
@@ -226,8 +226,7 @@ void SchemaUpgrade::raiseKeyGenerators(const QList<ScriptStatement> &scripts)
 
 void SchemaUpgrade::recordVersion()
 {
-    fb::Transaction tr(m_db);
-    fb::inTransaction(tr, [&] {
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         fb::Query(tr, QStringLiteral("DELETE FROM KV_SCHEMA_VERSION")).exec();
         fb::Query insert(tr, QStringLiteral("INSERT INTO KV_SCHEMA_VERSION (VERSION) VALUES (:v)"));
         insert.bind(QStringLiteral("v"), m_latest);

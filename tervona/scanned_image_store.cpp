@@ -1,5 +1,7 @@
 #include "scanned_image_store.h"
 
+#include "db/query.h"
+
 namespace {
 
 const char kEntryExists[] = "Select Id from Docs where Id=:Id";

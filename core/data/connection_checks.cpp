@@ -1,6 +1,7 @@
 #include "connection_checks.h"
 
 #include "db/forced_writes.h"
+#include "db/query.h"
 #include "db/schema_version.h"
 #include "util/messages.h"
 

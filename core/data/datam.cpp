@@ -4,6 +4,7 @@
 #include "data/connection_checks.h"
 #include "data/connection_recovery.h"
 #include "data/frm_dbreg.h"
+#include "db/query.h"
 #include "util/messages.h"
 
 #include <QApplication>

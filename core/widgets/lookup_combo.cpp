@@ -1,6 +1,6 @@
 #include "lookup_combo.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>

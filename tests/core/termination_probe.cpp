@@ -6,7 +6,7 @@
 // the database library's. Afterwards it uses the connection once more and
 // detaches, printing "closed".
 #include "app/termination_signals.h"
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
         fb::ConnectionParams params;
         params.database = QString::fromLocal8Bit(argv[1]);
         db.open(params);
-        fb::Transaction tr(db);
+        fb::WriteScope tr(db);
         fb::Query count(tr, QStringLiteral("select count(*) from RDB$RELATIONS"));
         count.execFirst();
         if (qstrcmp(argv[2], "handled") == 0)

@@ -2,6 +2,7 @@
 
 #include "annual/annual_store.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "documents/doc_out_store.h"
 #include "incoming/attachment_store.h"
 #include "incoming/issued_doc_print.h"

@@ -1,0 +1,92 @@
+#include "script_runner.h"
+
+#include "database.h"
+
+#include <QRegularExpression>
+
+namespace fb {
+
+QStringList ScriptRunner::split(const QString &script)
+{
+    static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression clientOnly(
+        QStringLiteral("^(SET\\s+(AUTODDL|NAMES|SQL\\s+DIALECT|ECHO|BAIL|LIST|STATS|PLAN)\\b|COMMIT(\\s+WORK)?$)"),
+        QRegularExpression::CaseInsensitiveOption);
+
+    QStringList statements;
+    QString terminator = QStringLiteral(";");
+    QString current;
+    bool hasCode = false;
+    const qsizetype n = script.size();
+    qsizetype i = 0;
+
+    auto finish = [&]() {
+        const QString text = current.trimmed();
+        current.clear();
+        const bool code = hasCode;
+        hasCode = false;
+        if (!code)
+            return;
+        // Leading comments would hide a SET TERM from the checks below.
+        QString bare = text;
+        static const QRegularExpression leadingComments(QStringLiteral("^(\\s*(--[^\\n]*\\n|/\\*.*?\\*/))*\\s*"),
+                                                        QRegularExpression::DotMatchesEverythingOption);
+        bare.remove(leadingComments);
+        const auto m = setTerm.match(bare);
+        if (m.hasMatch()) {
+            terminator = m.captured(1);
+            return;
+        }
+        if (clientOnly.match(bare).hasMatch())
+            return;
+        statements.append(text);
+    };
+
+    while (i < n) {
+        const QChar c = script.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype j = i + 1;
+            while (j < n && script.at(j) != c)
+                ++j;
+            current += script.mid(i, j - i + 1);
+            hasCode = true;
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
+            qsizetype j = script.indexOf(QLatin1Char('\n'), i);
+            j = j < 0 ? n : j + 1;
+            current += script.mid(i, j - i);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && script.at(i + 1) == QLatin1Char('*')) {
+            qsizetype j = script.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            current += script.mid(i, j - i);
+            i = j;
+        } else if (QStringView(script).mid(i).startsWith(terminator)) {
+            finish();
+            i += terminator.size();
+        } else {
+            if (!c.isSpace())
+                hasCode = true;
+            current += c;
+            ++i;
+        }
+    }
+    finish();
+    return statements;
+}
+
+void ScriptRunner::run(Database &db, const QString &script)
+{
+    for (const QString &statement : split(script)) {
+        try {
+            db.executeImmediate(statement);
+        } catch (const Error &e) {
+            const QString head = statement.left(200);
+            throw Error(QStringLiteral("%1\n-- in statement:\n%2").arg(e.message(), head), e.gdsCode(), e.kind(),
+                        e.sqlCode());
+        }
+    }
+}
+
+} // namespace fb

@@ -20,11 +20,11 @@ struct DutyRecord
     int id = 0;
     int docId = 0;
     int ny = 0;
-    double sumToPay = 0;   // kept in whole cents
+    qint64 sumToPayCents = 0;
     QString notes;
-    QDate payableToDate;   // invalid: none
-    QString lastOlixDate;  // the text of the date box, empty for none
-    double sumaLix = 0;    // kept in whole cents
+    QDate payableToDate; // invalid: none
+    QDate lastOlixDate;  // invalid: none
+    qint64 sumaLixCents = 0;
 };
 
 // One payment of a document for a year (PAIMENTS).
@@ -33,7 +33,7 @@ struct PaymentRecord
     int id = 0;
     int docId = 0;
     int ny = 0;
-    double paidSuma = 0; // kept in whole cents
+    qint64 paidSumaCents = 0;
     QDate paidDate;
     QString paidDoc;
 };
@@ -64,9 +64,6 @@ public:
     {
     }
 };
-
-// Whole cents of a sum of money, for comparing sums exactly.
-qint64 Cents(double sum);
 
 // The annual sums due under documents and their payments. Each call reads in a
 // read scope of its own or writes in one write scope committed before it returns.

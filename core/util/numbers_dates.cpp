@@ -70,6 +70,11 @@ double MoneyCents(double sum)
     return Round2(sum);
 }
 
+qint64 Cents(double sum)
+{
+    return qint64(std::trunc(sum > 0 ? sum * 100 + 0.5 : sum * 100 - 0.5));
+}
+
 QString FormatLeva(double sum)
 {
     return FormatTypedNumber(MoneyCents(sum), 2) + QStringLiteral(" лв.");

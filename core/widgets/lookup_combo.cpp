@@ -89,6 +89,12 @@ QVariant LookupCombo::keyValue() const
     return currentIndex() < 0 ? QVariant() : m_rows->item(currentIndex(), 0)->data(Qt::UserRole);
 }
 
+std::optional<int> LookupCombo::keyId() const
+{
+    const QVariant key = keyValue();
+    return key.isValid() && !key.isNull() ? std::optional<int>(key.toInt()) : std::nullopt;
+}
+
 bool LookupCombo::setKeyValue(const QVariant &key)
 {
     if (key.isValid() && !key.isNull()) {

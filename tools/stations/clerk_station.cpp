@@ -199,13 +199,13 @@ void ClerkStation::serve(TDatam &datam, int index)
                 DutyRecord duty;
                 duty.docId = docId;
                 duty.ny = m_today.year();
-                duty.sumToPay = double(dueCents) / 100.0;
+                duty.sumToPayCents = dueCents;
                 annual.saveDuty(duty);
                 m_tally.dutiesCents += dueCents;
                 PaymentRecord payment;
                 payment.docId = docId;
                 payment.ny = m_today.year();
-                payment.paidSuma = double(dueCents) / 100.0;
+                payment.paidSumaCents = dueCents;
                 payment.paidDate = m_today;
                 payment.paidDoc = QStringLiteral("ПН-%1").arg(mark);
                 annual.savePayment(payment);

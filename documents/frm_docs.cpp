@@ -419,12 +419,8 @@ void TfrmDocsF::tbPrint3Click()
     const QString dir = report::templates::outputDirectory();
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
-    try {
-        ListViewToText(*LV, path);
-    } catch (const std::runtime_error &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    if (!guarded([&] { ListViewToText(*LV, path); }))
         return;
-    }
     if (QFileInfo::exists(path))
         ShowTextFile(path, true, true);
 }

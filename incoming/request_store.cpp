@@ -118,6 +118,7 @@ bool RequestStore::insertOnce(const char *sql, const QVariantHash &values)
             q.exec();
         });
     } catch (const fb::Error &e) {
+        // The unique key refused a number and date that another request has: an answer, not a failure.
         if (IsDuplicateRequestNumber(e))
             return false;
         throw;

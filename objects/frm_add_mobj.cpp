@@ -46,7 +46,7 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     fields->setUpperCaseName(Datam->NamesInUpperCase == 1);
-    try {
+    guarded([&] {
         fields->loadLookups(Datam->db);
         MobjRecord m;
         if (m_id > 0 && m_store.load(m_id, m)) {
@@ -60,9 +60,7 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
             fields->cbNasme->setKeyValue(Datam->DefaultNasmeCode);
             cbCategory->setCurrentIndex(0);
         }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     fields->cbVid->setFocus();
 }
 
@@ -71,21 +69,13 @@ void TfrmAddMobjF::btnVidClick()
     if (AccessDenied(1))
         return;
     ChooseObjectKind();
-    try {
-        fields->reloadKinds(Datam->db);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { fields->reloadKinds(Datam->db); });
 }
 
 void TfrmAddMobjF::btnStreetClick()
 {
     ShowStreets();
-    try {
-        fields->reloadStreets(Datam->db);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { fields->reloadStreets(Datam->db); });
 }
 
 void TfrmAddMobjF::btnExtClick()
@@ -143,7 +133,7 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     fields->setUpperCaseName(true);
-    try {
+    guarded([&] {
         fields->loadLookups(Datam->db);
         MobjRecord m;
         if (m_id > 0 && m_store.load(m_id, m)) {
@@ -166,9 +156,7 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
             edFromDate->setDate(QDate::currentDate());
         }
         edIdx->setText(QString::number(m_idx));
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     fields->cbVid->setFocus();
 }
 

@@ -8,6 +8,7 @@
 #include "grid/grid_view.h"
 #include "objects.h"
 #include "report/rtf_report.h"
+#include "ui/form_pieces.h"
 #include "ui/text_viewer.h"
 #include "util/list_export.h"
 #include "util/messages.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,14 +57,12 @@ TfrmInfoObjExF::TfrmInfoObjExF(int mobjId, QWidget *parent) : QDialog(parent)
             [this] { lvInfo->table()->setShowGrid(!lvInfo->table()->showGrid()); });
     connect(btnPrint, &QPushButton::clicked, this, &TfrmInfoObjExF::btnPrintClick);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        fill(mobjId);
-    } catch (const fb::Error &e) {
-        QApplication::restoreOverrideCursor();
-        ShowError(e.message());
+    guarded([&] {
+        // The wait cursor ends before a failure is shown.
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        fill(mobjId);
+    });
     QList<QVariantList> rows;
     for (const QStringList &l : std::as_const(m_lines))
         rows.append({l.value(0), l.value(1)});
@@ -73,7 +73,6 @@ TfrmInfoObjExF::TfrmInfoObjExF(int mobjId, QWidget *parent) : QDialog(parent)
     table->setColumnWidth(0, std::max(table->columnWidth(0), 250));
     table->horizontalHeader()->setStretchLastSection(true);
     table->scrollToTop();
-    QApplication::restoreOverrideCursor();
 }
 
 void TfrmInfoObjExF::add(const QString &parameter, const QString &value)
@@ -162,12 +161,8 @@ void TfrmInfoObjExF::btnPrintClick()
     const QString dir = report::templates::outputDirectory();
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
-    try {
-        ListViewToText(*lvInfo->table(), path);
-    } catch (const std::runtime_error &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    if (!guarded([&] { ListViewToText(*lvInfo->table(), path); }))
         return;
-    }
     if (QFileInfo::exists(path))
         ShowTextFile(path, true, true);
 }

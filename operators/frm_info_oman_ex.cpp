@@ -7,6 +7,7 @@
 #include "oman_info_store.h"
 #include "operators.h"
 #include "report/rtf_report.h"
+#include "ui/form_pieces.h"
 #include "ui/text_viewer.h"
 #include "util/list_export.h"
 #include "util/messages.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TfrmInfoOmanExF::TfrmInfoOmanExF(int omanId, QWidget *parent) : QDialog(parent), m_omanId(omanId)
@@ -48,15 +50,13 @@ void TfrmInfoOmanExF::showEvent(QShowEvent *event)
 
 void TfrmInfoOmanExF::refresh()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_lines.clear();
-    try {
-        m_lines = OmanInfoStore(Datam->db).infoLines(m_omanId);
-    } catch (const fb::Error &e) {
-        QApplication::restoreOverrideCursor();
-        ShowError(e.message());
+    guarded([&] {
+        // The wait cursor ends before a failure is shown.
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        m_lines = OmanInfoStore(Datam->db).infoLines(m_omanId);
+    });
     QList<QVariantList> rows;
     for (const QStringList &l : std::as_const(m_lines))
         rows.append({l.value(0), l.value(1)});
@@ -66,7 +66,6 @@ void TfrmInfoOmanExF::refresh()
     table->setColumnWidth(0, std::max(table->columnWidth(0), 250));
     table->horizontalHeader()->setStretchLastSection(true);
     table->scrollToTop();
-    QApplication::restoreOverrideCursor();
 }
 
 void TfrmInfoOmanExF::btnPrintClick()
@@ -78,12 +77,8 @@ void TfrmInfoOmanExF::btnPrintClick()
     const QString dir = report::templates::outputDirectory();
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
-    try {
-        ListViewToText(*lvInfo->table(), path);
-    } catch (const std::runtime_error &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    if (!guarded([&] { ListViewToText(*lvInfo->table(), path); }))
         return;
-    }
     if (QFileInfo::exists(path))
         ShowTextFile(path, true, true);
 }

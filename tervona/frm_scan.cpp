@@ -433,7 +433,7 @@ void TfrmScanF::setPageRange(int count, int shown)
 
 bool TfrmScanF::openFile(const QString &path)
 {
-    try {
+    const bool opened = guarded([&] {
         const int count = imagefiles::pageCount(path);
         if (count <= 0)
             throw imagefiles::FileError(
@@ -451,10 +451,9 @@ bool TfrmScanF::openFile(const QString &path)
             view->setImage(imagefiles::readPage(path, 0));
         if (!loadAll)
             view->setFrames({view->image()});
-    } catch (const imagefiles::FileError &e) {
-        ShowError(e.message());
+    });
+    if (!opened)
         return false;
-    }
     const int count = view->frameCount() > 1 ? view->frameCount() : imagefiles::pageCount(path);
     m_currentFile = count == 1 ? path : QString();
     m_multiPageFile = count > 1 ? path : QString();
@@ -489,12 +488,8 @@ bool TfrmScanF::actSaveClick()
         return false;
     if (m_currentFile.isEmpty())
         return actSaveAsClick();
-    try {
-        saveTo(m_currentFile);
-    } catch (const imagefiles::FileError &e) {
-        ShowError(e.message());
+    if (!guarded([&] { saveTo(m_currentFile); }))
         return false;
-    }
     updateActions();
     return true;
 }
@@ -515,12 +510,8 @@ bool TfrmScanF::actSaveAsClick()
         && question(QStringLiteral("File %1 exists.\n Overwrite ?").arg(path), QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return false;
-    try {
-        saveTo(path);
-    } catch (const imagefiles::FileError &e) {
-        ShowError(e.message());
+    if (!guarded([&] { saveTo(path); }))
         return false;
-    }
     m_currentFile = path;
     m_multiPageFile.clear();
     setCaption(QFileInfo(path).fileName());
@@ -541,15 +532,14 @@ void TfrmScanF::actAppendClick(bool tiff)
         ShowWarning(QStringLiteral("Файлът %1 не съществува.").arg(path));
         return;
     }
-    try {
+    const bool appended = guarded([&] {
         if (tiff)
             imagefiles::appendToTiff(image(), path);
         else
             imagefiles::appendToDcx(image(), path);
-    } catch (const imagefiles::FileError &e) {
-        ShowError(e.message());
+    });
+    if (!appended)
         return;
-    }
     m_multiPageFile = path;
     m_currentFile.clear();
     m_modified = false;
@@ -577,13 +567,8 @@ void TfrmScanF::edPageReturn()
         return;
     if (view->frameCount() >= m_pageCount && view->frameCount() > 1) {
         view->showFrame(page - 1);
-    } else {
-        try {
-            view->setImage(imagefiles::readPage(m_multiPageFile, page - 1));
-        } catch (const imagefiles::FileError &e) {
-            ShowError(e.message());
-            return;
-        }
+    } else if (!guarded([&] { view->setImage(imagefiles::readPage(m_multiPageFile, page - 1)); })) {
+        return;
     }
     imageShown();
 }
@@ -736,7 +721,7 @@ void TfrmScanF::scanPages(const QString &device, const QString &outputFile)
     const bool multiPage = !outputFile.isEmpty();
     int written = 0;
     setEnabled(false);
-    try {
+    guarded([&] {
         scanning::Sane sane;
         sane.acquire(
             device, multiPage,
@@ -764,9 +749,7 @@ void TfrmScanF::scanPages(const QString &device, const QString &outputFile)
                 return true;
             },
             [] { return Confirm(QStringLiteral("Сканиране на следваща страница?")); });
-    } catch (const ClerkError &e) {
-        ShowError(e.message());
-    }
+    });
     setEnabled(true);
     updateActions();
 }

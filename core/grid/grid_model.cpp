@@ -103,6 +103,7 @@ void GridModel::endOwnTransaction()
     try {
         m_ownTransaction->end();
     } catch (const fb::Error &) {
+        // The rows read are kept; a read that cannot end cleanly has nothing to lose.
     }
     m_ownTransaction.reset();
 }

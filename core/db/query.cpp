@@ -14,12 +14,34 @@ namespace {
 
 using engine::StatusVector;
 
+// A value of the engine's buffer, which need not be aligned for its type.
+template<typename T>
+T stored(const char *data)
+{
+    T value;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
 XSQLDA *allocSqlda(int count)
 {
     auto *da = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(count)));
     da->version = SQLDA_VERSION1;
     da->sqln = short(count);
     return da;
+}
+
+// The unscaled number of a SMALLINT, INTEGER or BIGINT column.
+qint64 integerAt(const XSQLVAR &v)
+{
+    switch (v.sqltype & ~1) {
+    case SQL_SHORT:
+        return stored<short>(v.sqldata);
+    case SQL_LONG:
+        return stored<ISC_LONG>(v.sqldata);
+    default:
+        return stored<ISC_INT64>(v.sqldata);
+    }
 }
 
 } // namespace
@@ -535,63 +557,42 @@ QVariant Query::columnValue(int i)
             return QByteArray(data, v.sqllen);
         return win1251::decode(data, v.sqllen);
     case SQL_VARYING: {
-        short len;
-        std::memcpy(&len, data, sizeof len);
+        const auto len = stored<short>(data);
         if (v.sqlsubtype == engine::kOctetsCharsetId)
             return QByteArray(data + 2, len);
         return win1251::decode(data + 2, len);
     }
-    case SQL_SHORT: {
-        short n;
-        std::memcpy(&n, data, sizeof n);
-        return v.sqlscale < 0 ? QVariant(engine::scaled(n, v.sqlscale)) : QVariant(int(n));
-    }
-    case SQL_LONG: {
-        ISC_LONG n;
-        std::memcpy(&n, data, sizeof n);
-        return v.sqlscale < 0 ? QVariant(engine::scaled(n, v.sqlscale)) : QVariant(int(n));
-    }
+    case SQL_SHORT:
+    case SQL_LONG:
     case SQL_INT64: {
-        ISC_INT64 n;
-        std::memcpy(&n, data, sizeof n);
-        return v.sqlscale < 0 ? QVariant(engine::scaled(n, v.sqlscale)) : QVariant(qlonglong(n));
+        const qint64 n = integerAt(v);
+        if (v.sqlscale < 0)
+            return engine::scaled(n, v.sqlscale);
+        return (v.sqltype & ~1) == SQL_INT64 ? QVariant(qlonglong(n)) : QVariant(int(n));
     }
-    case SQL_FLOAT: {
-        float f;
-        std::memcpy(&f, data, sizeof f);
-        return double(f);
-    }
+    case SQL_FLOAT:
+        return double(stored<float>(data));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double d;
-        std::memcpy(&d, data, sizeof d);
-        return d;
-    }
-    case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts;
-        std::memcpy(&ts, data, sizeof ts);
-        return engine::decodeTimestamp(ts);
-    }
+    case SQL_D_FLOAT:
+        return stored<double>(data);
+    case SQL_TIMESTAMP:
+        return engine::decodeTimestamp(stored<ISC_TIMESTAMP>(data));
     case SQL_TYPE_DATE: {
-        ISC_DATE d;
-        std::memcpy(&d, data, sizeof d);
+        auto d = stored<ISC_DATE>(data);
         std::tm t{};
         isc_decode_sql_date(&d, &t);
         return QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
     }
     case SQL_TYPE_TIME: {
-        ISC_TIME tm;
-        std::memcpy(&tm, data, sizeof tm);
+        auto tm = stored<ISC_TIME>(data);
         std::tm t{};
         isc_decode_sql_time(&tm, &t);
         return QTime(t.tm_hour, t.tm_min, t.tm_sec, int((tm % 10000) / 10));
     }
-    case SQL_BOOLEAN: {
+    case SQL_BOOLEAN:
         return bool(*data);
-    }
     case SQL_BLOB: {
-        ISC_QUAD id;
-        std::memcpy(&id, data, sizeof id);
+        auto id = stored<ISC_QUAD>(data);
         isc_blob_handle blob = 0;
         StatusVector status;
         isc_open_blob2(&status, tr().database().handle(), tr().handle(), &blob, &id, 0, nullptr);
@@ -633,47 +634,34 @@ Query::RawCell Query::rawCell(int i) const
         cell.text = data;
         cell.size = v.sqllen;
         break;
-    case SQL_VARYING: {
-        short len;
-        std::memcpy(&len, data, sizeof len);
+    case SQL_VARYING:
         cell.kind = v.sqlsubtype == engine::kOctetsCharsetId ? RawCell::Kind::Other : RawCell::Kind::Text;
         cell.text = data + 2;
-        cell.size = len;
+        cell.size = stored<short>(data);
         break;
-    }
-    case SQL_SHORT: {
-        short n;
-        std::memcpy(&n, data, sizeof n);
-        cell.number = n;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        // The same types value() gives: a scaled number is a double.
+        cell.number = integerAt(v);
+        if (v.sqlscale < 0) {
+            cell.kind = RawCell::Kind::Real;
+            cell.real = engine::scaled(cell.number, v.sqlscale);
+        } else {
+            cell.kind = (v.sqltype & ~1) == SQL_INT64 ? RawCell::Kind::LongLong : RawCell::Kind::Int;
+        }
         break;
-    }
-    case SQL_LONG: {
-        ISC_LONG n;
-        std::memcpy(&n, data, sizeof n);
-        cell.number = n;
-        break;
-    }
-    case SQL_INT64: {
-        ISC_INT64 n;
-        std::memcpy(&n, data, sizeof n);
-        cell.number = n;
-        break;
-    }
-    case SQL_FLOAT: {
-        float f;
-        std::memcpy(&f, data, sizeof f);
+    case SQL_FLOAT:
         cell.kind = RawCell::Kind::Real;
-        cell.real = f;
+        cell.real = stored<float>(data);
         break;
-    }
     case SQL_DOUBLE:
     case SQL_D_FLOAT:
         cell.kind = RawCell::Kind::Real;
-        std::memcpy(&cell.real, data, sizeof cell.real);
+        cell.real = stored<double>(data);
         break;
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts;
-        std::memcpy(&ts, data, sizeof ts);
+        const auto ts = stored<ISC_TIMESTAMP>(data);
         cell.kind = RawCell::Kind::Timestamp;
         cell.number = (qint64(ts.timestamp_date) << 32) | qint64(ts.timestamp_time);
         break;
@@ -681,16 +669,6 @@ Query::RawCell Query::rawCell(int i) const
     default:
         cell.kind = RawCell::Kind::Other;
         break;
-    }
-    const int type = v.sqltype & ~1;
-    if (type == SQL_SHORT || type == SQL_LONG || type == SQL_INT64) {
-        // The same types value() gives: a scaled number is a double.
-        if (v.sqlscale < 0) {
-            cell.kind = RawCell::Kind::Real;
-            cell.real = engine::scaled(cell.number, v.sqlscale);
-        } else {
-            cell.kind = type == SQL_INT64 ? RawCell::Kind::LongLong : RawCell::Kind::Int;
-        }
     }
     return cell;
 }

@@ -1,6 +1,7 @@
 #include "script_runner.h"
 
 #include "database.h"
+#include "sql_text.h"
 
 #include <QRegularExpression>
 
@@ -45,23 +46,13 @@ QStringList ScriptRunner::split(const QString &script)
 
     while (i < n) {
         const QChar c = script.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype j = i + 1;
-            while (j < n && script.at(j) != c)
-                ++j;
-            current += script.mid(i, j - i + 1);
+        if (const qsizetype literal = sqltext::quotedLength(script, i)) {
+            current += QStringView(script).mid(i, literal);
             hasCode = true;
-            i = j + 1;
-        } else if (c == QLatin1Char('-') && i + 1 < n && script.at(i + 1) == QLatin1Char('-')) {
-            qsizetype j = script.indexOf(QLatin1Char('\n'), i);
-            j = j < 0 ? n : j + 1;
-            current += script.mid(i, j - i);
-            i = j;
-        } else if (c == QLatin1Char('/') && i + 1 < n && script.at(i + 1) == QLatin1Char('*')) {
-            qsizetype j = script.indexOf(QStringLiteral("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            current += script.mid(i, j - i);
-            i = j;
+            i += literal;
+        } else if (const qsizetype comment = sqltext::commentLength(script, i)) {
+            current += QStringView(script).mid(i, comment);
+            i += comment;
         } else if (QStringView(script).mid(i).startsWith(terminator)) {
             finish();
             i += terminator.size();

@@ -64,11 +64,11 @@ struct ClosingRequest
 class NumberMovedMeanwhile : public ClerkError
 {
 public:
-    explicit NumberMovedMeanwhile(int current)
+    explicit NumberMovedMeanwhile(int number)
         : ClerkError(QStringLiteral("Друга работна станция междувременно промени поредния номер на документите от "
                                     "този вид на %1. Промените не са записани: проверете номера и запишете отново.")
-                         .arg(current))
-        , current(current)
+                         .arg(number))
+        , current(number)
     {
     }
     int current;
@@ -78,11 +78,11 @@ public:
 class YearClosedMeanwhile : public ClerkError
 {
 public:
-    explicit YearClosedMeanwhile(int current)
+    explicit YearClosedMeanwhile(int year)
         : ClerkError(QStringLiteral("Календарната година в продукта вече е %1: годишното приключване е извършено от "
                                     "друга работна станция. Нищо не е променено.")
-                         .arg(current))
-        , current(current)
+                         .arg(year))
+        , current(year)
     {
     }
     int current;

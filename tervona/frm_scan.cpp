@@ -56,24 +56,24 @@ TfrmScanF::TfrmScanF(fb::Database &db, int entryId, QWidget *parent)
     // 1000 x 780 where it fits; on a small screen the whole screen, so the status bar shows.
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     resize(QSize(1000, 780).boundedTo(available));
-    askCrop = [](QWidget *parent) -> std::optional<CropChoice> {
-        TfrmCropF dialog(parent);
+    askCrop = [](QWidget *owner) -> std::optional<CropChoice> {
+        TfrmCropF dialog(owner);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.choice()) : std::nullopt;
     };
-    askResize = [](QWidget *parent, const QImage &image) -> std::optional<ResizeChoice> {
-        TfrmResizeF dialog(image, parent);
+    askResize = [](QWidget *owner, const QImage &image) -> std::optional<ResizeChoice> {
+        TfrmResizeF dialog(image, owner);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.choice()) : std::nullopt;
     };
-    askFormat = [](QWidget *parent, const QImage &image) -> std::optional<FormatChoice> {
-        TfrmFormatF dialog(image, parent);
+    askFormat = [](QWidget *owner, const QImage &image) -> std::optional<FormatChoice> {
+        TfrmFormatF dialog(image, owner);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.choice()) : std::nullopt;
     };
-    askPrintOptions = [](QWidget *parent) -> std::optional<PrintChoice> {
-        TfrmPrintOptionsF dialog(parent);
+    askPrintOptions = [](QWidget *owner) -> std::optional<PrintChoice> {
+        TfrmPrintOptionsF dialog(owner);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.choice()) : std::nullopt;
     };
-    askScanner = [](QWidget *parent, const QStringList &devices, int current) -> std::optional<int> {
-        TfrmScannerChoiceF dialog(devices, current, parent);
+    askScanner = [](QWidget *owner, const QStringList &devices, int current) -> std::optional<int> {
+        TfrmScannerChoiceF dialog(devices, current, owner);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.chosen()) : std::nullopt;
     };
     m_device = scannerSettings().value(QStringLiteral("Scanner/Device")).toString();

@@ -84,8 +84,8 @@ TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
 {
-    editSettingsDialog = [](QWidget *parent, ConnectionSettings &settings) {
-        TfrmDBRegF dialog(settings, parent);
+    editSettingsDialog = [](QWidget *owner, ConnectionSettings &settings) {
+        TfrmDBRegF dialog(settings, owner);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         settings = dialog.result();

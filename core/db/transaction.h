@@ -101,10 +101,10 @@ public:
     using Transaction::rollback;
 };
 
-// A load of many rows (the data generator, a benchmark's data): committed batch by
-// batch, so that neither one huge transaction nor one per row is kept, each next
-// batch in a new transaction begun at once; statements prepared on it serve every
-// batch. What no commit took is rolled back when it goes out of scope.
+// A load of many rows (the data generator): committed batch by batch, so that
+// neither one huge transaction nor one per row is kept, each next batch in a new
+// transaction begun at once; statements prepared on it serve every batch. What no
+// commit took is rolled back when it goes out of scope.
 class BatchScope : public Transaction
 {
 public:

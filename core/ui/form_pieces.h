@@ -38,12 +38,12 @@ bool guarded(Fn &&fn, const QString &prefix = {})
 // the field that gets the focus (none: the focus stays).
 struct FieldCheck
 {
-    FieldCheck(bool failed, const char *message, QWidget *field)
-        : failed(failed), message(QString::fromUtf8(message)), field(field)
+    FieldCheck(bool fails, const char *text, QWidget *focus)
+        : failed(fails), message(QString::fromUtf8(text)), field(focus)
     {
     }
-    FieldCheck(bool failed, QString message, QWidget *field)
-        : failed(failed), message(std::move(message)), field(field)
+    FieldCheck(bool fails, QString text, QWidget *focus)
+        : failed(fails), message(std::move(text)), field(focus)
     {
     }
     bool failed;

@@ -17,6 +17,7 @@
 #include "operators/operators.h"
 #include "nomenclatures/nomenclatures.h"
 #include "reports/reports.h"
+#include "setup/first_start.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -59,6 +60,8 @@ int main(int argc, char *argv[])
     }
     // What was said about the database is on the terminal before the windows open.
     std::fflush(stdout);
+    if (!EnsureDatabaseChosen())
+        return 0;
 
     auto splash = std::make_unique<TfrmSplash>();
     splash->show();

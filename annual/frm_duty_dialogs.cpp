@@ -85,9 +85,9 @@ TfrmAddDutiesF::TfrmAddDutiesF(int docId, int dutyId, QWidget *parent)
         if (found) {
             edNotes->setText(d.notes);
             edYear->setValue(qBound(kFirstYear, d.ny, kLastYear));
-            edSum->setText(FormatTypedNumber(double(d.sumToPayCents) / 100.0, 2));
+            edSum->setText(FormatTypedNumber(LevaOf(d.sumToPayCents), 2));
             edPayableToDate->setDate(d.payableToDate.isValid() ? d.payableToDate : QDate::currentDate());
-            edSumaLix->setText(FormatTypedNumber(double(d.sumaLixCents) / 100.0, 2));
+            edSumaLix->setText(FormatTypedNumber(LevaOf(d.sumaLixCents), 2));
             edLastOlixDate->setDate(d.lastOlixDate);
         }
     }
@@ -165,7 +165,7 @@ TfrmAddPaimentF::TfrmAddPaimentF(int paymentId, int docId, QWidget *parent)
         guarded([&] { found = m_store.loadPayment(m_paymentId, p); });
         if (found) {
             edYear->setValue(qBound(kFirstYear, p.ny, kLastYear));
-            edSum->setText(FormatTypedNumber(double(p.paidSumaCents) / 100.0, 2));
+            edSum->setText(FormatTypedNumber(LevaOf(p.paidSumaCents), 2));
             edPaidDoc->setText(p.paidDoc);
             edPaidDate->setDate(p.paidDate);
         }

@@ -42,8 +42,8 @@ public:
     // (which needs the owner's or the administrator's rights on a server).
     void openSettingForcedWrites(const ConnectionParams &params, bool on);
     // After the connection was lost: drops the dead attachment and attaches again
-    // with the same parameters. Transactions and statements on it stay usable; what
-    // was not committed is gone.
+    // with the same parameters. The transactions begun before ended with the old
+    // attachment, and what they had not committed is gone; new scopes work as before.
     void reconnect();
     // Whether the server still answers on this attachment.
     bool isAlive();

@@ -270,7 +270,7 @@ Field<R> doubleField(const char *column, double R::*member, int use = Everywhere
 template<typename R>
 Field<R> moneyField(const char *column, qint64 R::*member, int use = Everywhere)
 {
-    return {QString::fromLatin1(column), [member](const R &r) { return QVariant(double(r.*member) / 100.0); },
+    return {QString::fromLatin1(column), [member](const R &r) { return QVariant(LevaOf(r.*member)); },
             [member](R &r, const QVariant &v) { r.*member = v.isValid() ? Cents(v.toDouble()) : 0; }, use};
 }
 

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -208,16 +209,21 @@ void TfrmNewYearEdf::btnSaveClick()
     r.prefix = edPrefix->text();
     r.lenOfNum = edLen->value();
     r.fillChar = edFill->text();
-    try {
-        if (!guarded([&] { m_store.saveNumbering(r, m_kind.num); },
-                     QStringLiteral("Промените не са записани.\nError in Update KindDoc\n")))
-            return;
-    } catch (const NumberMovedMeanwhile &moved) {
-        ShowWarning(QStringLiteral("Друга работна станция междувременно промени поредния номер на документите от този "
-                                   "вид на %1. Промените не са записани: проверете номера и запишете отново.")
-                        .arg(moved.current));
-        m_kind.num = moved.current;
-        edNum->setText(QString::number(moved.current));
+    // A number another station moved meanwhile is shown to the clerk to check, not a failure.
+    std::optional<NumberMovedMeanwhile> moved;
+    const auto save = [&] {
+        try {
+            m_store.saveNumbering(r, m_kind.num);
+        } catch (const NumberMovedMeanwhile &refused) {
+            moved = refused;
+        }
+    };
+    if (!guarded(save, QStringLiteral("Промените не са записани.\nError in Update KindDoc\n")))
+        return;
+    if (moved) {
+        ShowWarning(moved->message());
+        m_kind.num = moved->current;
+        edNum->setText(QString::number(moved->current));
         edNum->setFocus();
         return;
     }
@@ -449,22 +455,25 @@ bool TfrmEndYF::runClosing(bool createDuties)
     progress->setRange(0, 0); // busy until the first kind is reported
     lblStatus->setText(QStringLiteral("Годишно приключване..."));
     QApplication::processEvents();
-    bool done = false;
-    try {
-        done = guarded(
-            [&] {
-                m_store.close(req, [this](const QString &kind, int index, int count) {
-                    progress->setRange(0, count);
-                    progress->setValue(index);
-                    lblStatus->setText(QStringLiteral("Актуализирам регистър: ") + kind);
-                    QApplication::processEvents();
-                });
-            },
-            QStringLiteral("Годишното приключване не е извършено, нищо не е променено.\nError in Annual closing\n"));
-    } catch (const YearClosedMeanwhile &closed) {
-        ShowWarning(QStringLiteral("Календарната година в продукта вече е %1: годишното приключване е извършено от друга "
-                                   "работна станция. Нищо не е променено.")
-                        .arg(closed.current));
+    // A year another station closed meanwhile is news for the clerk, not a failure.
+    std::optional<YearClosedMeanwhile> closedMeanwhile;
+    const auto close = [&] {
+        try {
+            m_store.close(req, [this](const QString &kind, int index, int count) {
+                progress->setRange(0, count);
+                progress->setValue(index);
+                lblStatus->setText(QStringLiteral("Актуализирам регистър: ") + kind);
+                QApplication::processEvents();
+            });
+        } catch (const YearClosedMeanwhile &closed) {
+            closedMeanwhile = closed;
+        }
+    };
+    bool done = guarded(
+        close, QStringLiteral("Годишното приключване не е извършено, нищо не е променено.\nError in Annual closing\n"));
+    if (closedMeanwhile) {
+        done = false;
+        ShowWarning(closedMeanwhile->message());
         loadStart();
     }
     setEnabled(true);

@@ -1,5 +1,6 @@
 #include "starter_lists.h"
 
+#include "db/query.h"
 #include "program/app_paths.h"
 #include "util/csv_text.h"
 

@@ -1,5 +1,6 @@
 #include "administration/admin_place.h"
 #include "administration/administration.h"
+#include "administration/frm_backup.h"
 #include "annual/annual.h"
 #include "app/frm_main.h"
 #include "app/language.h"
@@ -86,6 +87,7 @@ int main(int argc, char *argv[])
     registerLetterCommands(mainWindow);
     registerAnnualCommands(mainWindow);
     registerAdministrationCommands(mainWindow);
+    SetClosingBackup([](QWidget *parent) { return ShowBackup(parent); });
     registerDocumentCommands(mainWindow);
     registerReportCommands(mainWindow);
     QObject::connect(&guard, &SingleInstanceGuard::restoreRequested, &mainWindow, &TfrmMainF::bringToFront);

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -40,6 +42,8 @@ public:
     QList<TextRequest> textRequests;
 
     QList<Message> messages;
+    // Runs as each message is shown, before it is answered: what happens while it is open.
+    std::function<void(const Message &)> onShow;
     QStringList openedDocuments;
     // What openDocument reports: false as on a desktop with no program for the file.
     bool documentsOpen = true;
@@ -55,6 +59,8 @@ public:
     int showMessage(QWidget *, const Message &message) override
     {
         messages << message;
+        if (onShow)
+            onShow(message);
         if (!answers.isEmpty())
             return answers.dequeue();
         const bool question = message.customButtons.size() > 1

@@ -12,12 +12,13 @@
 #include "widgets/date_line_edit.h"
 #include "widgets/number_edit.h"
 
-#include <utility>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <utility>
 
 namespace {
 

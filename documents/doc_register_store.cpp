@@ -22,6 +22,10 @@ const char kDocOfRegister[] = "Select KindDoc, DocNum, DocDate from Docs where I
 // The protocol copies of the document: a copy keeps the document's kind, number and date.
 const char kDeleteCopies[] = "Delete from Docs2 where KindDoc=:pKind and DocNum=:pNum and DocDate=:pDate";
 const char kDeleteDoc[] = "Execute procedure DELETEDOCS(:NID)";
+// The application the document was issued on, closed with it: the removal reopens it.
+const char kReopenedApplication[] =
+    "Select R.R_IN, R.R_DATE from Docs D join Request R on R.Runiq=D.Runiq "
+    "where D.Id=:pId and R.DocId=D.Id and R.ReqStatus=1";
 // The copy is taken from the document itself, so an end date that is empty stays empty.
 const char kPick[] =
     "Insert into Docs2(KINDDOC,DOCNUM,DOCN,DOCDATE,DOCSTATUS,RUNIQ,OOWNERS_ID,OREG_ID,MOBJ_ID,OMANAGERS,MANAGER,"
@@ -87,7 +91,7 @@ QStringList DocRegisterStore::statements()
 {
     QStringList out;
     for (const char *s : {kFullRegister, kHasPayments, kDocOfRegister, kDeleteCopies, kDeleteDoc, kPick, kMake,
-                          kDeleteRow, kDates, kProtocolPrint})
+                          kDeleteRow, kDates, kProtocolPrint, kReopenedApplication})
         out << QString::fromUtf8(s);
     return out;
 }
@@ -118,6 +122,18 @@ DocRemoval DocRegisterStore::removeDoc(int docId)
         remove.exec();
         return DocRemoval::Removed;
     });
+}
+
+std::optional<QString> DocRegisterStore::applicationReopened(int docId)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kReopenedApplication);
+    q.bind(QStringLiteral("pId"), docId);
+    if (!q.execFirst())
+        return std::nullopt;
+    return QStringLiteral("Вх.N:%1/%2")
+        .arg(q.str(QStringLiteral("R_IN")).trimmed(),
+             q.dateTime(QStringLiteral("R_DATE")).date().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 int DocRegisterStore::pickForProtocol(int docId)

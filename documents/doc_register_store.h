@@ -58,8 +58,12 @@ public:
     static QStringList statements();
 
     // Removes the document with its sums, sanctions, object links and protocol copies
-    // in one transaction; refused (nothing removed) while payments exist.
+    // in one transaction, and the application it was issued on waits for processing
+    // again; refused (nothing removed) while payments exist.
     DocRemoval removeDoc(int docId);
+    // The application ("Вх.N:number/date") that the removal of the document puts back to
+    // processing; nothing when no closed application was issued the document.
+    std::optional<QString> applicationReopened(int docId);
     // Copies the document into the rows picked for the next protocol; the copy's Id.
     int pickForProtocol(int docId);
     // Makes the listed picked rows (and only those still unmade) one protocol.

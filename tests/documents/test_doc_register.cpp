@@ -4,6 +4,7 @@
 
 #include "support/rtf_text.h"
 #include "auth/access.h"
+#include "documents/doc_out_store.h"
 #include "documents/doc_register_store.h"
 #include "documents/frm_docs.h"
 #include "documents/frm_protocols.h"
@@ -207,6 +208,69 @@ TEST_F(DocRegisterTest, RemovingADocumentTakesItsDependantsAndIsRefusedWhilePaid
     EXPECT_EQ(ui.messages.last().text, QStringLiteral("По документа има въведени плащания: премахнете първо плащанията"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from Docs where Id=12")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Docs2 where DocNum='9'")), 1) << "a refusal removes nothing";
+}
+
+// The application a removed document was issued on waits for processing again, in the same
+// transaction as the removal, and a document can be issued on it anew; the question says so.
+TEST_F(DocRegisterTest, RemovingADocumentPutsItsApplicationBackToProcessing)
+{
+    execAll({"Insert into Request(Runiq,R_in,R_date,ReqKind,Mobj_id,Omanagers,Manager) values(40,'I-40','02.01.2027',1,3,1,2)",
+             "Insert into Request(Runiq,R_in,R_date,ReqKind,Mobj_id) values(41,'I-41','02.01.2027',7,3)"});
+    DocOutStore issuing(datam->db);
+    const auto issue = [&](const QString &number) {
+        DocOutRecord doc;
+        doc.kind = 1;
+        doc.docNum = number;
+        doc.docDate = QDate(2027, 1, 3);
+        const std::optional<IssueApplication> application = issuing.loadApplication(40);
+        EXPECT_TRUE(application.has_value());
+        return application ? issuing.issue(doc, *application, false) : 0;
+    };
+    const int docId = issue(QStringLiteral("50"));
+    ASSERT_GT(docId, 0);
+    // A later request about the document (including an object) points to it without being closed by it.
+    exec(QStringLiteral("Update Request set DocId=%1 where Runiq=41").arg(docId));
+    ASSERT_EQ(count(QStringLiteral("select ReqStatus from Request where Runiq=40")), 1);
+
+    TfrmPublishedF reg(BuildRegisterQuery({}));
+    ASSERT_TRUE(reg.grid->locate(docId));
+    ui.answers << QMessageBox::No;
+    reg.sbDelete->trigger();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Потвърдете премахването на %1 N:50/03.01.2027 от регистъра\r\n"
+                                                     "Заявлението Вх.N:I-40/02.01.2027, по което е издаден, се връща за "
+                                                     "обработка.")
+                                          .arg(text(QStringLiteral("select Name from KindDoc where Id=1")).trimmed())});
+    EXPECT_EQ(count(QStringLiteral("select ReqStatus from Request where Runiq=40")), 1) << "No changes nothing";
+
+    // The reopening fails: the removal is undone with it.
+    datam->db.executeImmediate(QStringLiteral("CREATE EXCEPTION E_TEST_REOPEN 'test failure'"));
+    datam->db.executeImmediate(QStringLiteral("CREATE TRIGGER TEST_FAIL_REOPEN FOR REQUEST ACTIVE BEFORE UPDATE POSITION 9 "
+                                              "AS BEGIN IF (NEW.REQSTATUS = 0 AND OLD.REQSTATUS = 1) THEN "
+                                              "EXCEPTION E_TEST_REOPEN; END"));
+    ui.answers << QMessageBox::Yes;
+    reg.sbDelete->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Docs where Id=%1").arg(docId)), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Request where Runiq=40 and ReqStatus=1 and DocId=%1").arg(docId)), 1);
+    datam->db.executeImmediate(QStringLiteral("DROP TRIGGER TEST_FAIL_REOPEN"));
+
+    ui.messages.clear();
+    ASSERT_TRUE(reg.grid->locate(docId));
+    ui.answers << QMessageBox::Yes;
+    reg.sbDelete->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Docs where Id=%1").arg(docId)), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Request where Runiq=40 and ReqStatus=0 and DocId is null")), 1)
+        << "the application waits for processing again";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Request where Runiq=41 and ReqStatus=0 and DocId is null")), 1)
+        << "the request about the document loses only the reference";
+    EXPECT_GT(issue(QStringLiteral("51")), 0) << "a new document is issued on it";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Request where Runiq=40 and ReqStatus=1")), 1);
+
+    // A document of no application asks as before.
+    ui.messages.clear();
+    ASSERT_TRUE(reg.grid->locate(10));
+    ui.answers << QMessageBox::No;
+    reg.sbDelete->trigger();
+    EXPECT_FALSE(ui.texts().value(0).contains(QStringLiteral("Заявлението"))) << ui.texts().value(0).toStdString();
 }
 
 TEST_F(DocRegisterTest, TheScanningProgramGetsTheDocumentIdAsItsOneArgument)

@@ -65,6 +65,16 @@ QString DesktopInteraction::chooseSaveFile(QWidget *parent, const FileRequest &r
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+Interaction::SaveChoice DesktopInteraction::chooseSaveFileOfType(QWidget *parent, const FileRequest &request)
+{
+    QFileDialog dialog(parent, request.title, request.directory, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {dialog.selectedFiles().value(0), int(request.filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter()))};
+}
+
 QString DesktopInteraction::chooseDirectory(QWidget *parent, const FileRequest &request)
 {
     return QFileDialog::getExistingDirectory(parent, request.title, request.directory);

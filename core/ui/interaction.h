@@ -33,6 +33,13 @@ public:
         QString defaultSuffix;
     };
 
+    // A save dialog's answer: the name and the type chosen among the filter's entries.
+    struct SaveChoice
+    {
+        QString path;  // empty: cancelled
+        int type = -1; // the chosen entry of the ";;"-separated filter; -1 when unknown
+    };
+
     // A one-line text question (an input box).
     struct TextRequest
     {
@@ -48,6 +55,8 @@ public:
     // An empty name means "cancelled".
     virtual QString chooseOpenFile(QWidget *parent, const FileRequest &request) = 0;
     virtual QString chooseSaveFile(QWidget *parent, const FileRequest &request) = 0;
+    // A save dialog whose filter offers several types, and which of them was chosen.
+    virtual SaveChoice chooseSaveFileOfType(QWidget *parent, const FileRequest &request) = 0;
     virtual QString chooseDirectory(QWidget *parent, const FileRequest &request) = 0;
     // Opens a generated document (or any file) with the desktop's associated program.
     virtual bool openDocument(const QString &path) = 0;
@@ -67,6 +76,7 @@ public:
     int showMessage(QWidget *parent, const Message &message) override;
     QString chooseOpenFile(QWidget *parent, const FileRequest &request) override;
     QString chooseSaveFile(QWidget *parent, const FileRequest &request) override;
+    SaveChoice chooseSaveFileOfType(QWidget *parent, const FileRequest &request) override;
     QString chooseDirectory(QWidget *parent, const FileRequest &request) override;
     bool openDocument(const QString &path) override;
     QString askText(QWidget *parent, const TextRequest &request) override;

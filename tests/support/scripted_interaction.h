@@ -29,6 +29,8 @@ public:
             ADD_FAILURE() << fileNames.size() << " scripted file name(s) left: the file dialog(s) never came";
         if (!textAnswers.isEmpty())
             ADD_FAILURE() << textAnswers.size() << " scripted text answer(s) left: the input box(es) never came";
+        if (!fileTypes.isEmpty())
+            ADD_FAILURE() << fileTypes.size() << " scripted file type(s) left: the save dialog(s) never came";
     }
 
     // Answers of questions, in order (a standard button, or the index of a custom one).
@@ -37,6 +39,9 @@ public:
     std::optional<int> defaultAnswer;
     // Names chosen in file dialogs, in order; an empty name cancels the dialog.
     QQueue<QString> fileNames;
+    // The types chosen in save dialogs that offer several (the filter's entry), in order;
+    // none queued reports the type as unknown.
+    QQueue<int> fileTypes;
     // Answers of input boxes, in order; an empty text cancels the box.
     QQueue<QString> textAnswers;
     QList<TextRequest> textRequests;
@@ -77,6 +82,12 @@ public:
     {
         saveRequests << request;
         return nextFile(request);
+    }
+    SaveChoice chooseSaveFileOfType(QWidget *, const FileRequest &request) override
+    {
+        saveRequests << request;
+        const QString path = nextFile(request);
+        return {path, fileTypes.isEmpty() ? -1 : fileTypes.dequeue()};
     }
     QString chooseDirectory(QWidget *, const FileRequest &request) override { return nextFile(request); }
     bool openDocument(const QString &path) override

@@ -2,11 +2,15 @@
 
 #include "ui/message_form.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -83,4 +87,17 @@ QString DesktopInteraction::chooseDirectory(QWidget *parent, const FileRequest &
 bool DesktopInteraction::openDocument(const QString &path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void DesktopInteraction::playSound(const QString &file)
+{
+    // The desktop's own players, whichever is installed: no sound library in the program.
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        for (const char *name : {"pw-play", "paplay", "aplay"}) {
+            const QString player = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!player.isEmpty() && QProcess::startDetached(player, {file}))
+                return;
+        }
+    }
+    QApplication::beep();
 }

@@ -62,6 +62,9 @@ public:
     virtual bool openDocument(const QString &path) = 0;
     // The typed text; empty when the user cancelled.
     virtual QString askText(QWidget *parent, const TextRequest &request) = 0;
+    // A sound that tells the user something ended, without waiting for it: the file when
+    // it can be played, else the system's beep (an empty name asks for the beep).
+    virtual void playSound(const QString &file) = 0;
 
     // The implementation in force; the desktop one unless a test installed another.
     static Interaction &current();
@@ -80,4 +83,5 @@ public:
     QString chooseDirectory(QWidget *parent, const FileRequest &request) override;
     bool openDocument(const QString &path) override;
     QString askText(QWidget *parent, const TextRequest &request) override;
+    void playSound(const QString &file) override;
 };

@@ -109,6 +109,10 @@ public:
     // What the save dialogs were asked with.
     QList<FileRequest> saveRequests;
 
+    void playSound(const QString &file) override { sounds << file; }
+    // The sounds played, in order (an empty name: the beep).
+    QStringList sounds;
+
 private:
     QString nextFile(const FileRequest &request)
     {

@@ -204,6 +204,8 @@ TEST_F(LettersTest, ALetterMovesThroughItsLists)
         onNextDialog<TfrmGetOutNumF>([](TfrmGetOutNumF *d) {
             EXPECT_EQ(d->edtNumDays->value(), 14);
             EXPECT_EQ(d->edtOutDate->date(), QDate::currentDate());
+            EXPECT_EQ(d->edtOutNum->text(), QStringLiteral("94-00-1")) << "the letter's number, not typed again";
+            d->edtOutNum->clear();
             d->edtOutDate->setDate(QDate(2026, 2, 10));
             d->btnOk->click();
         });
@@ -258,6 +260,24 @@ TEST_F(LettersTest, AChangeToALetterAnotherStationRemovedIsReported)
     sent.sbStop->trigger();
     EXPECT_TRUE(ui.messages.last().text.contains(QStringLiteral("изтрит е от друга работна станция")))
         << ui.messages.last().text.toStdString();
+}
+
+// The letter's number is typed once: its outgoing registration offers it and stores what
+// the clerk leaves in the box.
+TEST_F(LettersTest, TheOutgoingNumberStartsAsTheLettersOwn)
+{
+    const int id = addLetter();
+    {
+        TfrmGetOutNumF d(id);
+        EXPECT_EQ(d.edtOutNum->text(), QStringLiteral("94-00-1"));
+        d.btnOk->click();
+    }
+    EXPECT_EQ(text(QStringLiteral("select OutNum from SentMails where Id=%1").arg(id)), QStringLiteral("94-00-1"));
+    const int other = addLetter(11);
+    TfrmGetOutNumF d(other);
+    d.edtOutNum->setText(QStringLiteral("Изх-8"));
+    d.btnOk->click();
+    EXPECT_EQ(text(QStringLiteral("select OutNum from SentMails where Id=%1").arg(other)), QStringLiteral("Изх-8"));
 }
 
 TEST_F(LettersTest, PrintingAndSavingAList)

@@ -35,7 +35,9 @@ const char kPick[] =
 const char kMake[] =
     "Update Docs2 set protnum=:Protnum, Protdate=:protdate, Protmaked=1 where protmaked=0 and id=:pId";
 const char kDeleteRow[] = "Delete from docs2 where id=:id";
-const char kDates[] = "Select Distinct protdate from docs2 where protmaked=1 order by protdate";
+// A protocol is its date; its number comes with it, so a clerk finds it by either.
+const char kProtocols[] = "Select protdate, protnum, count(*) as NDOCS from docs2 where protmaked=1 "
+                          "group by protdate, protnum order by protdate, protnum";
 
 // One statement for the whole protocol, so a thousand rows print at once.
 const char kProtocolPrint[] =
@@ -91,7 +93,7 @@ QStringList DocRegisterStore::statements()
 {
     QStringList out;
     for (const char *s : {kFullRegister, kHasPayments, kDocOfRegister, kDeleteCopies, kDeleteDoc, kPick, kMake,
-                          kDeleteRow, kDates, kProtocolPrint, kReopenedApplication})
+                          kDeleteRow, kProtocols, kProtocolPrint, kReopenedApplication})
         out << QString::fromUtf8(s);
     return out;
 }
@@ -175,15 +177,18 @@ void DocRegisterStore::removeProtocolRow(int rowId)
     });
 }
 
-QList<QDate> DocRegisterStore::protocolDates()
+QList<ProtocolEntry> DocRegisterStore::protocols()
 {
-    QList<QDate> out;
+    QList<ProtocolEntry> out;
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kDates);
+    fb::Query q(tr, kProtocols);
     q.exec();
-    while (q.next())
-        if (!q.isNull(QStringLiteral("PROTDATE")))
-            out << q.value(QStringLiteral("PROTDATE")).toDate();
+    while (q.next()) {
+        if (q.isNull(QStringLiteral("PROTDATE")))
+            continue;
+        out.append({q.dateTime(QStringLiteral("PROTDATE")).date(), q.str(QStringLiteral("PROTNUM")).trimmed(),
+                    q.toInt(QStringLiteral("NDOCS"))});
+    }
     return out;
 }
 

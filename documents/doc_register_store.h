@@ -45,6 +45,14 @@ struct RegisterQuery
 // date as a date, never on the text date cast row by row.
 RegisterQuery BuildRegisterQuery(const RegisterCondition &condition);
 
+// A made protocol as the choice of protocols lists it.
+struct ProtocolEntry
+{
+    QDate date;
+    QString number;
+    int documents = 0;
+};
+
 // What happened to a document the clerk asked to remove from the register.
 enum class DocRemoval { Removed, HasPayments };
 
@@ -70,8 +78,8 @@ public:
     int makeProtocol(const QList<int> &rowIds, const QString &number, const QDate &date);
     // Removes one picked or protocol row.
     void removeProtocolRow(int rowId);
-    // The dates of the made protocols, in order.
-    QList<QDate> protocolDates();
+    // The made protocols by date and number, in order (one date may carry two numbers).
+    QList<ProtocolEntry> protocols();
     // The rows of the protocol of a date for printing, each with its operator, the
     // operator's representative and the object: the values of ProtocolPrintFields().
     QList<QVariantList> protocolPrintRows(const QDate &date);

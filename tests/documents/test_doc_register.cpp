@@ -12,6 +12,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "support/datam_fixture.h"
+#include "support/typing.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/lookup_combo.h"
 
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -399,6 +401,33 @@ TEST_F(DocRegisterTest, PickedDocumentsBecomeOneProtocolAndOnlyThoseListed)
     EXPECT_TRUE(ids(protocol.grid).isEmpty());
     TfrmProtChooseF none;
     EXPECT_EQ(none.lbDates->count(), 0) << "a protocol without rows has no date";
+}
+
+// The made protocols are listed with their numbers and found by number as well as by date.
+TEST_F(DocRegisterTest, AProtocolIsFoundByItsNumber)
+{
+    DocRegisterStore store(datam->db);
+    store.makeProtocol({store.pickForProtocol(10), store.pickForProtocol(11)}, QStringLiteral("П-12"), QDate(2025, 2, 3));
+    store.makeProtocol({store.pickForProtocol(12)}, QStringLiteral("П-7"), QDate(2025, 3, 5));
+    store.makeProtocol({store.pickForProtocol(10)}, QString(), QDate(2025, 4, 1));
+
+    TfrmProtChooseF choose;
+    ASSERT_EQ(choose.lbDates->count(), 3);
+    EXPECT_EQ(choose.lbDates->item(0)->text(), QStringLiteral("03.02.2025   N: П-12   (2 док.)"));
+    EXPECT_EQ(choose.lbDates->item(2)->text(), QStringLiteral("01.04.2025   без номер   (1 док.)"));
+    EXPECT_TRUE(choose.edNumber->hasFocus() || choose.focusWidget() == choose.edNumber);
+    typeText(choose.edNumber, QStringLiteral("п-7"));
+    EXPECT_TRUE(choose.lbDates->item(0)->isHidden());
+    EXPECT_FALSE(choose.lbDates->item(1)->isHidden());
+    QTest::keyClick(choose.edNumber, Qt::Key_Return);
+    EXPECT_EQ(choose.result(), QDialog::Accepted);
+    EXPECT_EQ(choose.chosenDate(), QDate(2025, 3, 5));
+
+    TfrmProtChooseF none;
+    none.edNumber->setText(QStringLiteral("П-99"));
+    none.btnOk->click();
+    EXPECT_NE(none.result(), QDialog::Accepted) << "no protocol has that number";
+    EXPECT_FALSE(none.chosenDate().isValid());
 }
 
 TEST_F(DocRegisterTest, TheProtocolItsLettersAndLabelsPrintEveryRow)

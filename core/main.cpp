@@ -1,6 +1,7 @@
 #include "administration/admin_place.h"
 #include "administration/administration.h"
 #include "administration/frm_backup.h"
+#include "administration/owner_options.h"
 #include "annual/annual.h"
 #include "app/frm_main.h"
 #include "app/language.h"
@@ -18,6 +19,7 @@
 #include "operators/operators.h"
 #include "nomenclatures/nomenclatures.h"
 #include "reports/reports.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -99,5 +101,6 @@ int main(int argc, char *argv[])
     if (!mainWindow.startSession() || ending())
         return 0;
     EnsureAdministrationPlace(&mainWindow);
+    guarded([] { ImportOwnOwnerOptions(); });
     return app.exec();
 }

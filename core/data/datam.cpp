@@ -4,11 +4,10 @@
 #include "data/connection_checks.h"
 #include "data/connection_recovery.h"
 #include "data/frm_dbreg.h"
+#include "data/owner_options_store.h"
 #include "util/messages.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QSettings>
 
 TDatam *Datam = nullptr;
 
@@ -341,21 +340,15 @@ QList<TRegSetting> TDatam::defaultOwnerOptions()
 
 QString TDatam::ownerOptionsFile()
 {
-    const QString own = apppaths::userConfigDir() + QStringLiteral("/Owners.ini");
-    if (QFileInfo::exists(own))
-        return own;
-    const QString shipped = apppaths::findDataFile(QStringLiteral("Owners.ini"));
-    return shipped.isEmpty() ? own : shipped;
+    return apppaths::findDataFile(QStringLiteral("Owners.ini"));
 }
 
 void TDatam::ReadOwnerOptions()
 {
-    OwnerOptions = defaultOwnerOptions();
-    const QString file = ownerOptionsFile();
-    if (!QFileInfo::exists(file))
+    // The installation's choice; until one is made, the one shipped with the program.
+    if (const std::optional<QList<TRegSetting>> stored = OwnerOptionsStore(db).load()) {
+        OwnerOptions = *stored;
         return;
-    QSettings ini(file, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Owner"));
-    for (TRegSetting &option : OwnerOptions)
-        option.Value = ini.value(option.Key, 0).toInt();
+    }
+    OwnerOptions = ReadOwnerOptionsFile(ownerOptionsFile());
 }

@@ -8,6 +8,7 @@
 #include "annual/sums_report_store.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
+#include "data/owner_options_store.h"
 #include "documents/doc_card_store.h"
 #include "documents/doc_out_store.h"
 #include "documents/doc_register_store.h"
@@ -57,6 +58,7 @@ QList<Statement> storeStatements()
 {
     const std::pair<const char *, QStringList> stores[] = {
         {"TDatam", TDatam::statements()},
+        {"OwnerOptionsStore", OwnerOptionsStore::statements()},
         {"UserStore", UserStore::statements()},
         {"AddressStore", AddressStore::statements()},
         {"KindsStore", KindsStore::statements()},

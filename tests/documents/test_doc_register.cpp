@@ -449,10 +449,10 @@ TEST_F(DocRegisterTest, TheProtocolItsLettersAndLabelsPrintEveryRow)
     protocol.templateDirectories = {empty.path()};
     ui.messages.clear();
     EXPECT_TRUE(protocol.printLabels().isEmpty());
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл etiket.rtf за създаване на етикети")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл etiket.rtf за създаване на етикети\nТърсих в: ") + empty.path()});
     ui.messages.clear();
     ui.fileNames << empty.filePath(QStringLiteral("mine.rtf"));
     protocol.miChooseTemplate->trigger();
     EXPECT_TRUE(protocol.printProtocol().isEmpty());
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл mine.rtf за създаване на документа")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл mine.rtf за създаване на документа\nТърсих в: ") + empty.path()});
 }

@@ -369,7 +369,7 @@ TEST_F(Card, PrintRefusalsProduceNoDocument)
     card.setTemplateDirectories({empty.path()});
     card.ToolButton3->trigger();
     EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Няма шаблон за печат на този входящ документ"),
-                                       QStringLiteral("Не намирам файл zt.rtf за генериране на документа")}));
+                                       QStringLiteral("Не намирам файл zt.rtf за генериране на документа\nТърсих в: ") + empty.path()}));
     EXPECT_TRUE(ui.openedDocuments.isEmpty());
 
     // "Печат II" of an empty list.

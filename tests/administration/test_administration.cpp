@@ -203,7 +203,7 @@ TEST_F(Administration, AFailedSaveOfTheAdministrationsDataKeepsAllOfIt)
 TEST_F(Administration, TheWorkingYearMustBeAYear)
 {
     exec(QStringLiteral("Update Cfg set NYear=2026"));
-    for (const char *typed : {"", "26", "0", "3026"}) {
+    for (const char *typed : {"26", "0", "3026"}) {
         TfrmRegf form;
         form.show();
         form.edNyear->clear();
@@ -215,6 +215,28 @@ TEST_F(Administration, TheWorkingYearMustBeAYear)
         ui.messages.clear();
     }
     EXPECT_EQ(count(QStringLiteral("Select NYear from Cfg")), 2026);
+}
+
+// A blank year is saved as none, the rest of the data with it, and shown blank again; the
+// annual closing then starts from 2005.
+TEST_F(Administration, ABlankWorkingYearIsSavedAsNone)
+{
+    exec(QStringLiteral("Update Cfg set NYear=2026"));
+    {
+        TfrmRegf form;
+        EXPECT_EQ(form.edNyear->text(), QStringLiteral("2026"));
+        form.edNyear->clear();
+        typeText(form.edOwner, QStringLiteral("Плевен"));
+        form.btnOk->click();
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Cfg where NYear is null and Owner='Плевен'")), 1);
+    TfrmRegf again;
+    EXPECT_EQ(again.edNyear->text(), QString());
+    typeText(again.edNyear, QStringLiteral("2027"));
+    again.btnOk->click();
+    EXPECT_EQ(count(QStringLiteral("Select NYear from Cfg")), 2027);
 }
 
 TEST_F(Administration, ExitOfTheAdministrationsDataDiscardsTheEdits)

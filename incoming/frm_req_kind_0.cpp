@@ -7,6 +7,7 @@
 #include "objects/objects.h"
 #include "operators/operators.h"
 #include "report/rtf_report.h"
+#include "request_gaps.h"
 #include "request_print.h"
 #include "section_list.h"
 #include "ui/form_pieces.h"
@@ -117,8 +118,20 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
 
     if (loadRequest()) {
         showHeader();
-        selectSection(OperatorRow);
+        selectSection(Section(requestgaps::firstSection(markGaps()).value_or(OperatorRow)));
     }
+}
+
+int TfrmReqKind_0f::markGaps()
+{
+    int gaps = 0;
+    guarded([&] { gaps = requestgaps::read(Datam->db, m_runiq); });
+    // The sections the processing will ask for: marked, and the card opens at the first.
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    const QList<int> lacking = requestgaps::sections(gaps);
+    for (int i = 0; i < LvMain->topLevelItemCount(); ++i)
+        LvMain->topLevelItem(i)->setIcon(0, lacking.contains(i) ? warning : QIcon());
+    return gaps;
 }
 
 bool TfrmReqKind_0f::loadRequest()
@@ -221,6 +234,7 @@ void TfrmReqKind_0f::LvMainDblClick()
         editSection(row);
     if (loadRequest()) {
         showHeader();
+        markGaps();
         showSection(row);
     }
 }

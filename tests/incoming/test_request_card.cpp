@@ -57,7 +57,11 @@ TEST_F(Card, ShowsEachSectionOfACompleteRequest)
     EXPECT_EQ(card.lblReqKind->text(), QStringLiteral("Заявление за категоризация на туристически обект"));
     EXPECT_EQ(card.LvMain->topLevelItemCount(), 6);
 
-    // The operator shows at once.
+    // Its documents to attach were never marked: the card opens there, the section marked.
+    EXPECT_EQ(card.LvMain->indexOfTopLevelItem(card.LvMain->currentItem()), int(TfrmReqKind_0f::DocumentsRow));
+    EXPECT_FALSE(card.LvMain->topLevelItem(TfrmReqKind_0f::DocumentsRow)->icon(0).isNull());
+    EXPECT_TRUE(card.LvMain->topLevelItem(TfrmReqKind_0f::OperatorRow)->icon(0).isNull());
+    card.selectSection(TfrmReqKind_0f::OperatorRow);
     QList<QStringList> lines = card.shownLines();
     EXPECT_EQ(valueOf(lines, QStringLiteral("Лице извършващо дейността")), QStringLiteral("ЗОРА"));
     EXPECT_EQ(valueOf(lines, QStringLiteral("Булстат")), kValidBulstat);

@@ -19,6 +19,7 @@
 #include "reports/terms_store.h"
 #include "incoming/attachment_store.h"
 #include "incoming/processing_store.h"
+#include "incoming/request_gaps.h"
 #include "incoming/request_search.h"
 #include "incoming/request_store.h"
 #include "letters/letter_store.h"
@@ -83,6 +84,7 @@ QList<Statement> storeStatements()
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},
+        {"requestgaps", requestgaps::statements()},
         {"AdministrationStore", AdministrationStore::statements()},
         {"DatabaseRestore", DatabaseRestore::statements()},
         {"ProcessingStore", ProcessingStore::statements()},

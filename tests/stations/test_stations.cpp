@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 // The demo data set, made once on the embedded engine; each test puts a copy of it
@@ -84,16 +86,19 @@ protected:
         return p;
     }
 
-    // One station run to its end; its tally.
+    // One station run to its end; its tally (the last it reported: it reports one after
+    // each application).
     StationTally runStation(const QStringList &arguments)
     {
         QProcess *p = start(QStringList{QStringLiteral("--station"), QStringLiteral("1")} + arguments);
         EXPECT_TRUE(p->waitForFinished(300000));
+        std::optional<StationTally> last;
         for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
             if (line.startsWith("tally "))
-                return StationTally::fromJson(QJsonDocument::fromJson(line.mid(6)).object());
-        ADD_FAILURE() << "the station reported nothing";
-        return {};
+                last = StationTally::fromJson(QJsonDocument::fromJson(line.mid(6)).object());
+        if (!last)
+            ADD_FAILURE() << "the station reported nothing";
+        return last.value_or(StationTally{});
     }
 
     qlonglong scalar(const QString &sql, int runiq)
@@ -104,6 +109,24 @@ protected:
             q.bind(QStringLiteral("r"), runiq);
         q.execFirst();
         return q.value(0).toLongLong();
+    }
+
+    // The first line of the process's output that starts so (the lines before it are read).
+    static QString lineStarting(QProcess *p, const char *start, int ceilingMs = 120000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < ceilingMs) {
+            while (p->canReadLine()) {
+                const QString line = QString::fromUtf8(p->readLine()).trimmed();
+                if (line.startsWith(QLatin1String(start)))
+                    return line;
+            }
+            if (!p->waitForReadyRead(int(ceilingMs - waited.elapsed())) && p->state() != QProcess::Running)
+                break;
+        }
+        ADD_FAILURE() << "no line starting with " << start;
+        return {};
     }
 
     testdb::Server server;
@@ -195,8 +218,7 @@ TEST_F(Stations, AStationKilledInTheMiddleOfAnIssueLeavesNoHalfIssuedDocument)
 {
     QProcess *station = start({QStringLiteral("--station"), QStringLiteral("1"), QStringLiteral("--applications"),
                                QStringLiteral("1"), QStringLiteral("--hold-before-issue")});
-    ASSERT_TRUE(station->waitForReadyRead(120000));
-    const QStringList hold = QString::fromUtf8(station->readLine()).trimmed().split(QLatin1Char(' '));
+    const QStringList hold = lineStarting(station, "hold ").split(QLatin1Char(' '));
     ASSERT_EQ(hold.size(), 4) << hold.join(QLatin1Char(' ')).toStdString();
     ASSERT_EQ(hold[0], QStringLiteral("hold"));
     const int runiq = hold[1].toInt();

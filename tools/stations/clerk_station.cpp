@@ -69,7 +69,16 @@ StationTally ClerkStation::run()
     TDatam datam;
     try {
         datam.db.open(m_options.connection);
-        loadParties(datam.db);
+        try {
+            loadParties(datam.db);
+        } catch (const fb::Error &e) {
+            // The server went away before the first application: once connected again, start.
+            if (!e.isConnectionLost() || !reconnect(datam))
+                throw;
+            m_parties.clear();
+            m_objects.clear();
+            loadParties(datam.db);
+        }
     } catch (const std::exception &e) {
         m_tally.failures << QStringLiteral("връзка с базата данни: %1").arg(messageOf(e));
         return m_tally;

@@ -121,6 +121,8 @@ int main(int argc, char *argv[])
     driver.refuseEvery = station.refuseEvery;
     driver.withdrawnEvery = station.withdrawnEvery;
     QTextStream out(stdout);
+    // As it goes: each station's process (to be found, or killed to see the others go on).
+    driver.say = [&out](const QString &line) { out << line << Qt::endl; };
     try {
         const DriverResult result = runStations(driver);
         for (const QString &line : describe(driver, result))

@@ -159,7 +159,9 @@ DriverResult runStations(const DriverOptions &options)
             killed.insert(run.number, QStringLiteral("завърши аварийно"));
         }
         if (!run.tally) {
-            result.findings << QStringLiteral("станция %1 не отчете работата си").arg(run.number);
+            // A station killed in its first application had nothing to report yet.
+            if (!killed.contains(run.number))
+                result.findings << QStringLiteral("станция %1 не отчете работата си").arg(run.number);
             run.tally = StationTally{};
             run.tally->station = run.number;
         }

@@ -7,12 +7,13 @@
 #include "db/database.h"
 #include "nomenclatures/ekatte_files.h"
 #include "schema/schema_installer.h"
+#include "setup/first_start.h"
+#include "setup/new_database.h"
+#include "setup/starter_lists.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTextStream>
 
 
@@ -27,10 +28,12 @@ const char kUsage[] =
     "  --local-start [--demo]   create the local database when none is set yet (the run\n"
     "                           script's start); --demo fills a newly created one with the\n"
     "                           demonstration data set\n"
-    "  --init-db PATH [--admin-password-file FILE]\n"
-    "                           create a database with the schema and the national\n"
-    "                           classifier of settlements, then end; the administrator's\n"
-    "                           password comes from FILE, KOVENTA_ADMIN_PASSWORD or a prompt\n"
+    "  --init-db PATH [--admin-password-file FILE] [--no-starter-lists]\n"
+    "                           create a database with the schema, the national classifier\n"
+    "                           of settlements and the starter lists (kinds of object, the\n"
+    "                           documents each kind of application requires), then end;\n"
+    "                           the administrator's password comes from FILE,\n"
+    "                           KOVENTA_ADMIN_PASSWORD or a prompt\n"
     "  --upgrade-db PATH        bring a database to the current schema in place, then end\n"
     "  --backup-db PATH FILE    back the database up into FILE with the server's backup tool\n"
     "                           (gbak), then end; on a server FILE is the server's path\n"
@@ -50,7 +53,8 @@ int valueCount(const QString &option)
         return 2;
     return kValueOptions.contains(option) ? 1 : 0;
 }
-const QStringList kFlagOptions{QStringLiteral("--local-start"), QStringLiteral("--demo"), QStringLiteral("--help")};
+const QStringList kFlagOptions{QStringLiteral("--local-start"), QStringLiteral("--demo"), QStringLiteral("--help"),
+                                QStringLiteral("--no-starter-lists")};
 
 // The first option the program does not know, or one that misses its value; empty when all are known.
 QString badOption(const QStringList &args)
@@ -123,7 +127,15 @@ int initDatabase(const QStringList &args, const QString &path)
         err << "The administrator's password must not be empty.\n";
         return 1;
     }
-    schema::installDatabase(params, admin, {}, loadClassifier);
+    const bool starterLists = !args.contains(QStringLiteral("--no-starter-lists"));
+    schema::installDatabase(params, admin, {}, [&](fb::Database &db) {
+        loadClassifier(db);
+        if (starterLists) {
+            const starter::LoadReport report = starter::load(db, starter::readShipped());
+            QTextStream(stdout) << "Loaded the starter lists: " << report.objectKinds << " kinds of object, "
+                                << report.requiredDocuments << " required documents.\n";
+        }
+    });
     QTextStream(stdout) << "Created " << path << " (schema version " << schema::latestVersion() << ").\n";
     return 0;
 }
@@ -191,7 +203,13 @@ int backupDatabase(const QString &path, const QString &file)
 // built beside the program; the program starts on an empty database without it.
 void fillWithDemoData(const QString &path)
 {
-    const QString generator = QDir(apppaths::programDir()).filePath(QStringLiteral("koventa-datagen"));
+    // Beside the program in a build tree; an installation keeps it out of bin/.
+    QString generator;
+    for (const QString &dir : {apppaths::programDir(), apppaths::programDir() + QStringLiteral("../lib/koventa")}) {
+        generator = QDir(dir).filePath(QStringLiteral("koventa-datagen"));
+        if (QFileInfo(generator).isExecutable())
+            break;
+    }
     if (!QFileInfo(generator).isExecutable()) {
         QTextStream(stderr) << "No " << generator << ": the database stays empty.\n";
         return;
@@ -234,7 +252,7 @@ int runMaintenanceCommand(const QStringList &arguments)
 
 QString localDatabasePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/koventa/koventa.fdb");
+    return DefaultLocalDatabasePath();
 }
 
 bool prepareLocalDatabase(bool demo)
@@ -251,16 +269,18 @@ bool prepareLocalDatabase(bool demo)
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (!QFileInfo::exists(path)) {
-        static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
-        QString password;
-        for (int i = 0; i < 12; ++i)
-            password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
+        const QString password = setup::generatedPassword();
         schema::AdminAccount admin;
         admin.password = password;
         try {
             fb::ConnectionParams params;
             params.database = path;
-            schema::installDatabase(params, admin, {}, loadClassifier);
+            // The demonstration data set brings kinds of its own.
+            schema::installDatabase(params, admin, {}, [demo](fb::Database &db) {
+                loadClassifier(db);
+                if (!demo)
+                    starter::load(db, starter::readShipped());
+            });
         } catch (const std::exception &e) {
             QTextStream(stderr) << "Could not create " << path << ": " << QString::fromStdString(e.what()) << '\n';
             return false;

@@ -19,6 +19,7 @@
 #include "operators/operators.h"
 #include "nomenclatures/nomenclatures.h"
 #include "reports/reports.h"
+#include "setup/first_start.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 
@@ -62,6 +63,8 @@ int main(int argc, char *argv[])
     }
     // What was said about the database is on the terminal before the windows open.
     std::fflush(stdout);
+    if (!EnsureDatabaseChosen())
+        return 0;
 
     auto splash = std::make_unique<TfrmSplash>();
     splash->show();

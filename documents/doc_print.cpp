@@ -1,9 +1,12 @@
 #include "doc_print.h"
 
+#include "app/app_paths.h"
 #include "data/datam.h"
+#include "db/database.h"
 #include "incoming/request_store.h"
 #include "objects/owners_text.h"
 #include "util/numbers_dates.h"
+#include "util/verification_code.h"
 
 namespace {
 
@@ -178,7 +181,19 @@ report::Variables DocVariables(const DocPrintData &d)
     const QString owner = d.administration.isEmpty() ? QStringLiteral("Невъведена") : d.administration;
     v.set(var(49), d.today.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + owner);
     v.set(var(50), owner);
+    v.set(QStringLiteral("cVerifyCode"), verificationcode::grouped(d.verifyCode));
+    v.set(QStringLiteral("cVerifyUrl"), VerifyUrl(d.verifyBaseUrl, d.verifyCode));
     return v;
+}
+
+QString VerifyUrl(const QString &baseUrl, const QString &code)
+{
+    QString base = baseUrl.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (base.isEmpty() || code.isEmpty())
+        return {};
+    return base + QStringLiteral("/verify/") + code;
 }
 
 report::Variables AnnexVariables(const std::optional<CardRow> &doc)
@@ -214,5 +229,13 @@ DocPrintData ReadDocPrintData(fb::Database &db, const QList<TRegSetting> &ownerO
     }
     d.administration = requests.municipality();
     d.today = QDate::currentDate();
+    if (const std::optional<int> id = optionalInt(doc, "RID")) {
+        fb::ReadScope read(db);
+        fb::Query q(read, "Select Kv_VerifyCode from Docs where Id=:pid");
+        q.bind(QStringLiteral("pid"), *id);
+        if (q.execFirst())
+            d.verifyCode = q.str(QStringLiteral("KV_VERIFYCODE")).trimmed();
+    }
+    d.verifyBaseUrl = apppaths::installationSetting(QStringLiteral("Web/BaseUrl"));
     return d;
 }

@@ -48,6 +48,15 @@ void ShowStreets()
     form.exec();
 }
 
+std::optional<int> ChooseStreet()
+{
+    TfrmStreetsF form(owner());
+    form.choosing();
+    if (form.exec() != QDialog::Accepted || form.chosenId == 0)
+        return std::nullopt;
+    return form.chosenId;
+}
+
 int EditStreet(int id)
 {
     TfrmAddStreetF form(id, owner());

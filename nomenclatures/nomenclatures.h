@@ -14,6 +14,8 @@ void ShowSettlements();
 QString NewSettlement(); // the new settlement's code, empty when nothing was stored
 bool EditSettlement(const QString &code);
 void ShowStreets();
+// The streets list as a chooser: the chosen street's id, nothing when the clerk cancelled.
+std::optional<int> ChooseStreet();
 int EditStreet(int id); // 0: a new street
 
 void ShowEntityKinds();

@@ -10,6 +10,7 @@
 CREATE EXCEPTION KV_E_ONE_ROW 'Таблицата съдържа точно един ред: редът не може да се добавя или премахва';
 CREATE EXCEPTION KV_E_DOC_HAS_PAYMENTS 'По документа има въведени плащания: премахнете първо плащанията';
 CREATE EXCEPTION KV_E_REQUEST_NOT_WAITING 'Входящият документ не е в статус на чакащ разглеждане и не може да бъде премахнат';
+CREATE EXCEPTION KV_E_VERIFY_CODE_FIXED 'Кодът за проверка на издаден документ не се променя';
 
 /* ---------------------------------------------------------------- schema version */
 
@@ -48,6 +49,7 @@ CREATE TABLE PROPS (
   HASREMOTELOCATIONUSED SMALLINT DEFAULT 0,
   HASWEB                SMALLINT DEFAULT 0,
   HASINTERNALN_IN       SMALLINT DEFAULT 0,
+  KV_WEBINITIALS        SMALLINT DEFAULT 0,
   CONSTRAINT PK_PROPS PRIMARY KEY (ID),
   CONSTRAINT CHK_PROPS_ID CHECK (ID = 0)
 );
@@ -474,6 +476,7 @@ CREATE TABLE DOCS (
   NOTES       BLOB SUB_TYPE TEXT,
   NUMYEAR     INTEGER,
   KV_DOCDATE_D DATE,
+  KV_VERIFYCODE VARCHAR(16),
   CONSTRAINT PK_DOCS PRIMARY KEY (ID)
 );
 CREATE INDEX IX_DOCS_KINDDOC_NY ON DOCS (KINDDOC, NY);
@@ -580,7 +583,7 @@ CREATE INDEX IX_DEFYTAX_KINDDOCID_NY ON DEFYTAX (KINDDOCID, NY);
 CREATE GENERATOR GEN_DEFYTAX_ID;
 
 /* The annual closings made, one row each: who closed which year into which and when, so that
-   a second closing names the last one (version 7). */
+   a second closing names the last one (version 8). */
 CREATE TABLE KV_CLOSINGS (
   ID        INTEGER NOT NULL,
   CLOSEDAT  TIMESTAMP,
@@ -594,7 +597,7 @@ CREATE TABLE KV_CLOSINGS (
 CREATE GENERATOR GEN_KV_CLOSINGS_ID;
 
 /* The owner details the issued documents print, one row per option of the owner-data
-   options, held for the whole installation (version 7). No row yet: none chosen. */
+   options, held for the whole installation (version 8). No row yet: none chosen. */
 CREATE TABLE KV_OWNEROPTIONS (
   OPTIONKEY   VARCHAR(30) NOT NULL,
   OPTIONVALUE SMALLINT DEFAULT 0,

@@ -1003,7 +1003,7 @@ END^
    order of its card's sections: 1 the operator, 2 the object, 4 documents to attach not marked
    present (or the list never filled while the nomenclature has documents for it), 8 no fee for a
    kind on which a document is issued. 0 for a complete request and for any decided one, so the
-   lists mark only what a clerk can still complete (version 7). */
+   lists mark only what a clerk can still complete (version 8). */
 CREATE FUNCTION KV_REQUEST_GAPS (NRUNIQ INTEGER)
 RETURNS INTEGER
 AS

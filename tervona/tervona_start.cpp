@@ -20,7 +20,8 @@ bool connect(fb::Database &db, const ConnectionSettings &settings)
 {
     fb::ConnectionParams params;
     params.database = DatabaseNameFor(settings);
-    params.user = settings.dbuname;
+    if (!settings.dbuname.isEmpty())
+        params.user = settings.dbuname;
     params.password = settings.dbupassw;
     try {
         db.open(params);

@@ -18,17 +18,36 @@ QString programDir()
     return QDir::cleanPath(dir) + QLatin1Char('/');
 }
 
-QStringList dataDirs()
+QString municipalityDir()
 {
-    const QString program = programDir();
-    QStringList bases{program, QDir::cleanPath(program + QStringLiteral("../share/koventa")) + QLatin1Char('/')};
-    for (const QString &shared : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        bases << shared + QStringLiteral("/koventa/");
+    return QStringLiteral(KOVENTA_MUNICIPALITY_DIR);
+}
+
+QStringList searchOrder(const QString &userDir, const QString &municipalityDir, const QStringList &shippedDirs)
+{
+    const auto asFolder = [](const QString &dir) { return QDir::cleanPath(dir) + QLatin1Char('/'); };
+    QStringList bases{asFolder(userDir), asFolder(municipalityDir)};
+    for (const QString &dir : shippedDirs)
+        bases << asFolder(dir);
     QStringList dirs;
     for (const QString &base : std::as_const(bases))
         dirs << base << base + QStringLiteral("templates/");
     dirs.removeDuplicates();
     return dirs;
+}
+
+QStringList dataDirs()
+{
+    const QString program = programDir();
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/koventa");
+    // Beside the executable is where the build tree keeps them, and where an installation
+    // under another prefix does.
+    QStringList shipped{QDir::cleanPath(program + QStringLiteral("../share/koventa"))};
+    for (const QString &shared : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        if (shared != QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+            shipped << shared + QStringLiteral("/koventa");
+    }
+    return searchOrder(user, municipalityDir(), shipped);
 }
 
 QString findDataFile(const QString &name)

@@ -4,17 +4,24 @@
 #include <QStringList>
 
 // Where the program finds the files it ships and puts the files it writes.
-// Shipped files (templates, "Owners.ini", "Helpmac.txt", the installation
-// settings) are looked up beside the executable first, so that a build tree
-// works as a portable installation, then in the installed data folders.
+// Templates, "Owners.ini", "Helpmac.txt" and the installation settings are looked
+// up in the order an administrator expects: the user's own copies
+// (~/.local/share/koventa), then the municipality's (/etc/koventa), then the
+// shipped ones (share/koventa beside the executable's bin/, so that a build tree
+// works as a portable installation, then the system's data folders).
 // Written files go to a folder the user owns, never into a system folder.
 namespace apppaths {
 
 // The executable's folder, with a trailing separator.
 QString programDir();
-// The folders searched for shipped files, in order: each installation folder
-// and its "templates" subfolder.
+// The municipality's folder of its own settings and templates (/etc/koventa).
+QString municipalityDir();
+// The folders searched, in order: each of the places above and its "templates"
+// subfolder.
 QStringList dataDirs();
+// The same order for given places: the user's folder, the municipality's, then the
+// shipped ones.
+QStringList searchOrder(const QString &userDir, const QString &municipalityDir, const QStringList &shippedDirs);
 // The shipped file of that name (letter case ignored), or empty when none.
 QString findDataFile(const QString &name);
 // The file of that name (letter case ignored) in the first of the folders that

@@ -137,7 +137,9 @@ fb::ConnectionParams TDatam::connectionParams() const
 {
     fb::ConnectionParams params;
     params.database = DatabaseNameFor(Settings);
-    params.user = Settings.dbuname;
+    // No user named: a local file is opened by the embedded engine as its owner.
+    if (!Settings.dbuname.isEmpty())
+        params.user = Settings.dbuname;
     params.password = Settings.dbupassw;
     return params;
 }

@@ -46,6 +46,8 @@ private:
 // An RTF template with markers in its visible text:
 //   [[name]]            a variable, or a field of the record of an enclosing band
 //   [[band N]] [[end N]] the part repeated for each record of the N-th data set
+//   [[qr name]]         a QR code of the value of a variable or field, 25 mm square
+//   [[qr name M]]       the same, M millimetres square (10 to 100)
 // Markers are found in the text as a reader sees it, so formatting codes that a
 // word processor puts inside a marker ("[[c{\b 1}]]") do not break it. Inside a
 // table row a band repeats whole rows, from the row of [[band N]] through the
@@ -69,7 +71,7 @@ public:
     void render(QIODevice &device, const Variables &variables, const QList<BandSource *> &bands,
                 const RecordHook &hook = {}, QStringList *unresolved = nullptr) const;
 
-    // Names of the variable markers, upper-cased, in order of first use.
+    // Names of the variable markers (QR codes' among them), upper-cased, in order of first use.
     QStringList fieldNames() const;
     // Whether the document's code page is Windows-1251.
     bool isCp1251() const { return m_cp1251; }
@@ -95,9 +97,10 @@ private:
     };
     struct Marker
     {
-        enum class Kind { Field, BandBegin, BandEnd } kind = Kind::Field;
+        enum class Kind { Field, QrCode, BandBegin, BandEnd } kind = Kind::Field;
         QString name; // upper case; for a band its number as text
         int band = 0;
+        int sizeMm = 0; // of a QR code
         int firstToken = 0;
         int lastToken = 0;
         bool inTable = false;

@@ -134,6 +134,24 @@ TEST_F(Administration, SwitchesAreSavedAndTakeEffectAtOnce)
     EXPECT_EQ(datam->HasInternalN_in, 1);
 }
 
+// Beside the public register's switch: how the register names a natural person.
+TEST_F(Administration, ThePublicRegistersNamingOfPersonsIsSavedBesideItsSwitch)
+{
+    {
+        TfrmPropsF form;
+        EXPECT_FALSE(form.chkWebInitials->isChecked()) << "by default a person is \"физическо лице\"";
+        form.chkWebInitials->click();
+        form.btnOk->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(count(QStringLiteral("Select Kv_WebInitials from Props")), 1);
+    TfrmPropsF again;
+    EXPECT_TRUE(again.chkWebInitials->isChecked());
+    again.chkWebInitials->click();
+    again.btnOk->click();
+    EXPECT_EQ(count(QStringLiteral("Select Kv_WebInitials from Props")), 0);
+}
+
 TEST_F(Administration, AFailedSaveOfTheSwitchesChangesNoFlag)
 {
     refuseUpdatesOf("Props");

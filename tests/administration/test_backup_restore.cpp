@@ -344,6 +344,8 @@ TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
     s.KindProtocol = 0;
     s.SrvName = server.address;
     s.DBPath = server.dataDir + QStringLiteral("/admin-%1.fdb").arg(QCoreApplication::applicationPid());
+    // The account that may back a server database up is named: nothing is SYSDBA by default.
+    s.dbuname = QStringLiteral("SYSDBA");
     s.dbupassw = server.password;
     QFile::remove(s.DBPath);
     fb::ConnectionParams params;

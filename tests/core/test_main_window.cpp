@@ -9,10 +9,13 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -178,6 +181,36 @@ TEST(ShippedFiles, AreFoundBesideTheProgramWhateverTheirLetterCase)
     EXPECT_FALSE(apppaths::findDataFile(QStringLiteral("koventa.ini")).isEmpty());
     EXPECT_TRUE(apppaths::findDataFile(QStringLiteral("../koventa/koventa.ini")).isEmpty());
     EXPECT_TRUE(apppaths::findDataFile(QStringLiteral("missing.txt")).isEmpty());
+}
+
+// The administrator's order: the clerk's own copy, then the municipality's, then the shipped one.
+TEST(ShippedFiles, TheUsersCopyWinsOverTheMunicipalitysAndTheMunicipalitysOverTheShipped)
+{
+    QTemporaryDir dirs;
+    const QString user = dirs.filePath(QStringLiteral("user")), town = dirs.filePath(QStringLiteral("etc")),
+                  shipped = dirs.filePath(QStringLiteral("share"));
+    const QStringList order = apppaths::searchOrder(user, town, {shipped});
+    EXPECT_EQ(order, QStringList({user + "/", user + "/templates/", town + "/", town + "/templates/", shipped + "/",
+                                  shipped + "/templates/"}));
+    const auto put = [](const QString &dir, const char *name) {
+        QDir().mkpath(dir);
+        QFile f(dir + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    put(shipped + QStringLiteral("/templates"), "wla.rtf");
+    EXPECT_EQ(apppaths::findFileIn(QStringLiteral("wla.rtf"), order), shipped + QStringLiteral("/templates/wla.rtf"));
+    put(town + QStringLiteral("/templates"), "WLA.RTF");
+    EXPECT_EQ(apppaths::findFileIn(QStringLiteral("wla.rtf"), order), town + QStringLiteral("/templates/WLA.RTF"));
+    put(user, "wla.rtf");
+    EXPECT_EQ(apppaths::findFileIn(QStringLiteral("wla.rtf"), order), user + QStringLiteral("/wla.rtf"));
+}
+
+TEST(ShippedFiles, TheClerksFolderComesFirstInTheProgramsOwnOrder)
+{
+    const QStringList dirs = apppaths::dataDirs();
+    ASSERT_GE(dirs.size(), 6);
+    EXPECT_EQ(dirs.at(0), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/koventa/"));
+    EXPECT_EQ(dirs.at(2), apppaths::municipalityDir() + QStringLiteral("/"));
 }
 
 TEST(SingleInstance, ASecondCopyIsRefusedAndWakesTheFirst)

@@ -77,7 +77,7 @@ check "KOVENTA is no server administrator" \
 
 # Secrets: readable by their owner alone, never printed.
 for file in "$work/etc/station/database-password" "$work/etc/station/Koventa.ini" "$work/etc/program-password" \
-  "$work/etc/backup.env"; do
+  "$work/etc/backup.env" "$work/etc/backup-credentials"; do
   check "$(basename "$file") is mode 0600" test "$(stat -c %a "$file")" = 600
 done
 check "the configuration folder is the owner's alone" test "$(stat -c %a "$work/etc")" = 700
@@ -89,10 +89,28 @@ check "the backup unit takes no password on its command line" bash -c "! grep -q
 mkdir -p "$work/backups"
 exec_start=$(sed -n 's/^ExecStart=//p' "$work/etc/systemd/koventa-backup.service" | sed 's/%%/%/g')
 check "the backup unit names the program" grep -qF "$koventa" "$work/etc/systemd/koventa-backup.service"
-run_backup() {
-  (set -a; . "$work/etc/backup.env"; ISC_USER=SYSDBA; ISC_PASSWORD=$(cat "$state/password"); set +a
-   eval "$exec_start")
+# The unit's environment as systemd reads it: each EnvironmentFile of KEY=VALUE lines (a value
+# may be double-quoted), nothing else. The tests' SYSDBA file holds the bare password, the form
+# the set-up also accepts.
+unit_environment() {
+  local file key value
+  for file in $(sed -n 's/^EnvironmentFile=//p' "$work/etc/systemd/koventa-backup.service"); do
+    while IFS= read -r line; do
+      [[ $line =~ ^([A-Za-z_][A-Za-z0-9_]*)=(.*)$ ]] || continue
+      key=${BASH_REMATCH[1]}; value=${BASH_REMATCH[2]}
+      if [[ $value =~ ^\"(.*)\"$ ]]; then value=${BASH_REMATCH[1]//\\\"/\"}; value=${value//\\\\/\\}; fi
+      printf '%s\0%s\0' "$key" "$value"
+    done < "$file"
+  done
 }
+run_backup() {
+  local -a env=()
+  while IFS= read -r -d '' key && IFS= read -r -d '' value; do env+=("$key=$value"); done < <(unit_environment)
+  env -i PATH="$PATH" HOME="$HOME" "${env[@]}" bash -c "$exec_start"
+}
+check "the backup unit gets the SYSDBA password from a file of the form systemd reads" \
+  bash -c "grep -qx 'ISC_PASSWORD=\"$(cat "$state/password")\"' \
+    \$(sed -n 's/^EnvironmentFile=//p' '$work/etc/systemd/koventa-backup.service' | tail -n1)"
 check "the backup command backs the database up" logged "$work/backup.log" run_backup
 backup_file=$(ls "$work"/backups/koventa-*.gbk 2>/dev/null | head -n1)
 check "the backup file is there, named by the weekday" test -n "$backup_file" -a -s "${backup_file:-/nonexistent}"
@@ -116,6 +134,15 @@ check "the set-up runs again" logged "$work/second.log" run_setup
 check "the database is kept" test "$(value_of 'select count(*) from MOBJ where ID = -8;')" = 1
 check "the program's password is kept" test "$(cat "$work/etc/station/database-password")" = "$program_password"
 check "the stations still log in" quiet as_program <<< "select 1 from rdb\$database;"
+
+# Renewing the grants from a folder that does not hold the password in use would reset it:
+# refused, and the stations keep working.
+check "--grants-only without the password in use is refused" \
+  bash -c "! '$source_dir/scripts/server-setup.sh' --no-packages --no-systemd --grants-only \
+    --server '$address' --database '$database' --sysdba-password-file '$state/password' \
+    --station-server '$address' --config-dir '$work/other-etc' --koventa '$koventa' > '$work/refused.log' 2>&1"
+check "... saying why" grep -q "its password is not in $work/other-etc/program-password" "$work/refused.log"
+check "... and the stations still log in" quiet as_program <<< "select 1 from rdb\$database;"
 
 # A municipality's filled register set up the same way: clerks working with the stations'
 # credentials issue documents (numbers, the DOCS trigger's date functions, RTF), letters,

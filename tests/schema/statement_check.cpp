@@ -30,6 +30,7 @@
 #include "objects/owners_text.h"
 #include "operators/oman_info_store.h"
 #include "operators/operator_store.h"
+#include "setup/starter_lists.h"
 #include "scanned_image_store.h"
 
 #include <QFile>
@@ -89,6 +90,7 @@ QList<Statement> storeStatements()
         {"DatabaseRestore", DatabaseRestore::statements()},
         {"ProcessingStore", ProcessingStore::statements()},
         {"ScannedImageStore", ScannedImageStore::statements()},
+        {"StarterLists", starter::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

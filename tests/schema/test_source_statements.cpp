@@ -54,7 +54,7 @@ TEST(SourceStatementsOfTheProgram, EveryOnePrepares)
         {QStringLiteral("core"), QStringLiteral("nomenclatures"), QStringLiteral("administration"),
          QStringLiteral("incoming"), QStringLiteral("letters"), QStringLiteral("objects"), QStringLiteral("operators"),
          QStringLiteral("documents"), QStringLiteral("annual"), QStringLiteral("reports"), QStringLiteral("tervona"),
-         QStringLiteral("web"), QStringLiteral("tools/stations")});
+         QStringLiteral("web"), QStringLiteral("tools/stations"), QStringLiteral("setup")});
     EXPECT_GT(statements.size(), 100) << "the sources were not found or not read";
     auto db = testdb::openFreshSchema(QStringLiteral("source-statements"));
     const QStringList failures = statementcheck::failuresOf(*db, statements);

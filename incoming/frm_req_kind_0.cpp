@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPixmap>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -128,9 +129,15 @@ int TfrmReqKind_0f::markGaps()
     guarded([&] { gaps = requestgaps::read(Datam->db, m_runiq); });
     // The sections the processing will ask for: marked, and the card opens at the first.
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    const QList<int> lacking = requestgaps::sections(gaps);
-    for (int i = 0; i < LvMain->topLevelItemCount(); ++i)
-        LvMain->topLevelItem(i)->setIcon(0, lacking.contains(i) ? warning : QIcon());
+    // The others keep the icon's room, so that the names stay in line.
+    QPixmap room(LvMain->iconSize().isValid() ? LvMain->iconSize() : QSize(16, 16));
+    room.fill(Qt::transparent);
+    for (int i = 0; i < LvMain->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = LvMain->topLevelItem(i);
+        const QString lacks = requestgaps::sectionToolTip(gaps, i);
+        item->setIcon(0, !lacks.isEmpty() ? warning : (gaps ? QIcon(room) : QIcon()));
+        item->setToolTip(0, lacks);
+    }
     return gaps;
 }
 

@@ -83,6 +83,15 @@ QList<int> sections(int gaps)
     return out;
 }
 
+QString sectionToolTip(int gaps, int section)
+{
+    for (const GapText &g : kGapTexts) {
+        if (g.section == section && (gaps & g.gap))
+            return QStringLiteral("Липсва: ") + QString::fromUtf8(g.text);
+    }
+    return {};
+}
+
 std::optional<int> firstSection(int gaps)
 {
     const QList<int> lacking = sections(gaps);

@@ -33,5 +33,7 @@ grid::GridColumn column();
 QList<int> sections(int gaps);
 // The first of them.
 std::optional<int> firstSection(int gaps);
+// What one section of the card lacks ("Липсва: ..."); empty when nothing.
+QString sectionToolTip(int gaps, int section);
 
 } // namespace requestgaps

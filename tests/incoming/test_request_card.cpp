@@ -59,8 +59,9 @@ TEST_F(Card, ShowsEachSectionOfACompleteRequest)
 
     // Its documents to attach were never marked: the card opens there, the section marked.
     EXPECT_EQ(card.LvMain->indexOfTopLevelItem(card.LvMain->currentItem()), int(TfrmReqKind_0f::DocumentsRow));
-    EXPECT_FALSE(card.LvMain->topLevelItem(TfrmReqKind_0f::DocumentsRow)->icon(0).isNull());
-    EXPECT_TRUE(card.LvMain->topLevelItem(TfrmReqKind_0f::OperatorRow)->icon(0).isNull());
+    EXPECT_EQ(card.LvMain->topLevelItem(TfrmReqKind_0f::DocumentsRow)->toolTip(0),
+              QStringLiteral("Липсва: документи за прилагане, отбелязани като представени"));
+    EXPECT_EQ(card.LvMain->topLevelItem(TfrmReqKind_0f::OperatorRow)->toolTip(0), QString());
     card.selectSection(TfrmReqKind_0f::OperatorRow);
     QList<QStringList> lines = card.shownLines();
     EXPECT_EQ(valueOf(lines, QStringLiteral("Лице извършващо дейността")), QStringLiteral("ЗОРА"));

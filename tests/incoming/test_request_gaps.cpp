@@ -151,7 +151,7 @@ TEST_F(Gaps, TheCardOpensAtTheFirstSectionThatLacksSomething)
     const auto marked = [](TfrmReqKind_0f &card) {
         QList<int> out;
         for (int i = 0; i < card.LvMain->topLevelItemCount(); ++i)
-            if (!card.LvMain->topLevelItem(i)->icon(0).isNull())
+            if (!card.LvMain->topLevelItem(i)->toolTip(0).isEmpty())
                 out << i;
         return out;
     };
@@ -159,6 +159,7 @@ TEST_F(Gaps, TheCardOpensAtTheFirstSectionThatLacksSomething)
         TfrmReqKind_0f card(500);
         EXPECT_EQ(current(card), int(TfrmReqKind_0f::DocumentsRow));
         EXPECT_EQ(marked(card), (QList<int>{TfrmReqKind_0f::DocumentsRow, TfrmReqKind_0f::FeesRow}));
+        EXPECT_EQ(card.LvMain->topLevelItem(TfrmReqKind_0f::FeesRow)->toolTip(0), QStringLiteral("Липсва: платена такса"));
     }
     exec(QStringLiteral("Update AttachedDocs set DocExist=1 where Runiq=500"));
     {

@@ -101,7 +101,3 @@ public:
 private:
     ToolGuard m_guard;
 };
-
-// The backup window; the file it made, empty when none was made.
-QString ShowBackup(QWidget *parent = nullptr);
-void ShowRestore(QWidget *parent = nullptr);

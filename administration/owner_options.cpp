@@ -1,8 +1,9 @@
 #include "owner_options.h"
 
-#include "app/app_paths.h"
+#include "administration.h"
 #include "auth/access.h"
 #include "data/owner_options_store.h"
+#include "program/app_paths.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 

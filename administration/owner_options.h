@@ -11,10 +11,6 @@ class QTreeWidget;
 
 // The user's own Owners.ini, where earlier versions saved the options.
 QString UserOwnerOptionsFile();
-// An administrator's (level 3) own Owners.ini of an earlier version becomes the
-// installation's choice, once: only while the installation has none, and the file is
-// then renamed "Owners.ini.imported". True when it was taken over.
-bool ImportOwnOwnerOptions();
 
 // The owner details the issued documents print, chosen per kind of owner, for the whole
 // installation (every clerk's documents).
@@ -36,5 +32,3 @@ private:
 
     QList<TRegSetting> m_options;
 };
-
-void EditOwnerOptions(QWidget *parent = nullptr);

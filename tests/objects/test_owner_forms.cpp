@@ -1,6 +1,5 @@
 #include "objects_fixture.h"
 
-#include "app/app_paths.h"
 #include "data/owner_options_store.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -10,16 +9,15 @@
 #include "objects/frm_oreg.h"
 #include "objects/frm_owner_forms.h"
 #include "objects/objects.h"
+#include "program/app_paths.h"
 #include "ui/text_viewer.h"
 #include "widgets/lookup_combo.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 
 namespace {

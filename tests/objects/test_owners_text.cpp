@@ -1,8 +1,8 @@
 #include "objects/owners_text.h"
 #include "objects_fixture.h"
 
-#include "app/app_paths.h"
 #include "data/owner_options_store.h"
+#include "program/app_paths.h"
 
 #include <QDir>
 #include <QFile>

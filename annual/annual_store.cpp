@@ -36,6 +36,8 @@ const fb::FieldTable<PaymentRecord> &paymentTable()
 
 const char kOtherDutyOfYear[] = "Select Id from Duties where DocId=:DocId and Ny=:Ny and Id<>:pId";
 const char kDutyYear[] = "Select DocId, Ny from Duties where Id=:pId";
+const char kYearPayments[] =
+    "Select count(*) as NPAYMENTS, coalesce(sum(PaidSuma),0) as SUMAPAID from Paiments where DocId=:pDocId and Ny=:pNy";
 const char kDeleteYearPayments[] = "Delete from Paiments where DocId=:pDocId and Ny=:pNy";
 const char kDeleteDuty[] = "Delete from Duties where Id=:pId";
 
@@ -59,8 +61,8 @@ QStringList AnnualStore::statements()
     QStringList out;
     out << dutyTable().selectByKey() << dutyTable().insert() << dutyTable().update();
     out << paymentTable().selectByKey() << paymentTable().insert() << paymentTable().update();
-    out << fb::statementTexts({kOtherDutyOfYear, kDutyYear, kDeleteYearPayments, kDeleteDuty, kYearBalance,
-                               kDeletePayment, kDocKinds, kPaidByPeriod});
+    out << fb::statementTexts({kOtherDutyOfYear, kDutyYear, kYearPayments, kDeleteYearPayments, kDeleteDuty,
+                               kYearBalance, kDeletePayment, kDocKinds, kPaidByPeriod});
     return out;
 }
 
@@ -98,20 +100,49 @@ int AnnualStore::saveDuty(const DutyRecord &d)
     }
 }
 
-void AnnualStore::removeDuty(int id)
+namespace {
+
+// The document and year of the duty as stored now, with their payments; nothing when it is gone.
+std::optional<std::pair<QVariant, DutyPayments>> dutyPayments(fb::Transaction &tr, int id)
+{
+    fb::Query year(tr, kDutyYear);
+    year.bind(QStringLiteral("pId"), id);
+    if (!year.execFirst())
+        return std::nullopt;
+    const QVariant docId = year.value(QStringLiteral("DOCID"));
+    DutyPayments p;
+    p.year = year.toInt(QStringLiteral("NY"));
+    year.close();
+    fb::Query payments(tr, kYearPayments);
+    payments.bind(QStringLiteral("pDocId"), docId);
+    payments.bind(QStringLiteral("pNy"), p.year);
+    payments.execFirst();
+    p.count = payments.toInt(QStringLiteral("NPAYMENTS"));
+    p.cents = Cents(payments.toDouble(QStringLiteral("SUMAPAID")));
+    return std::pair{docId, p};
+}
+
+} // namespace
+
+std::optional<DutyPayments> AnnualStore::paymentsOfDuty(int id)
+{
+    fb::ReadScope tr(m_db);
+    const auto found = dutyPayments(tr, id);
+    return found ? std::optional<DutyPayments>(found->second) : std::nullopt;
+}
+
+void AnnualStore::removeDuty(int id, const DutyPayments &named)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         // The payments belong to the document and year of the duty as stored now.
-        fb::Query year(tr, kDutyYear);
-        year.bind(QStringLiteral("pId"), id);
-        if (!year.execFirst())
+        const auto found = dutyPayments(tr, id);
+        if (!found)
             return;
-        const QVariant docId = year.value(QStringLiteral("DOCID"));
-        const QVariant ny = year.value(QStringLiteral("NY"));
-        year.close();
+        if (found->second != named)
+            throw PaymentsChangedMeanwhile();
         fb::Query payments(tr, kDeleteYearPayments);
-        payments.bind(QStringLiteral("pDocId"), docId);
-        payments.bind(QStringLiteral("pNy"), ny);
+        payments.bind(QStringLiteral("pDocId"), found->first);
+        payments.bind(QStringLiteral("pNy"), named.year);
         payments.exec();
         fb::Query duty(tr, kDeleteDuty);
         duty.bind(QStringLiteral("pId"), id);

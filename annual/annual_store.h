@@ -65,6 +65,27 @@ public:
     }
 };
 
+// The payments that go with a duty: those of its document and year.
+struct DutyPayments
+{
+    int year = 0;
+    int count = 0;
+    qint64 cents = 0;
+
+    bool operator==(const DutyPayments &) const = default;
+};
+
+// Other payments were entered or removed after the clerk was told which go with the duty.
+class PaymentsChangedMeanwhile : public ClerkError
+{
+public:
+    PaymentsChangedMeanwhile()
+        : ClerkError(QStringLiteral("Междувременно плащанията по тази дължима сума са променени от друга работна "
+                                    "станция. Нищо не е премахнато: проверете плащанията и опитайте отново."))
+    {
+    }
+};
+
 // The annual sums due under documents and their payments. Each call reads in a
 // read scope of its own or writes in one write scope committed before it returns.
 class AnnualStore
@@ -79,8 +100,11 @@ public:
     // Inserts (id 0) or updates the duty; the sums are kept in whole cents. Throws
     // DutyYearTaken when another duty of the document has that year. The saved duty's Id.
     int saveDuty(const DutyRecord &d);
-    // The duty with the payments of its document and year, in one transaction.
-    void removeDuty(int id);
+    // The payments its removal takes with it; nothing when there is no such duty.
+    std::optional<DutyPayments> paymentsOfDuty(int id);
+    // The duty with the payments of its document and year, in one transaction, only while
+    // those are still the payments named (else PaymentsChangedMeanwhile and nothing goes).
+    void removeDuty(int id, const DutyPayments &named);
 
     bool loadPayment(int id, PaymentRecord &out);
     // The year's sum due, paid and remaining; nothing when the document has no duty for the year.

@@ -3,11 +3,13 @@
 #include "util/clerk_error.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace fb {
 class Database;
@@ -58,6 +60,19 @@ struct ClosingRequest
     int nOutShown = 0;
     int nOutTyped = 0;
     bool createDuties = false;
+    QString closedBy;  // the login of the administrator closing
+    QString backup;    // the backup made just before, empty when none
+};
+
+// A closing as recorded (KV_CLOSINGS).
+struct ClosingRecord
+{
+    QDateTime closedAt;
+    QString closedBy;
+    int fromYear = 0;
+    int toYear = 0;
+    int duties = 0;
+    QString backup;
 };
 
 // Another station changed the kind's number after the editor read it.
@@ -115,10 +130,14 @@ public:
     // How many kinds are marked for automatic fees of the year.
     int markedKinds(int ny);
 
+    // The last closing that a new closing of `productYear` on `today` repeats: one made
+    // in today's calendar year, or one that already started from that product year.
+    std::optional<ClosingRecord> closingRepeated(int productYear, const QDate &today);
+
     // The closing in one transaction: the year moved (only from req.oldYear, else
     // YearClosedMeanwhile), the new year's sums created per marked kind by one statement
-    // each, the counters set last. progress gets the kind's name, its index and the count
-    // before each kind. The number of sums created.
+    // each, the counters set, the closing recorded. progress gets the kind's name, its index
+    // and the count before each kind. The number of sums created.
     using Progress = std::function<void(const QString &kindName, int index, int count)>;
     int close(const ClosingRequest &req, const Progress &progress = {});
 

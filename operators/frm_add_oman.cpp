@@ -188,8 +188,13 @@ TfrmAddOmanF::TfrmAddOmanF(int id, const std::optional<TFirma> &found, QWidget *
         openLists(TraderOperator);
         OperatorRecord stored;
         if (isNew()) {
-            if (found && !found->Name.isEmpty())
+            // A firm the register knows fills the form; one it does not keeps the numbers typed.
+            if (found && !found->Name.isEmpty()) {
                 showFoundFirma(*found);
+            } else if (found) {
+                edDnom->setText(found->Dnom.trimmed());
+                edBulstat->setText(found->Bulstat.trimmed());
+            }
         } else if (m_store.load(m_record.id, stored)) {
             showRecord(stored);
             cbRvid->setKeyValue(stored.rvid);
@@ -274,6 +279,8 @@ TfrmAddOman2F::TfrmAddOman2F(int id, int personKind, const std::optional<Tperson
         if (isNew()) {
             if (found && !found->Name.isEmpty())
                 showFoundPerson(*found);
+            else if (found)
+                edEgn->setText(found->Egn.trimmed());
         } else if (m_store.load(m_record.id, stored)) {
             showRecord(stored);
             edEgn->setText(stored.dnom);

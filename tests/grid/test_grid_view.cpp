@@ -373,6 +373,27 @@ TEST_F(GridViewTest, PrintsHeadingRowsFooterAndFooting)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("second.pdf"))));
 }
 
+// "%[Today]" in a heading or footing line prints as the day's date, in any letter case.
+TEST_F(GridViewTest, TodayInTheHeadingsPrintsAsTheDate)
+{
+    EXPECT_EQ(grid::GridPrinter::resolved(QStringLiteral("Справка към %[Today] г."), QDate(2027, 1, 3)),
+              QStringLiteral("Справка към 03.01.2027 г."));
+    EXPECT_EQ(grid::GridPrinter::resolved(QStringLiteral("%[today] / %[TODAY]"), QDate(2027, 1, 3)),
+              QStringLiteral("03.01.2027 / 03.01.2027"));
+    EXPECT_EQ(grid::GridPrinter::resolved(QStringLiteral("100% [Today]"), QDate(2027, 1, 3)), QStringLiteral("100% [Today]"));
+
+    grid::GridPrinter printer(*view->model());
+    printer.setHeadingLines({QStringLiteral("Издадени документи към %[Today]")});
+    printer.setFootingLines({QStringLiteral("Дата: %[Today]")});
+    QTextDocument doc;
+    doc.setHtml(printer.html());
+    const QString text = doc.toPlainText();
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Издадени документи към ") + today)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Дата: ") + today)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("%[Today]")));
+}
+
 TEST_F(GridViewTest, PreviewRendersPages)
 {
     grid::GridPrinter printer(*view->model());

@@ -77,10 +77,27 @@ TEST(RtfReportRun, MissingTemplateWarnsInTheCallersWordsAndWritesNothing)
         EXPECT_FALSE(run.execute());
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_EQ(ui.messages.first().icon, QMessageBox::Warning);
-        EXPECT_EQ(ui.messages.first().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(ui.messages.first().text, QString::fromUtf8(c.text) + QStringLiteral("\nТърсих в: ") + out.path());
         EXPECT_TRUE(ui.openedDocuments.isEmpty());
         EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("nosumi.Doc"))));
     }
+}
+
+// Without folders of its own a run looks in the installation's folders and names them all,
+// in the order searched.
+TEST(RtfReportRun, MissingTemplateNamesEveryFolderSearched)
+{
+    ScriptedInteraction ui;
+    RtfReport run(QStringLiteral("no-such-template.rtf"), QStringLiteral("x.Doc"), report::TemplatePurpose::CreateDocument);
+    const QStringList folders = report::templates::directories();
+    ASSERT_GE(folders.size(), 2) << "the program's folder and its templates";
+    EXPECT_EQ(run.templateDirectories(), folders);
+    EXPECT_FALSE(run.execute());
+    ASSERT_EQ(ui.messages.size(), 1);
+    const QStringList lines = ui.messages.first().text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Не намирам файл no-such-template.rtf за създаване на документа"));
+    EXPECT_EQ(lines[1], QStringLiteral("Търсих в: ") + folders.join(QStringLiteral("; ")));
 }
 
 TEST(RtfReportRun, ADocumentNoProgramOpensSaysWhereItWasWritten)

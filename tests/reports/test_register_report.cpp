@@ -438,7 +438,7 @@ TEST_F(RegisterReportTest, NothingToPrintAndNoTemplate)
     form.templateDirectories = {none.path()};
     ui.messages.clear();
     EXPECT_TRUE(form.runReport(BuildRegisterReport(period(1, 2025, 12, 2025))).isEmpty());
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл Regspr.Rtf за генериране на документа")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл Regspr.Rtf за генериране на документа\nТърсих в: ") + none.path()});
     EXPECT_TRUE(ui.openedDocuments.isEmpty());
 }
 

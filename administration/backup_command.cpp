@@ -2,6 +2,7 @@
 
 #include "data/audit_events.h"
 #include "data/connection_settings.h"
+#include "db/query.h"
 #include "gbak.h"
 
 #include <QDateTime>

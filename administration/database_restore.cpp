@@ -3,6 +3,7 @@
 #include "auth/server_login.h"
 #include "data/audit_events.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "gbak.h"
 #include "restore_leftovers.h"
 #include "ui/interaction.h"
@@ -176,6 +177,7 @@ bool DatabaseRestore::opens(const QString &file, const QString &backupFile, QStr
         probe.close();
         return true;
     } catch (const fb::Error &e) {
+        // A copy that does not open is the answer sought, not a failure of the restore.
         reason = e.message();
         return false;
     }
@@ -202,7 +204,7 @@ bool DatabaseRestore::closeAttachments()
     try {
         others = otherAttachments(m_datam);
     } catch (const fb::Error &) {
-        others = -1;
+        others = -1; // not knowing who else works on the file counts as someone
     }
     if (others != 0) {
         // Another station works on the file: it stays as it is, and so do we.
@@ -213,6 +215,7 @@ bool DatabaseRestore::closeAttachments()
     try {
         m_datam.CloseAttachments();
     } catch (const fb::Error &) {
+        // Whether the attachment is closed is asked next, whatever closing said.
     }
     if (m_datam.db.isOpen()) {
         refuse();

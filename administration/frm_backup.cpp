@@ -205,6 +205,7 @@ void TfrmBackUpF::btnBackupClick()
     }
     auditevents::record(Datam->db, auditevents::kBackup, QFileInfo(target).fileName(),
                         QStringLiteral("Архив в %1, %2 байта").arg(target).arg(QFileInfo(target).size()));
+    m_made = target;
     ShowPlainMessage(QStringLiteral("Процеса завърши"));
     if (m_guard.rejectionPending())
         QDialog::reject();
@@ -289,11 +290,12 @@ void TfrmDbRestoreF::btnRestoreClick()
         QDialog::reject();
 }
 
-void ShowBackup(QWidget *parent)
+QString ShowBackup(QWidget *parent)
 {
     RestoreProgramDir();
     TfrmBackUpF form(parent);
     form.exec();
+    return form.madeBackup();
 }
 
 void ShowRestore(QWidget *parent)

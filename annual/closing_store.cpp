@@ -2,6 +2,7 @@
 
 #include "data/audit_events.h"
 #include "db/database.h"
+#include "db/query.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
 #include "util/numbers_dates.h"
@@ -52,9 +53,36 @@ const char kCreateDuties[] =
 const char kSetNIn[] = "Update Uniq_id set n_in=:pNIn";
 const char kSetNOut[] = "Update Uniq_id set n_out=:pNOut";
 
+// The time is the server's, the same clock for every station.
+const char kRecordClosing[] =
+    "Insert into KV_Closings(ClosedAt,ClosedBy,FromYear,ToYear,Duties,Backup) "
+    "values(CURRENT_TIMESTAMP,:pBy,:pFrom,:pTo,:pDuties,:pBackup)";
+const char kClosingRepeated[] =
+    "Select first 1 ClosedAt, ClosedBy, FromYear, ToYear, Duties, Backup from KV_Closings "
+    "where FromYear=:pYear or ClosedAt>=:pYearStart order by Id desc";
+
 QVariant dayOrNull(const QDate &date)
 {
     return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+}
+
+// The one place a closing is recorded, inside the closing's own transaction: a record of
+// who did what (an audit trail) joins here.
+void recordClosing(fb::Transaction &tr, const ClosingRequest &req, int duties)
+{
+    fb::Query q(tr, kRecordClosing);
+    q.bind(QStringLiteral("pBy"), req.closedBy.left(30));
+    q.bind(QStringLiteral("pFrom"), req.oldYear);
+    q.bind(QStringLiteral("pTo"), req.newYear);
+    q.bind(QStringLiteral("pDuties"), duties);
+    q.bind(QStringLiteral("pBackup"), req.backup.isEmpty() ? QVariant() : QVariant(req.backup.left(255)));
+    q.exec();
+    // And in the record of changes, with the closing itself: both are committed or neither.
+    auditevents::recordIn(tr, auditevents::kClosing, QString::number(req.newYear),
+                          QStringLiteral("Годишно приключване от %1 към %2 година; създадени годишни суми: %3")
+                              .arg(req.oldYear)
+                              .arg(req.newYear)
+                              .arg(duties));
 }
 
 } // namespace
@@ -65,7 +93,8 @@ QStringList ClosingStore::statements()
 {
     return fb::statementTexts({kKindsList, kSelectKind, kUpdateNumbering, kMoveNumber, kCurrentNumber, kSelectYear,
                                kSelectCounters, kEnsureFeeSettings, kFeeList, kSelectFeeSetting, kUpdateFeeSetting,
-                               kMarkedKinds, kMoveYear, kCreateDuties, kSetNIn, kSetNOut, auditevents::kRecordEvent});
+                               kMarkedKinds, kMoveYear, kCreateDuties, kSetNIn, kSetNOut, kRecordClosing,
+                               kClosingRepeated, auditevents::kRecordEvent});
 }
 
 QString ClosingStore::kindsListStatement() { return QString::fromUtf8(kKindsList); }
@@ -183,6 +212,24 @@ int ClosingStore::markedKinds(int ny)
     return n;
 }
 
+std::optional<ClosingRecord> ClosingStore::closingRepeated(int productYear, const QDate &today)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kClosingRepeated);
+    q.bind(QStringLiteral("pYear"), productYear);
+    q.bind(QStringLiteral("pYearStart"), QDateTime(QDate(today.year(), 1, 1), QTime(0, 0)));
+    if (!q.execFirst())
+        return std::nullopt;
+    ClosingRecord r;
+    r.closedAt = q.dateTime(QStringLiteral("CLOSEDAT"));
+    r.closedBy = q.str(QStringLiteral("CLOSEDBY")).trimmed();
+    r.fromYear = q.toInt(QStringLiteral("FROMYEAR"));
+    r.toYear = q.toInt(QStringLiteral("TOYEAR"));
+    r.duties = q.toInt(QStringLiteral("DUTIES"));
+    r.backup = q.str(QStringLiteral("BACKUP")).trimmed();
+    return r;
+}
+
 int ClosingStore::close(const ClosingRequest &req, const Progress &progress)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
@@ -211,12 +258,7 @@ int ClosingStore::close(const ClosingRequest &req, const Progress &progress)
                 created += duties.rowsAffected();
             }
         }
-        // Recorded with the closing itself: both are committed or neither.
-        auditevents::recordIn(tr, auditevents::kClosing, QString::number(req.newYear),
-                              QStringLiteral("Годишно приключване от %1 към %2 година; създадени годишни суми: %3")
-                                  .arg(req.oldYear)
-                                  .arg(req.newYear)
-                                  .arg(created));
+        recordClosing(tr, req, created);
         // Last: the counters live in generators, which a rollback does not undo.
         if (req.nInTyped != req.nInShown) {
             fb::Query q(tr, kSetNIn);

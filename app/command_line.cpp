@@ -6,6 +6,7 @@
 #include "auth/user_store.h"
 #include "data/connection_settings.h"
 #include "db/database.h"
+#include "db/query.h"
 #include "nomenclatures/ekatte_files.h"
 #include "program/app_paths.h"
 #include "program/secret_input.h"
@@ -290,7 +291,7 @@ int serverLogins(const QStringList &args, const QString &path)
             return 1;
         }
         q.close();
-        tr.rollback();
+        tr.end();
         fb::inWriteScope(db, [&](fb::Transaction &w) {
             fb::Query set(w, QStringLiteral("update PROPS set KV_LOGINPREFIX = :p where ID = 0"));
             set.bind(QStringLiteral("p"), given);

@@ -10,6 +10,7 @@
 #include "program/language.h"
 #include "program/termination_signals.h"
 #include "setup/first_start.h"
+#include "ui/form_pieces.h"
 #include "ui/wait_forms.h"
 #include "util/messages.h"
 
@@ -86,5 +87,6 @@ int main(int argc, char *argv[])
         return 0;
     CleanUpInterruptedRestore();
     EnsureAdministrationPlace(&mainWindow);
+    guarded([] { ImportOwnOwnerOptions(); });
     return app.exec();
 }

@@ -1,4 +1,5 @@
 #include "access_rights.h"
+#include "db/query.h"
 
 #include <QMap>
 #include <QSet>
@@ -40,6 +41,10 @@ const RelationRights kRelations[] = {
     {"KV_SCHEMA_VERSION", 1, 0, 0, 0},
     {"UNIQ_ID", 3, 0, 3, 0},
     {"KV_AUDIT", 3, 0, 0, 0},
+    // the owner details the documents print: the installation's, every clerk's documents read them
+    {"KV_OWNEROPTIONS", 1, 3, 3, 3},
+    // the closings made: the year's closing records itself and reads the last one
+    {"KV_CLOSINGS", 3, 3, 0, 0},
     // addresses and nomenclatures
     {"REGIONS", 1, 3, 3, 3},
     {"EKNM", 1, 3, 3, 3},
@@ -134,6 +139,7 @@ const RoutineRights kRoutines[] = {
     {"KV_REQUESTS_BY_EGN", 1},
     {"SHOWDOCDUTIES", 1},
     {"SHOWPAIDBYPERIOD", 1},
+    {"KV_REQUEST_GAPS", 1, true},
     // writes
     {"KV_ADD_MISSING_ATTACHEDDOCS", 1},
     {"KV_MARK_ATTACHEDDOCS_LOADED", 1},
@@ -263,8 +269,7 @@ QStringList moduleGrants(fb::Transaction &tr)
 
 QStringList accessStatements(fb::Database &db)
 {
-    fb::Transaction tr(db, fb::TransactionOptions::readOnlyCommitted());
-    tr.start();
+    fb::ReadScope tr(db);
     const QStringList relationList = strings(
         tr, QStringLiteral("select RDB$RELATION_NAME from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
     const QStringList routineList = strings(
@@ -287,7 +292,6 @@ QStringList accessStatements(fb::Database &db)
         out << roleGrants(level, relations, routines, generators);
     }
     out << moduleGrants(tr);
-    tr.rollback();
     return out;
 }
 

@@ -76,6 +76,7 @@ const QList<AuditedTable> &auditedTables()
         audited("ACCESSLV", "CODE"),
         audited("CFG", "ID"),
         audited("PROPS", "ID"),
+        audited("KV_OWNEROPTIONS", "OPTIONKEY"),
     };
     return tables;
 }

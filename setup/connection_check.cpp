@@ -4,6 +4,7 @@
 #include "data/connection_checks.h"
 #include "db/database.h"
 #include "auth/server_login.h"
+#include "db/query.h"
 #include "db/schema_version.h"
 
 namespace setup {

@@ -85,6 +85,7 @@ const Named kTables[] = {
     {"ACCESSLV", "Нива на достъп"},
     {"CFG", "Данни за общината"},
     {"PROPS", "Параметри"},
+    {"KV_OWNEROPTIONS", "Данни за собственици в документите"},
 };
 
 QString nameIn(const Named *table, std::size_t size, const QString &code)

@@ -4,6 +4,7 @@
 #include "auth/server_login.h"
 #include "data/audit_events.h"
 #include "data/connection_checks.h"
+#include "db/query.h"
 
 #include <QSysInfo>
 
@@ -95,6 +96,7 @@ ServerLogin::Outcome ServerLogin::attempt(const QString &login, const QString &p
                                       "Администратора.").arg(typed), false};
 
     ClerkSession found;
+    bool locked = false;
     try {
         fb::ReadScope tr(m_db);
         fb::Query q(tr, kOwnUser);
@@ -102,17 +104,16 @@ ServerLogin::Outcome ServerLogin::attempt(const QString &login, const QString &p
             found.code = q.toInt(QStringLiteral("CODE"));
             found.name = q.str(QStringLiteral("NAME")).trimmed();
             found.login = q.str(QStringLiteral("SHORTUNAME")).trimmed();
-            if (q.toInt(QStringLiteral("LOCKED")) != 0) {
-                q.close();
-                tr.rollback();
-                refused(typed, QStringLiteral("заключен потребител"), false);
-                return {false, QStringLiteral("Потребителят %1 е заключен. Моля обърнете се към Администратора.")
-                                   .arg(typed), false};
-            }
+            locked = q.toInt(QStringLiteral("LOCKED")) != 0;
         }
     } catch (const fb::Error &e) {
         m_db.close();
         return {false, e.message(), false};
+    }
+    if (locked) {
+        refused(typed, QStringLiteral("заключен потребител"), false);
+        return {false, QStringLiteral("Потребителят %1 е заключен. Моля обърнете се към Администратора.").arg(typed),
+                false};
     }
     // The server's login must name this very program user.
     if (found.code == 0 || found.login.compare(typed, Qt::CaseInsensitive) != 0)

@@ -4,6 +4,7 @@
 #include "auth/user_store.h"
 #include "data/audit_events.h"
 #include "data/datam.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -99,12 +100,8 @@ TPasswordDlg::TPasswordDlg(Attempt attempt, QWidget *parent)
 void TPasswordDlg::OKBtnClick()
 {
     QString refusal;
-    try {
-        refusal = m_attempt(ShortUserName->text(), Password->text());
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!guarded([&] { refusal = m_attempt(ShortUserName->text(), Password->text()); }))
         return;
-    }
     if (!refusal.isEmpty()) {
         QApplication::beep();
         ShowMessageForm(refusal, QStringLiteral("Грешка"), MessageType::Error, {QStringLiteral("OK")});

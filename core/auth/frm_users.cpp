@@ -8,6 +8,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 
 #include <QCheckBox>
@@ -124,14 +125,15 @@ void TUserEditF::btnOkClick()
     const QString newPassword = keepPassword ? QString() : p1->text();
     if (const QString problem = selfProblem(user); !problem.isEmpty())
         return void(refuse(problem, dbl1));
-    try {
-        if (const QString problem = m_store.saveProblem(user, newPassword); !problem.isEmpty())
-            return void(refuse(problem, problem.contains(QStringLiteral("парола")) ? p1 : EdtShortUName));
-        m_store.save(user, newPassword);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    QString problem;
+    if (!guarded([&] {
+            problem = m_store.saveProblem(user, newPassword);
+            if (problem.isEmpty())
+                m_store.save(user, newPassword);
+        }))
         return;
-    }
+    if (!problem.isEmpty())
+        return void(refuse(problem, problem.contains(QStringLiteral("парола")) ? p1 : EdtShortUName));
     // The administrator's own new password: the program's next attachments use it.
     if (m_user.code != 0 && m_user.code == LoggedUser.Code && !newPassword.isEmpty() && Datam)
         Datam->setClerkPassword(newPassword);
@@ -261,11 +263,7 @@ void TUsersF::btnDeleteClick()
     const QString question = QStringLiteral("Потвърждавате ли изтриването на\nоператор %1 ?").arg(name);
     if (!Confirm(question))
         return;
-    try {
-        m_store.remove(currentCode());
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { m_store.remove(currentCode()); });
     reload();
 }
 
@@ -284,17 +282,18 @@ void ShowUsers(QWidget *parent)
     fb::ConnectionParams params = Datam->connectionParams();
     params.role = QString::fromLatin1(serverlogin::kAdminRole);
     QString prefix;
-    try {
-        manager.open(params);
-        if (!ServerAccounts::mayManage(manager)) {
-            ShowWarning(QStringLiteral("Вашият потребител няма права да управлява потребителите в сървъра на базата "
-                                       "данни. Администраторът на сървъра ги дава с\n"
-                                       "server-setup.sh --grants-only"));
-            return;
-        }
-        prefix = RecordedLoginPrefix(manager);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    bool mayManage = false;
+    if (!guarded([&] {
+            manager.open(params);
+            mayManage = ServerAccounts::mayManage(manager);
+            if (mayManage)
+                prefix = RecordedLoginPrefix(manager);
+        }))
+        return;
+    if (!mayManage) {
+        ShowWarning(QStringLiteral("Вашият потребител няма права да управлява потребителите в сървъра на базата "
+                                   "данни. Администраторът на сървъра ги дава с\n"
+                                   "server-setup.sh --grants-only"));
         return;
     }
     if (prefix.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "server_accounts.h"
 
 #include "auth/server_login.h"
+#include "db/query.h"
 
 #include <QRegularExpression>
 

@@ -3,6 +3,7 @@
 #include "auth/password_hash.h"
 #include "auth/server_accounts.h"
 #include "auth/server_login.h"
+#include "db/query.h"
 #include "db/statement_texts.h"
 
 #include <QRandomGenerator>

@@ -1,4 +1,5 @@
 #include "audit_events.h"
+#include "db/query.h"
 
 namespace auditevents {
 

@@ -163,6 +163,7 @@ TEST_F(AuditLog, ARecordsHistoryHoldsItsOwnRowsAndTheirs)
 
 TEST_F(AuditLog, TheObjectCardOpensItsHistory)
 {
+    ScriptedInteraction ui;
     ScriptedDialogs dialogs;
     QStringList seen;
     dialogs.expect<TfrmAuditLogF>([&](TfrmAuditLogF *f) { seen = shown(*f); });
@@ -172,7 +173,7 @@ TEST_F(AuditLog, TheObjectCardOpensItsHistory)
     EXPECT_TRUE(history->isEnabled());
     history->click();
     EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.size(), 3) << ui.texts().join(u'|').toStdString();
 
     TfrmAddMobjF newCard(0);
     EXPECT_FALSE(newCard.findChild<QPushButton *>(QStringLiteral("btnHistory"))->isEnabled())

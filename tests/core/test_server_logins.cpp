@@ -8,10 +8,12 @@
 #include "auth/server_login.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "schema/schema_installer.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
+#include <QFile>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -33,7 +35,8 @@ protected:
         m_server = testdb::testServer();
         if (!m_server.available)
             GTEST_SKIP() << "no test server (run through ctest)";
-        qputenv("XDG_CACHE_HOME", m_cache.path().toUtf8());
+        // No refused login of an earlier test waits on this station.
+        QFile::remove(refusedlogins::file());
         m_prefix = QStringLiteral("T%1_").arg(QCoreApplication::applicationPid());
         m_path = m_server.dataDir + QStringLiteral("/logins-%1.fdb").arg(QCoreApplication::applicationPid());
         schema::AdminAccount admin;
@@ -106,6 +109,14 @@ protected:
         return datam;
     }
 
+    // Whether a station connects; a refusal does not end the test program as the start-up's
+    // does (QApplication::exit would end every later test's window at once).
+    static bool connects(TDatam &datam)
+    {
+        datam.ReadConnectionSettings();
+        return datam.ConnectDatabase();
+    }
+
     QStringList rolesOf(const QString &login)
     {
         fb::ReadScope tr(m_owner);
@@ -145,7 +156,7 @@ protected:
     QString login(const char *programLogin) const { return serverlogin::loginOf(m_prefix, QString::fromUtf8(programLogin)); }
 
     testdb::Server m_server;
-    QTemporaryDir m_cache, m_config;
+    QTemporaryDir m_config;
     QString m_prefix, m_path;
     fb::Database m_owner;
     std::vector<std::unique_ptr<ConnectionSettingsStore>> m_stores;
@@ -216,7 +227,7 @@ TEST_F(ServerLogins, TheUsersFormMakesRenamesLocksAndRemovesTheServersLogins)
         EXPECT_TRUE(ServerAccounts(tr).exists(login("ПЕТРОВА")));
     }
     QStringList shown;
-    EXPECT_FALSE(station({{QStringLiteral("ИВАНОВА"), QStringLiteral("Iv-2027")}}, &shown)->DataModuleCreate());
+    EXPECT_FALSE(connects(*station({{QStringLiteral("ИВАНОВА"), QStringLiteral("Iv-2027")}}, &shown)));
 
     // Another level: the role of that level and no other.
     clerk.accessLevel = 2;
@@ -235,7 +246,7 @@ TEST_F(ServerLogins, TheUsersFormMakesRenamesLocksAndRemovesTheServersLogins)
         fb::ReadScope tr(m_owner);
         EXPECT_FALSE(ServerAccounts(tr).isActive(login("ПЕТРОВА")));
     }
-    EXPECT_FALSE(station({{QStringLiteral("ПЕТРОВА"), QStringLiteral("Pe-2027")}})->DataModuleCreate());
+    EXPECT_FALSE(connects(*station({{QStringLiteral("ПЕТРОВА"), QStringLiteral("Pe-2027")}})));
     clerk.locked = false;
     users.save(clerk, QStringLiteral("Pe-2028"));
     EXPECT_TRUE(station({{QStringLiteral("ПЕТРОВА"), QStringLiteral("Pe-2028")}})->DataModuleCreate())

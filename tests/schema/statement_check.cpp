@@ -10,11 +10,14 @@
 #include "auth/user_store.h"
 #include "dashboard/dashboard_store.h"
 #include "data/datam.h"
+#include "data/owner_options_store.h"
+#include "db/query.h"
 #include "documents/doc_card_store.h"
 #include "documents/doc_out_store.h"
 #include "documents/doc_register_store.h"
 #include "documents/sanction_store.h"
 #include "incoming/processing_store.h"
+#include "incoming/request_gaps.h"
 #include "incoming/request_search.h"
 #include "letters/letter_store.h"
 #include "nomenclatures/address_store.h"
@@ -60,6 +63,7 @@ QList<Statement> storeStatements()
 {
     const std::pair<const char *, QStringList> stores[] = {
         {"TDatam", TDatam::statements()},
+        {"OwnerOptionsStore", OwnerOptionsStore::statements()},
         {"UserStore", UserStore::statements()},
         {"AuditStore", AuditStore::statements()},
         {"AddressStore", AddressStore::statements()},
@@ -86,6 +90,7 @@ QList<Statement> storeStatements()
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},
+        {"requestgaps", requestgaps::statements()},
         {"AdministrationStore", AdministrationStore::statements()},
         {"DatabaseRestore", DatabaseRestore::statements()},
         {"ProcessingStore", ProcessingStore::statements()},
@@ -103,8 +108,7 @@ QList<Statement> storeStatements()
 QStringList failuresOf(fb::Database &db, const QList<Statement> &statements)
 {
     QStringList failures;
-    fb::Transaction tr(db, fb::TransactionOptions::readOnlyCommitted());
-    tr.start();
+    fb::ReadScope tr(db);
     for (const Statement &s : statements) {
         try {
             fb::Query q(tr, s.sql);
@@ -113,7 +117,7 @@ QStringList failuresOf(fb::Database &db, const QList<Statement> &statements)
             failures << QStringLiteral("%1:%2: %3\n    %4").arg(s.source).arg(s.line).arg(s.sql, e.message());
         }
     }
-    tr.rollback();
+    tr.end();
     return failures;
 }
 

@@ -5,6 +5,7 @@
 // the fixture's database; tests/deploy checks them again on a server with isql.
 
 #include "schema/access_rights.h"
+#include "db/query.h"
 #include "schema/audit_trail.h"
 #include "source_statements.h"
 #include "statement_check.h"

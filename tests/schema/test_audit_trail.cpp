@@ -3,6 +3,7 @@
 // purge, which records itself.
 
 #include "audit/audit_entries.h"
+#include "db/query.h"
 #include "schema/audit_trail.h"
 #include "schema/schema_installer.h"
 #include "schema/script_statement.h"

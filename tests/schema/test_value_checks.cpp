@@ -2,6 +2,7 @@
 // an upgrade keeps every stored row and names the ones that keep a check out.
 
 #include "schema/schema_installer.h"
+#include "db/query.h"
 #include "schema/value_checks.h"
 #include "support/test_database.h"
 

@@ -1,7 +1,7 @@
 #include "auth/server_accounts.h"
 #include "auth/user_store.h"
 #include "data/connection_settings.h"
-#include "db/database.h"
+#include "db/query.h"
 #include "setup/frm_first_start.h"
 #include "schema/schema_installer.h"
 #include "setup/starter_lists.h"

@@ -2,6 +2,7 @@
 // entry's pictures, and the file commands, run through its actions.
 #include "auth/server_accounts.h"
 #include "auth/user_store.h"
+#include "db/query.h"
 #include "image_files.h"
 #include "schema/schema_installer.h"
 #include "tervona_fixture.h"

@@ -4,6 +4,7 @@
 #include "annual/closing_store.h"
 #include "annual/sums_report_store.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "documents/doc_register_store.h"
 #include "incoming/request_report.h"
 #include "incoming/request_search.h"

@@ -25,6 +25,10 @@ int runOneStation(const QCommandLineParser &parser, const StationOptions &base)
     ClerkStation station(options);
     QTextStream out(stdout);
     station.say = [&](const QString &line) { out << line << Qt::endl; };
+    // After each application, so that the driver knows the work of a station killed later.
+    station.progress = [&](const StationTally &tally) {
+        out << "tally " << QJsonDocument(tally.toJson()).toJson(QJsonDocument::Compact) << Qt::endl;
+    };
     station.awaitGoAhead = [] {
         std::string line;
         std::getline(std::cin, line);
@@ -143,6 +147,8 @@ int main(int argc, char *argv[])
     driver.reports = station.reports;
     driver.closing = station.closing;
     QTextStream out(stdout);
+    // As it goes: each station's process (to be found, or killed to see the others go on).
+    driver.say = [&out](const QString &line) { out << line << Qt::endl; };
     try {
         const DriverResult result = runStations(driver);
         for (const QString &line : describe(driver, result))

@@ -265,6 +265,45 @@ QStringList moduleGrants(fb::Transaction &tr)
     return grants.values();
 }
 
+// Takes back every right a role holds now, one by one as the database lists them: a right
+// the declaration no longer gives must not linger. (REVOKE ALL ON ALL would do it at once,
+// but it reads the server's security database, which a clerk's embedded engine may not.)
+QStringList revokesOf(fb::Transaction &tr, const QString &role)
+{
+    fb::Query q(tr, QStringLiteral("select distinct trim(RDB$RELATION_NAME), RDB$PRIVILEGE, trim(RDB$FIELD_NAME), "
+                                   "RDB$OBJECT_TYPE from RDB$USER_PRIVILEGES where RDB$USER = :role and "
+                                   "RDB$USER_TYPE = 13 and RDB$PRIVILEGE <> 'M'"));
+    q.bind(QStringLiteral("role"), role);
+    q.exec();
+    QStringList out;
+    while (q.next()) {
+        const QString object = q.value(0).toString();
+        const QString privilege = q.value(1).toString().trimmed();
+        const QString column = q.value(2).toString();
+        const int type = q.value(3).toInt();
+        QString what;
+        if (privilege == QLatin1String("X"))
+            what = type == 15 ? QStringLiteral("EXECUTE ON FUNCTION %1") : QStringLiteral("EXECUTE ON PROCEDURE %1");
+        else if (privilege == QLatin1String("G"))
+            what = type == 7 ? QStringLiteral("USAGE ON EXCEPTION %1") : QStringLiteral("USAGE ON SEQUENCE %1");
+        else if (privilege == QLatin1String("S"))
+            what = QStringLiteral("SELECT ON %1");
+        else if (privilege == QLatin1String("I"))
+            what = QStringLiteral("INSERT ON %1");
+        else if (privilege == QLatin1String("D"))
+            what = QStringLiteral("DELETE ON %1");
+        else if (privilege == QLatin1String("U"))
+            what = column.isEmpty() ? QStringLiteral("UPDATE ON %1") : QStringLiteral("UPDATE (") + column + QStringLiteral(") ON %1");
+        else if (privilege == QLatin1String("R"))
+            what = column.isEmpty() ? QStringLiteral("REFERENCES ON %1")
+                                    : QStringLiteral("REFERENCES (") + column + QStringLiteral(") ON %1");
+        else
+            continue;
+        out << QStringLiteral("REVOKE %1 FROM ROLE %2").arg(what.arg(object), role);
+    }
+    return out;
+}
+
 } // namespace
 
 QStringList accessStatements(fb::Database &db)
@@ -286,9 +325,8 @@ QStringList accessStatements(fb::Database &db)
     for (int level = 1; level <= kAccessLevels; ++level) {
         if (!roles.contains(levelRole(level)))
             continue;
-        // What a role had before is taken back first: a right the declaration no longer
-        // gives must not linger.
-        out << QStringLiteral("REVOKE ALL ON ALL FROM ROLE %1").arg(levelRole(level));
+        // What a role had before is taken back first.
+        out << revokesOf(tr, levelRole(level));
         out << roleGrants(level, relations, routines, generators);
     }
     out << moduleGrants(tr);

@@ -94,6 +94,44 @@ QStringList expectedRefusals()
     return lines;
 }
 
+// A right a level's role was given outside the declaration (by hand, or by an older
+// version) is taken back at the next grant: tables, columns, procedures, functions and
+// generators alike, each by its own revoke (no statement that needs the server's security
+// database, which a clerk's embedded engine cannot read).
+TEST(LevelRights, ARightOutsideTheDeclarationIsTakenBack)
+{
+    const QString path = testdb::freshSchemaDatabase(QStringLiteral("level-rights-back"));
+    fb::Database owner;
+    owner.open(testdb::localParams(path));
+    for (const char *sql : {"GRANT UPDATE ON PASSW TO ROLE KV_LEVEL1", "GRANT UPDATE (NUM) ON KINDDOC TO ROLE KV_LEVEL1",
+                            "GRANT DELETE ON DOCS TO ROLE KV_LEVEL2", "GRANT EXECUTE ON PROCEDURE DELETEDOCS TO ROLE KV_LEVEL1",
+                            "GRANT USAGE ON SEQUENCE GEN_N_OUT TO ROLE KV_LEVEL1"})
+        owner.executeImmediate(QString::fromLatin1(sql));
+    const QStringList statements = schema::accessStatements(owner);
+    for (const QString &sql : statements)
+        EXPECT_FALSE(sql.contains(QLatin1String(" ON ALL FROM "), Qt::CaseInsensitive)) << sql.toStdString();
+    schema::grantAccess(owner);
+    fb::ReadScope tr(owner);
+    fb::Query q(tr, QStringLiteral("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = :role and "
+                                   "RDB$RELATION_NAME = :object and RDB$PRIVILEGE = :privilege"));
+    const auto held = [&](const char *role, const char *object, const char *privilege) {
+        q.bind(QStringLiteral("role"), QString::fromLatin1(role));
+        q.bind(QStringLiteral("object"), QString::fromLatin1(object));
+        q.bind(QStringLiteral("privilege"), QString::fromLatin1(privilege));
+        q.execFirst();
+        const int n = q.value(0).toInt();
+        q.close();
+        return n;
+    };
+    EXPECT_EQ(held("KV_LEVEL1", "PASSW", "U"), 0);
+    EXPECT_EQ(held("KV_LEVEL1", "KINDDOC", "U"), 0);
+    EXPECT_EQ(held("KV_LEVEL2", "DOCS", "D"), 0);
+    EXPECT_EQ(held("KV_LEVEL1", "DELETEDOCS", "X"), 0);
+    EXPECT_EQ(held("KV_LEVEL1", "GEN_N_OUT", "G"), 0);
+    EXPECT_GT(held("KV_LEVEL1", "MOBJ", "I"), 0) << "what the declaration gives stays given";
+    EXPECT_GT(held("KV_LEVEL3", "DELETEDOCS", "X"), 0);
+}
+
 TEST(LevelRights, EachLevelIsRefusedExactlyTheCommandsAboveIt)
 {
     const QString path = testdb::freshSchemaDatabase(QStringLiteral("level-rights"));

@@ -6,7 +6,9 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "incoming.h"
+#include "nomenclatures/kinds_store.h"
 #include "nomenclatures/nomenclatures.h"
+#include "ui/empty_list.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
@@ -53,6 +55,28 @@ TfrmMakeAttachF::TfrmMakeAttachF(int runiq, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid, &grid::GridView::rowActivated, this, &TfrmMakeAttachF::gridDblClick);
     refreshGuarded();
+    grid->setFocus(); // Enter opens the current document
+}
+
+bool TfrmMakeAttachF::offerRequiredDocuments()
+{
+    if (grid->model()->rowCount() > 0)
+        return false;
+    std::optional<int> kind;
+    ReqKindRecord kindRecord;
+    bool required = true;
+    if (!guarded([&] {
+            KindsStore kinds(Datam->db);
+            kind = m_store.requestKind(m_runiq);
+            required = !kind || !kinds.attachKinds(*kind).isEmpty();
+            if (kind)
+                kinds.reqKind(*kind, kindRecord);
+        }))
+        return false;
+    return OfferEmptyList(!required,
+                          {Command::RequiredAttachments, [this] { btnRequiredClick(); },
+                           QStringLiteral("за „%1“").arg(kindRecord.name.trimmed())},
+                          QStringLiteral("към заявлението няма какво да се приложи"), grid);
 }
 
 void TfrmMakeAttachF::RefreshList()
@@ -160,5 +184,6 @@ std::optional<PresentedDoc> EditPresentedDoc(const QString &name, const Presente
 void MakeAttach(int runiq)
 {
     TfrmMakeAttachF f(runiq);
+    f.offerRequiredDocuments();
     f.exec();
 }

@@ -5,6 +5,7 @@
 #include "frm_attach.h"
 #include "frm_eknm.h"
 #include "frm_import_ekatte.h"
+#include "frm_kind_sanction.h"
 #include "frm_more_typs.h"
 #include "frm_streets.h"
 #include "frm_t_rvid.h"
@@ -87,6 +88,12 @@ std::optional<ObjectKindChoice> ChooseObjectKind()
     return ObjectKindChoice{form.chosenId, form.chosenName};
 }
 
+void ShowSanctionKinds()
+{
+    TfrmKindSanctionF form(owner());
+    form.exec();
+}
+
 void ShowAttachKinds()
 {
     TfrmAttachF form(owner());
@@ -118,5 +125,6 @@ void registerNomenclatureCommands(TfrmMainF &mainWindow)
     mainWindow.setCommandAction(Command::ObjectKinds, [] { ChooseObjectKind(); });
     mainWindow.setCommandAction(Command::EntityKinds, [] { ShowEntityKinds(); });
     mainWindow.setCommandAction(Command::RequiredAttachments, [] { ShowAttachKinds(); });
+    mainWindow.setCommandAction(Command::SanctionKinds, [] { ShowSanctionKinds(); });
     mainWindow.setCommandAction(Command::OtherKinds, [] { ShowOtherKinds(); });
 }

@@ -29,6 +29,9 @@ struct ObjectKindChoice
 // The kinds of objects; the chosen one, nothing when the clerk cancelled.
 std::optional<ObjectKindChoice> ChooseObjectKind();
 
+// The kinds of sanction that the sanction dialog offers.
+void ShowSanctionKinds();
+
 void ShowAttachKinds();
 int EditAttachKind(int id, int reqKind, const QString &name);
 void ShowOtherKinds();

@@ -60,6 +60,8 @@ const QList<CommandEntry> &CommandTable()
         {Command::EntityKinds, QStringLiteral("entityKinds"), {kNomenclatures}, QStringLiteral("Видове стопански субекти"), QString(), 3, {}},
         {Command::RequiredAttachments, QStringLiteral("requiredAttachments"), {kNomenclatures}, QStringLiteral("Изисквани документи за прилагане "),
          QString(), 3, {}},
+        {Command::SanctionKinds, QStringLiteral("sanctionKinds"), {kNomenclatures},
+         QStringLiteral("Видове санкции и административни мерки"), QString(), 3, {}},
         {Command::OtherKinds, QStringLiteral("otherKinds"), {kNomenclatures}, QStringLiteral("Други"), QString(), 3, {}},
         {Command::DbAccess, QStringLiteral("dbAccess"), {kSystem, QStringLiteral("Конфигуриране и параметри")},
          QStringLiteral("Достъп до база данни"), QString(), 3, {}},

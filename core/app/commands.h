@@ -31,6 +31,7 @@ enum class Command {
     Streets,
     EntityKinds,
     RequiredAttachments,
+    SanctionKinds,
     OtherKinds,
     DbAccess,
     GeneralParameters,

@@ -213,6 +213,26 @@ TEST(ShippedFiles, TheClerksFolderComesFirstInTheProgramsOwnOrder)
     EXPECT_EQ(dirs.at(2), apppaths::municipalityDir() + QStringLiteral("/"));
 }
 
+// A machine's /etc/koventa (a developer who installed the package) is never what a test
+// reads: the environment names the municipality's folder, and a file put there wins over
+// the shipped one.
+TEST(ShippedFiles, TheMunicipalitysFolderOfATestIsItsOwn)
+{
+    const QString town = apppaths::municipalityDir();
+    EXPECT_NE(QDir::cleanPath(town), QStringLiteral("/etc/koventa"));
+    for (const QString &dir : apppaths::dataDirs())
+        EXPECT_FALSE(dir.startsWith(QStringLiteral("/etc/"))) << dir.toStdString();
+    ASSERT_TRUE(QDir().mkpath(town));
+    QFile ini(town + QStringLiteral("/koventa.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Test]\nMarker=the municipality's\n");
+    ini.close();
+    EXPECT_EQ(apppaths::findDataFile(QStringLiteral("koventa.ini")), ini.fileName());
+    EXPECT_EQ(apppaths::installationSetting(QStringLiteral("Test/Marker")), QStringLiteral("the municipality's"));
+    ini.remove();
+    EXPECT_NE(apppaths::findDataFile(QStringLiteral("koventa.ini")), ini.fileName()) << "the shipped one again";
+}
+
 TEST(SingleInstance, ASecondCopyIsRefusedAndWakesTheFirst)
 {
     const QString name = QStringLiteral("koventa-test-%1").arg(QCoreApplication::applicationPid());

@@ -127,7 +127,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://koventa.invalid")
 set(koventa_conffiles ${CMAKE_BINARY_DIR}/packaging/conffiles)
 file(WRITE ${koventa_conffiles} "${KOVENTA_MUNICIPALITY_DIR}/koventa.ini\n${KOVENTA_MUNICIPALITY_DIR}/Owners.ini\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${koventa_conffiles})
-# The shared libraries (Qt, the Firebird client, libsodium, libxlsxwriter, freexl,
+# The shared libraries (Qt, the Firebird client, libsodium, libxlsxwriter, freexl, libqrencode,
 # libtiff, SANE) are read from the programs themselves.
 find_program(KOVENTA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KOVENTA_DPKG_SHLIBDEPS)
@@ -139,7 +139,7 @@ endif()
 set(KOVENTA_DEB_DEPENDS "firebird3.0-server-core, firebird3.0-utils")
 if(NOT KOVENTA_DPKG_SHLIBDEPS)
   string(APPEND KOVENTA_DEB_DEPENDS ", libfbclient2, libqt6core6, libqt6gui6, libqt6widgets6, libqt6network6, "
-    "libqt6printsupport6, libqt6httpserver6, libsodium23, libxlsxwriter4, libfreexl1, libtiff6, libsane1")
+    "libqt6printsupport6, libqt6charts6, libsodium23, libxlsxwriter4, libfreexl1, libqrencode4, libtiff6, libsane1")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KOVENTA_DEB_DEPENDS}")
 # Documents open in LibreOffice; Qt's own dialogs speak Bulgarian with its translations.

@@ -213,7 +213,7 @@ void TfrmAddSanF::limitedChanged()
 
 void TfrmAddSanF::btnOkClick()
 {
-    if (OfferEmptyList(cbKind->count() == 0, {Command::SanctionKinds, [this] {
+    if (OfferEmptyList(cbKind->count() == 0, {SanctionKindsPlace(), [this] {
                            ShowSanctionKinds();
                            loadKinds();
                        }},

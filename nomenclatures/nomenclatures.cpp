@@ -1,6 +1,5 @@
 #include "nomenclatures.h"
 
-#include "app/frm_main.h"
 #include "frm_add_eknm.h"
 #include "frm_attach.h"
 #include "frm_eknm.h"
@@ -118,13 +117,34 @@ bool ImportEkatte()
     return form.exec() == QDialog::Accepted;
 }
 
-void registerNomenclatureCommands(TfrmMainF &mainWindow)
+namespace {
+
+const QString kNomenclaturesMenu = QStringLiteral("Номенклатури");
+
+} // namespace
+
+const ListPlace &ObjectKindsPlace()
 {
-    mainWindow.setCommandAction(Command::Settlements, [] { ShowSettlements(); });
-    mainWindow.setCommandAction(Command::Streets, [] { ShowStreets(); });
-    mainWindow.setCommandAction(Command::ObjectKinds, [] { ChooseObjectKind(); });
-    mainWindow.setCommandAction(Command::EntityKinds, [] { ShowEntityKinds(); });
-    mainWindow.setCommandAction(Command::RequiredAttachments, [] { ShowAttachKinds(); });
-    mainWindow.setCommandAction(Command::SanctionKinds, [] { ShowSanctionKinds(); });
-    mainWindow.setCommandAction(Command::OtherKinds, [] { ShowOtherKinds(); });
+    static const ListPlace place{QStringLiteral("Видове обекти"), {kNomenclaturesMenu}, 1};
+    return place;
+}
+
+const ListPlace &StreetsPlace()
+{
+    static const ListPlace place{QStringLiteral("Улици към населено място"),
+                                 {kNomenclaturesMenu, QStringLiteral("Адресни данни")}, 3};
+    return place;
+}
+
+const ListPlace &AttachKindsPlace()
+{
+    static const ListPlace place{QStringLiteral("Изисквани документи за прилагане "), {kNomenclaturesMenu},
+                                 kAttachKindsLevel};
+    return place;
+}
+
+const ListPlace &SanctionKindsPlace()
+{
+    static const ListPlace place{QStringLiteral("Видове санкции и административни мерки"), {kNomenclaturesMenu}, 3};
+    return place;
 }

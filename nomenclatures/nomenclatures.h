@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ui/empty_list.h"
+
 #include <QString>
 
 #include <optional>
-
-class TfrmMainF;
 
 // Opening routines of the nomenclature forms: each creates its form, runs it
 // modally and frees it. The dialogs return true when they stored something; those of
@@ -33,11 +33,18 @@ std::optional<ObjectKindChoice> ChooseObjectKind();
 void ShowSanctionKinds();
 
 void ShowAttachKinds();
+// The access level of the required documents' nomenclature, from the menu and from a
+// request's attachments alike.
+inline constexpr int kAttachKindsLevel = 3;
+
+// Where the lists a form may find empty on a new database live in the main menu: the
+// command table reads them, and the form that finds one empty names it by them.
+const ListPlace &ObjectKindsPlace();
+const ListPlace &StreetsPlace();
+const ListPlace &AttachKindsPlace();
+const ListPlace &SanctionKindsPlace();
 int EditAttachKind(int id, int reqKind, const QString &name);
 void ShowOtherKinds();
 
 // The classifier import of the settlements register; true when it stored the data.
 bool ImportEkatte();
-
-// Gives the main window's nomenclature commands their forms.
-void registerNomenclatureCommands(TfrmMainF &mainWindow);

@@ -97,8 +97,8 @@ bool TfrmAddMobjF::offersEmptyLists()
 {
     const QString withoutIt = QStringLiteral("обектът не може да бъде записан без избор от него");
     const auto empty = [](widgets::LookupCombo *field) { return field->count() == 0 && !field->keyValue().isValid(); };
-    return OfferEmptyList(empty(fields->cbVid), {Command::ObjectKinds, [this] { btnVidClick(); }}, withoutIt, fields->cbVid)
-        || OfferEmptyList(empty(fields->cbStreet), {Command::Streets, [this] { btnStreetClick(); }}, withoutIt,
+    return OfferEmptyList(empty(fields->cbVid), {ObjectKindsPlace(), [this] { btnVidClick(); }}, withoutIt, fields->cbVid)
+        || OfferEmptyList(empty(fields->cbStreet), {StreetsPlace(), [this] { btnStreetClick(); }}, withoutIt,
                           fields->cbStreet);
 }
 

@@ -7,14 +7,17 @@ packages=(
   # building: the compilers, Qt 6 (Widgets, Network, PrintSupport, Test; the HTTP server of
   # koventa-web), the Firebird client, and the libraries the programs link
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-httpserver-dev
+  qt6-base-dev qt6-base-dev-tools
+  # the board's charts: Qt Charts, whose CMake package needs Qt's OpenGL one
+  qt6-charts-dev libqt6opengl6-dev
   libfbclient2 firebird-dev
-  libsodium-dev libxlsxwriter-dev libfreexl-dev libtiff-dev libsane-dev
+  libsodium-dev libxlsxwriter-dev libfreexl-dev libqrencode-dev libtiff-dev libsane-dev
   # running: the embedded engine, gbak, Qt's Bulgarian translations
   firebird3.0-server-core firebird3.0-utils qt6-translations-l10n
   # testing: GoogleTest, the private Firebird server, valgrind, the documents converted to
-  # text (LibreOffice, pdftotext), the web pages in Chromium, the statements' check (python3)
-  libgtest-dev firebird3.0-server valgrind libreoffice-writer-nogui fonts-dejavu-core poppler-utils
+  # text (LibreOffice, pdftotext), the web pages in Chromium, the statements' check (python3),
+  # the printed QR codes read back (zbarimg)
+  libgtest-dev firebird3.0-server valgrind libreoffice-writer-nogui fonts-dejavu-core poppler-utils zbar-tools
   chromium python3
   # the package: its manual pages, Debian's checks, and the clean root it is installed into
   help2man lintian debootstrap

@@ -3,7 +3,7 @@
 #include "frm_scan.h"
 #include "tervona_start.h"
 
-#include "app/language.h"
+#include "program/language.h"
 
 #include <QApplication>
 

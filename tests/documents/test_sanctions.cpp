@@ -9,6 +9,7 @@
 #include "nomenclatures/frm_kind_sanction.h"
 #include "nomenclatures/nomenclature_ui.h"
 #include "setup/starter_lists.h"
+#include "nomenclatures/nomenclatures.h"
 #include "ui/empty_list.h"
 #include "support/datam_fixture.h"
 #include "widgets/date_line_edit.h"
@@ -220,7 +221,7 @@ TEST_F(Sanctions, WithoutKindsTheDialogNamesTheListAndOpensIt)
 {
     exec(QStringLiteral("delete from Sanction"));
     exec(QStringLiteral("delete from KindSanction"));
-    const QString offer = EmptyListText(Command::SanctionKinds,
+    const QString offer = EmptyListText(SanctionKindsPlace(),
                                         QStringLiteral("мярката не може да бъде записана без избор от него"));
     TfrmAddSanF form(1, 0);
     ASSERT_EQ(form.cbKind->count(), 0);

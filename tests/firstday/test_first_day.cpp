@@ -9,6 +9,7 @@
 #include "administration/admin_place.h"
 #include "administration/administration.h"
 #include "annual/annual.h"
+#include "app/command_actions.h"
 #include "app/frm_main.h"
 #include "auth/access.h"
 #include "auth/frm_login.h"
@@ -22,8 +23,6 @@
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
-#include "incoming/frm_attached_taxes.h"
-#include "incoming/frm_make_attach.h"
 #include "incoming/frm_new_req.h"
 #include "incoming/frm_req_flt.h"
 #include "incoming/frm_req_kind_0.h"
@@ -47,6 +46,8 @@
 #include "operators/frm_reg_oman.h"
 #include "operators/operators.h"
 #include "reports/reports.h"
+#include "requests/frm_attached_taxes.h"
+#include "requests/frm_make_attach.h"
 #include "setup/first_start.h"
 #include "setup/frm_first_start.h"
 #include "support/scripted_dialogs.h"
@@ -128,15 +129,7 @@ protected:
         datam->editSettingsDialog = [](QWidget *, ConnectionSettings &) { return false; };
         ASSERT_TRUE(datam->DataModuleCreate());
         window = std::make_unique<TfrmMainF>();
-        registerNomenclatureCommands(*window);
-        registerObjectCommands(*window);
-        registerOperatorCommands(*window);
-        registerIncomingCommands(*window);
-        registerLetterCommands(*window);
-        registerAnnualCommands(*window);
-        registerAdministrationCommands(*window);
-        registerDocumentCommands(*window);
-        registerReportCommands(*window);
+        registerAllCommands(*window);
         window->login = Login;
         next<TPasswordDlg>([](TPasswordDlg *d) {
             typeText(d->ShortUserName, QStringLiteral("admin"));

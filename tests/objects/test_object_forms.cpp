@@ -6,6 +6,7 @@
 #include "objects/frm_get_mobj.h"
 #include "objects/frm_info_obj_ex.h"
 #include "objects/mobj_fields.h"
+#include "nomenclatures/nomenclatures.h"
 #include "objects/objects.h"
 #include "ui/empty_list.h"
 #include "ui/wrapping_tool_bar.h"
@@ -52,10 +53,10 @@ TEST_F(Objects, AnEmptyListTheObjectNeedsIsNamedAndOffered)
     struct Case
     {
         const char *what, *emptied, *refilled, *list;
-        Command command;
-    } cases[] = {{"no kinds of object", "delete from ObjVid", "delete from Mobj", "Видове обекти", Command::ObjectKinds},
+        const ListPlace &place;
+    } cases[] = {{"no kinds of object", "delete from ObjVid", "delete from Mobj", "Видове обекти", ObjectKindsPlace()},
                  {"no streets", "delete from Streets", "Insert into ObjVid(ID,Name) values(1,'Магазин')",
-                  "Улици към населено място\" (Номенклатури → Адресни данни", Command::Streets}};
+                  "Улици към населено място\" (Номенклатури → Адресни данни", StreetsPlace()}};
     for (const Case &c : cases) {
         exec(QString::fromUtf8(c.emptied));
         exec(QString::fromUtf8(c.refilled));
@@ -67,7 +68,7 @@ TEST_F(Objects, AnEmptyListTheObjectNeedsIsNamedAndOffered)
         ASSERT_EQ(ui.messages.size(), 1) << c.what;
         EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Списъкът \"%1").arg(QString::fromUtf8(c.list))))
             << c.what << ": " << ui.messages[0].text.toStdString();
-        EXPECT_EQ(ui.messages[0].text, EmptyListText(c.command, QStringLiteral("обектът не може да бъде записан без избор от него")));
+        EXPECT_EQ(ui.messages[0].text, EmptyListText(c.place, QStringLiteral("обектът не може да бъде записан без избор от него")));
         EXPECT_NE(form.result(), QDialog::Accepted) << c.what;
         EXPECT_EQ(count(QStringLiteral("select count(*) from Mobj")), 0) << c.what;
     }

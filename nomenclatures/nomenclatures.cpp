@@ -11,6 +11,7 @@
 #include "frm_vid_obj.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace {
@@ -93,9 +94,11 @@ void ShowSanctionKinds()
     form.exec();
 }
 
-void ShowAttachKinds()
+void ShowAttachKinds(std::optional<int> reqKind)
 {
     TfrmAttachF form(owner());
+    if (reqKind)
+        form.dblReqKind->setCurrentIndex(form.dblReqKind->findData(*reqKind));
     form.exec();
 }
 

@@ -32,7 +32,8 @@ std::optional<ObjectKindChoice> ChooseObjectKind();
 // The kinds of sanction that the sanction dialog offers.
 void ShowSanctionKinds();
 
-void ShowAttachKinds();
+// The documents to attach to applications; opened on one kind of application when given.
+void ShowAttachKinds(std::optional<int> reqKind = std::nullopt);
 // The access level of the required documents' nomenclature, from the menu and from a
 // request's attachments alike.
 inline constexpr int kAttachKindsLevel = 3;

@@ -127,7 +127,9 @@ void TfrmMakeAttachF::btnRequiredClick()
     // The nomenclature is edited here as from its own menu command, at that command's level.
     if (AccessDenied(kAttachKindsLevel))
         return;
-    ShowAttachKinds();
+    std::optional<int> kind;
+    guarded([&] { kind = m_store.requestKind(m_runiq); });
+    ShowAttachKinds(kind); // on the application's own kind
     btnCheckClick();
 }
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -148,6 +149,7 @@ TEST_F(AttachmentsTest, AKindWithoutRequiredDocumentsOffersTheNomenclature)
     TfrmMakeAttachF f(15);
     ui.answers << QMessageBox::Yes;
     onNextDialog<TfrmAttachF>([this](TfrmAttachF *n) {
+        EXPECT_EQ(n->dblReqKind->currentData().toInt(), 2) << "opened on the application's kind";
         exec(QStringLiteral("Insert into KindAttachDocs(ID,ObjVid_Id,Name,ReqKind) values(6,0,'Съгласие на живущите',2)"));
         n->reject();
     });

@@ -4,6 +4,7 @@
 #include "auth/access.h"
 #include "data/datam.h"
 #include "program/app_paths.h"
+#include "report/rtf_report.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
@@ -216,6 +217,20 @@ TEST(ShippedFiles, TheClerksFolderComesFirstInTheProgramsOwnOrder)
 // A machine's /etc/koventa (a developer who installed the package) is never what a test
 // reads: the environment names the municipality's folder, and a file put there wins over
 // the shipped one.
+// A chooser of another template opens among the templates: the clerk's own folder once he
+// has one, else the shipped templates; never the program's folder (/usr/bin when installed).
+TEST(ShippedFiles, ATemplateChooserOpensAmongTheTemplates)
+{
+    const QString shipped = report::templates::choosingDirectory();
+    EXPECT_TRUE(shipped.endsWith(QStringLiteral("/templates/"))) << shipped.toStdString();
+    EXPECT_NE(QDir(shipped).absolutePath(), QDir(apppaths::programDir()).absolutePath());
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                        + QStringLiteral("/koventa/templates/");
+    ASSERT_TRUE(QDir().mkpath(own));
+    EXPECT_EQ(report::templates::choosingDirectory(), own);
+    QDir(own).removeRecursively();
+}
+
 TEST(ShippedFiles, TheMunicipalitysFolderOfATestIsItsOwn)
 {
     const QString town = apppaths::municipalityDir();

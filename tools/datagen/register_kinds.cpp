@@ -1,6 +1,6 @@
 #include "register_kinds.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 namespace {
 
@@ -38,8 +38,10 @@ RegisterKinds KindsLoader::load()
     ensureObjectKinds();
     ensureAttachmentKinds();
     RegisterKinds kinds;
+    kinds.sanctionKinds = ensureSanctionKinds();
+    fb::ReadScope tr(m_db);
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectObjVid));
+        fb::Query q(tr, QString::fromLatin1(kSelectObjVid));
         q.exec();
         while (q.next()) {
             ObjectKindRow row;
@@ -54,30 +56,28 @@ RegisterKinds KindsLoader::load()
         }
     }
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectAttach));
+        fb::Query q(tr, QString::fromLatin1(kSelectAttach));
         q.exec();
         while (q.next())
             kinds.attachments[q.toInt(QStringLiteral("ReqKind"))].append(q.str(QStringLiteral("Name")).trimmed());
     }
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectRvid));
+        fb::Query q(tr, QString::fromLatin1(kSelectRvid));
         q.exec();
         while (q.next()) {
             const QString abbreviation = q.str(QStringLiteral("F_Ini")).trimmed();
             kinds.legalForms.append({q.toInt(QStringLiteral("Id")), abbreviation, weightOf(abbreviation)});
         }
     }
-    kinds.sanctionKinds = ensureSanctionKinds();
-    m_write.commit();
     return kinds;
 }
 
 void KindsLoader::ensureObjectKinds()
 {
-    fb::inTransaction(m_write, [&] {
-        if (countOf(m_write, kCountObjVid) > 0)
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        if (countOf(tr, kCountObjVid) > 0)
             return;
-        fb::Query insert(m_write, QString::fromLatin1(kInsertObjVid));
+        fb::Query insert(tr, QString::fromLatin1(kInsertObjVid));
         for (const namebook::ObjectKind &k : namebook::objectKinds()) {
             insert.bind(0, k.name);
             insert.exec();
@@ -87,10 +87,10 @@ void KindsLoader::ensureObjectKinds()
 
 void KindsLoader::ensureAttachmentKinds()
 {
-    fb::inTransaction(m_write, [&] {
-        if (countOf(m_write, kCountAttach) > 0)
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        if (countOf(tr, kCountAttach) > 0)
             return;
-        fb::Query insert(m_write, QString::fromLatin1(kInsertAttach));
+        fb::Query insert(tr, QString::fromLatin1(kInsertAttach));
         for (const auto &[reqKind, name] : namebook::attachmentKinds()) {
             insert.bind(0, name);
             insert.bind(1, reqKind);
@@ -102,13 +102,13 @@ void KindsLoader::ensureAttachmentKinds()
 QList<int> KindsLoader::ensureSanctionKinds()
 {
     QList<int> ids;
-    fb::inTransaction(m_write, [&] {
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         QHash<QString, int> held;
-        fb::Query q(m_write, QString::fromLatin1(kSelectSanctionKinds));
+        fb::Query q(tr, QString::fromLatin1(kSelectSanctionKinds));
         q.exec();
         while (q.next())
             held.insert(q.str(QStringLiteral("Name")).simplified().toUpper(), q.toInt(QStringLiteral("Id")));
-        fb::Query insert(m_write, QString::fromLatin1(kInsertSanctionKind));
+        fb::Query insert(tr, QString::fromLatin1(kInsertSanctionKind));
         for (const QString &name : namebook::sanctionKinds()) {
             int id = held.value(name.toUpper(), 0);
             if (id == 0) {

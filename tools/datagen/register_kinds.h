@@ -8,7 +8,7 @@
 #include <QStringList>
 
 namespace fb {
-class Transaction;
+class Database;
 }
 
 struct ObjectKindRow
@@ -32,7 +32,7 @@ struct RegisterKinds
 class KindsLoader
 {
 public:
-    explicit KindsLoader(fb::Transaction &write) : m_write(write) {}
+    explicit KindsLoader(fb::Database &db) : m_db(db) {}
 
     RegisterKinds load();
 
@@ -41,5 +41,5 @@ private:
     void ensureAttachmentKinds();
     QList<int> ensureSanctionKinds();
 
-    fb::Transaction &m_write;
+    fb::Database &m_db;
 };

@@ -251,7 +251,7 @@ QString TfrmProtF::chooseTemplate(const QString &title)
 {
     Interaction::FileRequest request;
     request.title = title;
-    request.directory = QCoreApplication::applicationDirPath();
+    request.directory = report::templates::choosingDirectory();
     request.filter = QStringLiteral("Шаблон (*.rtf *.Rtf)");
     const QString file = Interaction::current().chooseOpenFile(this, request);
     return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();

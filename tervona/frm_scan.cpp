@@ -89,6 +89,14 @@ TfrmScanF::TfrmScanF(fb::Database &db, int entryId, QWidget *parent)
     progress->setRange(0, 100);
     progress->setMaximumWidth(200);
     progress->hide();
+    if (m_entryId <= 0) {
+        lblNoEntry = new QLabel(QStringLiteral("Без документ от регистъра: записва се само във файл (към документ — "
+                                               "със „Скенер“ в регистъра на Ковента)"),
+                                this);
+        lblNoEntry->setToolTip(QStringLiteral("Към издаден документ изображенията записва Тервона, отворена с "
+                                              "„Скенер“ от регистъра на издадените документи в Ковента."));
+        statusBar()->addWidget(lblNoEntry, 2);
+    }
     statusBar()->addWidget(lblSize, 1);
     statusBar()->addPermanentWidget(progress);
     statusBar()->addPermanentWidget(new QLabel(QStringLiteral("Страница"), this));

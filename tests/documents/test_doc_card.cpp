@@ -335,6 +335,7 @@ TEST_F(DocCard, TheApplicationsNumberIsEditedAndTheOtherEditorsOpen)
     EXPECT_TRUE(opened);
     opened = false;
     form->selectSection(TfrmDocsF::AttachedRow);
+    ui.answers << QMessageBox::No; // the kind requires no documents yet: the nomenclature is offered first
     onNextDialog<TfrmMakeAttachF>([&](TfrmMakeAttachF *f) { opened = true; f->reject(); });
     form->LvMainDblClick();
     EXPECT_TRUE(opened);

@@ -1,12 +1,14 @@
 #include "administration/admin_place.h"
 #include "administration/administration.h"
 #include "annual/annual.h"
+#include "app/app_paths.h"
 #include "app/frm_main.h"
 #include "app/language.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/termination_signals.h"
 #include "app/wait_forms.h"
+#include "auth/access.h"
 #include "auth/frm_login.h"
 #include "command_line.h"
 #include "documents/documents.h"
@@ -18,6 +20,7 @@
 #include "nomenclatures/nomenclatures.h"
 #include "reports/reports.h"
 #include "setup/first_start.h"
+#include "ui/desktop_behaviour.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -44,6 +47,8 @@ int main(int argc, char *argv[])
     language::useBulgarianLocale();
     if (!language::installQtTranslations(app))
         QTextStream(stderr) << "Qt's Bulgarian translations (qtbase_bg) are not installed; its dialogs speak English.\n";
+    InstallDesktopBehaviour(app, apppaths::userConfigDir() + QStringLiteral("/windows.ini"),
+                            [] { return LoggedUser.ShortUName; });
 
     SingleInstanceGuard guard;
     if (!guard.claim()) {

@@ -3,7 +3,9 @@
 #include "frm_scan.h"
 #include "tervona_start.h"
 
+#include "app/app_paths.h"
 #include "app/language.h"
+#include "ui/desktop_behaviour.h"
 
 #include <QApplication>
 
@@ -29,6 +31,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Сканиране на документи"));
     language::useBulgarianLocale();
     language::installQtTranslations(app);
+    InstallDesktopBehaviour(app, apppaths::userConfigDir() + QStringLiteral("/windows.ini"), [] { return QString(); });
 
     fb::Database db;
     const std::unique_ptr<TfrmScanF> window = StartTervona(QApplication::arguments(), ConnectionSettingsStore(), db);

@@ -77,6 +77,7 @@ const QList<CommandEntry> &CommandTable()
         {Command::TemplateFiles, QStringLiteral("templateFiles"), {kSystem}, QStringLiteral("Файлове - шаблони за изходящи документи"), QString(),
          0, {}},
         {Command::OwnerOptions, QStringLiteral("ownerOptions"), {kSystem}, QStringLiteral("Данни за собственици на обекти"), QString(), 0, {}},
+        {Command::Manual, QStringLiteral("manual"), {kHelp}, QStringLiteral("Ръководство"), QString(), 0, QStringLiteral("F1")},
         {Command::About, QStringLiteral("about"), {kHelp}, QStringLiteral("Авторство"), QString(), 0, {}},
     };
     return table;

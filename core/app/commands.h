@@ -41,6 +41,7 @@ enum class Command {
     AnnualClosing,
     TemplateFiles,
     OwnerOptions,
+    Manual,
     About,
 };
 

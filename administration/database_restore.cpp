@@ -15,7 +15,7 @@ const char kOtherAttachments[] = "Select count(*) from Mon$Attachments "
                                  "where Mon$Attachment_Id<>Current_Connection and Mon$System_Flag=0";
 const char kProbe[] = "Select count(*) from Props";
 
-const char kFailed[] = "Процеса завърши с грешка! Опитайте отново или се обадете на автора";
+const char kFailed[] = "Процесът завърши с грешка! Опитайте отново или се обадете на автора";
 
 // A name beside the database that nothing else uses (the path as its server
 // spells it, with either separator).
@@ -78,7 +78,7 @@ bool DatabaseRestore::run(const QString &program, const QString &backupFile)
     }
     if (!swapAndReconnect(live, newFile))
         return false;
-    ShowPlainMessage(QStringLiteral("Процеса завърши"));
+    ShowPlainMessage(QStringLiteral("Процесът завърши"));
     return true;
 }
 
@@ -162,7 +162,7 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
     if (!renameFile(live, old)) {
         QFile::remove(newFile);
         m_datam.ConnectDatabase();
-        failed(QStringLiteral("Cannot rename %1").arg(live));
+        failed(QStringLiteral("Не мога да преименувам %1").arg(live));
         return false;
     }
     // The new file gets the access the working one had (a group of stations, say).
@@ -171,7 +171,7 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
         renameFile(old, live);
         QFile::remove(newFile);
         m_datam.ConnectDatabase();
-        failed(QStringLiteral("Cannot rename %1").arg(newFile));
+        failed(QStringLiteral("Не мога да преименувам %1").arg(newFile));
         return false;
     }
     if (!m_datam.ConnectDatabase()) {

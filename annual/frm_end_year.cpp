@@ -57,14 +57,16 @@ TfrmMakeNewYearF::TfrmMakeNewYearF(QWidget *parent)
                                                "започва отначало всяка календарна година, и в началото на всяка нова година."),
                                 this));
     addGrid();
-    grid->setColumns({{.field = QStringLiteral("ID"), .title = QStringLiteral("Id"), .width = 40, .frozen = true},
+    const QMap<QString, QString> yesNo{{QStringLiteral("0"), QStringLiteral("не")}, {QStringLiteral("1"), QStringLiteral("да")}};
+    grid->setColumns({{.field = QStringLiteral("ID"), .title = QStringLiteral("Код"), .width = 45, .frozen = true},
                       {.field = QStringLiteral("NAME"), .title = QStringLiteral("Вид документ"), .width = 300, .frozen = true},
-                      {.field = QStringLiteral("NUM"), .title = QStringLiteral("Num"), .width = 70},
-                      {.field = QStringLiteral("ISCONTINUOUS"), .title = QStringLiteral("IsContinuous"), .width = 80},
-                      {.field = QStringLiteral("HASFORMATEDNUM"), .title = QStringLiteral("HasFormatedNum"), .width = 90},
-                      {.field = QStringLiteral("PREFIX"), .title = QStringLiteral("Prefix"), .width = 60},
-                      {.field = QStringLiteral("LENOFNUM"), .title = QStringLiteral("LenOfNum"), .width = 60},
-                      {.field = QStringLiteral("FILLCHAR"), .title = QStringLiteral("FillChar"), .width = 60}});
+                      {.field = QStringLiteral("NUM"), .title = QStringLiteral("Последен номер"), .width = 110},
+                      {.field = QStringLiteral("ISCONTINUOUS"), .title = QStringLiteral("Без прекъсване"), .width = 120,
+                       .valueTexts = yesNo},
+                      {.field = QStringLiteral("HASFORMATEDNUM"), .title = QStringLiteral("Форматиран"), .width = 90, .valueTexts = yesNo},
+                      {.field = QStringLiteral("PREFIX"), .title = QStringLiteral("Префикс"), .width = 70},
+                      {.field = QStringLiteral("LENOFNUM"), .title = QStringLiteral("Дължина"), .width = 70},
+                      {.field = QStringLiteral("FILLCHAR"), .title = QStringLiteral("Запълващ знак"), .width = 110}});
     auto *panel = new QGroupBox(QStringLiteral("Формат на номера на документи"), this);
     auto *form = new QFormLayout(panel);
     lblPrefix = new QLabel(panel);

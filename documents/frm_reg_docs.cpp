@@ -381,7 +381,7 @@ void TfrmPublishedF::sbScannerClick()
     const QFileInfo file(program);
     if (!file.exists() || !file.isExecutable()) {
         ShowMessageForm(QStringLiteral("Не намирам в текущата директория изпълним файл: Tervona.exe"),
-                        QStringLiteral("Липсващ файл за процеса"), MessageType::Warning, {QStringLiteral("OK")});
+                        QStringLiteral("Липсващ файл за процеса"), MessageType::Warning, {QStringLiteral("Добре")});
         return;
     }
     try {

@@ -78,11 +78,11 @@ TfrmSrchOmanF::TfrmSrchOmanF(QWidget *parent) : QDialog(parent)
     mnuSaveAs = file->addAction(QStringLiteral("Запази като..."));
     mnuExit = file->addAction(QStringLiteral("Изход"));
     QMenu *options = menu->addMenu(QStringLiteral("Опции"));
-    mnuGridLines = options->addAction(QStringLiteral("GridLines"));
+    mnuGridLines = options->addAction(QStringLiteral("Линии между редовете"));
     mnuGridLines->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
-    mnuHotTrack = options->addAction(QStringLiteral("HotTrack"));
+    mnuHotTrack = options->addAction(QStringLiteral("Открояване на реда под мишката"));
     mnuHotTrack->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
-    mnuRowSelect = options->addAction(QStringLiteral("RowSelect"));
+    mnuRowSelect = options->addAction(QStringLiteral("Избор на цял ред"));
     mnuRowSelect->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     for (QAction *a : {mnuGridLines, mnuHotTrack, mnuRowSelect})
         a->setCheckable(true);
@@ -135,7 +135,7 @@ TfrmSrchOmanF::TfrmSrchOmanF(QWidget *parent) : QDialog(parent)
     pbSearch->setVisible(false);
     status->addWidget(lblStatus, 1);
     status->addWidget(pbSearch, 1);
-    status->addPermanentWidget(new QLabel(QStringLiteral("Local intranet"), this));
+    status->addPermanentWidget(new QLabel(QStringLiteral("Локална мрежа"), this));
     layout->addWidget(status);
     resize(900, 560);
 
@@ -272,7 +272,7 @@ void TfrmSrchOmanF::searchFinished(int, bool, const QString &error)
     if (!error.isEmpty())
         ShowError(error);
     lblStatus->setText(QStringLiteral("%1  намерени").arg(lvResult->topLevelItemCount())
-                       + QStringLiteral(" [Exec. time: %1 ms.]").arg(m_elapsed.elapsed()));
+                       + QStringLiteral(" [време за търсене: %1 мс]").arg(m_elapsed.elapsed()));
     updateActions();
 }
 

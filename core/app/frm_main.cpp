@@ -104,7 +104,7 @@ void TfrmMainF::buildCommands()
     commandOf(Command::Exit).action = [this] { close(); };
     commandOf(Command::DbAccess).action = editConnection;
     commandOf(Command::TemplateFiles).action = openHelpFiles;
-    commandOf(Command::Manual).action = [] { manual::openForActiveWindow(); };
+    commandOf(Command::Manual).action = [this] { manual::openForActiveWindow(this); };
     commandOf(Command::About).action = [this] { ShowAbout(this); };
 }
 

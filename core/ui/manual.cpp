@@ -190,11 +190,13 @@ bool open(const QString &page)
     return true;
 }
 
-bool openForActiveWindow()
+bool openForActiveWindow(const QWidget *fallback)
 {
     const QWidget *window = QApplication::activeModalWidget();
     if (!window)
         window = QApplication::activeWindow();
+    if (!window)
+        window = fallback;
     return open(pageFor(window));
 }
 

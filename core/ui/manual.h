@@ -21,8 +21,8 @@ QString folder();
 QString pageFile(const QString &page);
 // Opens the page through the seam with the desktop's browser; says so when it cannot.
 bool open(const QString &page);
-// Opens the page of the window the clerk is in (the modal one, else the active one).
-bool openForActiveWindow();
+// Opens the page of the window the clerk is in (the modal one, else the active one, else `fallback`).
+bool openForActiveWindow(const QWidget *fallback = nullptr);
 
 } // namespace manual
 

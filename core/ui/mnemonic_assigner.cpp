@@ -138,9 +138,6 @@ QList<Caption> captionsOf(QWidget *window)
         addActions(out, menu->actions());
         return out;
     }
-    for (QMenuBar *bar : ownWidgets<QMenuBar>(window))
-        addActions(out, bar->actions());
-
     QList<QAbstractButton *> buttons = ownWidgets<QAbstractButton>(window);
     // Push and tool buttons are a form's commands: they choose first.
     std::stable_partition(buttons.begin(), buttons.end(), [](const QAbstractButton *b) {
@@ -165,6 +162,9 @@ QList<Caption> captionsOf(QWidget *window)
         else
             out << c;
     }
+    // The menu bar after the buttons: a crowded window gives its letters to what is used most.
+    for (QMenuBar *bar : ownWidgets<QMenuBar>(window))
+        addActions(out, bar->actions());
     for (QTabBar *bar : ownWidgets<QTabBar>(window)) {
         for (int i = 0; i < bar->count(); ++i)
             out << Caption{bar->tabText(i), [bar, i](const QString &t) { bar->setTabText(i, t); }};

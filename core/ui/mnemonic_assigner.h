@@ -10,7 +10,7 @@ class QWidget;
 // (Alt+letter) of its own window when its text has none, as a desktop's accelerator manager
 // does: the forms keep their captions as the clerks know them, and a caption written with
 // "&" keeps its letter. Installed on the application, it assigns each window's letters when
-// the window is shown: the buttons first, then tabs, group boxes, check boxes and the labels
+// the window is shown: the buttons first, then the menu bar, tabs, group boxes, check boxes and the labels
 // of fields; each takes the first free initial of its words, else its first free letter.
 class MnemonicAssigner : public QObject
 {

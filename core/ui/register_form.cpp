@@ -10,6 +10,8 @@
 #include "wrapping_tool_bar.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 RegisterForm::RegisterForm(const QString &title, QWidget *parent, const QString &keyField, GridAt gridAt)
@@ -43,6 +45,19 @@ void RegisterForm::done(int r)
     if (grid)
         grid->model()->clear(); // and with the rows the grid's read transaction
     QDialog::done(r);
+}
+
+QSize RegisterForm::sizeHint() const
+{
+    QSize hint = QDialog::sizeHint();
+    if (!grid)
+        return hint;
+    const QMargins m = m_layout->contentsMargins();
+    const int columns = grid->table()->horizontalHeader()->length() + grid->table()->verticalHeader()->width()
+                        + grid->table()->verticalScrollBar()->sizeHint().width() + 2 * grid->table()->frameWidth();
+    hint.setWidth(std::max(hint.width(), columns + m.left() + m.right()));
+    hint.setHeight(std::max(hint.height(), 420));
+    return hint;
 }
 
 int RegisterForm::currentId() const
@@ -86,7 +101,7 @@ void RegisterForm::pickOnActivation()
 
 QAction *RegisterForm::addSaveSelectionsAction()
 {
-    auto *action = new QAction(QStringLiteral("Save Selections as..."), this);
+    auto *action = new QAction(QStringLiteral("Запис на избраните редове във файл..."), this);
     grid->table()->addAction(action);
     connect(action, &QAction::triggered, this, &RegisterForm::saveSelectionsAs);
     return action;
@@ -95,10 +110,10 @@ QAction *RegisterForm::addSaveSelectionsAction()
 void RegisterForm::saveSelectionsAs()
 {
     Interaction::FileRequest request;
-    request.title = QStringLiteral("Save Selections as...");
+    request.title = QStringLiteral("Запис на избраните редове във файл");
     request.directory = grid::GridExporter::initialPath();
-    request.filter = QStringLiteral("Text files (*.txt);;Comma separated values (*.csv);;HTML file (*.htm);;"
-                                    "Rich Text Format (*.rtf);;Microsoft Excel Workbook (*.xlsx)");
+    request.filter = QStringLiteral("Текстови файлове (*.txt);;Таблици CSV (*.csv);;Страници HTML (*.htm);;"
+                                    "Документи RTF (*.rtf);;Таблици Excel (*.xlsx)");
     const QString path = Interaction::current().chooseSaveFile(this, request);
     if (path.isEmpty())
         return;

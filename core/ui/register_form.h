@@ -35,6 +35,9 @@ public:
     virtual void RefreshList() = 0;
     // Asks for a file and writes the marked rows to it (see addSaveSelectionsAction()).
     void saveSelectionsAs();
+    // Wide enough for every column of the grid: a register that sets no size of its own
+    // opens with its columns in sight (the screen's size is window_places.h's care).
+    QSize sizeHint() const override;
 
 protected:
     // When the grid is made: at once, below the toolbar, or by addGrid() once the form
@@ -61,7 +64,7 @@ protected:
     void pick(int id);
     // Connects the grid's double click and Enter to pick().
     void pickOnActivation();
-    // Adds "Save Selections as..." to the grid's pop-up menu: the marked rows (all when
+    // Adds "Запис на избраните редове във файл..." to the grid's pop-up menu: the marked rows (all when
     // none is marked) written as text, CSV, HTML, RTF or an Excel workbook, by the
     // extension of the name the clerk gives.
     QAction *addSaveSelectionsAction();

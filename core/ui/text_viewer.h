@@ -13,7 +13,7 @@ class QToolButton;
 // happens when the file does not exist.
 void ShowTextFile(const QString &fileName, bool readOnly, bool maximized);
 
-// Shows the lines in the text viewer; when the user presses "&Save As" the
+// Shows the lines in the text viewer; when the user presses "&Запис като" the
 // lines are replaced by the edited text and the result is true.
 bool EditTextLines(QStringList &lines, const QString &caption, bool readOnly, bool maximized);
 
@@ -23,7 +23,7 @@ class TfrmTextViewer : public QDialog
 {
     Q_OBJECT
 public:
-    // What the toolbar's "&Save As" does: save to a file, or hand the edited
+    // What the toolbar's "&Запис като" does: save to a file, or hand the edited
     // lines back to the caller.
     enum class SaveAsMode { ToFile, ReturnLines };
 

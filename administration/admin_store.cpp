@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ AdministrationStore::AdministrationStore(fb::Database &db) : m_db(db) {}
 QStringList AdministrationStore::statements()
 {
     QStringList out{cfgTable().update()};
-    for (const char *s : {kFirstCfg, kProcCfg, kUsers, kSelectProps, kUpdateProps})
-        out << QString::fromUtf8(s);
+    out << fb::statementTexts({kFirstCfg, kProcCfg, kUsers, kSelectProps, kUpdateProps});
     return out;
 }
 

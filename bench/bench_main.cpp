@@ -2,6 +2,7 @@
 //   koventa-bench --database PATH [--report docs/performance.md] [benchmark options]
 #include "bench_context.h"
 #include "bench_counters.h"
+#include "bench_dashboard.h"
 #include "bench_documents.h"
 #include "bench_registers.h"
 #include "bench_annual.h"
@@ -60,6 +61,7 @@ int main(int argc, char **argv)
     registerScanningBenchmarks();
     registerReportBenchmarks();
     registerStartupBenchmarks();
+    registerDashboardBenchmarks();
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

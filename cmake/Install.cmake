@@ -142,7 +142,7 @@ endif()
 set(KOVENTA_DEB_DEPENDS "firebird3.0-server-core, firebird3.0-utils")
 if(NOT KOVENTA_DPKG_SHLIBDEPS)
   string(APPEND KOVENTA_DEB_DEPENDS ", libfbclient2, libqt6core6, libqt6gui6, libqt6widgets6, libqt6network6, "
-    "libqt6printsupport6, libsodium23, libxlsxwriter4, libfreexl1, libqrencode4, libtiff6, libsane1")
+    "libqt6printsupport6, libqt6charts6, libsodium23, libxlsxwriter4, libfreexl1, libqrencode4, libtiff6, libsane1")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${KOVENTA_DEB_DEPENDS}")
 # Documents open in LibreOffice; Qt's own dialogs speak Bulgarian with its translations.

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 #include "util/numbers_dates.h"
 #include "util/verification_code.h"
 
@@ -78,11 +79,9 @@ DocOutStore::DocOutStore(fb::Database &db, CodeSource newCode)
 
 QStringList DocOutStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kSelectApplication, kSelectKind, kNumberUsedInYear, kNumberUsed, kInsertDoc, kAdvanceCounter,
-                          kCloseApplication, kSelectDoc, kSelectStatuses, kUpdateDoc, kMarkApplicationIssued})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kSelectApplication, kSelectKind, kNumberUsedInYear, kNumberUsed, kInsertDoc,
+                               kAdvanceCounter, kCloseApplication, kSelectDoc, kSelectStatuses, kUpdateDoc,
+                               kMarkApplicationIssued});
 }
 
 std::optional<IssueApplication> DocOutStore::loadApplication(int runiq)

@@ -18,12 +18,12 @@ struct TRegSetting;
 // paid on its application and the administration's name.
 struct DocPrintData
 {
-    std::optional<CardRow> doc;
-    std::optional<CardRow> operatorRow;
-    std::optional<CardRow> manager;
-    std::optional<CardRow> object;
+    std::optional<IssuedDocRow> doc;
+    std::optional<OperatorRow> operatorRow;
+    std::optional<ManagerRow> manager;
+    std::optional<ObjectRow> object;
     QString owners;
-    std::optional<CardRow> firstFee;
+    std::optional<FeeRow> firstFee;
     QString administration; // Cfg.Owner, empty when none is entered
     QDate today;
     QString verifyCode;     // the document's verification code, empty for none
@@ -40,11 +40,11 @@ QString DocTemplate(std::optional<int> kind, DocPrintCommand command);
 // groups and the public register's address that checks it (empty without a base address).
 report::Variables DocVariables(const DocPrintData &data);
 // c1 and c2 of the annex of additional objects.
-report::Variables AnnexVariables(const std::optional<CardRow> &doc);
+report::Variables AnnexVariables(const std::optional<IssuedDocRow> &doc);
 
 // Reads what the document is printed from; a missing reference leaves its rows empty.
 DocPrintData ReadDocPrintData(fb::Database &db, const QList<TRegSetting> &ownerOptions,
-                              const std::optional<CardRow> &doc);
+                              const std::optional<IssuedDocRow> &doc);
 
 // The address that checks the code in the public register: "<base>/verify/<code>".
 QString VerifyUrl(const QString &baseUrl, const QString &code);

@@ -1,6 +1,5 @@
 #include "nomenclatures.h"
 
-#include "app/frm_main.h"
 #include "frm_add_eknm.h"
 #include "frm_attach.h"
 #include "frm_eknm.h"
@@ -109,14 +108,4 @@ bool ImportEkatte()
 {
     TfrmImportEkatteF form(owner());
     return form.exec() == QDialog::Accepted;
-}
-
-void registerNomenclatureCommands(TfrmMainF &mainWindow)
-{
-    mainWindow.setCommandAction(Command::Settlements, [] { ShowSettlements(); });
-    mainWindow.setCommandAction(Command::Streets, [] { ShowStreets(); });
-    mainWindow.setCommandAction(Command::ObjectKinds, [] { ChooseObjectKind(); });
-    mainWindow.setCommandAction(Command::EntityKinds, [] { ShowEntityKinds(); });
-    mainWindow.setCommandAction(Command::RequiredAttachments, [] { ShowAttachKinds(); });
-    mainWindow.setCommandAction(Command::OtherKinds, [] { ShowOtherKinds(); });
 }

@@ -8,6 +8,8 @@ packages=(
   # koventa-web), the Firebird client, and the libraries the programs link
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools
+  # the board's charts: Qt Charts, whose CMake package needs Qt's OpenGL one
+  qt6-charts-dev libqt6opengl6-dev
   libfbclient2 firebird-dev
   libsodium-dev libxlsxwriter-dev libfreexl-dev libqrencode-dev libtiff-dev libsane-dev
   # running: the embedded engine, gbak, Qt's Bulgarian translations

@@ -1,8 +1,8 @@
 #include "frm_first_start.h"
 
-#include "app/app_paths.h"
 #include "connection_check.h"
 #include "new_database.h"
+#include "program/app_paths.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "util/messages.h"

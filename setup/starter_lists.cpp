@@ -1,6 +1,6 @@
 #include "starter_lists.h"
 
-#include "app/app_paths.h"
+#include "program/app_paths.h"
 #include "util/csv_text.h"
 
 #include <QDir>

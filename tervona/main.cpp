@@ -3,8 +3,8 @@
 #include "frm_scan.h"
 #include "tervona_start.h"
 
-#include "app/app_paths.h"
-#include "app/language.h"
+#include "program/app_paths.h"
+#include "program/language.h"
 #include "ui/desktop_behaviour.h"
 
 #include <QApplication>

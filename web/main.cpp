@@ -1,7 +1,7 @@
 #include "web_service.h"
 #include "web_settings.h"
 
-#include "app/termination_signals.h"
+#include "program/termination_signals.h"
 
 #include <QCoreApplication>
 

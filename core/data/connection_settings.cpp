@@ -1,6 +1,6 @@
 #include "connection_settings.h"
 
-#include "app/app_paths.h"
+#include "program/app_paths.h"
 
 #include <QDir>
 #include <QFile>

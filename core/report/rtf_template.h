@@ -1,5 +1,7 @@
 #pragma once
 
+#include "template_error.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -7,25 +9,12 @@
 #include <QStringList>
 
 #include <functional>
-#include <stdexcept>
 
 class QIODevice;
 
 namespace report {
 
 class BandSource;
-
-// A template that cannot be read or whose bands do not pair up.
-class TemplateError : public std::runtime_error
-{
-public:
-    explicit TemplateError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 // Variables of a document by name, letter case ignored. A name that was never
 // set is not the same as one set to an empty text: the first leaves its marker

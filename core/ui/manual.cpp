@@ -1,6 +1,6 @@
 #include "manual.h"
 
-#include "app/app_paths.h"
+#include "program/app_paths.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
 
@@ -108,6 +108,7 @@ const QHash<QString, QString> &pagesOfWindows()
         {"TfrmPrepareSprF", "reports"},
         {"TfrmSrokF", "reports"},
         {"TfrmSrokSprF", "reports"},
+        {"TfrmDashboardF", "reports"},
         // nomenclatures
         {"TfrmVidObjF", "nomenclatures"},
         {"TfrmEknmF", "nomenclatures"},

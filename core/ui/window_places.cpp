@@ -151,8 +151,12 @@ bool WindowPlaces::eventFilter(QObject *watched, QEvent *event)
             place(window);
         }
         // A main window shown without a window manager would not have the keyboard.
+        // (Not when a dialog it opened at once, such as the login, has the keyboard already.)
         if (!qobject_cast<QDialog *>(window))
-            QTimer::singleShot(0, window, [window] { window->activateWindow(); });
+            QTimer::singleShot(0, window, [window] {
+                if (!QApplication::activeModalWidget() && !QApplication::activeWindow())
+                    window->activateWindow();
+            });
     } else {
         if (keepsItsPlace(window))
             remember(window);

@@ -2,6 +2,7 @@
 #include "administration/database_restore.h"
 #include "administration/frm_backup.h"
 #include "administration/gbak.h"
+#include "app/command_actions.h"
 #include "app/frm_main.h"
 #include "app/record_count_thread.h"
 #include "schema/schema_installer.h"

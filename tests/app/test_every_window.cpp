@@ -3,19 +3,11 @@
 // too), and read: its captions, buttons, menus, column headers and tooltips must be
 // Bulgarian, each button and menu item must have its Alt letter, and each window its page
 // in the manual.
-#include "administration/administration.h"
-#include "annual/annual.h"
+#include "app/command_actions.h"
 #include "app/frm_main.h"
-#include "app/language.h"
+#include "program/language.h"
 #include "auth/access.h"
 #include "data/datam.h"
-#include "documents/documents.h"
-#include "incoming/incoming.h"
-#include "letters/letters.h"
-#include "nomenclatures/nomenclatures.h"
-#include "objects/objects.h"
-#include "operators/operators.h"
-#include "reports/reports.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_interaction.h"
 #include "support/screen_texts.h"
@@ -79,15 +71,7 @@ protected:
         datam = std::make_unique<TDatam>(*store);
         ASSERT_TRUE(datam->DataModuleCreate());
         window = std::make_unique<TfrmMainF>();
-        registerNomenclatureCommands(*window);
-        registerObjectCommands(*window);
-        registerOperatorCommands(*window);
-        registerIncomingCommands(*window);
-        registerLetterCommands(*window);
-        registerAnnualCommands(*window);
-        registerAdministrationCommands(*window);
-        registerDocumentCommands(*window);
-        registerReportCommands(*window);
+        registerAllCommands(*window);
         CurrentAccessLevel = 3;
         LoggedUser.ShortUName = QStringLiteral("ADMIN");
         window->show();

@@ -1,9 +1,9 @@
-#include "app/app_paths.h"
 #include "data/connection_settings.h"
 #include "data/datam.h"
 #include "data/frm_dbreg.h"
 #include "db/forced_writes.h"
 #include "db/schema_version.h"
+#include "program/app_paths.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 

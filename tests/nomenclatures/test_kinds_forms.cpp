@@ -1,5 +1,6 @@
 #include "nomenclature_fixture.h"
 
+#include "app/command_actions.h"
 #include "app/frm_main.h"
 #include "auth/access.h"
 #include "nomenclatures/nomenclatures.h"

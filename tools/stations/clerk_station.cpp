@@ -3,12 +3,12 @@
 #include "annual/annual_store.h"
 #include "data/datam.h"
 #include "documents/doc_out_store.h"
-#include "incoming/attachment_store.h"
 #include "incoming/issued_doc_print.h"
 #include "incoming/processing_store.h"
-#include "incoming/request_store.h"
 #include "letters/letter_store.h"
 #include "report/rtf_report.h"
+#include "requests/attachment_store.h"
+#include "requests/request_store.h"
 #include "util/numbers_dates.h"
 
 #include <QDir>
@@ -117,8 +117,8 @@ void ClerkStation::serve(TDatam &datam, int index)
         requests.setManager(runiq, party.managerId);
         requests.setObject(runiq, objectId);
         step = QStringLiteral("приложени документи");
-        for (const ResultRow &row : requests.attachedDocs(runiq, reqKind))
-            attachments.markPresent(row.value(QStringLiteral("RID")).toInt(), {QStringLiteral("Д-%1").arg(mark), today});
+        for (const AttachedDocRow &row : requests.attachedDocs(runiq, reqKind))
+            attachments.markPresent(row.id, {QStringLiteral("Д-%1").arg(mark), today});
         step = QStringLiteral("такса");
         const qint64 feeCents = 1000 + qint64(rng.bounded(50000));
         TaxRecord fee;
@@ -188,7 +188,7 @@ void ClerkStation::serve(TDatam &datam, int index)
                 report::RtfReport print(IssuedDocTemplate(reqKind), QStringLiteral("OutDoc-%1.Doc").arg(docId),
                                         report::TemplatePurpose::GenerateDocument);
                 print.setOutputDirectory(m_options.outputDir);
-                print.variables() = IssuedDocVariables(ReadIssuedDocPrintData(requests, processing, *request));
+                print.variables() = IssuedDocVariables(ReadIssuedDocPrintData(requests, *request));
                 if (print.generate().isEmpty())
                     m_tally.failures << QStringLiteral("документ %1 не е отпечатан").arg(docId);
                 m_tally.endToEndMsTotal += msSince(issueClock);

@@ -127,7 +127,7 @@ bool DatabaseRestore::closeAttachments()
     auto refuse = [] {
         Interaction::Message m;
         m.title = QStringLiteral("Грешка при затваряне на базата");
-        m.text = QStringLiteral("Немога да затворя успешо базата данни!Затворете програмата и опитайте отново.Може "
+        m.text = QStringLiteral("Не мога да затворя успешно базата данни!Затворете програмата и опитайте отново.Може "
                                 "би има работещ потребител освен Вас.");
         Interaction::current().showMessage(nullptr, m);
     };

@@ -139,7 +139,7 @@ TfrmNewYearEdf::TfrmNewYearEdf(int kindId, QWidget *parent)
     edNum = new QLineEdit(this);
     cbFormatting = new QComboBox(this);
     cbFormatting->addItems({QStringLiteral("Не желая форматиране на номерата на документи от този вид"),
-                            QStringLiteral("Изполвай форматиране на номерата на документи от този вид")});
+                            QStringLiteral("Използвай форматиране на номерата на документи от този вид")});
     form->addRow(QStringLiteral("Вид документ"), edName);
     form->addRow(QStringLiteral("Желая номерата на документи от този вид да са"), cbContinuous);
     form->addRow(QStringLiteral("Пореден номер на документ от този вид"), edNum);
@@ -337,12 +337,12 @@ TfrmEndYF::TfrmEndYF(QWidget *parent)
     layout->addWidget(warning);
 
     layout->addWidget(Wrapped(QStringLiteral("1.Желая да прегледам и при нужда да коригирам номерацията от началото на "
-                                             "новата година на видовете подържани документи"),
+                                             "новата година на видовете поддържани документи"),
                               this));
     btnNumbering = new QPushButton(QStringLiteral("Номера на документи"), this);
     layout->addWidget(btnNumbering, 0, Qt::AlignLeft);
 
-    layout->addWidget(Wrapped(QStringLiteral("2. От новата година желая номерата на деловодните документи подържани от "
+    layout->addWidget(Wrapped(QStringLiteral("2. От новата година желая номерата на деловодните документи поддържани от "
                                              "системата (Заявления, Молби, писма и др.) да имат следните начални "
                                              "стойности посочени по долу."),
                               this));
@@ -427,7 +427,7 @@ void TfrmEndYF::btnRunClick()
         return;
     }
     // The year, the counters and the sums go together: a No here writes nothing.
-    if (!Confirm(QStringLiteral("Имате маркирани %1 вида документи за автоматично създавене на годишни такси за Новата "
+    if (!Confirm(QStringLiteral("Имате маркирани %1 вида документи за автоматично създаване на годишни такси за Новата "
                                 "година! Потвърдете автоматичната актуализация")
                      .arg(marked)))
         return;

@@ -195,8 +195,11 @@ std::optional<RegisterCondition> TfrmFltPublishF::checkedCondition()
 
 void TfrmFltPublishF::btnOkClick()
 {
-    if (const std::optional<RegisterCondition> c = checkedCondition())
+    if (const std::optional<RegisterCondition> c = checkedCondition()) {
+        // Closing the register ends the command: the clerk is back in the main window.
         openRegister(BuildRegisterQuery(*c));
+        accept();
+    }
 }
 
 // ---------------------------------------------------------------- the register

@@ -54,7 +54,8 @@ TfrmNewReqF::TfrmNewReqF(QWidget *parent)
 
     d1 = new QDateEdit(this);
     d1->setCalendarPopup(true);
-    d1->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    // Typed as every other date box takes it; the long date would refuse digits.
+    d1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     form->addRow(QStringLiteral("Входяща дата "), d1);
 
     dblReqKind = new widgets::LookupCombo(this);

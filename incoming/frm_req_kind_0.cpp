@@ -60,12 +60,12 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
         bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         tbExit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Изход"));
         ToolButton3 = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Печат"));
-        tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Грид"));
+        tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Таблица"));
         tbPrint2 = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"));
         tbTemplates = bar->addAction(style()->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Макети"));
         layout->addWidget(bar);
     } else {
-        tbGrid = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Грид"), this);
+        tbGrid = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Таблица"), this);
         tbPrint2 = new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"), this);
     }
 
@@ -236,7 +236,7 @@ void TfrmReqKind_0f::editSection(int row)
     case ApplicantRow: {
         if (r.omanagers.value_or(0) == 0) {
             ShowWarning(QStringLiteral("Първо изберете стопанския субект [фирма] извършваща дейността! След това "
-                                       "изберете лицето което я преставлява, като заявител"));
+                                       "изберете лицето което я представлява, като заявител"));
             break;
         }
         const int current = r.manager.value_or(0);

@@ -129,7 +129,7 @@ void TfrmMailMeF::btnOkClick()
                   QStringLiteral("Невалидна дата! Формата за дата е дд.мм.гггг"), edtActDate},
                  {!edtNumDays->problem().isEmpty(), edtNumDays->problem(), edtNumDays}}))
         return;
-    if (!Confirm(QStringLiteral("Моля потвърдете записа на уведомителното писмо към заявлението")))
+    if (!Confirm(QStringLiteral("Моля потвърдете записа на уведомителното писмо към заявлението"), ConfirmDefault::Yes))
         return;
     LetterRecord letter;
     letter.runiq = m_request.runiq;

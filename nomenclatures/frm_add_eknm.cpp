@@ -133,7 +133,7 @@ void TfrmEknmDialog::btnOKClick()
                              "Вас данни")
             : QStringLiteral("Сигурни ли сте, че наистина желаете да редактирате данните за населеното място с така "
                              "въведените от Вас данни");
-        if (!Confirm(question))
+        if (!Confirm(question, ConfirmDefault::Yes))
             return;
         if (isNew())
             m_store.insertSettlement(record());

@@ -107,7 +107,7 @@ void TfrmVidObjF::btnDeleteClick()
     try {
         if (!m_store.deleteObjectKind(k.id)) {
             ShowWarning(QStringLiteral("Имате Обект от регистъра от този вид! Не се разрешава изтриване на тази "
-                                       "номенклатура! Първо премахнете обекта и тогава тази номенкратура"));
+                                       "номенклатура! Първо премахнете обекта и тогава тази номенклатура"));
             return;
         }
     } catch (const fb::Error &e) {

@@ -108,7 +108,8 @@ bool TfrmAddMobjF::offersEmptyLists()
             continue;
         if (Confirm(QStringLiteral("Списъкът \"%1\" (Номенклатури) е празен и обектът не може да бъде записан без "
                                    "избор от него.\nДа го отворя ли сега, за да добавите в него?")
-                        .arg(QString::fromUtf8(l.list))))
+                        .arg(QString::fromUtf8(l.list)),
+                    ConfirmDefault::Yes))
             (this->*l.open)();
         l.field->setFocus();
         return true;

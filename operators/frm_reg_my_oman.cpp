@@ -86,7 +86,7 @@ void TfrmRegMyOManF::RefreshList()
 void TfrmRegMyOManF::sbChangeClick()
 {
     const std::optional<int> chosen = ChooseOman(m_omanId);
-    if (!chosen || *chosen <= 0 || !Confirm(QStringLiteral("Потвърдете промяната на стопанския субект по документа?")))
+    if (!chosen || *chosen <= 0 || !Confirm(QStringLiteral("Потвърдете промяната на стопанския субект по документа?"), ConfirmDefault::Yes))
         return;
     try {
         m_store.changeDocOperator(m_docId, *chosen);

@@ -36,7 +36,7 @@ QList<Line> operatorLines(const std::optional<OperatorRow> &found, Variant varia
     if (!found || !found->id) {
         // The processing and information cards name it as their clerks know it.
         const QString caption = variant == Variant::Entry ? QStringLiteral("Лице извършващо дейността")
-                                                          : QStringLiteral("Лице извършващо дайността");
+                                                          : QStringLiteral("Лице извършващо дейността");
         return withSectionIcon({{caption, QStringLiteral("<Невъведено>")}});
     }
     const OperatorRow &r = *found;

@@ -235,7 +235,7 @@ void TfrmScanF::buildActions()
         }
         applyTransform([value](const QImage &i, const Progress &p) { return transforms::gamma(i, value, p); });
     });
-    actGrey = transform(QStringLiteral("Конверт в сиво"), [](const QImage &i, const Progress &) { return transforms::grey(i); });
+    actGrey = transform(QStringLiteral("Преобразуване в сиво"), [](const QImage &i, const Progress &) { return transforms::grey(i); });
     actCrop = new QAction(QStringLiteral("&Изрязване..."), this);
     connect(actCrop, &QAction::triggered, this, [this] {
         const std::optional<CropChoice> c = askCrop(this);
@@ -263,7 +263,7 @@ void TfrmScanF::buildActions()
                                       c->filter ? c->kind : imagekinds::kindOf(i), p);
         });
     });
-    actConvert = new QAction(QStringLiteral("Конверт на формата..."), this);
+    actConvert = new QAction(QStringLiteral("Смяна на формата..."), this);
     connect(actConvert, &QAction::triggered, this, [this] {
         const std::optional<FormatChoice> c = askFormat(this, image());
         if (!c)
@@ -763,7 +763,7 @@ void TfrmScanF::scanPages(const QString &device, const QString &outputFile)
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 return true;
             },
-            [] { return Confirm(QStringLiteral("Сканиране на следваща страница?")); });
+            [] { return Confirm(QStringLiteral("Сканиране на следваща страница?"), ConfirmDefault::Yes); });
     } catch (const ClerkError &e) {
         ShowError(e.text());
     }
@@ -777,7 +777,7 @@ void TfrmScanF::actStoreClick()
         ShowWarning(QStringLiteral("Програмата е стартирана без документ от регистъра: изображението няма към какво да се запише."));
         return;
     }
-    if (!Confirm(QStringLiteral("Потвърдете записа на изображението към  обекта")))
+    if (!Confirm(QStringLiteral("Потвърдете записа на изображението към  обекта"), ConfirmDefault::Yes))
         return;
     if (!view->hasImage())
         return;

@@ -205,7 +205,7 @@ TEST_F(BackupRestore, AnotherStationAtWorkStopsTheRestoreBeforeAnythingIsReplace
     station.close();
     ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join('|').toStdString();
     EXPECT_EQ(ui.messages.last().title, QStringLiteral("Грешка при затваряне на базата"));
-    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Немога да затворя успешо базата данни!")));
+    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Не мога да затворя успешно базата данни!")));
     ASSERT_TRUE(datam->db.isOpen());
     EXPECT_EQ(rows(), before);
     EXPECT_NE(mainWindow->recordCountThread(), nullptr);

@@ -157,7 +157,7 @@ TEST_F(Card, TheChoosersWriteOperatorApplicantAndObject)
     card.selectSection(TfrmReqKind_0f::ApplicantRow);
     card.LvMainDblClick();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Първо изберете стопанския субект [фирма] извършваща дейността! "
-                                                     "След това изберете лицето което я преставлява, като заявител")});
+                                                     "След това изберете лицето което я представлява, като заявител")});
 
     // A cancelled operator chooser changes nothing; a choice is written.
     card.selectSection(TfrmReqKind_0f::OperatorRow);

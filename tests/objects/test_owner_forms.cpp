@@ -354,7 +354,7 @@ TEST_F(Owners, OwnersTextOfTheRegisterShowsTheOwnersDescription)
     });
     form.sbOwnersText->trigger();
     QFile::remove(ini);
-    EXPECT_TRUE(title.contains(QStringLiteral("Инфирмация за собственици на обект"))) << title.toStdString();
+    EXPECT_TRUE(title.contains(QStringLiteral("Информация за собственици на обект"))) << title.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("МАРИЯ ИВАНОВА"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("ЕГН: ") + kValidEgn)) << shown.toStdString();
 }

@@ -3,6 +3,7 @@
 #include "data/datam.h"
 #include "reports/reports.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/numbers_dates.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/lookup_combo.h"
@@ -189,6 +190,7 @@ void TfrmDocOutF::btnGenerateClick()
         return;
     m_generated = next;
     edtDocNum->setText(QString::number(next));
+    news::tell(QStringLiteral("Пореден номер %1 е запазен за %2").arg(next).arg(m_numbering.name.trimmed()));
 }
 
 void TfrmDocOutF::BitBtn2Click()
@@ -229,8 +231,10 @@ void TfrmDocOutF::BitBtn2Click()
         edtDocNum->setFocus();
         return;
     }
-    if (m_issuedId > 0)
+    if (m_issuedId > 0) {
+        news::numberIssued(number, m_numbering.name.trimmed());
         accept();
+    }
 }
 
 // --- TfrmEdDocOutF -------------------------------------------------------------
@@ -277,6 +281,8 @@ void TfrmEdDocOutF::BitBtn2Click()
     DocOutRecord doc = *m_doc;
     fillRecord(doc);
     doc.status = cbStatus->keyValue().toInt();
-    if (guarded([&] { m_store.save(doc); }, QStringLiteral("Промените по документа не са записани.\nError in Update Doc\n")))
+    if (guarded([&] { m_store.save(doc); }, QStringLiteral("Промените по документа не са записани.\nError in Update Doc\n"))) {
+        news::saved(QStringLiteral("документ N ") + doc.docNum);
         accept();
+    }
 }

@@ -4,6 +4,7 @@
 #include "letter_print.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
+#include "ui/status_news.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/number_edit.h"
 
@@ -142,6 +143,7 @@ void TfrmMailMeF::btnOkClick()
     if (!guarded([&] { m_letterId = m_store.insert(letter); },
                  QStringLiteral("Грешка при запис на уведомителното писмо\nError in Insert New mail\n")))
         return;
+    news::saved(QStringLiteral("уведомително писмо по вх.N ") + m_request.number);
     // One letter per opening; it may be printed now that it is stored.
     btnOk->setEnabled(false);
     btnLetter->setEnabled(true);

@@ -6,6 +6,7 @@
 #include "nomenclatures/nomenclatures.h"
 #include "objects.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/field_checks.h"
@@ -140,8 +141,10 @@ void TfrmAddMobjF::btnSaveClick()
         },
         m_id > 0 ? QStringLiteral("Грешка при запис на промените по обекта\nError in Insert Mobj\n")
                  : QStringLiteral("Грешка при запис на новия обект\nError in Insert Mobj\n"));
-    if (saved)
+    if (saved) {
+        news::saved(QStringLiteral("обект ") + m.name.trimmed());
         accept();
+    }
 }
 
 // --- TfrmAddMobjMoreF ---------------------------------------------------------

@@ -22,7 +22,7 @@ void saved(const QString &what)
 
 void numberIssued(const QString &number, const QString &what)
 {
-    tell(QStringLiteral("Даден номер %1 на %2").arg(number, what));
+    tell(QStringLiteral("Издаден документ N %1: %2").arg(number, what));
 }
 
 void printed(const QString &path)

@@ -21,7 +21,7 @@ Board &board();
 void tell(const QString &text);
 // A record written to the database: "Записано: <what>".
 void saved(const QString &what);
-// A number drawn from a counter: "Даден номер <number> на <what>".
+// A document issued under its outgoing number: "Издаден документ N <number>: <what>".
 void numberIssued(const QString &number, const QString &what);
 // A document written from its template and handed to the desktop to open and print.
 void printed(const QString &path);

@@ -136,7 +136,7 @@ TEST_F(MainWindow, TheStatusBarTellsWhatTheLastActionAchieved)
     EXPECT_TRUE(window->newsPanel()->text().endsWith(QStringLiteral("Записано: заявление вх.N I-15")))
         << window->newsPanel()->text().toStdString();
     news::numberIssued(QStringLiteral("0042"), QStringLiteral("удостоверение"));
-    EXPECT_TRUE(window->newsPanel()->text().endsWith(QStringLiteral("Даден номер 0042 на удостоверение")));
+    EXPECT_TRUE(window->newsPanel()->text().endsWith(QStringLiteral("Издаден документ N 0042: удостоверение")));
 }
 
 TEST_F(MainWindow, HasASizeOfItsOwnAtTheTopLeftCorner)

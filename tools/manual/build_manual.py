@@ -2,7 +2,10 @@
 """Builds the user's manual: docs/manual/*.md to one HTML page each, with the contents
 (the links of index.md, in their order) beside every page and the screenshots copied along.
 
-    build_manual.py SOURCE_DIR OUTPUT_DIR
+    build_manual.py SOURCE_DIR OUTPUT_DIR [HELPMAC_TXT]
+
+A line "<!-- Helpmac.txt -->" in a page becomes the text of templates/Helpmac.txt, so that
+the manual and the program's own description of the templates never tell different things.
 """
 import html
 import re
@@ -46,6 +49,7 @@ img { max-width: 100%; border: 1px solid #bbb; margin: 0.5em 0; }
 table { border-collapse: collapse; margin: 0.5em 0; }
 th, td { border: 1px solid #bbb; padding: 0.25em 0.5em; vertical-align: top; text-align: left; }
 th { background: #eef; }
+pre.helpmac { background: #f8f8f8; border: 1px solid #ddd; padding: 0.8em; overflow-x: auto; font-size: 0.9em; }
 kbd { border: 1px solid #999; border-radius: 3px; padding: 0 0.3em; background: #fafafa; font-family: inherit; }
 code { background: #f4f4f4; padding: 0 0.2em; }
 @media (max-width: 45em) { body { display: block; } nav { min-height: 0; } }
@@ -63,6 +67,7 @@ def title_of(text, fallback):
 
 def main():
     source, output = Path(sys.argv[1]), Path(sys.argv[2])
+    helpmac = Path(sys.argv[3]).read_text(encoding="utf-8") if len(sys.argv) > 3 else None
     output.mkdir(parents=True, exist_ok=True)
     index = (source / "index.md").read_text(encoding="utf-8")
     order = ["index"] + [p for p in LINK.findall(index) if p != "index"]
@@ -82,6 +87,8 @@ def main():
             for p in order if p != "index")
         body = markdown.markdown(pages[page], extensions=["tables", "attr_list", "toc", "sane_lists"],
                                  output_format="html")
+        if helpmac is not None:
+            body = body.replace("<!-- Helpmac.txt -->", '<pre class="helpmac">' + html.escape(helpmac) + "</pre>")
         (output / (page + ".html")).write_text(
             PAGE.format(title=html.escape(titles[page]), nav=nav, body=body), encoding="utf-8")
     (output / "manual.css").write_text(CSS, encoding="utf-8")

@@ -108,7 +108,7 @@ TfrmDocsF::TfrmDocsF(int docId, Mode mode, QWidget *parent)
     connect(tbFinish, &QAction::triggered, this, &TfrmDocsF::tbFinishClick);
     connect(tbGrid, &QAction::triggered, this, [this] { LV->setShowGrid(!LV->showGrid()); });
     connect(LvMain, &QTreeWidget::currentItemChanged, this, &TfrmDocsF::LvMainChange);
-    connect(LvMain, &QTreeWidget::itemDoubleClicked, this, &TfrmDocsF::LvMainDblClick);
+    connect(LvMain, &QTreeWidget::itemActivated, this, &TfrmDocsF::LvMainDblClick);
 
     if (m_mode == Mode::Information) {
         setWindowTitle(QStringLiteral("Информация за документ от регистъра"));

@@ -418,7 +418,7 @@ void TfrmPublishedF::sbOperatorClick()
                     {QStringLiteral("Адрес на управление"), address.trimmed()},
                     {QStringLiteral("Телефон"), o.phone.trimmed()},
                     {QStringLiteral("Факс"), o.fax.trimmed()},
-                    {QStringLiteral("E-mail"), o.email.trimmed()}});
+                    {QStringLiteral("Ел. поща"), o.email.trimmed()}});
 }
 
 void TfrmPublishedF::sbPickClick()

@@ -110,7 +110,7 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
     connect(tbGrid, &QAction::triggered, this, [this] { LV->setShowGrid(!LV->showGrid()); });
     connect(tbPrint2, &QAction::triggered, this, &TfrmReqKind_0f::tbPrint2Click);
     connect(LvMain, &QTreeWidget::currentItemChanged, this, &TfrmReqKind_0f::LvMainChange);
-    connect(LvMain, &QTreeWidget::itemDoubleClicked, this, &TfrmReqKind_0f::LvMainDblClick);
+    connect(LvMain, &QTreeWidget::itemActivated, this, &TfrmReqKind_0f::LvMainDblClick);
 
     if (loadRequest()) {
         showHeader();

@@ -285,7 +285,7 @@ void TfrmOregPerOwnersF::showDetails(int row)
                              {"Пощенски код", "RPOSTALCODE"},
                              {"Телефон", "RPHONE"},
                              {"Факс", "RFAX"},
-                             {"E-mail", "REMAIL"},
+                             {"Ел. поща", "REMAIL"},
                          });
 }
 

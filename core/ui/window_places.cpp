@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
-#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -51,8 +50,7 @@ QScreen *screenFor(const QWidget *window)
     return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
-// The window manager's frame round a window, as the windows already shown have it; an
-// estimate before any is shown, and none where there is no frame at all.
+// The window manager's frame round a window, as the windows already shown have it.
 QMargins frameMargins()
 {
     for (const QWidget *w : QApplication::topLevelWidgets()) {
@@ -63,15 +61,30 @@ QMargins frameMargins()
                         frame.bottom() - client.bottom()};
         }
     }
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        return {};
-    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return {4, title + 4, 4, 4};
+    // None shown yet: the frame, if a window manager draws one, is known once the window is,
+    // and correctFrame() takes care of it then.
+    return {};
 }
 
 QRect clientArea(const QScreen *screen)
 {
     return screen->availableGeometry().marginsRemoved(frameMargins());
+}
+
+// The window a dialog comes back to: the active one, else the one it belongs to, else the
+// program's main window (a dialog shown at the start, such as the login, before anything
+// had the keyboard).
+QWidget *callerOf(const QWidget *dialog)
+{
+    if (QWidget *active = QApplication::activeWindow(); active && active != dialog)
+        return active;
+    if (dialog->parentWidget())
+        return dialog->parentWidget()->window();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != dialog && w->isVisible() && qobject_cast<QMainWindow *>(w))
+            return w;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -142,13 +155,15 @@ bool WindowPlaces::eventFilter(QObject *watched, QEvent *event)
     if (!isPlacedWindow(window))
         return false;
     if (event->type() == QEvent::Show) {
-        QWidget *caller = QApplication::activeWindow();
+        QWidget *caller = callerOf(window);
         m_callers.remove(window);
         if (caller && caller != window)
             m_callers.insert(window, caller);
         if (!window->property(kPlaced).toBool()) {
             window->setProperty(kPlaced, true);
             place(window);
+            // The window manager's frame is there once the window is on the screen.
+            QTimer::singleShot(150, window, [window] { correctFrame(window); });
         }
         // A main window shown without a window manager would not have the keyboard.
         // (Not when a dialog it opened at once, such as the login, has the keyboard already.)
@@ -181,6 +196,22 @@ void WindowPlaces::place(QWidget *window)
         return;
     }
     window->setGeometry(fitted(QRect(available.topLeft(), window->size()), minimum, available));
+}
+
+void WindowPlaces::correctFrame(QWidget *window)
+{
+    if (!window->isVisible() || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect frame = window->frameGeometry(), client = window->geometry();
+    if (frame == client)
+        return;
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    const QRect available = screenFor(window)->availableGeometry().marginsRemoved(margins);
+    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QRect wanted = fitted(client, minimum, available);
+    if (wanted != client)
+        window->setGeometry(wanted);
 }
 
 void WindowPlaces::remember(QWidget *window)

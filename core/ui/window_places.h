@@ -38,6 +38,8 @@ public:
 
 private:
     void place(QWidget *window);
+    // Moves a shown window whose window manager's frame reaches off the screen back inside.
+    static void correctFrame(QWidget *window);
     void remember(QWidget *window);
     void giveKeyboardBack(QWidget *closed);
     QString settingsKey(const QWidget *window) const;

@@ -63,7 +63,7 @@ TEST_F(Card, ShowsEachSectionOfACompleteRequest)
     EXPECT_EQ(valueOf(lines, QStringLiteral("Лице извършващо дейността")), QStringLiteral("ЗОРА"));
     EXPECT_EQ(valueOf(lines, QStringLiteral("Булстат")), kValidBulstat);
     EXPECT_EQ(valueOf(lines, QStringLiteral("Населено място")), QStringLiteral("гр.Варна"));
-    EXPECT_EQ(valueOf(lines, QStringLiteral("Телефон,Факс,Е-mail..")), QStringLiteral("Тел. 052600600 Факс  Е-mail "));
+    EXPECT_EQ(valueOf(lines, QStringLiteral("Телефон, факс, ел. поща")), QStringLiteral("Тел. 052600600 Факс  Ел. поща "));
     EXPECT_EQ(valueOf(lines, QStringLiteral("Блок,Вх,Ет,Ап..")), QString()) << "no block";
 
     card.selectSection(TfrmReqKind_0f::ApplicantRow);

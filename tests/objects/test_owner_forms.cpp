@@ -377,7 +377,7 @@ TEST_F(Owners, RepresentativeFormShowsItsFieldsInTheRegistersOrder)
                                      QStringLiteral("Вид на лицето към стопанския субект"), QStringLiteral("Област"),
                                      QStringLiteral("Населено място"), QStringLiteral("Бул./Ул. Кв. бл. Вход Ет. Ар. N:"),
                                      QStringLiteral("Номер"), QStringLiteral("Пощ.код"), QStringLiteral("Тел."),
-                                     QStringLiteral("Факс"), QStringLiteral("E-mail")}));
+                                     QStringLiteral("Факс"), QStringLiteral("Ел. поща")}));
 }
 
 TEST_F(Owners, RepresentativeChecksThenIsSavedAndEachEditCountsUp)

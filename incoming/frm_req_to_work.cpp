@@ -79,6 +79,8 @@ TfrmReqToWorkF::TfrmReqToWorkF(SearchStatement statement, const QString &descrip
         connect(a, &QAction::triggered, this, &QDialog::reject);
     for (QAction *a : {actProcess, sbChoose})
         connect(a, &QAction::triggered, this, &TfrmReqToWorkF::actProcessClick);
+    // Enter or a double click on a row takes it to work, as "Избор" does.
+    connect(grid, &grid::GridView::rowActivated, this, &TfrmReqToWorkF::actProcessClick);
     for (QAction *a : {actShow, sbShow})
         connect(a, &QAction::triggered, this, &TfrmReqToWorkF::actShowClick);
     connect(actWithdraw, &QAction::triggered, this, &TfrmReqToWorkF::actWithdrawClick);

@@ -9,6 +9,7 @@
 #include "util/messages.h"
 #include "wrapping_tool_bar.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -38,6 +39,14 @@ RegisterForm::~RegisterForm()
 {
     if (grid)
         grid->model()->clear();
+}
+
+void RegisterForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QWidget *focus = focusWidget();
+    if (grid && (!focus || qobject_cast<QAbstractButton *>(focus)))
+        grid->table()->setFocus();
 }
 
 void RegisterForm::done(int r)

@@ -46,6 +46,8 @@ protected:
     RegisterForm(const QString &title, QWidget *parent, const QString &keyField = QStringLiteral("RID"),
                  GridAt gridAt = GridAt::Construction);
     void done(int r) override;
+    // The list has the keyboard when the form opens, unless the form gave it to a field.
+    void showEvent(QShowEvent *event) override;
 
     // The grid over the model given (one of its own when none), below what the form has added so far.
     void addGrid(grid::GridModel *model = nullptr);

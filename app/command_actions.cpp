@@ -61,6 +61,8 @@ void registerAnnualCommands(TfrmMainF &mainWindow)
     mainWindow.setCommandAction(Command::DocKindSettings, [] { ShowNumberingSettings(); });
     mainWindow.setCommandAction(Command::AnnualClosing, [] { StartAnnualClosing(); });
     mainWindow.setCommandAction(Command::PaidInPeriod, [] { ShowSumsPaid(); });
+    // The closing offers the administration's backup first; the annual sums know nothing of it.
+    SetClosingBackup([](QWidget *parent) { return ShowBackup(parent); });
 }
 
 void registerAdministrationCommands(TfrmMainF &mainWindow)

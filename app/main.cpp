@@ -1,4 +1,5 @@
 #include "administration/admin_place.h"
+#include "administration/administration.h"
 #include "app/command_actions.h"
 #include "app/command_line.h"
 #include "app/frm_main.h"
@@ -12,6 +13,7 @@
 #include "program/termination_signals.h"
 #include "setup/first_start.h"
 #include "ui/desktop_behaviour.h"
+#include "ui/form_pieces.h"
 #include "ui/wait_forms.h"
 #include "util/messages.h"
 
@@ -89,5 +91,6 @@ int main(int argc, char *argv[])
     if (!mainWindow.startSession() || ending())
         return 0;
     EnsureAdministrationPlace(&mainWindow);
+    guarded([] { ImportOwnOwnerOptions(); });
     return app.exec();
 }

@@ -47,7 +47,7 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     fields->setUpperCaseName(Datam->NamesInUpperCase == 1);
-    try {
+    guarded([&] {
         fields->loadLookups(Datam->db);
         MobjRecord m;
         if (m_id > 0 && m_store.load(m_id, m)) {
@@ -61,9 +61,7 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
             fields->cbNasme->setKeyValue(Datam->DefaultNasmeCode);
             cbCategory->setCurrentIndex(0);
         }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     fields->cbVid->setFocus();
 }
 
@@ -72,11 +70,7 @@ void TfrmAddMobjF::btnVidClick()
     if (AccessDenied(1))
         return;
     const auto chosen = ChooseObjectKind();
-    try {
-        fields->reloadKinds(Datam->db);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { fields->reloadKinds(Datam->db); });
     if (chosen)
         fields->cbVid->setKeyValue(chosen->id);
 }
@@ -84,11 +78,7 @@ void TfrmAddMobjF::btnVidClick()
 void TfrmAddMobjF::btnStreetClick()
 {
     const auto chosen = ChooseStreet();
-    try {
-        fields->reloadStreets(Datam->db);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { fields->reloadStreets(Datam->db); });
     if (chosen)
         fields->cbStreet->setKeyValue(*chosen);
 }
@@ -175,7 +165,7 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     fields->setUpperCaseName(true);
-    try {
+    guarded([&] {
         fields->loadLookups(Datam->db);
         MobjRecord m;
         if (m_id > 0 && m_store.load(m_id, m)) {
@@ -198,9 +188,7 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
             edFromDate->setDate(QDate::currentDate());
         }
         edIdx->setText(QString::number(m_idx));
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     fields->cbVid->setFocus();
 }
 

@@ -582,6 +582,28 @@ CREATE TABLE DEFYTAX (
 CREATE INDEX IX_DEFYTAX_KINDDOCID_NY ON DEFYTAX (KINDDOCID, NY);
 CREATE GENERATOR GEN_DEFYTAX_ID;
 
+/* The annual closings made, one row each: who closed which year into which and when, so that
+   a second closing names the last one (version 8). */
+CREATE TABLE KV_CLOSINGS (
+  ID        INTEGER NOT NULL,
+  CLOSEDAT  TIMESTAMP,
+  CLOSEDBY  VARCHAR(30),
+  FROMYEAR  INTEGER,
+  TOYEAR    INTEGER,
+  DUTIES    INTEGER,
+  BACKUP    VARCHAR(255),
+  CONSTRAINT PK_KV_CLOSINGS PRIMARY KEY (ID)
+);
+CREATE GENERATOR GEN_KV_CLOSINGS_ID;
+
+/* The owner details the issued documents print, one row per option of the owner-data
+   options, held for the whole installation (version 8). No row yet: none chosen. */
+CREATE TABLE KV_OWNEROPTIONS (
+  OPTIONKEY   VARCHAR(30) NOT NULL,
+  OPTIONVALUE SMALLINT DEFAULT 0,
+  CONSTRAINT PK_KV_OWNEROPTIONS PRIMARY KEY (OPTIONKEY)
+);
+
 COMMIT;
 
 /* ---------------------------------------------------------------- triggers */
@@ -627,6 +649,13 @@ AS
 BEGIN
   IF (NEW.NUM IS NULL) THEN
     NEW.NUM = 0;
+END^
+
+CREATE TRIGGER KV_CLOSINGS_BI FOR KV_CLOSINGS ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ID IS NULL) THEN
+    NEW.ID = GEN_ID(GEN_KV_CLOSINGS_ID, 1);
 END^
 
 CREATE TRIGGER STREETS_BI FOR STREETS ACTIVE BEFORE INSERT POSITION 0

@@ -692,7 +692,7 @@ TEST_F(DocCard, AMissingTemplateIsAWarningAndTheListPrintsAsText)
     auto form = card();
     form->setTemplateDirectories({empty.path()});
     EXPECT_TRUE(form->printDocument(DocPrintCommand::Document).isEmpty());
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл wla.rtf за генериране на документа")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл wla.rtf за генериране на документа\nТърсих в: ") + empty.path()});
 
     bool shown = false;
     onNextDialog<TfrmTextViewer>([&](TfrmTextViewer *v) {

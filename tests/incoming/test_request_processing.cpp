@@ -539,7 +539,7 @@ TEST_F(Processing, PrintingWithoutATemplateWarnsAndForNoDocumentKindDoesNothing)
         TfrmReqProcessf card(1);
         card.setTemplateDirectories({empty.path()});
         card.BtnPrnClick();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл wreg.rtf за генериране на документа")});
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл wreg.rtf за генериране на документа\nТърсих в: ") + empty.path()});
     }
     ui.messages.clear();
     {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -27,6 +29,8 @@ public:
             ADD_FAILURE() << fileNames.size() << " scripted file name(s) left: the file dialog(s) never came";
         if (!textAnswers.isEmpty())
             ADD_FAILURE() << textAnswers.size() << " scripted text answer(s) left: the input box(es) never came";
+        if (!fileTypes.isEmpty())
+            ADD_FAILURE() << fileTypes.size() << " scripted file type(s) left: the save dialog(s) never came";
     }
 
     // Answers of questions, in order (a standard button, or the index of a custom one).
@@ -35,11 +39,16 @@ public:
     std::optional<int> defaultAnswer;
     // Names chosen in file dialogs, in order; an empty name cancels the dialog.
     QQueue<QString> fileNames;
+    // The types chosen in save dialogs that offer several (the filter's entry), in order;
+    // none queued reports the type as unknown.
+    QQueue<int> fileTypes;
     // Answers of input boxes, in order; an empty text cancels the box.
     QQueue<QString> textAnswers;
     QList<TextRequest> textRequests;
 
     QList<Message> messages;
+    // Runs as each message is shown, before it is answered: what happens while it is open.
+    std::function<void(const Message &)> onShow;
     QStringList openedDocuments;
     // What openDocument reports: false as on a desktop with no program for the file.
     bool documentsOpen = true;
@@ -55,6 +64,8 @@ public:
     int showMessage(QWidget *, const Message &message) override
     {
         messages << message;
+        if (onShow)
+            onShow(message);
         if (!answers.isEmpty())
             return answers.dequeue();
         const bool question = message.customButtons.size() > 1
@@ -71,6 +82,12 @@ public:
     {
         saveRequests << request;
         return nextFile(request);
+    }
+    SaveChoice chooseSaveFileOfType(QWidget *, const FileRequest &request) override
+    {
+        saveRequests << request;
+        const QString path = nextFile(request);
+        return {path, fileTypes.isEmpty() ? -1 : fileTypes.dequeue()};
     }
     QString chooseDirectory(QWidget *, const FileRequest &request) override { return nextFile(request); }
     bool openDocument(const QString &path) override
@@ -91,6 +108,10 @@ public:
 
     // What the save dialogs were asked with.
     QList<FileRequest> saveRequests;
+
+    void playSound(const QString &file) override { sounds << file; }
+    // The sounds played, in order (an empty name: the beep).
+    QStringList sounds;
 
 private:
     QString nextFile(const FileRequest &request)

@@ -2,6 +2,7 @@
 
 #include "annual/annual_store.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "documents/doc_out_store.h"
 #include "incoming/issued_doc_print.h"
 #include "incoming/processing_store.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
 namespace {
 
@@ -24,6 +26,9 @@ const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 // The kinds of application a document is issued on, taken in turn.
 constexpr int kIssuingRequestKinds = 5;
+// How long a station waits for a server that went away, and how often it tries.
+constexpr int kReconnectMs = 90000;
+constexpr int kReconnectPauseMs = 250;
 
 QString messageOf(const std::exception &e)
 {
@@ -65,7 +70,16 @@ StationTally ClerkStation::run()
     TDatam datam;
     try {
         datam.db.open(m_options.connection);
-        loadParties(datam.db);
+        try {
+            loadParties(datam.db);
+        } catch (const fb::Error &e) {
+            // The server went away before the first application: once connected again, start.
+            if (!e.isConnectionLost() || !reconnect(datam))
+                throw;
+            m_parties.clear();
+            m_objects.clear();
+            loadParties(datam.db);
+        }
     } catch (const std::exception &e) {
         m_tally.failures << QStringLiteral("връзка с базата данни: %1").arg(messageOf(e));
         return m_tally;
@@ -80,14 +94,46 @@ StationTally ClerkStation::run()
             m_tally.stoppedByTime = true;
             break;
         }
-        serve(datam, index);
+        const bool goOn = serve(datam, index);
+        m_tally.seconds = double(clock.elapsed()) / 1000.0;
+        if (progress)
+            progress(m_tally);
+        if (!goOn)
+            break;
     }
     m_tally.seconds = double(clock.elapsed()) / 1000.0;
-    datam.db.close();
+    try {
+        datam.db.close();
+    } catch (const fb::Error &) {
+        // A dead attachment goes with the process.
+    }
     return m_tally;
 }
 
-void ClerkStation::serve(TDatam &datam, int index)
+void ClerkStation::tell(const QString &line)
+{
+    if (say)
+        say(line);
+}
+
+bool ClerkStation::reconnect(TDatam &datam)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kReconnectMs) {
+        try {
+            datam.db.reconnect();
+            ++m_tally.reconnections;
+            return true;
+        } catch (const fb::Error &) {
+            QThread::msleep(kReconnectPauseMs);
+        }
+    }
+    m_tally.failures << QStringLiteral("сървърът на базата данни не отговори %1 s").arg(kReconnectMs / 1000);
+    return false;
+}
+
+bool ClerkStation::serve(TDatam &datam, int index)
 {
     QRandomGenerator rng(quint32(m_options.seed * 7919 + quint64(m_options.station) * 104729 + quint64(index)));
     const int reqKind = (m_options.station + index) % kIssuingRequestKinds;
@@ -102,17 +148,35 @@ void ClerkStation::serve(TDatam &datam, int index)
     LetterStore letters(datam.db);
     AnnualStore annual(datam.db);
 
+    // This application's work, added to the tally only once it is whole.
+    StationTally done;
     QString step;
     int runiq = 0;
+    int incoming = 0;
+    bool registered = false;
+    std::optional<std::pair<int, int>> docNumber; // kind and number taken and not yet issued
+    // What is left of an application whose work was cut off.
+    const auto cutOff = [&] {
+        if (runiq > 0)
+            m_tally.interrupted << runiq;
+        if (incoming > 0 && !registered)
+            m_tally.abandonedIncoming << incoming;
+        if (docNumber)
+            m_tally.abandonedNumbers[docNumber->first] << docNumber->second;
+    };
     try {
         // The application: its numbers, the parties, the documents presented, the fee.
         step = QStringLiteral("ново заявление");
         runiq = datam.NewRequestUniq();
+        tell(QStringLiteral("begin %1").arg(runiq));
         const QString number = datam.NewIncomingNumber();
+        incoming = number.startsWith(QLatin1Char('I')) ? number.mid(1).toInt() : 0;
+        tell(QStringLiteral("incoming %1").arg(incoming));
         if (requests.numberTaken(number, m_today) || !requests.insertRequest(runiq, number, m_today, reqKind)) {
             m_tally.failures << QStringLiteral("входящ номер %1 вече е регистриран").arg(number);
-            return;
+            return true;
         }
+        registered = true;
         requests.setOperator(runiq, party.operatorId);
         requests.setManager(runiq, party.managerId);
         requests.setObject(runiq, objectId);
@@ -128,23 +192,25 @@ void ClerkStation::serve(TDatam &datam, int index)
         fee.docNum = QStringLiteral("К-%1").arg(mark);
         fee.docDate = today;
         attachments.insertTax(fee);
-        m_tally.feesCents += feeCents;
-        ++m_tally.applications;
+        done.feesCents += feeCents;
+        done.applications = 1;
 
         // Processing: the work list reads the application afresh and decides it.
         step = QStringLiteral("обработка");
         const std::optional<RequestState> state = processing.state(runiq);
         if (!state || !state->isWaiting()) {
             m_tally.failures << QStringLiteral("заявление %1 не чака обработка").arg(runiq);
-            return;
+            cutOff();
+            return true;
         }
         const bool refused = (index + 1) % m_options.refuseEvery == 0;
         if (refused) {
             if (!processing.refuse(runiq, {QStringLiteral("О-%1").arg(mark), today, QStringLiteral("Непълни документи")})) {
                 m_tally.failures << QStringLiteral("заявление %1 не е отказано").arg(runiq);
-                return;
+                cutOff();
+                return true;
             }
-            ++m_tally.refusedRequests;
+            done.refusedRequests = 1;
         } else {
             step = QStringLiteral("издаване");
             const std::optional<IssueApplication> application = docs.loadApplication(runiq);
@@ -152,14 +218,15 @@ void ClerkStation::serve(TDatam &datam, int index)
             QElapsedTimer issueClock;
             issueClock.start();
             const int next = datam.NextDocNumber(numbering.kind);
+            docNumber = std::pair{numbering.kind, next};
+            tell(QStringLiteral("number %1 %2").arg(numbering.kind).arg(next));
             DocOutRecord doc;
             doc.kind = numbering.kind;
             doc.docNum = numbering.hasFormattedNum ? FormatDocNum(numbering.prefix, next, numbering.lenOfNum, numbering.fillChar)
                                                    : QString::number(next);
             doc.docDate = m_today;
             if (m_options.holdBeforeIssue) {
-                if (say)
-                    say(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(numbering.kind).arg(next));
+                tell(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(numbering.kind).arg(next));
                 if (awaitGoAhead)
                     awaitGoAhead();
                 issueClock.restart();
@@ -167,7 +234,7 @@ void ClerkStation::serve(TDatam &datam, int index)
             // A colleague withdraws the application while this clerk issues its document.
             const bool withdrawn = (index + 1) % m_options.withdrawnEvery == 0;
             if (withdrawn && processing.withdraw(runiq, {QString(), today, QStringLiteral("Оттеглено от заявителя")}))
-                ++m_tally.withdrawn;
+                done.withdrawn = 1;
             int docId = 0;
             try {
                 docId = docs.issue(doc, *application, true);
@@ -175,13 +242,14 @@ void ClerkStation::serve(TDatam &datam, int index)
                 if (!withdrawn || e.kind() != fb::Error::Kind::Usage)
                     throw;
                 // Refused as the clerk is told; the number stays unused.
-                m_tally.refusedIssueNumbers[numbering.kind].append(next);
+                done.refusedIssueNumbers[numbering.kind].append(next);
             }
+            docNumber.reset();
             const double issueMs = msSince(issueClock);
             if (docId > 0) {
-                ++m_tally.issued;
-                m_tally.issueMsTotal += issueMs;
-                m_tally.slowestIssueMs = qMax(m_tally.slowestIssueMs, issueMs);
+                done.issued = 1;
+                done.issueMsTotal = issueMs;
+                done.slowestIssueMs = issueMs;
 
                 step = QStringLiteral("печат на документа");
                 const std::optional<RequestRecord> request = requests.load(runiq);
@@ -191,25 +259,25 @@ void ClerkStation::serve(TDatam &datam, int index)
                 print.variables() = IssuedDocVariables(ReadIssuedDocPrintData(requests, *request));
                 if (print.generate().isEmpty())
                     m_tally.failures << QStringLiteral("документ %1 не е отпечатан").arg(docId);
-                m_tally.endToEndMsTotal += msSince(issueClock);
+                done.endToEndMsTotal = msSince(issueClock);
 
                 step = QStringLiteral("годишна сума и плащане");
                 const qint64 dueCents = 5000 + qint64(rng.bounded(100000));
                 DutyRecord duty;
                 duty.docId = docId;
                 duty.ny = m_today.year();
-                duty.sumToPay = double(dueCents) / 100.0;
+                duty.sumToPayCents = dueCents;
                 annual.saveDuty(duty);
-                m_tally.dutiesCents += dueCents;
+                done.dutiesCents = dueCents;
                 PaymentRecord payment;
                 payment.docId = docId;
                 payment.ny = m_today.year();
-                payment.paidSuma = double(dueCents) / 100.0;
+                payment.paidSumaCents = dueCents;
                 payment.paidDate = m_today;
                 payment.paidDoc = QStringLiteral("ПН-%1").arg(mark);
                 annual.savePayment(payment);
-                m_tally.paymentsCents += dueCents;
-                ++m_tally.payments;
+                done.paymentsCents = dueCents;
+                done.payments = 1;
             }
         }
 
@@ -218,7 +286,8 @@ void ClerkStation::serve(TDatam &datam, int index)
         const std::optional<LetterRequest> about = letters.loadRequest(runiq);
         if (!about) {
             m_tally.failures << QStringLiteral("заявление %1 не е намерено за писмото").arg(runiq);
-            return;
+            cutOff();
+            return true;
         }
         LetterRecord letter;
         letter.runiq = runiq;
@@ -229,8 +298,19 @@ void ClerkStation::serve(TDatam &datam, int index)
         letter.applicantId = about->applicantId;
         const int letterId = letters.insert(letter);
         letters.registerOutgoing(letterId, QStringLiteral("Изх-%1").arg(mark), m_today, 14);
-        ++m_tally.letters;
-    } catch (const std::exception &e) {
+        done.letters = 1;
+    } catch (const fb::Error &e) {
+        cutOff();
+        // The server went away: as the program does, connect again and go on.
+        if (e.isConnectionLost())
+            return reconnect(datam);
         m_tally.failures << QStringLiteral("%1 (заявление %2): %3").arg(step).arg(runiq).arg(messageOf(e));
+        return true;
+    } catch (const std::exception &e) {
+        cutOff();
+        m_tally.failures << QStringLiteral("%1 (заявление %2): %3").arg(step).arg(runiq).arg(messageOf(e));
+        return true;
     }
+    m_tally.add(done);
+    return true;
 }

@@ -43,7 +43,7 @@ CREATE TABLE CFG (
 );
 
 /* KV_LOGINPREFIX: on a server, the beginning of every program user's server login, so
-   that several databases of one server never share a login (version 9). */
+   that several databases of one server never share a login (version 10). */
 CREATE TABLE PROPS (
   ID                    INTEGER DEFAULT 0 NOT NULL,
   HASSCANNEDDOCS        SMALLINT DEFAULT 0,
@@ -59,7 +59,7 @@ CREATE TABLE PROPS (
 
 /* PASSW holds a salted hash of the password, never the password itself. On a server
    KV_DBUSER is the user's own server login (the server checks his password); a locked
-   user (KV_LOCKED 1) cannot log in (version 9). */
+   user (KV_LOCKED 1) cannot log in (version 10). */
 CREATE TABLE PASSW (
   CODE        SMALLINT NOT NULL,
   NAME        VARCHAR(40),
@@ -195,6 +195,8 @@ CREATE TABLE KINDSANCTION (
   NAME VARCHAR(60),
   CONSTRAINT PK_KINDSANCTION PRIMARY KEY (ID)
 );
+/* Kinds of sanction are a starter list the municipality keeps: new ones take their keys here. */
+CREATE GENERATOR GEN_KINDSANCTION_ID;
 
 CREATE TABLE KINDSANCTIONBY (
   ID   SMALLINT NOT NULL,
@@ -685,6 +687,13 @@ AS
 BEGIN
   IF (NEW.ID IS NULL) THEN
     NEW.ID = GEN_ID(GEN_OBJVID_ID, 1);
+END^
+
+CREATE TRIGGER KINDSANCTION_BI FOR KINDSANCTION ACTIVE BEFORE INSERT POSITION 0
+AS
+BEGIN
+  IF (NEW.ID IS NULL) THEN
+    NEW.ID = GEN_ID(GEN_KINDSANCTION_ID, 1);
 END^
 
 CREATE TRIGGER KINDATTACHDOCS_BI FOR KINDATTACHDOCS ACTIVE BEFORE INSERT POSITION 0

@@ -9,7 +9,7 @@
 
   CHANGES of a row's entry holds each changed column as NAME=<old><new>, every value written
   as <length>:<text>, or "-" for NULL; a column whose values are not kept (the password hash,
-  an image) is written NAME=**. An event's CHANGES is its description as text (version 9).
+  an image) is written NAME=**. An event's CHANGES is its description as text (version 10).
 */
 
 CREATE EXCEPTION KV_E_AUDIT_READ_ONLY 'Журналът на промените не може да се променя';

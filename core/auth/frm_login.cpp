@@ -104,7 +104,7 @@ void TPasswordDlg::OKBtnClick()
         return;
     if (!refusal.isEmpty()) {
         QApplication::beep();
-        ShowMessageForm(refusal, QStringLiteral("Грешка"), MessageType::Error, {QStringLiteral("OK")});
+        ShowMessageForm(refusal, QStringLiteral("Грешка"), MessageType::Error, {QStringLiteral("Добре")});
         ShortUserName->setFocus();
         return;
     }

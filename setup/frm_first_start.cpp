@@ -109,8 +109,8 @@ TfrmFirstStartF::TfrmFirstStartF(const QString &newDatabasePath, const ServerDef
     sePort->setValue(server.port);
     edServerPath = new QLineEdit(server.database);
     edLoginPrefix = new QLineEdit(server.loginPrefix);
-    edLoginPrefix->setToolTip(QStringLiteral("Началото на имената в сървъра на тази база данни (server-setup.sh го "
-                                             "показва), например KOVENTA_"));
+    edLoginPrefix->setToolTip(QStringLiteral("Началото на имената в сървъра на тази база данни: настройката "
+                                             "на сървъра го показва, и го пише в настройките на работните станции"));
     edUser = new QLineEdit;
     edServerPassword = new QLineEdit;
     edServerPassword->setEchoMode(QLineEdit::Password);

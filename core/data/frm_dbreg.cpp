@@ -41,8 +41,8 @@ TfrmDBRegF::TfrmDBRegF(const ConnectionSettings &settings, QWidget *parent)
     btnSelDBFile->setToolTip(QStringLiteral("Избор на файла на базата данни"));
     btnSelDBFile->setFixedWidth(32);
     edtLoginPrefix = new QLineEdit(settings.LoginPrefix);
-    edtLoginPrefix->setToolTip(QStringLiteral("Началото на имената в сървъра на тази база данни, например KOVENTA_ "
-                                              "(server-setup.sh го показва)"));
+    edtLoginPrefix->setToolTip(QStringLiteral("Началото на имената в сървъра на тази база данни: настройката на сървъра "
+                                              "го показва, и го пише в настройките на работните станции"));
     edtDbuname = new QLineEdit(settings.dbuname, this);
     edtDbupassw = new QLineEdit(settings.dbupassw, this);
     edtDbupassw->setEchoMode(QLineEdit::Password);

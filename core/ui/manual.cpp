@@ -132,6 +132,7 @@ const QHash<QString, QString> &pagesOfWindows()
         {"TfrmAdminPlaceF", "municipality"},
         {"TfrmDBRegF", "server"},
         {"TfrmFirstStartF", "server"},
+        {"TfrmAuditLogF", "audit"},
         {"TfrmBackUpF", "backup"},
         {"TfrmDbRestoreF", "backup"},
         {"TfrmMakeNewYearF", "annual-closing"},

@@ -9,7 +9,15 @@
 
   CHANGES of a row's entry holds each changed column as NAME=<old><new>, every value written
   as <length>:<text>, or "-" for NULL; a column whose values are not kept (the password hash,
-  an image) is written NAME=**. An event's CHANGES is its description as text (version 10).
+  an image) is written NAME=**. An event's CHANGES is its description as text. A text longer
+  than CHANGES holds is kept in CHANGES_LONG instead (CHANGES is then NULL).
+
+  PARENT_TABLE and PARENT_KEY name the record whose history the entry belongs to: the row
+  itself, or the record it belongs to (an application's fee, a document's payment). The
+  entry is written with every clerk's change, so it costs as few pages as it can: one index
+  for the histories, one unique descending index of the entries in the order they were
+  written, which a search of a period narrows by halving (the times follow the numbers) and
+  which lists the newest first (version 10).
 */
 
 CREATE EXCEPTION KV_E_AUDIT_READ_ONLY 'Журналът на промените не може да се променя';
@@ -28,12 +36,11 @@ CREATE TABLE KV_AUDIT (
   RECORD_KEY   VARCHAR(40),
   PARENT_TABLE VARCHAR(31),
   PARENT_KEY   VARCHAR(40),
-  CHANGES      BLOB SUB_TYPE TEXT,
-  CONSTRAINT PK_KV_AUDIT PRIMARY KEY (ID)
+  CHANGES      VARCHAR(8000),
+  CHANGES_LONG BLOB SUB_TYPE TEXT
 );
 CREATE GENERATOR GEN_KV_AUDIT_ID;
-CREATE INDEX IX_KV_AUDIT_AT_TIME ON KV_AUDIT (AT_TIME);
-CREATE INDEX IX_KV_AUDIT_RECORD ON KV_AUDIT (TABLE_NAME, RECORD_KEY);
+CREATE UNIQUE DESCENDING INDEX IX_KV_AUDIT_ID ON KV_AUDIT (ID);
 CREATE INDEX IX_KV_AUDIT_PARENT ON KV_AUDIT (PARENT_TABLE, PARENT_KEY);
 
 COMMIT;
@@ -45,7 +52,7 @@ SET TERM ^ ;
    station, its address and the program. Only the triggers and the procedures below may
    call it. */
 CREATE PROCEDURE KV_AUDIT_WRITE (ACTION VARCHAR(16), TABLE_NAME VARCHAR(31), RECORD_KEY VARCHAR(40),
-                                 PARENT_TABLE VARCHAR(31), PARENT_KEY VARCHAR(40), CHANGES BLOB SUB_TYPE TEXT)
+                                 PARENT_TABLE VARCHAR(31), PARENT_KEY VARCHAR(40), CHANGES VARCHAR(32000))
 AS
   DECLARE PROGRAM_USER VARCHAR(31);
   DECLARE STATION VARCHAR(80);
@@ -73,11 +80,17 @@ BEGIN
     APPLICATION = RIGHT(CAST(RDB$GET_CONTEXT('SYSTEM', 'CLIENT_PROCESS') AS VARCHAR(255) CHARACTER SET WIN1251), 80);
     WHEN ANY DO APPLICATION = NULL;
   END
+  /* A row of a table without a record above it is its own record. */
+  IF (PARENT_TABLE IS NULL AND TABLE_NAME IS NOT NULL) THEN
+  BEGIN
+    PARENT_TABLE = TABLE_NAME;
+    PARENT_KEY = RECORD_KEY;
+  END
   INSERT INTO KV_AUDIT (ID, AT_TIME, PROGRAM_USER, DB_USER, STATION, ADDRESS, APPLICATION, ACTION,
-                        TABLE_NAME, RECORD_KEY, PARENT_TABLE, PARENT_KEY, CHANGES)
+                        TABLE_NAME, RECORD_KEY, PARENT_TABLE, PARENT_KEY, CHANGES, CHANGES_LONG)
   VALUES (GEN_ID(GEN_KV_AUDIT_ID, 1), CAST('NOW' AS DATE), :PROGRAM_USER, LEFT(CURRENT_USER, 31), :STATION,
           :ADDRESS, :APPLICATION, :ACTION, :TABLE_NAME, LEFT(:RECORD_KEY, 40), :PARENT_TABLE, LEFT(:PARENT_KEY, 40),
-          :CHANGES);
+          IIF(CHAR_LENGTH(:CHANGES) <= 8000, :CHANGES, NULL), IIF(CHAR_LENGTH(:CHANGES) > 8000, :CHANGES, NULL));
 END^
 
 /* An event of the program: LOGIN, LOGIN_REFUSED, CLOSING, BACKUP, RESTORE, BACKUP_CHECK.

@@ -185,7 +185,7 @@ QString details(const Entry &entry)
         lines << QStringLiteral("Запис: %1 %2").arg(tableName(entry.table), entry.key);
     else if (!entry.key.isEmpty())
         lines << QStringLiteral("За: %1").arg(entry.key);
-    if (!entry.parentTable.isEmpty())
+    if (!entry.parentTable.isEmpty() && (entry.parentTable != entry.table || entry.parentKey != entry.key))
         lines << QStringLiteral("Към: %1 %2").arg(tableName(entry.parentTable), entry.parentKey);
     if (!entry.isRowChange()) {
         if (!entry.changesText.isEmpty())

@@ -25,7 +25,7 @@ QList<Change> parseChanges(const QString &changes);
 
 struct Entry
 {
-    int id = 0;
+    qint64 id = 0;
     QDateTime at;
     QString programUser;
     QString dbUser;
@@ -35,8 +35,8 @@ struct Entry
     QString action;
     QString table;
     QString key;
-    QString parentTable;
-    QString parentKey;
+    QString parentTable; // the record whose history the entry belongs to: the row itself,
+    QString parentKey;   // or the record it belongs to (a fee's application)
     QString changesText;
 
     bool isRowChange() const;

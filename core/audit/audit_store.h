@@ -37,7 +37,11 @@ public:
     int purge(const QDate &before);
 
 private:
-    QList<audit::Entry> read(const QString &where, const QVariantHash &parameters, int limit, bool *more);
+    QList<audit::Entry> read(fb::Transaction &tr, const QString &sql, const QVariantHash &parameters, int limit,
+                             bool *more);
+    // The number of the first entry written at or after the moment (the newest's and one
+    // when none is), by halving: the entries' times follow their numbers.
+    static qint64 firstIdAtOrAfter(fb::Transaction &tr, const QDateTime &moment);
 
     fb::Database &m_db;
 };

@@ -200,7 +200,7 @@ void TfrmAuditLogF::showEntries(const QList<audit::Entry> &entries, bool more)
 
 void TfrmAuditLogF::showCurrentDetails()
 {
-    const int id = grid->currentRow() >= 0 ? grid->currentValue(QStringLiteral("ID")).toInt() : 0;
+    const qint64 id = grid->currentRow() >= 0 ? grid->currentValue(QStringLiteral("ID")).toLongLong() : 0;
     for (const audit::Entry &e : std::as_const(m_entries)) {
         if (e.id == id) {
             memDetails->setPlainText(audit::details(e));

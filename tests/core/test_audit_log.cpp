@@ -5,6 +5,7 @@
 
 #include "audit/audit_store.h"
 #include "audit/frm_audit_log.h"
+#include "db/query.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "objects/frm_add_mobj.h"
@@ -86,6 +87,50 @@ TEST_F(AuditLog, FindsTheChangesByUserTableAndRecord)
     form.edTo->setDate(QDate::currentDate().addDays(-1));
     form.btnFind->click();
     EXPECT_TRUE(form.entries().isEmpty());
+}
+
+// A period is narrowed to the numbers of its entries by halving, the times following the
+// numbers: it finds exactly the entries of its days, at its edges too.
+TEST_F(AuditLog, APeriodFindsExactlyTheEntriesOfItsDays)
+{
+    fb::inWriteScope(datam->db, [&](fb::Transaction &tr) {
+        fb::Query insert(tr, QStringLiteral("insert into MOBJ (ID, NAME) values (:id, :name)"));
+        for (int i = 0; i < 240; ++i) {
+            insert.bind(QStringLiteral("id"), 2000 + i);
+            insert.bind(QStringLiteral("name"), QStringLiteral("Обект %1").arg(i));
+            insert.exec();
+        }
+    });
+    // Ten entries a day over the last weeks, the older the lower their number.
+    execAll({"alter trigger KV_AUDIT_BU inactive"});
+    execAll({"update KV_AUDIT set AT_TIME = cast('TODAY' as date) + 0.5 - ((select max(ID) from KV_AUDIT) - ID) / 10"});
+    execAll({"alter trigger KV_AUDIT_BU active"});
+    const auto counted = [&](const QDate &from, const QDate &to) {
+        fb::ReadScope tr(datam->db);
+        fb::Query q(tr, QStringLiteral("select count(*) from KV_AUDIT where AT_TIME >= :f and AT_TIME < :t and "
+                                       "ACTION <> 'CONNECT'"));
+        q.bind(QStringLiteral("f"), QDateTime(from, QTime(0, 0)));
+        q.bind(QStringLiteral("t"), QDateTime(to.addDays(1), QTime(0, 0)));
+        q.execFirst();
+        return q.value(0).toInt();
+    };
+    AuditStore store(datam->db);
+    const QDate today = QDate::currentDate();
+    for (const auto &[from, to] : {std::pair{today.addDays(-3), today.addDays(-3)}, std::pair{today.addDays(-20), today.addDays(-7)},
+                                   std::pair{today.addDays(-400), today.addDays(-22)}, std::pair{today, today},
+                                   std::pair{today.addDays(1), today.addDays(5)}}) {
+        AuditCriteria c;
+        c.from = from;
+        c.to = to;
+        const QList<audit::Entry> found = store.find(c, 5000);
+        EXPECT_EQ(found.size(), counted(from, to)) << from.toString(Qt::ISODate).toStdString() << " "
+                                                   << to.toString(Qt::ISODate).toStdString();
+        for (const audit::Entry &e : found)
+            EXPECT_TRUE(e.at.date() >= from && e.at.date() <= to);
+    }
+    AuditCriteria one;
+    one.from = one.to = today.addDays(-3);
+    EXPECT_EQ(store.find(one, 5000).size(), 10);
 }
 
 TEST_F(AuditLog, TheAttachmentsAreShownOnlyWhenAskedFor)

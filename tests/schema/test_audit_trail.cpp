@@ -47,7 +47,7 @@ protected:
     {
         fb::ReadScope tr(*m_db);
         Query q(tr, QStringLiteral("select ACTION, TABLE_NAME, RECORD_KEY, PARENT_TABLE, PARENT_KEY, PROGRAM_USER, "
-                                   "STATION, CHANGES from KV_AUDIT where ID > :id and ACTION <> 'CONNECT' order by ID"));
+                                   "STATION, coalesce(CHANGES, CHANGES_LONG) as CHANGES from KV_AUDIT where ID > :id and ACTION <> 'CONNECT' order by ID"));
         q.bind(QStringLiteral("id"), id);
         q.exec();
         QList<Entry> out;

@@ -7,13 +7,17 @@
 #include "clerk_station.h"
 #include "station_driver.h"
 
+#include "schema/audit_trail.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -89,6 +93,9 @@ int main(int argc, char *argv[])
          QStringLiteral("prefix")},
         {QStringLiteral("reports"), QStringLiteral("After the applications, each clerk runs every report of his level.")},
         {QStringLiteral("closing"), QStringLiteral("After that, the first clerk closes the year (level 3).")},
+        {QStringLiteral("without-audit"),
+         QStringLiteral("Switch the database's record of changes off for the run and on again after it, to measure "
+                        "what the record costs (the checking account must own the database).")},
         {QStringLiteral("hold-before-issue"),
          QStringLiteral("As a station: print \"hold RUNIQ KIND NUMBER\" before each issue and wait for a line on the input.")},
     });
@@ -150,6 +157,18 @@ int main(int argc, char *argv[])
     // As it goes: each station's process (to be found, or killed to see the others go on).
     driver.say = [&out](const QString &line) { out << line << Qt::endl; };
     try {
+        // The record of changes off for this run alone: back on however the run ends.
+        std::unique_ptr<fb::Database> owner;
+        if (parser.isSet(QStringLiteral("without-audit"))) {
+            owner = std::make_unique<fb::Database>();
+            owner->open(checkingAccount(driver.database));
+            schema::setAuditActive(*owner, false);
+            out << "the record of changes is off for this run" << Qt::endl;
+        }
+        const auto auditBackOn = qScopeGuard([&] {
+            if (owner)
+                schema::setAuditActive(*owner, true);
+        });
         const DriverResult result = runStations(driver);
         for (const QString &line : describe(driver, result))
             out << line << '\n';

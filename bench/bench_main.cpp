@@ -1,5 +1,6 @@
 // koventa-bench: the registers and counters on a full-size data set.
-//   koventa-bench --database PATH [--report docs/performance.md] [benchmark options]
+//   koventa-bench --database PATH [--copies DIR] [--report docs/performance.md] [benchmark options]
+// PATH is never written: the run works on a copy of it, made in DIR (beside PATH when not given).
 #include "bench_context.h"
 #include "bench_counters.h"
 #include "bench_documents.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QString database;
     QString report;
+    QString copies;
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -32,18 +34,21 @@ int main(int argc, char **argv)
             database = QString::fromLocal8Bit(argv[++i]);
         else if (arg == QStringLiteral("--report") && i + 1 < argc)
             report = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QStringLiteral("--copies") && i + 1 < argc)
+            copies = QString::fromLocal8Bit(argv[++i]);
         else
             rest.push_back(argv[i]);
     }
     int restCount = int(rest.size());
     QApplication app(restCount, rest.data());
-    // A server's database is named "host/port:path"; its password is in KOVENTA_BENCH_PASSWORD.
-    const bool onServer = database.contains(QLatin1Char(':'));
-    if (database.isEmpty() || (!onServer && !QFileInfo::exists(database))) {
+    // A server's database is named "host/port:path" (its file on this machine, to be copied);
+    // its password is in KOVENTA_BENCH_PASSWORD.
+    if (database.isEmpty() || !QFileInfo::exists(DataSetCopy::fileOf(database))) {
         QTextStream(stderr) << "Give the data set with --database PATH (scripts/bench.sh makes it).\n";
         return 2;
     }
-    BenchContext::setDatabase(onServer ? database : QFileInfo(database).absoluteFilePath());
+    const bool onServer = database.contains(QLatin1Char(':'));
+    BenchContext::setDataSet(onServer ? database : QFileInfo(database).absoluteFilePath(), copies);
     try {
         BenchContext::instance().tableSizes();
     } catch (const std::exception &e) {

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 double toMs(double value, benchmark::TimeUnit unit)
@@ -77,6 +79,99 @@ double ResultsReport::ms(const QString &prefix) const
     return r ? r->ms : -1;
 }
 
+double ResultsReport::counter(const QString &prefix, const QString &name) const
+{
+    const CollectingReporter::Result *r = find(prefix);
+    return r ? r->counters.value(name, -1) : -1;
+}
+
+QString ResultsReport::spread(const QString &prefix, const QString &name, int decimals) const
+{
+    const double median = counter(prefix, name);
+    if (median < 0)
+        return QStringLiteral("-");
+    return QStringLiteral("%1 (%2–%3)")
+        .arg(number(median, decimals), number(counter(prefix, name + QStringLiteral("_min")), decimals),
+             number(counter(prefix, name + QStringLiteral("_max")), decimals));
+}
+
+void ResultsReport::registersSection(QTextStream &out) const
+{
+    out << "\n### Registers\n\nTimes in milliseconds: the median of the runs, their range in brackets.\n\n"
+           "*The full list, statement against statement.* The grid and `isql-fb -q` read the register's whole "
+           "statement in turns (which goes first alternates), each on an attachment made for the turn, each "
+           "running the statement twice: *first* with the attachment's page cache empty (the file in the system's "
+           "cache), *again* with the pages the first reading left. Only the statements are timed: the grid's "
+           "from running the statement to its last row in the model, isql-fb's by its own `SET STATS` (its rows "
+           "thrown away through a pipe); isql-fb's process, with its start and attachment, is shown beside. "
+           "The ratio is the grid's time over isql-fb's, taken turn by turn.\n\n"
+           "| Register | Rows | Grid, first | isql-fb, first | Ratio | Grid, again | isql-fb, again | Ratio | "
+           "isql-fb's whole process |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (const RegisterList &list : registerLists()) {
+        const QString p = list.name + QStringLiteral("/full_list");
+        out << "| " << list.title << " | " << qlonglong(counter(p, QStringLiteral("rows"))) << " | "
+            << spread(p, QStringLiteral("grid_first_ms")) << " | " << spread(p, QStringLiteral("isql_first_ms")) << " | "
+            << spread(p, QStringLiteral("ratio_first"), 2) << " | " << spread(p, QStringLiteral("grid_again_ms")) << " | "
+            << spread(p, QStringLiteral("isql_again_ms")) << " | " << spread(p, QStringLiteral("ratio_again"), 2) << " | "
+            << spread(p, QStringLiteral("isql_process_ms")) << " |\n";
+    }
+    out << "\nisql-fb's own start and attachment: " << spread(QStringLiteral("isql/startup"), QStringLiteral("process_ms"))
+        << " ms (`Select 1 from rdb$database`, the whole process).\n\n"
+           "*Opening, sorting and searching.* *First rows*: the statement run and its first batch in the grid "
+           "(*painted*: and the table's first paint). *Sort*: all rows by the column a clerk sorts by. "
+           "*Keystroke*: the incremental search in the name column on a fully read list, the first four letters "
+           "of names taken across the list (mean / slowest). *No match*: a prefix found nowhere (every row looked "
+           "at), the first one after the rows arrived by itself, then the later ones. *After opening*: a keystroke "
+           "typed into the table right after the register opened; the search looks at the rows read so far and "
+           "waits for the rest as they are read in idle time, so the keystroke itself returns at once, and what "
+           "the clerk waits for is its row becoming current (the first name with \"М\" below the top row), "
+           "counted from the keystroke. *In the table*: one keystroke through the table widget (search, current "
+           "row, scrolling and painting).\n\n"
+           "| Register | First rows | First rows painted | Sort | Keystroke | No match, first | No match, later | "
+           "After opening: the keystroke | its row current after | In the table |\n"
+           "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    QString idle;
+    QTextStream i(&idle);
+    QString verdicts;
+    QTextStream v(&verdicts);
+    for (const RegisterList &list : registerLists()) {
+        const QString p = list.name + QLatin1Char('/');
+        const double first = ms(p + QStringLiteral("first_rows"));
+        const double keyMax = counter(p + QStringLiteral("keystroke"), QStringLiteral("slowest_ms"));
+        const double noMatchFirst = counter(p + QStringLiteral("keystroke_no_match_first"), QStringLiteral("ms_max"));
+        const double rowCurrent = counter(p + QStringLiteral("keystroke_after_opening"), QStringLiteral("found_after_keystroke_ms"));
+        const QString fullList = p + QStringLiteral("full_list");
+        const double worstRatio = std::max(counter(fullList, QStringLiteral("ratio_first")),
+                                           counter(fullList, QStringLiteral("ratio_again")));
+        out << "| " << list.title << " | " << number(first) << " | " << number(ms(p + QStringLiteral("first_rows_painted")))
+            << " | " << number(ms(p + QStringLiteral("sort"))) << " | " << number(ms(p + QStringLiteral("keystroke")), 3)
+            << " / " << number(keyMax, 2) << " | " << spread(p + QStringLiteral("keystroke_no_match_first"), QStringLiteral("ms"))
+            << " | " << number(ms(p + QStringLiteral("keystroke_no_match")), 2) << " | "
+            << number(ms(p + QStringLiteral("keystroke_after_opening")), 2) << " | "
+            << spread(p + QStringLiteral("keystroke_after_opening"), QStringLiteral("found_after_keystroke_ms")) << " | "
+            << number(ms(p + QStringLiteral("keystroke_in_table")), 2) << " |\n";
+        i << "| " << list.title << " | " << number(ms(p + QStringLiteral("read_ahead"))) << " | "
+          << number(counter(p + QStringLiteral("read_ahead"), QStringLiteral("longest_pause_ms"))) << " | "
+          << spread(p + QStringLiteral("keystroke_after_opening"), QStringLiteral("found_after_opening_ms")) << " |\n";
+        v << "| " << list.title << " | " << verdict(first >= 0 && first <= 100) << " | "
+          << verdict(worstRatio > 0 && worstRatio <= 0.8) << " | " << verdict(keyMax >= 0 && keyMax <= 30) << " | "
+          << verdict(noMatchFirst >= 0 && noMatchFirst <= 30) << " | " << verdict(rowCurrent >= 0 && rowCurrent <= 30)
+          << " |\n";
+    }
+    out << "\nTargets: first rows within 100 ms; a full list within 0.8 × isql-fb's statement (the median ratio of "
+           "both readings); a keystroke within 30 ms: the slowest typed one, the first that matches nothing (its "
+           "slowest run), and the row of the keystroke typed right after opening.\n\n"
+           "| Register | First rows | Full list | Keystroke, typed | No match, first | After opening, row current |\n"
+           "|---|---|---|---|---|---|\n"
+        << verdicts;
+    out << "\nThe rest of the list read in idle time after the first rows, the longest the window then waited for its "
+           "events, and when the row of the keystroke typed right after opening became current, counted from "
+           "opening.\n\n"
+           "| Register | Rest of the list read in idle time | Longest wait of the window meanwhile | "
+           "Row of the first keystroke current after opening |\n|---|---:|---:|---:|\n"
+        << idle;
+}
+
 QString ResultsReport::markdown() const
 {
     QString text;
@@ -97,60 +192,7 @@ QString ResultsReport::markdown() const
     for (const auto &[table, rows] : context.tableSizes())
         out << "| " << table << " | " << rows << " |\n";
 
-    out << "\n### Registers\n\nTimes in milliseconds, the mean of several runs. *Full load* reads every row into the grid's "
-           "model; *isql-fb* runs the same statement in a fresh `isql-fb -q` process with its output thrown away "
-           "(its own start and attachment, " << number(ms(QStringLiteral("isql/startup")))
-        << " ms for `Select 1 from rdb$database`, are included); the ratio is full load / isql-fb.\n\n";
-    out << "| Register | Rows | First rows | First rows painted | Full load | isql-fb | Ratio | Sort | Keystroke (mean / slowest) "
-           "| Keystroke, no match | First keystroke after opening | Keystroke in the table |\n"
-        << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
-    QString idle;
-    QTextStream i(&idle);
-    QString verdicts;
-    QTextStream v(&verdicts);
-    for (const RegisterList &list : registerLists()) {
-        const QString p = list.name + QLatin1Char('/');
-        const CollectingReporter::Result *load = find(p + QStringLiteral("full_load"));
-        const CollectingReporter::Result *key = find(p + QStringLiteral("keystroke"));
-        const double full = ms(p + QStringLiteral("full_load"));
-        const double isql = ms(p + QStringLiteral("isql_fetch"));
-        const double ratio = isql > 0 && full > 0 ? full / isql : -1;
-        const double first = ms(p + QStringLiteral("first_rows"));
-        const double keyMean = key ? key->ms : -1;
-        const double keyMax = key ? key->counters.value(QStringLiteral("slowest_ms"), -1) : -1;
-        out << "| " << list.title << " | " << (load ? qlonglong(load->counters.value(QStringLiteral("rows"))) : 0) << " | "
-            << number(first) << " | " << number(ms(p + QStringLiteral("first_rows_painted"))) << " | " << number(full)
-            << " | " << number(isql) << " | " << number(ratio, 2) << " | " << number(ms(p + QStringLiteral("sort")))
-            << " | " << number(keyMean, 3) << " / " << number(keyMax, 2) << " | "
-            << number(ms(p + QStringLiteral("keystroke_no_match"))) << " | "
-            << number(ms(p + QStringLiteral("keystroke_after_opening")), 2) << " | "
-            << number(ms(p + QStringLiteral("keystroke_in_table")), 2) << " |\n";
-        const double noMatch = ms(p + QStringLiteral("keystroke_no_match"));
-        const double afterOpening = ms(p + QStringLiteral("keystroke_after_opening"));
-        const CollectingReporter::Result *opening = find(p + QStringLiteral("keystroke_after_opening"));
-        const CollectingReporter::Result *ahead = find(p + QStringLiteral("read_ahead"));
-        i << "| " << list.title << " | " << number(ms(p + QStringLiteral("read_ahead"))) << " | "
-          << number(ahead ? ahead->counters.value(QStringLiteral("longest_pause_ms"), -1) : -1, 1) << " | "
-          << number(opening ? opening->counters.value(QStringLiteral("found_after_ms"), -1) : -1) << " |\n";
-        v << "| " << list.title << " | " << verdict(first >= 0 && first <= 100) << " | "
-          << verdict(ratio > 0 && ratio <= 0.8) << " | " << verdict(keyMax >= 0 && keyMax <= 30) << " | "
-          << verdict(noMatch >= 0 && noMatch <= 30) << " | " << verdict(afterOpening >= 0 && afterOpening <= 30)
-          << " |\n";
-    }
-    out << "\nTargets: first rows within 100 ms, a full list within 0.8 × isql-fb, a keystroke within 30 ms "
-           "(the slowest typed keystroke counts; the two harder keystrokes are shown apart).\n\n"
-           "| Register | First rows | Full list | Keystroke, typed | Keystroke, no match | First keystroke after opening |\n"
-           "|---|---|---|---|---|---|\n"
-        << verdicts;
-    out << "\n*First keystroke after opening* is a keystroke typed into the table right after the register opened: "
-           "the search looks at the rows read so far and, when its row is not among them, goes on as the rest "
-           "of the list is read in idle time, so the keystroke itself never waits. Below, how long the rest "
-           "of the list takes in idle time, the longest the window then waited for its events, and when the "
-           "row of that first keystroke (the first name with \"М\" below the top row) became current, counted "
-           "from opening.\n\n"
-           "| Register | Rest of the list read in idle time | Longest wait of the window meanwhile | "
-           "Row of the first keystroke current after |\n|---|---:|---:|---:|\n"
-        << idle;
+    registersSection(out);
 
     out << "\n### Searches\n\nThe searches of the registers' search forms, built by the forms' own criteria code with "
            "values taken from the data set: the time until the first rows of the result are in the grid (the "
@@ -174,9 +216,10 @@ QString ResultsReport::markdown() const
         out << "| " << title << " | " << (r ? qlonglong(r->counters.value(QStringLiteral("rows"), -1)) : -1) << " | "
             << number(ms(key)) << " |\n";
     }
-    out << "\nThe search found nowhere, run by `isql-fb` as literal text in a fresh process: "
-        << number(ms(QStringLiteral("search/objects_by_name_part_found_nowhere_isql"))) << " ms, its own start "
-        << "and attachment included.\n";
+    out << "\nThe search found nowhere, run by `isql-fb` as literal text on a fresh attachment: the statement "
+        << number(ms(QStringLiteral("search/objects_by_name_part_found_nowhere_isql"))) << " ms, the whole process "
+        << spread(QStringLiteral("search/objects_by_name_part_found_nowhere_isql"), QStringLiteral("process_ms"))
+        << " ms.\n";
 
     out << "\n### Counters\n\nNumbers per second, each taken in its own committed transaction as the program takes it.\n\n"
         << "| Counter | One attachment | Two attachments together | Refused numbers (two attachments) |\n|---|---:|---:|---:|\n";

@@ -1,15 +1,10 @@
 #include "clerk_station.h"
 
+#include "application_steps.h"
+
 #include "annual/annual_store.h"
 #include "data/datam.h"
-#include "documents/doc_out_store.h"
-#include "incoming/attachment_store.h"
-#include "incoming/issued_doc_print.h"
-#include "incoming/processing_store.h"
-#include "incoming/request_store.h"
 #include "letters/letter_store.h"
-#include "report/rtf_report.h"
-#include "util/numbers_dates.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,10 +90,7 @@ void ClerkStation::serve(TDatam &datam, int index)
     const int objectId = m_objects.at(int(rng.bounded(qsizetype(m_objects.size()))));
     const QString today = m_today.toString(kDateFormat);
     const QString mark = QStringLiteral("%1-%2").arg(m_options.station).arg(index + 1);
-    RequestStore requests(datam.db);
-    AttachmentStore attachments(datam.db);
-    ProcessingStore processing(datam.db);
-    DocOutStore docs(datam.db);
+    ApplicationSteps steps(datam);
     LetterStore letters(datam.db);
     AnnualStore annual(datam.db);
 
@@ -106,76 +98,53 @@ void ClerkStation::serve(TDatam &datam, int index)
     int runiq = 0;
     try {
         // The application: its numbers, the parties, the documents presented, the fee.
-        step = QStringLiteral("ново заявление");
-        runiq = datam.NewRequestUniq();
-        const QString number = datam.NewIncomingNumber();
-        if (requests.numberTaken(number, m_today) || !requests.insertRequest(runiq, number, m_today, reqKind)) {
-            m_tally.failures << QStringLiteral("входящ номер %1 вече е регистриран").arg(number);
+        step = QStringLiteral("ново заявление (номера, страни, приложени документи, такса)");
+        const qint64 feeCents = 1000 + qint64(rng.bounded(50000));
+        runiq = steps.enter({reqKind, party.operatorId, party.managerId, objectId, m_today, mark, feeCents});
+        if (runiq == 0) {
+            m_tally.failures << QStringLiteral("входящият номер вече е регистриран");
             return;
         }
-        requests.setOperator(runiq, party.operatorId);
-        requests.setManager(runiq, party.managerId);
-        requests.setObject(runiq, objectId);
-        step = QStringLiteral("приложени документи");
-        for (const ResultRow &row : requests.attachedDocs(runiq, reqKind))
-            attachments.markPresent(row.value(QStringLiteral("RID")).toInt(), {QStringLiteral("Д-%1").arg(mark), today});
-        step = QStringLiteral("такса");
-        const qint64 feeCents = 1000 + qint64(rng.bounded(50000));
-        TaxRecord fee;
-        fee.runiq = runiq;
-        fee.name = QStringLiteral("Такса за издаване");
-        fee.sumaPaid = double(feeCents) / 100.0;
-        fee.docNum = QStringLiteral("К-%1").arg(mark);
-        fee.docDate = today;
-        attachments.insertTax(fee);
         m_tally.feesCents += feeCents;
         ++m_tally.applications;
 
         // Processing: the work list reads the application afresh and decides it.
         step = QStringLiteral("обработка");
-        const std::optional<RequestState> state = processing.state(runiq);
-        if (!state || !state->isWaiting()) {
+        if (!steps.waits(runiq)) {
             m_tally.failures << QStringLiteral("заявление %1 не чака обработка").arg(runiq);
             return;
         }
         const bool refused = (index + 1) % m_options.refuseEvery == 0;
         if (refused) {
-            if (!processing.refuse(runiq, {QStringLiteral("О-%1").arg(mark), today, QStringLiteral("Непълни документи")})) {
+            if (!steps.processing.refuse(runiq, {QStringLiteral("О-%1").arg(mark), today, QStringLiteral("Непълни документи")})) {
                 m_tally.failures << QStringLiteral("заявление %1 не е отказано").arg(runiq);
                 return;
             }
             ++m_tally.refusedRequests;
         } else {
             step = QStringLiteral("издаване");
-            const std::optional<IssueApplication> application = docs.loadApplication(runiq);
-            const DocKindNumbering numbering = docs.numbering(DocKindOfReqKind(reqKind));
             QElapsedTimer issueClock;
             issueClock.start();
-            const int next = datam.NextDocNumber(numbering.kind);
-            DocOutRecord doc;
-            doc.kind = numbering.kind;
-            doc.docNum = numbering.hasFormattedNum ? FormatDocNum(numbering.prefix, next, numbering.lenOfNum, numbering.fillChar)
-                                                   : QString::number(next);
-            doc.docDate = m_today;
+            const ApplicationSteps::PreparedIssue prepared = steps.prepareIssue(runiq, reqKind, m_today);
             if (m_options.holdBeforeIssue) {
                 if (say)
-                    say(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(numbering.kind).arg(next));
+                    say(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(prepared.doc.kind).arg(prepared.number));
                 if (awaitGoAhead)
                     awaitGoAhead();
                 issueClock.restart();
             }
             // A colleague withdraws the application while this clerk issues its document.
             const bool withdrawn = (index + 1) % m_options.withdrawnEvery == 0;
-            if (withdrawn && processing.withdraw(runiq, {QString(), today, QStringLiteral("Оттеглено от заявителя")}))
+            if (withdrawn && steps.processing.withdraw(runiq, {QString(), today, QStringLiteral("Оттеглено от заявителя")}))
                 ++m_tally.withdrawn;
             int docId = 0;
             try {
-                docId = docs.issue(doc, *application, true);
+                docId = steps.issue(prepared);
             } catch (const fb::Error &e) {
                 if (!withdrawn || e.kind() != fb::Error::Kind::Usage)
                     throw;
                 // Refused as the clerk is told; the number stays unused.
-                m_tally.refusedIssueNumbers[numbering.kind].append(next);
+                m_tally.refusedIssueNumbers[prepared.doc.kind].append(prepared.number);
             }
             const double issueMs = msSince(issueClock);
             if (docId > 0) {
@@ -184,12 +153,7 @@ void ClerkStation::serve(TDatam &datam, int index)
                 m_tally.slowestIssueMs = qMax(m_tally.slowestIssueMs, issueMs);
 
                 step = QStringLiteral("печат на документа");
-                const std::optional<RequestRecord> request = requests.load(runiq);
-                report::RtfReport print(IssuedDocTemplate(reqKind), QStringLiteral("OutDoc-%1.Doc").arg(docId),
-                                        report::TemplatePurpose::GenerateDocument);
-                print.setOutputDirectory(m_options.outputDir);
-                print.variables() = IssuedDocVariables(ReadIssuedDocPrintData(requests, processing, *request));
-                if (print.generate().isEmpty())
+                if (steps.print(runiq, reqKind, docId, m_options.outputDir).isEmpty())
                     m_tally.failures << QStringLiteral("документ %1 не е отпечатан").arg(docId);
                 m_tally.endToEndMsTotal += msSince(issueClock);
 

@@ -16,9 +16,9 @@ void BenchContext::setDataSet(const QString &dataSet, const QString &copies)
     settings() = {dataSet, copies};
 }
 
-std::unique_ptr<DataSetCopy> BenchContext::freshCopy()
+std::unique_ptr<DataSetCopy> BenchContext::copyOf(const QString &dataSet)
 {
-    return std::make_unique<DataSetCopy>(dataSet(), settings().copies);
+    return std::make_unique<DataSetCopy>(dataSet, settings().copies);
 }
 
 fb::ConnectionParams BenchContext::connectionParams(const QString &database)

@@ -24,7 +24,9 @@ public:
     static const QString &dataSet() { return settings().dataSet; }
     static bool onServer() { return dataSet().contains(QLatin1Char(':')); }
     // A fresh copy of the data set as generated, for a benchmark that must start from it.
-    static std::unique_ptr<DataSetCopy> freshCopy();
+    static std::unique_ptr<DataSetCopy> freshCopy() { return copyOf(dataSet()); }
+    // A copy of another data set, made where the run's copies go.
+    static std::unique_ptr<DataSetCopy> copyOf(const QString &dataSet);
     // An attachment's parameters for a database (the run's copy, or a fresh one).
     static fb::ConnectionParams connectionParams(const QString &database);
     // The run's copy.

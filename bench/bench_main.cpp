@@ -1,9 +1,12 @@
 // koventa-bench: the registers and counters on a full-size data set.
-//   koventa-bench --database PATH [--copies DIR] [--report docs/performance.md] [benchmark options]
-// PATH is never written: the run works on a copy of it, made in DIR (beside PATH when not given).
+//   koventa-bench --database PATH [--demo-database DEMO] [--copies DIR] [--report docs/performance.md]
+//                 [benchmark options]
+// PATH (the full data set) and DEMO (the demonstration one, for the procedures' costs on both)
+// are never written: the run works on copies of them, made in DIR (beside them when not given).
 #include "bench_context.h"
 #include "bench_counters.h"
 #include "bench_documents.h"
+#include "bench_procedures.h"
 #include "bench_registers.h"
 #include "bench_annual.h"
 #include "bench_reports.h"
@@ -27,6 +30,7 @@ int main(int argc, char **argv)
     QString database;
     QString report;
     QString copies;
+    QString demo;
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -36,6 +40,8 @@ int main(int argc, char **argv)
             report = QString::fromLocal8Bit(argv[++i]);
         else if (arg == QStringLiteral("--copies") && i + 1 < argc)
             copies = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == QStringLiteral("--demo-database") && i + 1 < argc)
+            demo = QString::fromLocal8Bit(argv[++i]);
         else
             rest.push_back(argv[i]);
     }
@@ -45,6 +51,10 @@ int main(int argc, char **argv)
     // its password is in KOVENTA_BENCH_PASSWORD.
     if (database.isEmpty() || !QFileInfo::exists(DataSetCopy::fileOf(database))) {
         QTextStream(stderr) << "Give the data set with --database PATH (scripts/bench.sh makes it).\n";
+        return 2;
+    }
+    if (!demo.isEmpty() && !QFileInfo::exists(DataSetCopy::fileOf(demo))) {
+        QTextStream(stderr) << "The demonstration data set " << demo << " does not exist.\n";
         return 2;
     }
     const bool onServer = database.contains(QLatin1Char(':'));
@@ -65,6 +75,8 @@ int main(int argc, char **argv)
     registerScanningBenchmarks();
     registerReportBenchmarks();
     registerStartupBenchmarks();
+    registerProcedureBenchmarks(demo.isEmpty() || demo.contains(QLatin1Char(':')) ? demo
+                                                                                  : QFileInfo(demo).absoluteFilePath());
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "results_report.h"
 
 #include "bench_context.h"
+#include "bench_procedures.h"
 #include "register_lists.h"
 
 #include "db/database.h"
@@ -172,6 +173,34 @@ void ResultsReport::registersSection(QTextStream &out) const
         << idle;
 }
 
+void ResultsReport::proceduresSection(QTextStream &out) const
+{
+    out << "\n### The procedures the forms call\n\nEvery selectable procedure the forms call, with the forms' own "
+           "statement, 40 calls with arguments taken evenly across the data set, on the demonstration data set and on "
+           "the full one: the engine's page fetches of a call (from its monitoring tables, what reading them costs "
+           "taken off) per row the call returns (for a sum, per row it adds up; per call when it returns none). A plan "
+           "that goes by its keys fetches about as much per row on both; one that walks a whole index or table "
+           "fetches more the larger the tables. Target: the full set's figure within twice the demonstration's.\n\n"
+           "| Procedure | Demo: rows a call | fetches a row | Full: rows a call | fetches a row | Full / demo | "
+           "Full: time a call (µs) | |\n|---|---:|---:|---:|---:|---:|---:|---|\n";
+    for (const QString &name : procedureNames()) {
+        const QString full = QStringLiteral("procedures/%1/full").arg(name);
+        const QString demo = QStringLiteral("procedures/%1/demo").arg(name);
+        const double fullPerRow = counter(full, QStringLiteral("fetches_per_row"));
+        const double demoPerRow = counter(demo, QStringLiteral("fetches_per_row"));
+        const double ratio = fullPerRow >= 0 && demoPerRow > 0 ? fullPerRow / demoPerRow : -1;
+        const auto rowsOf = [&](const QString &key) {
+            const double summed = counter(key, QStringLiteral("summed_rows_per_call"));
+            return summed >= 0 ? number(summed) + QStringLiteral(" added up")
+                               : number(counter(key, QStringLiteral("rows_per_call")));
+        };
+        const CollectingReporter::Result *r = find(full);
+        out << "| `" << name << "` | " << rowsOf(demo) << " | " << number(demoPerRow) << " | " << rowsOf(full) << " | "
+            << number(fullPerRow) << " | " << number(ratio, 2) << " | " << number(r ? r->ms * 1000.0 : -1) << " | "
+            << (ratio < 0 ? QStringLiteral("not run") : verdict(ratio <= 2.0)) << " |\n";
+    }
+}
+
 QString ResultsReport::markdown() const
 {
     QString text;
@@ -220,6 +249,8 @@ QString ResultsReport::markdown() const
         << number(ms(QStringLiteral("search/objects_by_name_part_found_nowhere_isql"))) << " ms, the whole process "
         << spread(QStringLiteral("search/objects_by_name_part_found_nowhere_isql"), QStringLiteral("process_ms"))
         << " ms.\n";
+
+    proceduresSection(out);
 
     out << "\n### Counters\n\nNumbers per second, each taken in its own committed transaction as the program takes it.\n\n"
         << "| Counter | One attachment | Two attachments together | Refused numbers (two attachments) |\n|---|---:|---:|---:|\n";

@@ -49,6 +49,7 @@ private:
     QString spread(const QString &prefix, const QString &name, int decimals = 1) const;
 
     void registersSection(QTextStream &out) const;
+    void proceduresSection(QTextStream &out) const;
 
     const QHash<QString, CollectingReporter::Result> &m_results;
 };

@@ -83,9 +83,20 @@ void dropDigitsNumberKey(fb::Database &db)
         db.executeImmediate(QStringLiteral("DROP INDEX UX_DOCS_KIND_YEAR_NUMBER"));
 }
 
+// Version 7 reads the documents whose term ends in a period by status and term together
+// (IX_DOCS_STATUS_TODATE, made by the scripts); the term's index alone, read beside it,
+// would bring back the reading of every ended document.
+void dropTermOnlyIndex(fb::Database &db)
+{
+    Catalog catalog(db);
+    if (catalog.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_DOCS_DOCTODATE'")) > 0)
+        db.executeImmediate(QStringLiteral("DROP INDEX IX_DOCS_DOCTODATE"));
+}
+
 const UpgradeStep kSteps[] = {
     {1, moveUniqIdIntoGenerators, hashClearPasswords},
     {4, dropDigitsNumberKey, nullptr},
+    {7, nullptr, dropTermOnlyIndex},
 };
 
 QStringList viewNames(const QList<ScriptStatement> &scripts)

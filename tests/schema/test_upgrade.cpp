@@ -391,6 +391,26 @@ TEST(OlderSchemaUpgrade, AVersion5DatabaseGetsTheIssueDatesOfItsDocuments)
               QDateTime(QDate(2024, 2, 6), QTime(0, 0)));
 }
 
+// Version 7 reads the documents whose term ends in a period by status and term together;
+// the index on the term alone goes, the documents' terms are read as before.
+TEST(OlderSchemaUpgrade, AVersion6DatabaseReadsTermsByStatusAndTerm)
+{
+    const QString path = olderDatabase(QStringLiteral("version6"),
+                                       {"drop index IX_DOCS_STATUS_TODATE",
+                                        "create index IX_DOCS_DOCTODATE on DOCS (DOCTODATE)",
+                                        "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (1, 1, 0, '10.06.2024')",
+                                        "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (2, 1, 1, '10.06.2024')",
+                                        "update KV_SCHEMA_VERSION set VERSION = 6"});
+    const QString index = QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = '%1'");
+    auto db = attach(path);
+    EXPECT_EQ(schema::upgrade(*db), 6);
+    EXPECT_EQ(scalar(*db, index.arg(QStringLiteral("IX_DOCS_STATUS_TODATE"))).toInt(), 1);
+    EXPECT_EQ(scalar(*db, index.arg(QStringLiteral("IX_DOCS_DOCTODATE"))).toInt(), 0);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select list(RID) from Docs_with_date('01.06.2024', '30.06.2024')")).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(schema::upgrade(*db), schema::latestVersion()) << "run again, it changes nothing";
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- keys kept by the database

@@ -56,6 +56,33 @@ QVariant ColumnStore::value(int row, int column) const
     return c.value(row);
 }
 
+bool ColumnStore::holdsTexts(int column) const
+{
+    if (column < 0 || column >= int(m_columns.size()))
+        return false;
+    const Column::Kind kind = m_columns[size_t(column)].kind;
+    return kind == Column::Kind::Text || kind == Column::Kind::Null;
+}
+
+bool ColumnStore::textBytes(int row, int column, const char **data, qsizetype *size) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= int(m_columns.size()))
+        return false;
+    const Column &c = m_columns[size_t(column)];
+    if (c.kind != Column::Kind::Text || row >= int(c.nulls.size()) || c.nulls[size_t(row)])
+        return false;
+    if (c.repeats) {
+        const QByteArray &text = c.distinct[c.codes[size_t(row)]];
+        *data = text.constData();
+        *size = text.size();
+    } else {
+        const quint32 begin = row == 0 ? 0 : c.ends[size_t(row) - 1];
+        *data = c.bytes.data() + begin;
+        *size = qsizetype(c.ends[size_t(row)] - begin);
+    }
+    return true;
+}
+
 void ColumnStore::Column::appendPlaceholder()
 {
     switch (kind) {

@@ -32,6 +32,10 @@ public:
     // The value as the database layer gives it (QString, int, qlonglong, double,
     // QDateTime ...); an invalid QVariant for NULL or a column the row lacks.
     QVariant value(int row, int column) const;
+    // Whether the column holds only texts (and NULLs) as the database gave them.
+    bool holdsTexts(int column) const;
+    // The WIN1251 bytes of a text cell, without decoding it; false for NULL or another kind.
+    bool textBytes(int row, int column, const char **data, qsizetype *size) const;
 
 private:
     struct Column

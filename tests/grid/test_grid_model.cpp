@@ -1,4 +1,6 @@
+#include "db/win1251.h"
 #include "grid/display_format.h"
+#include "grid/folded_prefix.h"
 #include "grid/grid_model.h"
 #include "grid/sort_keys.h"
 #include "grid_fixture.h"
@@ -190,6 +192,33 @@ TEST_F(GridModelTest, LocatesByKeyAndSearchesWithCyrillicCaseFolding)
     EXPECT_EQ(model.findPrefix(2, QStringLiteral("янко"), 0), 2);
     EXPECT_EQ(model.findPrefix(2, QStringLiteral("Ж"), 0), -1);
     EXPECT_EQ(model.findPrefix(4, QStringLiteral("да"), 0), 1); // the shown text, not the value
+}
+
+// The search compares the database's WIN1251 bytes, each folded through a table; for
+// every character of the code page, in a text or a prefix, that gives what folding the
+// shown text gives (a byte it cannot tell is left to the slow way).
+TEST(FoldedPrefix, AgreesWithFoldingTheShownTextForEveryCharacterOfTheCodePage)
+{
+    int compared = 0;
+    for (int t = 1; t < 256; ++t) {
+        const QByteArray text = QByteArray(1, char(t)) + "ж";
+        const QString shown = fb::win1251::decode(text).toCaseFolded();
+        for (int p = 1; p < 256; ++p) {
+            const QString character = fb::win1251::decode(QByteArray(1, char(p)));
+            for (const QString &prefix : {character.toUpper(), character.toLower(), character + QStringLiteral("Ж")}) {
+                const std::optional<grid::FoldedPrefix> folded = grid::FoldedPrefix::of(prefix);
+                if (!folded)
+                    continue;
+                const grid::FoldedPrefix::Match match = folded->matches(text.constData(), text.size());
+                if (match == grid::FoldedPrefix::Match::Unknown)
+                    continue;
+                ++compared;
+                EXPECT_EQ(match == grid::FoldedPrefix::Match::Yes, shown.startsWith(prefix.toCaseFolded()))
+                    << "text byte " << t << ", prefix " << prefix.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(compared, 150000) << "nearly every pair is answered from the bytes";
 }
 
 TEST_F(GridModelTest, ReloadSeesCommittedWorkOfOthers)

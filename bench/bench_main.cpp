@@ -74,9 +74,9 @@ int main(int argc, char **argv)
     registerAnnualBenchmarks();
     registerScanningBenchmarks();
     registerReportBenchmarks();
-    registerStartupBenchmarks();
     registerProcedureBenchmarks(demo.isEmpty() || demo.contains(QLatin1Char(':')) ? demo
                                                                                   : QFileInfo(demo).absoluteFilePath());
+    registerStartupBenchmarks(); // last: its cold start empties the file cache
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

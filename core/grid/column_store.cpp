@@ -11,6 +11,7 @@ namespace {
 // distinct texts: looking them up would cost more than it saves.
 constexpr int kSharingTrialRows = 1000;
 constexpr int kMostDistinctTexts = 20000;
+static_assert(kMostDistinctTexts < 65536, "a row's text code is 16 bits");
 
 } // namespace
 
@@ -93,6 +94,8 @@ void ColumnStore::Column::appendPlaceholder()
             ends.push_back(quint32(bytes.size()));
         break;
     case Kind::Int:
+        ints.push_back(0);
+        break;
     case Kind::LongLong:
     case Kind::Timestamp:
         numbers.push_back(0);
@@ -117,7 +120,7 @@ void ColumnStore::Column::appendText(const char *text, qsizetype size)
         if (found != codeOfText.cend()) {
             codes.push_back(found.value());
         } else {
-            const quint32 code = quint32(distinct.size());
+            const quint16 code = quint16(distinct.size());
             distinct.emplace_back(text, size);
             decoded.emplace_back();
             codeOfText.insert(distinct.back(), code);
@@ -178,6 +181,7 @@ void ColumnStore::Column::becomeVariants()
     codeOfText = {};
     distinct = {};
     decoded = {};
+    ints = {};
     numbers = {};
     reals = {};
     variants = std::move(values);
@@ -199,6 +203,8 @@ void ColumnStore::Column::appendCell(const fb::Query::RawCell &cell, const fb::Q
         appendText(cell.text, cell.size);
         break;
     case Kind::Int:
+        ints.push_back(qint32(cell.number));
+        break;
     case Kind::LongLong:
     case Kind::Timestamp:
         numbers.push_back(cell.number);
@@ -231,7 +237,7 @@ QVariant ColumnStore::Column::value(int row) const
     switch (kind) {
     case Kind::Text: {
         if (repeats) {
-            const quint32 code = codes[size_t(row)];
+            const quint16 code = codes[size_t(row)];
             std::optional<QString> &text = decoded[code];
             if (!text)
                 text = fb::win1251::decode(distinct[code]);
@@ -241,7 +247,7 @@ QVariant ColumnStore::Column::value(int row) const
         return fb::win1251::decode(bytes.data() + begin, qsizetype(ends[size_t(row)] - begin));
     }
     case Kind::Int:
-        return int(numbers[size_t(row)]);
+        return int(ints[size_t(row)]);
     case Kind::LongLong:
         return qlonglong(numbers[size_t(row)]);
     case Kind::Timestamp:

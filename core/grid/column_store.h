@@ -47,14 +47,15 @@ private:
         // the number of its text in the column's list of distinct texts, decoded once
         // when first shown and then shared by every row that shows it.
         bool repeats = true;
-        std::vector<quint32> codes;
-        QHash<QByteArray, quint32> codeOfText;
+        std::vector<quint16> codes; // a column shares at most kMostDistinctTexts texts
+        QHash<QByteArray, quint16> codeOfText;
         std::vector<QByteArray> distinct;
         mutable std::vector<std::optional<QString>> decoded;
         // Text, a column of mostly different texts: every row's bytes one after another.
         std::vector<char> bytes;
         std::vector<quint32> ends;    // where each row's bytes end
-        std::vector<qint64> numbers;  // Int, LongLong, Timestamp
+        std::vector<qint32> ints;     // Int (the engine's 16- and 32-bit integers)
+        std::vector<qint64> numbers;  // LongLong, Timestamp
         std::vector<double> reals;    // Real
         QList<QVariant> variants;     // Other: values of other types, or rows built in code
 

@@ -2,6 +2,8 @@
 
 #include "db/win1251.h"
 
+#include <limits>
+
 namespace grid {
 
 namespace {
@@ -94,10 +96,12 @@ void ColumnStore::Column::appendPlaceholder()
             ends.push_back(quint32(bytes.size()));
         break;
     case Kind::Int:
-        ints.push_back(0);
+        appendInt(0);
+        break;
+    case Kind::Timestamp:
+        appendTimestamp(0);
         break;
     case Kind::LongLong:
-    case Kind::Timestamp:
         numbers.push_back(0);
         break;
     case Kind::Real:
@@ -152,6 +156,35 @@ void ColumnStore::Column::stopSharingTexts()
     decoded = {};
 }
 
+void ColumnStore::Column::appendInt(qint64 number)
+{
+    if (!wideInts && (number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max())) {
+        ints.assign(shorts.cbegin(), shorts.cend());
+        shorts = {};
+        wideInts = true;
+    }
+    if (wideInts)
+        ints.push_back(qint32(number));
+    else
+        shorts.push_back(qint16(number));
+}
+
+void ColumnStore::Column::appendTimestamp(qint64 key)
+{
+    // The key is the engine's day in the upper 32 bits and its time of day in the lower.
+    if (!wideTimes && (key & 0xffffffff) != 0) {
+        numbers.reserve(days.size() + 1);
+        for (const qint32 day : days)
+            numbers.push_back(qint64(day) << 32);
+        days = {};
+        wideTimes = true;
+    }
+    if (wideTimes)
+        numbers.push_back(key);
+    else
+        days.push_back(qint32(key >> 32));
+}
+
 void ColumnStore::Column::appendNull()
 {
     nulls.push_back(true);
@@ -181,7 +214,9 @@ void ColumnStore::Column::becomeVariants()
     codeOfText = {};
     distinct = {};
     decoded = {};
+    shorts = {};
     ints = {};
+    days = {};
     numbers = {};
     reals = {};
     variants = std::move(values);
@@ -203,10 +238,12 @@ void ColumnStore::Column::appendCell(const fb::Query::RawCell &cell, const fb::Q
         appendText(cell.text, cell.size);
         break;
     case Kind::Int:
-        ints.push_back(qint32(cell.number));
+        appendInt(cell.number);
+        break;
+    case Kind::Timestamp:
+        appendTimestamp(cell.number);
         break;
     case Kind::LongLong:
-    case Kind::Timestamp:
         numbers.push_back(cell.number);
         break;
     case Kind::Real:
@@ -247,11 +284,11 @@ QVariant ColumnStore::Column::value(int row) const
         return fb::win1251::decode(bytes.data() + begin, qsizetype(ends[size_t(row)] - begin));
     }
     case Kind::Int:
-        return int(ints[size_t(row)]);
+        return wideInts ? int(ints[size_t(row)]) : int(shorts[size_t(row)]);
     case Kind::LongLong:
         return qlonglong(numbers[size_t(row)]);
     case Kind::Timestamp:
-        return fb::Query::timestampValue(numbers[size_t(row)]);
+        return fb::Query::timestampValue(wideTimes ? numbers[size_t(row)] : qint64(days[size_t(row)]) << 32);
     case Kind::Real:
         return reals[size_t(row)];
     case Kind::Other:

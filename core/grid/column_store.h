@@ -54,8 +54,15 @@ private:
         // Text, a column of mostly different texts: every row's bytes one after another.
         std::vector<char> bytes;
         std::vector<quint32> ends;    // where each row's bytes end
-        std::vector<qint32> ints;     // Int (the engine's 16- and 32-bit integers)
-        std::vector<qint64> numbers;  // LongLong, Timestamp
+        // Int (the engine's 16- and 32-bit integers) in 16 bits until a value needs 32,
+        // a timestamp as its day while every time of day is midnight (a DATE column): kinds,
+        // statuses, years and flags take a quarter of the room of a 64-bit number.
+        bool wideInts = false;
+        std::vector<qint16> shorts;
+        std::vector<qint32> ints;
+        bool wideTimes = false;
+        std::vector<qint32> days;     // Timestamp, the engine's day, while all times are midnight
+        std::vector<qint64> numbers;  // LongLong; Timestamp once one has a time of day
         std::vector<double> reals;    // Real
         QList<QVariant> variants;     // Other: values of other types, or rows built in code
 
@@ -70,6 +77,8 @@ private:
         void stopSharingTexts();
         void becomeVariants();
         void appendPlaceholder();
+        void appendInt(qint64 number);
+        void appendTimestamp(qint64 key);
     };
 
     std::vector<Column> m_columns;

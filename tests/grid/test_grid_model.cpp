@@ -221,6 +221,26 @@ TEST(FoldedPrefix, AgreesWithFoldingTheShownTextForEveryCharacterOfTheCodePage)
     EXPECT_GT(compared, 150000) << "nearly every pair is answered from the bytes";
 }
 
+// Small integers and dates at midnight are kept narrow until a row needs more; the rows
+// before keep their values when the column widens.
+TEST_F(GridModelTest, NarrowNumbersAndDatesWidenWithoutChangingEarlierRows)
+{
+    GridModel rows;
+    rows.setColumns({{.field = "N"}, {.field = "D"}, {.field = "E"}});
+    rows.open(*s_db, QStringLiteral(
+                         "select 7 as N, cast('01.02.2024' as date) as D, cast(null as integer) as E from rdb$database "
+                         "union all select 40000, cast('02.02.2024 10:30:00' as date), -70000 from rdb$database "
+                         "union all select -3, cast('03.02.2024' as date), 5 from rdb$database"));
+    ASSERT_EQ(rows.rowCount(), 3);
+    const QList<QVariantList> expected{
+        {7, QDateTime(QDate(2024, 2, 1), QTime(0, 0)), QVariant()},
+        {40000, QDateTime(QDate(2024, 2, 2), QTime(10, 30)), -70000},
+        {-3, QDateTime(QDate(2024, 2, 3), QTime(0, 0)), 5}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(rows.rawValue(r, c), expected[r][c]) << "row " << r << ", column " << c;
+}
+
 TEST_F(GridModelTest, ReloadSeesCommittedWorkOfOthers)
 {
     {

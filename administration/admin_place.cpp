@@ -2,6 +2,7 @@
 
 #include "auth/access.h"
 #include "data/datam.h"
+#include "db/statement_texts.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
@@ -29,10 +30,7 @@ AdminPlaceStore::AdminPlaceStore(fb::Database &db) : m_db(db) {}
 
 QStringList AdminPlaceStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kSelectPlace, kUpdatePlace, kUpdateOwner, kRegions, kMunicipalities, kSettlements})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kSelectPlace, kUpdatePlace, kUpdateOwner, kRegions, kMunicipalities, kSettlements});
 }
 
 bool AdminPlaceStore::isSet()

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ const char kUsers[] = "Select P.ShortUName, A.Name as LevelName, P.Name from Pas
 const char kSelectProps[] = "Select * from Props where ID=0";
 const char kUpdateProps[] = "Update Props Set HasScannedDocs=:pHasScannedDocs, HasReqNeeded=:pHasReqNeeded, "
                             "HasRemoteLocationUsed=:pHasRemoteLocationUsed, HasWeb=:pHasWeb, "
-                            "HasInternalN_in=:pHasInternalN_in Where id=0";
+                            "HasInternalN_in=:pHasInternalN_in, Kv_WebInitials=:pWebInitials Where id=0";
 
 } // namespace
 
@@ -56,8 +57,7 @@ AdministrationStore::AdministrationStore(fb::Database &db) : m_db(db) {}
 QStringList AdministrationStore::statements()
 {
     QStringList out{cfgTable().update()};
-    for (const char *s : {kFirstCfg, kProcCfg, kUsers, kSelectProps, kUpdateProps})
-        out << QString::fromUtf8(s);
+    out << fb::statementTexts({kFirstCfg, kProcCfg, kUsers, kSelectProps, kUpdateProps});
     return out;
 }
 
@@ -118,6 +118,7 @@ PropsRecord AdministrationStore::readProps()
     p.hasRemoteLocationUsed = q.toInt(QStringLiteral("HASREMOTELOCATIONUSED"));
     p.hasWeb = q.toInt(QStringLiteral("HASWEB"));
     p.hasInternalN_in = q.toInt(QStringLiteral("HASINTERNALN_IN"));
+    p.webInitials = q.toInt(QStringLiteral("KV_WEBINITIALS"));
     return p;
 }
 
@@ -130,6 +131,7 @@ void AdministrationStore::saveProps(const PropsRecord &props)
         q.bind(QStringLiteral("pHasRemoteLocationUsed"), props.hasRemoteLocationUsed);
         q.bind(QStringLiteral("pHasWeb"), props.hasWeb);
         q.bind(QStringLiteral("pHasInternalN_in"), props.hasInternalN_in);
+        q.bind(QStringLiteral("pWebInitials"), props.webInitials);
         q.exec();
         fb::requireUpdated(q);
     });

@@ -26,6 +26,7 @@ struct PropsRecord
     int hasRemoteLocationUsed = 0;
     int hasWeb = 0;
     int hasInternalN_in = 0;
+    int webInitials = 0; // the public register shows a natural person's initials, not "физическо лице"
 
     bool operator==(const PropsRecord &) const = default;
 };

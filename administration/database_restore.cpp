@@ -44,7 +44,7 @@ QStringList DatabaseRestore::statements()
     return {QString::fromUtf8(kOtherAttachments), QString::fromUtf8(kProbe)};
 }
 
-void DatabaseRestore::failed(const QString &reason)
+void DatabaseRestore::tellFailure(const QString &reason)
 {
     ShowPlainMessage(QString::fromUtf8(kFailed) + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
 }
@@ -60,7 +60,7 @@ bool DatabaseRestore::run(const QString &program, const QString &backupFile)
     if (!opens(newFile, reason)) {
         if (target.local())
             QFile::remove(newFile);
-        failed(reason);
+        tellFailure(reason);
         return false;
     }
     if (!target.local()) {
@@ -91,7 +91,7 @@ bool DatabaseRestore::restoreIntoNewFile(const QString &program, const QString &
     // What the tool left of the new file is of no use; the working one was never touched.
     if (gbak::targetOf(m_datam.Settings).local() && QFileInfo::exists(newFile))
         QFile::remove(newFile);
-    failed(result.reason());
+    tellFailure(result.reason());
     return false;
 }
 
@@ -162,7 +162,7 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
     if (!renameFile(live, old)) {
         QFile::remove(newFile);
         m_datam.ConnectDatabase();
-        failed(QStringLiteral("Cannot rename %1").arg(live));
+        tellFailure(QStringLiteral("Cannot rename %1").arg(live));
         return false;
     }
     // The new file gets the access the working one had (a group of stations, say).
@@ -171,7 +171,7 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
         renameFile(old, live);
         QFile::remove(newFile);
         m_datam.ConnectDatabase();
-        failed(QStringLiteral("Cannot rename %1").arg(newFile));
+        tellFailure(QStringLiteral("Cannot rename %1").arg(newFile));
         return false;
     }
     if (!m_datam.ConnectDatabase()) {
@@ -179,7 +179,7 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
         QFile::remove(live);
         renameFile(old, live);
         m_datam.ConnectDatabase();
-        failed({});
+        tellFailure({});
         return false;
     }
     QFile::remove(old);

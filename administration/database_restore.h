@@ -33,7 +33,7 @@ private:
     bool opens(const QString &file, QString &reason);
     bool closeAttachments();
     bool swapAndReconnect(const QString &live, const QString &newFile);
-    void failed(const QString &reason);
+    void tellFailure(const QString &reason);
 
     TDatam &m_datam;
     gbak::Runner &m_runner;

@@ -1,5 +1,6 @@
 #include "frm_backup.h"
 
+#include "administration.h"
 #include "data/datam.h"
 #include "database_restore.h"
 #include "gbak.h"

@@ -97,6 +97,3 @@ public:
 private:
     ToolGuard m_guard;
 };
-
-void ShowBackup(QWidget *parent = nullptr);
-void ShowRestore(QWidget *parent = nullptr);

@@ -1,12 +1,13 @@
 #include "frm_owner.h"
 
 #include "admin_store.h"
-#include "app/wait_forms.h"
+#include "administration.h"
 #include "auth/frm_users.h"
 #include "data/datam.h"
 #include "frm_props.h"
 #include "frm_reg.h"
 #include "ui/form_pieces.h"
+#include "ui/wait_forms.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -35,5 +35,3 @@ private:
     void showParameters();
 
 };
-
-void ShowGeneralSettings(QWidget *parent = nullptr);

@@ -4,6 +4,7 @@
 #include "ui/form_pieces.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -25,6 +26,16 @@ TfrmPropsF::TfrmPropsF(QWidget *parent) : QDialog(parent)
     chkInternalN_in = box("Желая да ползвам вътрешна номерация [без връзка с Деловодство] на заявленията от Вх.рег.",
                           Datam->HasInternalN_in);
     chkWeb = box("Желая достъп до публичната част от регистъра чрез Intranet,Internet,Web Application", Datam->HasWeb);
+    // How the public register names a natural person: only the web service reads it, so it
+    // comes from the store and not from the data module's switches.
+    chkWebInitials = new QCheckBox(QStringLiteral("Публичният регистър показва инициалите на физическите лица "
+                                                  "(иначе „физическо лице“)"),
+                                   this);
+    guarded([&] { chkWebInitials->setChecked(AdministrationStore(Datam->db).readProps().webInitials == 1); });
+    auto *indented = new QHBoxLayout;
+    indented->addSpacing(24);
+    indented->addWidget(chkWebInitials);
+    layout->addLayout(indented);
     layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
     btnOk->setDefault(true);
 
@@ -40,6 +51,7 @@ void TfrmPropsF::btnOkClick()
     props.hasRemoteLocationUsed = chkRemoteLocation->isChecked() ? 1 : 0;
     props.hasWeb = chkWeb->isChecked() ? 1 : 0;
     props.hasInternalN_in = chkInternalN_in->isChecked() ? 1 : 0;
+    props.webInitials = chkWebInitials->isChecked() ? 1 : 0;
     if (!guarded([&] { AdministrationStore(Datam->db).saveProps(props); },
                  QStringLiteral("Промените не са записани.\nError in Update Props\n")))
         return;

@@ -19,6 +19,7 @@ public:
     QCheckBox *chkRemoteLocation = nullptr;
     QCheckBox *chkInternalN_in = nullptr;
     QCheckBox *chkWeb = nullptr;
+    QCheckBox *chkWebInitials = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnExit = nullptr;
 

@@ -1,6 +1,6 @@
 #include "gbak.h"
 
-#include "app/app_paths.h"
+#include "program/app_paths.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

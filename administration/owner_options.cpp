@@ -1,6 +1,7 @@
 #include "owner_options.h"
 
-#include "app/app_paths.h"
+#include "administration.h"
+#include "program/app_paths.h"
 #include "util/messages.h"
 
 #include <QFileInfo>

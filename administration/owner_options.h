@@ -35,5 +35,3 @@ private:
 
     QList<TRegSetting> m_options;
 };
-
-void EditOwnerOptions(QWidget *parent = nullptr);

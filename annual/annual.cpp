@@ -1,13 +1,13 @@
 #include "annual.h"
 
-#include "app/frm_main.h"
 #include "data/datam.h"
+#include "frm_annual_reports.h"
 #include "frm_duty_dialogs.h"
 #include "frm_end_year.h"
+#include "frm_paiments.h"
 #include "frm_sums_reports.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
-#include "frm_paiments.h"
 
 #include <QApplication>
 
@@ -108,13 +108,4 @@ void ShowDutiesOfYears(const ReportStatement &statement, const QString &title)
 {
     TfrmYSf form(statement, title, QApplication::activeWindow());
     form.exec();
-}
-
-void registerAnnualCommands(TfrmMainF &mainWindow)
-{
-    mainWindow.setCommandAction(Command::DocsWithoutSums, [] { ShowDocsWithoutSums(); });
-    mainWindow.setCommandAction(Command::DocsWithSumsDue, [] { ShowDutiesReport(); });
-    mainWindow.setCommandAction(Command::DocKindSettings, [] { ShowNumberingSettings(); });
-    mainWindow.setCommandAction(Command::AnnualClosing, [] { StartAnnualClosing(); });
-    mainWindow.setCommandAction(Command::PaidInPeriod, [] { ShowSumsPaid(); });
 }

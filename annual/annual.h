@@ -1,11 +1,9 @@
 #pragma once
 
-#include "frm_annual_reports.h"
+#include "annual_fee_row.h"
 #include "sums_report_store.h"
 
 #include <QList>
-
-class TfrmMainF;
 
 // Opening routines of the annual sums' forms: each creates its form, runs it
 // modally and frees it, and hands its result back as the return value.
@@ -40,6 +38,3 @@ void ShowDocsFreeSumi(const ReportStatement &statement, const QString &title);
 // The condition and list of the annual sums of a range of years.
 void ShowDutiesReport();
 void ShowDutiesOfYears(const ReportStatement &statement, const QString &title);
-
-// Gives the main window's annual-sums commands their forms.
-void registerAnnualCommands(TfrmMainF &mainWindow);

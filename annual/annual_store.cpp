@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 #include "util/numbers_dates.h"
 
 #include <cmath>
@@ -55,12 +56,9 @@ AnnualStore::AnnualStore(fb::Database &db) : m_db(db) {}
 
 QStringList AnnualStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kSelectDuty, kOtherDutyOfYear, kInsertDuty, kUpdateDuty, kDutyYear, kDeleteYearPayments,
-                          kDeleteDuty, kSelectPayment, kYearBalance, kInsertPayment, kUpdatePayment, kDeletePayment,
-                          kDocKinds, kPaidByPeriod})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kSelectDuty, kOtherDutyOfYear, kInsertDuty, kUpdateDuty, kDutyYear, kDeleteYearPayments,
+                               kDeleteDuty, kSelectPayment, kYearBalance, kInsertPayment, kUpdatePayment,
+                               kDeletePayment, kDocKinds, kPaidByPeriod});
 }
 
 bool AnnualStore::loadDuty(int id, DutyRecord &out)

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 #include "util/numbers_dates.h"
 
 namespace {
@@ -61,12 +62,9 @@ ClosingStore::ClosingStore(fb::Database &db) : m_db(db) {}
 
 QStringList ClosingStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kKindsList, kSelectKind, kUpdateNumbering, kMoveNumber, kCurrentNumber, kSelectYear,
-                          kSelectCounters, kEnsureFeeSettings, kFeeList, kSelectFeeSetting, kUpdateFeeSetting,
-                          kMarkedKinds, kMoveYear, kCreateDuties, kSetNIn, kSetNOut})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kKindsList, kSelectKind, kUpdateNumbering, kMoveNumber, kCurrentNumber, kSelectYear,
+                               kSelectCounters, kEnsureFeeSettings, kFeeList, kSelectFeeSetting, kUpdateFeeSetting,
+                               kMarkedKinds, kMoveYear, kCreateDuties, kSetNIn, kSetNOut});
 }
 
 QString ClosingStore::kindsListStatement() { return QString::fromUtf8(kKindsList); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annual_fee_row.h"
 #include "annual_store.h"
 
 #include <QDate>
@@ -20,18 +21,6 @@ class GridView;
 namespace widgets {
 class DateLineEdit;
 }
-
-// One document's row of the annual fees of a person, as the operator search lists them.
-struct AnnualFeeRow
-{
-    QString kindName;
-    QString docNum;
-    QDate docDate;
-    int year = 0;
-    double due = 0;
-    double paid = 0;
-    double remaining = 0;
-};
 
 // "Информация за годишни такси": the annual fees of the documents of one person,
 // printable, from the rows given.

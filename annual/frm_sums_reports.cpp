@@ -226,11 +226,9 @@ ReportStatement TfrmGetYF::statement() const
 
 QString TfrmGetYF::title() const
 {
-    QString title = QStringLiteral("Издадени документи с годишни суми от %1 г. до %2 г.").arg(edFrom->value()).arg(edTo->value());
-    if (chKind->isChecked() && cbKind->keyValue().isValid())
-        title = QStringLiteral("%1 за документи %2 ").arg(title, cbKind->shownText().trimmed());
-    static const char *const status[] = {"%1 с платени и дължими суми", "%1 с дължими суми", "%1 с платени суми"};
-    return QString::fromUtf8(status[qBound(0, cbStatus->currentIndex(), 2)]).arg(title);
+    const QString kindName = chKind->isChecked() && cbKind->keyValue().isValid() ? cbKind->shownText().trimmed() : QString();
+    return SumsReportStore::dutiesTitle(edFrom->value(), edTo->value(), kindName,
+                                        DutyStatus(qBound(0, cbStatus->currentIndex(), 2)));
 }
 
 void TfrmGetYF::btnOkClick()

@@ -1,6 +1,7 @@
 #include "sums_report_store.h"
 
 #include "db/database.h"
+#include "db/statement_texts.h"
 
 #include <QHash>
 
@@ -57,12 +58,9 @@ SumsReportStore::SumsReportStore(fb::Database &db) : m_db(db) {}
 
 QStringList SumsReportStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kKinds, kDocsWithoutSums, kPayments, kObject, kOperator, kRepresentative, kDutiesAll, kDutiesDue, kDutiesPaid,
-                          kKindDutiesAll, kKindDutiesDue, kKindDutiesPaid})
-        out << QString::fromUtf8(s);
-    out << objectsStatement();
-    return out;
+    return fb::statementTexts({kKinds, kDocsWithoutSums, kPayments, kObject, kOperator, kRepresentative, kDutiesAll,
+                               kDutiesDue, kDutiesPaid, kKindDutiesAll, kKindDutiesDue, kKindDutiesPaid})
+           << objectsStatement();
 }
 
 QString SumsReportStore::kindsStatement() { return QString::fromUtf8(kKinds); }
@@ -83,6 +81,15 @@ ReportStatement SumsReportStore::dutiesOfYears(int fromYear, int toYear, int kin
     if (kind >= 0)
         s.parameters.insert(QStringLiteral("pKindDoc"), kind);
     return s;
+}
+
+QString SumsReportStore::dutiesTitle(int fromYear, int toYear, const QString &kindName, DutyStatus status)
+{
+    QString title = QStringLiteral("Издадени документи с годишни суми от %1 г. до %2 г.").arg(fromYear).arg(toYear);
+    if (!kindName.isEmpty())
+        title = QStringLiteral("%1 за документи %2 ").arg(title, kindName);
+    static const char *const byStatus[] = {"%1 с платени и дължими суми", "%1 с дължими суми", "%1 с платени суми"};
+    return QString::fromUtf8(byStatus[qBound(0, int(status), 2)]).arg(title);
 }
 
 QString SumsReportStore::objectDescription(int mobjId)

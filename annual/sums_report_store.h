@@ -36,6 +36,8 @@ public:
     static ReportStatement docsWithoutSums(int fromYear, int kind);
     // The annual sums of the years from..to, of one kind when kind >= 0, by status.
     static ReportStatement dutiesOfYears(int fromYear, int toYear, int kind, DutyStatus status);
+    // The title line of that list; an empty kind name is every kind.
+    static QString dutiesTitle(int fromYear, int toYear, const QString &kindName, DutyStatus status);
 
     // "вид обект ... с наименование "..." ,място, улица N:номер, адрес" of an object; empty for 0.
     QString objectDescription(int mobjId);

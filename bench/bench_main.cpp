@@ -5,6 +5,7 @@
 // are never written: the run works on copies of them, made in DIR (beside them when not given).
 #include "bench_context.h"
 #include "bench_counters.h"
+#include "bench_dashboard.h"
 #include "bench_documents.h"
 #include "bench_procedures.h"
 #include "bench_registers.h"
@@ -74,6 +75,7 @@ int main(int argc, char **argv)
     registerAnnualBenchmarks();
     registerScanningBenchmarks();
     registerReportBenchmarks();
+    registerDashboardBenchmarks();
     registerProcedureBenchmarks(demo.isEmpty() || demo.contains(QLatin1Char(':')) ? demo
                                                                                   : QFileInfo(demo).absoluteFilePath());
     registerStartupBenchmarks(); // last: its cold start empties the file cache

@@ -290,6 +290,8 @@ QString ResultsReport::markdown() const
     row("\"Duties.Rtf\" of 10,000 annual sums written", "1000 ms", ms(QStringLiteral("annual/duties_report_10000")),
         1000, " ms");
     row("\"Regspr.Rtf\" of the busiest year written", "2000 ms", ms(QStringLiteral("reports/Regspr_year")), 2000, " ms");
+    row("The board of the busiest year shown (its own attachment, read on its thread, charts drawn)", "1000 ms",
+        ms(QStringLiteral("dashboard/shown")), 1000, " ms");
     const double closing = ms(QStringLiteral("annual/close_year"));
     const double lowerBound = ms(QStringLiteral("annual/close_year_isql_insert_select"));
     row("The year closed, times the set-based lower bound (one `INSERT … SELECT` in isql-fb)", "2.0",

@@ -1,42 +1,22 @@
 #include "doc_card_sections.h"
 
+#include "requests/printed_values.h"
 #include "util/numbers_dates.h"
 
 #include <QDate>
-#include <QDateTime>
 
 namespace docsection {
 
 namespace {
 
-bool isNull(const CardRow &row, const char *column)
+QString day(const QDate &date)
 {
-    const QVariant v = row.value(QString::fromLatin1(column));
-    return !v.isValid() || v.isNull();
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-QString text(const CardRow &row, const char *column)
+QString leva(const std::optional<double> &sum)
 {
-    return isNull(row, column) ? QString() : row.value(QString::fromLatin1(column)).toString();
-}
-
-QString orIfNull(const CardRow &row, const char *column, const QString &ifNull)
-{
-    return isNull(row, column) ? ifNull : text(row, column);
-}
-
-QString day(const CardRow &row, const char *column)
-{
-    if (isNull(row, column))
-        return {};
-    const QVariant v = row.value(QString::fromLatin1(column));
-    const QDate d = v.typeId() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
-    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : v.toString();
-}
-
-QString leva(const CardRow &row, const char *column)
-{
-    return isNull(row, column) ? QStringLiteral("0") : FormatLeva(row.value(QString::fromLatin1(column)).toDouble());
+    return sum ? FormatLeva(*sum) : QStringLiteral("0");
 }
 
 Line separator()
@@ -59,38 +39,30 @@ QList<Line> withSectionIcon(QList<Line> lines)
 }
 
 // The sanitary permit and the report of an object, which the document shows after its activity.
-QList<Line> permitLines(const CardRow &r)
+QList<Line> permitLines(const ObjectRow &r)
 {
-    return {{QStringLiteral("Санитарно разрешително N:/дата"), text(r, "RSNUM") + QLatin1Char('/') + text(r, "RSDATE")},
-            {QStringLiteral("Справка за обекта N:/дата"),
-             text(r, "RSPROBJNUM") + QLatin1Char('/') + text(r, "RSPROBJDATE")}};
-}
-
-QList<Line> requestNumberLines(const CardRow &r)
-{
-    return {{QStringLiteral("Входящ номер"), orIfNull(r, "R_IN", QStringLiteral("Грешка - невъведен вх.номер"))},
-            {QStringLiteral("Входяща дата"),
-             isNull(r, "R_DATE") ? QStringLiteral("Грешка - невъведена вх.дата") : day(r, "R_DATE")}};
+    return {{QStringLiteral("Санитарно разрешително N:/дата"), r.sanitaryPermitNum + QLatin1Char('/') + r.sanitaryPermitDate},
+            {QStringLiteral("Справка за обекта N:/дата"), r.objectReportNum + QLatin1Char('/') + r.objectReportDate}};
 }
 
 } // namespace
 
-QList<Line> documentLines(const std::optional<CardRow> &doc)
+QList<Line> documentLines(const std::optional<IssuedDocRow> &doc)
 {
-    if (!doc || isNull(*doc, "RID"))
+    if (!doc || !doc->id)
         return withSectionIcon({{QStringLiteral("Документ"), QStringLiteral("<Невъведен>")}});
-    const CardRow &r = *doc;
+    const IssuedDocRow &r = *doc;
     QList<Line> lines{
-        {QStringLiteral("Номер на документа"), text(r, "RDOCNUM")},
-        {QStringLiteral("Дата на издаване"), text(r, "RDOCDATE")},
-        {QStringLiteral("Вид документ"), text(r, "RKINDDOCNAME")},
-        {QStringLiteral("Статус на документа"), text(r, "RDOCSTATUSNAME")},
-        {QStringLiteral("Работно време преди обяд"), text(r, "RWORKTIME_AM")},
-        {QStringLiteral("Работно време след обяд"), text(r, "RWORKTIME_PM")},
+        {QStringLiteral("Номер на документа"), r.docNum},
+        {QStringLiteral("Дата на издаване"), r.docDate},
+        {QStringLiteral("Вид документ"), r.kindName},
+        {QStringLiteral("Статус на документа"), r.statusName},
+        {QStringLiteral("Работно време преди обяд"), r.workTimeAm},
+        {QStringLiteral("Работно време след обяд"), r.workTimePm},
     };
-    if (!isNull(r, "RHASSROK") && r.value(QStringLiteral("RHASSROK")).toInt() == 1) {
+    if (r.hasTerm == 1) {
         lines << Line{QStringLiteral("Срочност на документа"), QStringLiteral("Документът е срочен")};
-        const QString to = day(r, "RDOCTODATE");
+        const QString to = day(r.validTo);
         lines << Line{QStringLiteral("Документът е в сила до"), to.isEmpty() ? QStringLiteral("Невъведена дата") : to};
     } else {
         lines << Line{QStringLiteral("Срочност на документа"), QStringLiteral("Документът е безсрочен")};
@@ -98,20 +70,20 @@ QList<Line> documentLines(const std::optional<CardRow> &doc)
     return withSectionIcon(lines);
 }
 
-QList<Line> objectLines(const std::optional<CardRow> &object, const QList<CardRow> &moreObjects, bool withPermits)
+QList<Line> objectLines(const std::optional<ObjectRow> &object, const QList<DocObjectRow> &moreObjects, bool withPermits)
 {
     QList<Line> lines = reqsection::objectLines(object);
-    if (withPermits && object && !isNull(*object, "RID"))
+    if (withPermits && object && object->id)
         lines << permitLines(*object);
     if (moreObjects.isEmpty())
         return lines;
     lines << blockSeparator();
     lines << Line{QStringLiteral("ДОПЪЛНИТЕЛНИ ОБЕКТИ КЪМ ДОКУМЕНТА"), QString()};
-    for (const CardRow &r : moreObjects) {
+    for (const DocObjectRow &r : moreObjects) {
         QList<Line> more = reqsection::objectLines(r);
         more.first().icon = Icon::None;
         lines << more;
-        lines << Line{QStringLiteral("Обектът е включен към документа от"), day(r, "VFROMDATE")};
+        lines << Line{QStringLiteral("Обектът е включен към документа от"), day(r.includedFrom)};
         if (withPermits)
             lines << permitLines(r);
         lines << separator();
@@ -119,64 +91,65 @@ QList<Line> objectLines(const std::optional<CardRow> &object, const QList<CardRo
     return lines;
 }
 
-QList<Line> requestLines(const RequestRecord &request, const QList<CardRow> &others)
+QList<Line> requestLines(const RequestRecord &request, const QList<RequestRecord> &others)
 {
     QList<Line> lines = reqsection::requestDataLines(request);
     if (others.isEmpty())
         return lines;
     lines << blockSeparator();
     lines << Line{QStringLiteral("Други входящи документи"), QString()};
-    for (const CardRow &r : others) {
-        lines << requestNumberLines(r);
+    for (const RequestRecord &r : others) {
+        QList<Line> number = reqsection::requestDataLines(r);
+        number.first().icon = Icon::None;
+        lines << number;
         lines << separator();
     }
     return lines;
 }
 
-QList<Line> sanctionLines(const QList<CardRow> &sanctions)
+QList<Line> sanctionLines(const QList<SanctionRow> &sanctions)
 {
     if (sanctions.isEmpty())
         return withSectionIcon({{QStringLiteral("Санкции и административни мерки"), QStringLiteral("Невъведени")}});
     QList<Line> lines;
-    for (const CardRow &r : sanctions) {
-        lines << Line{QStringLiteral("Вид акт"), text(r, "RKINDMAYORACTSNAME")}
-              << Line{QStringLiteral("Мярката наложена от"), text(r, "RKINDAGENCYNAME")}
-              << Line{QStringLiteral("Номер на акта"), text(r, "RDOC_NUM")}
-              << Line{QStringLiteral("Дата на акта"), day(r, "RDOC_DATE")}
-              << Line{QStringLiteral("Кратко описание"), text(r, "RDOC_COMMENT")};
-        const QVariant limited = r.value(QStringLiteral("RISLIMITED"));
-        if (limited.isValid() && !limited.isNull() && limited.toInt() == 0) {
+    for (const SanctionRow &r : sanctions) {
+        lines << Line{QStringLiteral("Вид акт"), r.actKindName}
+              << Line{QStringLiteral("Мярката наложена от"), r.agencyName}
+              << Line{QStringLiteral("Номер на акта"), r.actNum}
+              << Line{QStringLiteral("Дата на акта"), day(r.actDate)}
+              << Line{QStringLiteral("Кратко описание"), r.comment};
+        if (r.isLimited == 0) {
             lines << Line{QStringLiteral("Срок на мярката/наказанието"), QStringLiteral("ПОСТОЯННА")}
-                  << Line{QStringLiteral("В сила от дата"), text(r, "RSANCTIONFROMDATE")};
-        } else if (limited.isValid() && !limited.isNull() && limited.toInt() == 1) {
+                  << Line{QStringLiteral("В сила от дата"), r.fromDate};
+        } else if (r.isLimited == 1) {
             lines << Line{QStringLiteral("Срок на мярката/наказанието"), QStringLiteral("ВРЕМЕННА")}
-                  << Line{QStringLiteral("В сила от дата"), text(r, "RSANCTIONFROMDATE")}
-                  << Line{QStringLiteral("В сила до дата"), text(r, "RSANCTIONTODATE")};
+                  << Line{QStringLiteral("В сила от дата"), r.fromDate}
+                  << Line{QStringLiteral("В сила до дата"), r.toDate};
         }
         lines << separator();
     }
     return withSectionIcon(lines);
 }
 
-QList<Line> feeLines(const QList<CardRow> &fees)
+QList<Line> feeLines(const QList<FeeRow> &fees)
 {
     if (fees.isEmpty())
         return withSectionIcon({{QStringLiteral("Платени такси по вх.документ"), QStringLiteral("Невъведени")}});
     return reqsection::feeLines(fees);
 }
 
-QList<Line> dutyLines(const QList<CardRow> &duties)
+QList<Line> dutyLines(const QList<DutyRow> &duties)
 {
     if (duties.isEmpty())
         return withSectionIcon(
             {{QStringLiteral("Задължения и платени суми по документа"), QStringLiteral("Невъведени")}});
     QList<Line> lines;
-    for (const CardRow &r : duties) {
-        lines << Line{QStringLiteral("За година"), text(r, "RNY") + QStringLiteral(" г.")}
-              << Line{QStringLiteral("Дължима сума"), leva(r, "RSUMATOPAY")}
-              << Line{QStringLiteral("Платена сума"), leva(r, "RSUMAPAID")}
-              << Line{QStringLiteral("Остатък за плащане"), leva(r, "RSUMAREMAINING")}
-              << Line{QStringLiteral("Забележки"), text(r, "RNOTES")};
+    for (const DutyRow &r : duties) {
+        lines << Line{QStringLiteral("За година"), textOf(r.year) + QStringLiteral(" г.")}
+              << Line{QStringLiteral("Дължима сума"), leva(r.toPay)}
+              << Line{QStringLiteral("Платена сума"), leva(r.paid)}
+              << Line{QStringLiteral("Остатък за плащане"), leva(r.remaining)}
+              << Line{QStringLiteral("Забележки"), r.notes};
         lines << separator();
     }
     return withSectionIcon(lines);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "doc_card_store.h"
-#include "incoming/request_sections.h"
+#include "requests/request_sections.h"
 
 #include <optional>
 
@@ -13,14 +13,15 @@ namespace docsection {
 using reqsection::Icon;
 using reqsection::Line;
 
-QList<Line> documentLines(const std::optional<CardRow> &doc);
+QList<Line> documentLines(const std::optional<IssuedDocRow> &doc);
 // The main object with its sanitary permit and report, then the additional objects;
 // the information of a document leaves the permits and reports out.
-QList<Line> objectLines(const std::optional<CardRow> &object, const QList<CardRow> &moreObjects, bool withPermits = true);
+QList<Line> objectLines(const std::optional<ObjectRow> &object, const QList<DocObjectRow> &moreObjects,
+                        bool withPermits = true);
 // The application of the document, then the others filed about it.
-QList<Line> requestLines(const RequestRecord &request, const QList<CardRow> &others);
-QList<Line> sanctionLines(const QList<CardRow> &sanctions);
-QList<Line> feeLines(const QList<CardRow> &fees);
-QList<Line> dutyLines(const QList<CardRow> &duties);
+QList<Line> requestLines(const RequestRecord &request, const QList<RequestRecord> &others);
+QList<Line> sanctionLines(const QList<SanctionRow> &sanctions);
+QList<Line> feeLines(const QList<FeeRow> &fees);
+QList<Line> dutyLines(const QList<DutyRow> &duties);
 
 } // namespace docsection

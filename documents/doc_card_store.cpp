@@ -1,12 +1,12 @@
 #include "doc_card_store.h"
 
 #include "db/field_table.h"
+#include "db/statement_texts.h"
+#include "requests/object_fields.h"
 
 namespace {
 
-const char kShowMyDoc[] = "Select * from ShowMyDoc(:n)";
 const char kMoreObjects[] = "Select * from ViewDocMoreObj(:nDocId) Order by Rname";
-const char kRequestsOfDoc[] = "Select * from request Where DocId=:nDocId Order by Runiq";
 const char kSanctions[] = "Select * from DocSanction(:nDocId)";
 const char kDuties[] = "Select * from ShowDocDuties(:nDocId)";
 const char kRequestStatus[] = "Select ReqStatus from Request where Runiq=:pRuniq";
@@ -16,13 +16,47 @@ const char kSetNotes[] = "Update Docs set Notes=:pNotes where Id=:pId";
 // Only an open application is closed: one another station finished meanwhile is left as it is.
 const char kFinishRequest[] = "Update REquest Set ReqStatus=1 where Runiq=:pRuniq and coalesce(ReqStatus,0)<=0";
 
-CardRow currentRow(const fb::Query &q)
+// The columns of each row, declared once; the tables are those of the procedures.
+const fb::FieldTable<DocObjectRow> &moreObjectFields()
 {
-    CardRow row;
-    for (int i = 0; i < q.columnCount(); ++i)
-        row.insert(q.columnName(i).toUpper(), q.value(i));
-    return row;
+    using namespace fb;
+    using R = DocObjectRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ViewDocMoreObj"), QStringLiteral("RID"),
+        objectFields<R>()
+            << QList<Field<R>>{valueField<R, QDate>("VFROMDATE", &R::includedFrom, Read),
+                               optionalField<R, int>("RDOCOBJID", &R::docObjectId, Read),
+                               optionalField<R, int>("RMOBJIDX", &R::objectIndex, Read),
+                               optionalField<R, int>("RDOCID", &R::docId, Read)});
+    return table;
 }
+
+const fb::FieldTable<SanctionRow> &sanctionFields()
+{
+    using namespace fb;
+    using R = SanctionRow;
+    static const FieldTable<R> table(
+        QStringLiteral("DocSanction"), QStringLiteral("RID"),
+        {textField("RKINDMAYORACTSNAME", &R::actKindName, false, Read),
+         textField("RKINDAGENCYNAME", &R::agencyName, false, Read), textField("RDOC_NUM", &R::actNum, false, Read),
+         valueField("RDOC_DATE", &R::actDate, Read), textField("RDOC_COMMENT", &R::comment, false, Read),
+         optionalField("RISLIMITED", &R::isLimited, Read), textField("RSANCTIONFROMDATE", &R::fromDate, false, Read),
+         textField("RSANCTIONTODATE", &R::toDate, false, Read)});
+    return table;
+}
+
+const fb::FieldTable<DutyRow> &dutyFields()
+{
+    using namespace fb;
+    using R = DutyRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ShowDocDuties"), QStringLiteral("RID"),
+        {optionalField("RNY", &R::year, Read), optionalField("RSUMATOPAY", &R::toPay, Read),
+         optionalField("RSUMAPAID", &R::paid, Read), optionalField("RSUMAREMAINING", &R::remaining, Read),
+         textField("RNOTES", &R::notes, false, Read)});
+    return table;
+}
+
 
 } // namespace
 
@@ -30,51 +64,38 @@ DocCardStore::DocCardStore(fb::Database &db) : m_db(db) {}
 
 QStringList DocCardStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kShowMyDoc, kMoreObjects, kRequestsOfDoc, kSanctions, kDuties, kRequestStatus, kSetManager,
-                          kNotes, kSetNotes, kFinishRequest})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kMoreObjects, kSanctions, kDuties, kRequestStatus, kSetManager, kNotes, kSetNotes,
+                               kFinishRequest});
 }
 
-QList<CardRow> DocCardStore::rows(const char *sql, int id)
+std::optional<IssuedDocRow> DocCardStore::document(int docId)
 {
-    fb::ReadScope tr(m_db);
-    fb::Query q(tr, sql);
-    q.bind(0, id);
-    q.exec();
-    QList<CardRow> out;
-    while (q.next())
-        out << currentRow(q);
-    return out;
+    return RequestStore(m_db).issuedDoc(docId);
 }
 
-std::optional<CardRow> DocCardStore::document(int docId)
+QList<DocObjectRow> DocCardStore::moreObjects(int docId)
 {
-    const QList<CardRow> found = rows(kShowMyDoc, docId);
-    if (found.isEmpty())
-        return std::nullopt;
-    return found.first();
+    return fb::selectRows(m_db, kMoreObjects, QStringLiteral("nDocId"), docId, moreObjectFields());
 }
 
-QList<CardRow> DocCardStore::moreObjects(int docId)
+QStringList DocCardStore::moreObjectColumns()
 {
-    return rows(kMoreObjects, docId);
+    return moreObjectFields().columns(fb::Read);
 }
 
-QList<CardRow> DocCardStore::requestsOfDoc(int docId)
+QVariantList DocCardStore::moreObjectValues(const DocObjectRow &object)
 {
-    return rows(kRequestsOfDoc, docId);
+    return moreObjectFields().values(object, fb::Read);
 }
 
-QList<CardRow> DocCardStore::sanctions(int docId)
+QList<SanctionRow> DocCardStore::sanctions(int docId)
 {
-    return rows(kSanctions, docId);
+    return fb::selectRows(m_db, kSanctions, QStringLiteral("nDocId"), docId, sanctionFields());
 }
 
-QList<CardRow> DocCardStore::duties(int docId)
+QList<DutyRow> DocCardStore::duties(int docId)
 {
-    return rows(kDuties, docId);
+    return fb::selectRows(m_db, kDuties, QStringLiteral("nDocId"), docId, dutyFields());
 }
 
 std::optional<QVariant> DocCardStore::requestStatus(int runiq)

@@ -1,22 +1,53 @@
 #pragma once
 
 #include "db/database.h"
+#include "requests/request_store.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantHash>
 
 #include <optional>
 
-// A result row by upper-case column name (the same shape the request store reads).
-using CardRow = QVariantHash;
+// An additional object of a document as ViewDocMoreObj gives it: the object's columns
+// that the procedure has, and since when the document includes it. Its annex prints
+// every column.
+struct DocObjectRow : ObjectRow
+{
+    QDate includedFrom;              // VFROMDATE, null when NULL
+    std::optional<int> docObjectId;  // RDOCOBJID
+    std::optional<int> objectIndex;  // RMOBJIDX
+    std::optional<int> docId;        // RDOCID
+};
+
+// A sanction or administrative measure under a document as DocSanction gives it.
+struct SanctionRow
+{
+    QString actKindName;    // RKINDMAYORACTSNAME
+    QString agencyName;     // RKINDAGENCYNAME, who imposed it
+    QString actNum;         // RDOC_NUM
+    QDate actDate;          // RDOC_DATE, null when NULL
+    QString comment;        // RDOC_COMMENT
+    std::optional<int> isLimited; // RISLIMITED: 0 permanent, 1 for a time
+    QString fromDate;       // RSANCTIONFROMDATE
+    QString toDate;         // RSANCTIONTODATE
+};
+
+// A year's sum due under a document and what was paid of it, as ShowDocDuties gives it.
+struct DutyRow
+{
+    std::optional<int> year;           // RNY
+    std::optional<double> toPay;       // RSUMATOPAY
+    std::optional<double> paid;        // RSUMAPAID
+    std::optional<double> remaining;   // RSUMAREMAINING
+    QString notes;                     // RNOTES
+};
 
 // The outcome of finishing the application of a document.
 enum class FinishResult { Finished, AlreadyFinished, Missing };
 
-// The statements of an issued document's card that are its own; the sections it
-// shares with the entry card of a request are read by the request store. Each call
+// The statements of an issued document's card that are its own; the document itself
+// and the sections it shares with the entry card of a request are read by the request store. Each call
 // runs in a scope of its own: reads in a read scope, each write in one write scope
 // committed before the call returns and rolled back whole on any error.
 class DocCardStore
@@ -27,13 +58,14 @@ public:
     static QStringList statements();
 
     // The document as ShowMyDoc gives it; empty when the procedure gives no row.
-    std::optional<CardRow> document(int docId);
+    std::optional<IssuedDocRow> document(int docId);
     // The additional objects of the document, by name.
-    QList<CardRow> moreObjects(int docId);
-    // The other applications filed about the document.
-    QList<CardRow> requestsOfDoc(int docId);
-    QList<CardRow> sanctions(int docId);
-    QList<CardRow> duties(int docId);
+    QList<DocObjectRow> moreObjects(int docId);
+    // The columns the annex of the additional objects prints, and one object's values of them.
+    static QStringList moreObjectColumns();
+    static QVariantList moreObjectValues(const DocObjectRow &object);
+    QList<SanctionRow> sanctions(int docId);
+    QList<DutyRow> duties(int docId);
     // The application's status: empty when there is no such application, an invalid
     // QVariant inside when the status is NULL.
     std::optional<QVariant> requestStatus(int runiq);
@@ -47,7 +79,5 @@ public:
     FinishResult finishRequest(int runiq);
 
 private:
-    QList<CardRow> rows(const char *sql, int id);
-
     fb::Database &m_db;
 };

@@ -2,7 +2,9 @@
 
 #include "db/database.h"
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 #include "util/numbers_dates.h"
+#include "util/verification_code.h"
 
 namespace {
 
@@ -14,9 +16,9 @@ const char kNumberUsedInYear[] = "Select first 1 Id from Docs where KindDoc=:Kin
 const char kNumberUsed[] = "Select first 1 Id from Docs where KindDoc=:KindDoc and DocNum=:DocNum";
 const char kInsertDoc[] =
     "Insert Into Docs (KindDoc,DocNum,DocN,DocDate,DocStatus,Runiq,Oowners_id,Oreg_id,Mobj_Id,Omanagers,Manager,"
-    "WorkTime_am,WorkTime_pm,DocNote,HasSrok,docToDate,IsValidDoc,ny,nm) values(:KindDoc,:DocNum,:DocN,:DocDate,"
-    ":DocStatus,:Runiq,:Oowners_id,:Oreg_id,:Mobj_Id,:Omanagers,:Manager,:WorkTime_am,:WorkTime_pm,:DocNote,"
-    ":HasSrok,:docToDate,1,:ny,:nm) Returning Id";
+    "WorkTime_am,WorkTime_pm,DocNote,HasSrok,docToDate,IsValidDoc,ny,nm,Kv_VerifyCode) values(:KindDoc,:DocNum,:DocN,"
+    ":DocDate,:DocStatus,:Runiq,:Oowners_id,:Oreg_id,:Mobj_Id,:Omanagers,:Manager,:WorkTime_am,:WorkTime_pm,:DocNote,"
+    ":HasSrok,:docToDate,1,:ny,:nm,:VerifyCode) Returning Id";
 const char kAdvanceCounter[] = "Update KindDoc set num=num+1 where id=:Id";
 // Only a waiting application is closed: one another station decided meanwhile gets no document.
 const char kCloseApplication[] =
@@ -62,17 +64,24 @@ void bindEdited(fb::Query &q, const DocOutRecord &doc)
     q.bind(QStringLiteral("nm"), doc.docDate.month());
 }
 
+// The key of the verification codes refused a code that another document carries.
+bool isVerifyCodeTaken(const fb::Error &e)
+{
+    return e.isUniqueViolation() && e.message().contains(QLatin1String("UX_DOCS_VERIFYCODE"));
+}
+
 } // namespace
 
-DocOutStore::DocOutStore(fb::Database &db) : m_db(db) {}
+DocOutStore::DocOutStore(fb::Database &db, CodeSource newCode)
+    : m_db(db), m_newCode(newCode ? std::move(newCode) : CodeSource(verificationcode::generate))
+{
+}
 
 QStringList DocOutStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kSelectApplication, kSelectKind, kNumberUsedInYear, kNumberUsed, kInsertDoc, kAdvanceCounter,
-                          kCloseApplication, kSelectDoc, kSelectStatuses, kUpdateDoc, kMarkApplicationIssued})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kSelectApplication, kSelectKind, kNumberUsedInYear, kNumberUsed, kInsertDoc,
+                               kAdvanceCounter, kCloseApplication, kSelectDoc, kSelectStatuses, kUpdateDoc,
+                               kMarkApplicationIssued});
 }
 
 std::optional<IssueApplication> DocOutStore::loadApplication(int runiq)
@@ -154,8 +163,19 @@ int DocOutStore::issue(const DocOutRecord &doc, const IssueApplication &applicat
             insert.bind(QStringLiteral("Mobj_Id"), zeroIsNull(application.mobjId));
             insert.bind(QStringLiteral("Omanagers"), application.operatorId);
             insert.bind(QStringLiteral("Manager"), application.managerId);
-            if (!insert.execFirst())
-                throw fb::Error(QStringLiteral("Базата данни не върна ключа на новия документ"), 0, fb::Error::Kind::Usage);
+            // A code drawn twice (once in 10^12 issues) is refused by its key: another is drawn.
+            for (int attempt = 1;; ++attempt) {
+                insert.bind(QStringLiteral("VerifyCode"), m_newCode());
+                try {
+                    if (!insert.execFirst())
+                        throw fb::Error(QStringLiteral("Базата данни не върна ключа на новия документ"), 0,
+                                        fb::Error::Kind::Usage);
+                    break;
+                } catch (const fb::Error &e) {
+                    if (!isVerifyCodeTaken(e) || attempt == 3)
+                        throw;
+                }
+            }
             const int id = insert.value(0).toInt();
             insert.close();
 
@@ -177,7 +197,7 @@ int DocOutStore::issue(const DocOutRecord &doc, const IssueApplication &applicat
         }, attempts);
     } catch (const fb::Error &e) {
         // Another station stored the same number between the check and the insert.
-        if (e.isUniqueViolation())
+        if (e.isUniqueViolation() && !isVerifyCodeTaken(e))
             throw NumberInUse();
         throw;
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -70,7 +71,10 @@ public:
 class DocOutStore
 {
 public:
-    explicit DocOutStore(fb::Database &db);
+    // Where the verification code of a new document comes from (a test may give its own).
+    using CodeSource = std::function<QString()>;
+
+    explicit DocOutStore(fb::Database &db, CodeSource newCode = {});
 
     static QStringList statements();
 
@@ -82,8 +86,8 @@ public:
 
     // Issues the document on its application in one transaction: the number checked
     // again, the row inserted, the kind's counter advanced for a typed number, the
-    // application closed. Throws NumberInUse, or a database error; nothing stays of a
-    // failed issue. The new document's id.
+    // application closed, a new verification code given. Throws NumberInUse, or a
+    // database error; nothing stays of a failed issue. The new document's id.
     int issue(const DocOutRecord &doc, const IssueApplication &application, bool numberGenerated);
 
     std::optional<DocOutRecord> load(int docId);
@@ -95,4 +99,5 @@ private:
     bool numberUsedIn(fb::Transaction &tr, int kind, const QString &docNum, int year);
 
     fb::Database &m_db;
+    const CodeSource m_newCode;
 };

@@ -18,14 +18,16 @@ struct TRegSetting;
 // paid on its application and the administration's name.
 struct DocPrintData
 {
-    std::optional<CardRow> doc;
-    std::optional<CardRow> operatorRow;
-    std::optional<CardRow> manager;
-    std::optional<CardRow> object;
+    std::optional<IssuedDocRow> doc;
+    std::optional<OperatorRow> operatorRow;
+    std::optional<ManagerRow> manager;
+    std::optional<ObjectRow> object;
     QString owners;
-    std::optional<CardRow> firstFee;
+    std::optional<FeeRow> firstFee;
     QString administration; // Cfg.Owner, empty when none is entered
     QDate today;
+    QString verifyCode;     // the document's verification code, empty for none
+    QString verifyBaseUrl;  // the public register's address (koventa.ini [Web] BaseUrl), empty for none
 };
 
 // Which print command asks for the template: "Печат" or the temporary certificate.
@@ -34,14 +36,18 @@ enum class DocPrintCommand { Document, TemporaryCertificate };
 // The template of a kind of document, empty for a kind that has none.
 QString DocTemplate(std::optional<int> kind, DocPrintCommand command);
 
-// The variables c1 ... c50 of the document.
+// The variables c1 ... c50 of the document, and cVerifyCode and cVerifyUrl: the code in
+// groups and the public register's address that checks it (empty without a base address).
 report::Variables DocVariables(const DocPrintData &data);
 // c1 and c2 of the annex of additional objects.
-report::Variables AnnexVariables(const std::optional<CardRow> &doc);
+report::Variables AnnexVariables(const std::optional<IssuedDocRow> &doc);
 
 // Reads what the document is printed from; a missing reference leaves its rows empty.
 DocPrintData ReadDocPrintData(fb::Database &db, const QList<TRegSetting> &ownerOptions,
-                              const std::optional<CardRow> &doc);
+                              const std::optional<IssuedDocRow> &doc);
+
+// The address that checks the code in the public register: "<base>/verify/<code>".
+QString VerifyUrl(const QString &baseUrl, const QString &code);
 
 // The annex's template.
 inline const QString kAnnexTemplate = QStringLiteral("WlaPr.rtf");

@@ -1,6 +1,7 @@
 #include "doc_register_store.h"
 
 #include "db/database.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -85,11 +86,8 @@ DocRegisterStore::DocRegisterStore(fb::Database &db) : m_db(db) {}
 
 QStringList DocRegisterStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kFullRegister, kHasPayments, kDocOfRegister, kDeleteCopies, kDeleteDoc, kPick, kMake,
-                          kDeleteRow, kDates, kProtocolPrint})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kFullRegister, kHasPayments, kDocOfRegister, kDeleteCopies, kDeleteDoc, kPick, kMake,
+                               kDeleteRow, kDates, kProtocolPrint});
 }
 
 DocRemoval DocRegisterStore::removeDoc(int docId)

@@ -2,8 +2,6 @@
 
 #include "frm_doc_out.h"
 
-#include "app/frm_main.h"
-
 #include <QApplication>
 
 bool IssueDoc(int runiq)
@@ -16,9 +14,4 @@ bool EditDoc(int docId)
 {
     TfrmEdDocOutF form(docId, QApplication::activeWindow());
     return form.exec() == QDialog::Accepted;
-}
-
-void registerDocumentCommands(TfrmMainF &mainWindow)
-{
-    mainWindow.setCommandAction(Command::DocsRegister, [] { ShowRegisterConditions(); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "doc_register_store.h"
+
 #include <QDate>
 
 #include <optional>
@@ -20,6 +22,8 @@ int EditSanction(int docId, int sanctionId);
 
 // The conditions of the register of issued documents, which opens the register.
 void ShowRegisterConditions();
+// The register of issued documents under conditions chosen elsewhere.
+void ShowIssuedDocuments(const RegisterCondition &condition);
 // The read-only information of an issued document.
 void ShowDocInfo(int docId);
 // The documents picked for the next protocol.
@@ -28,6 +32,3 @@ void ShowPreparedForProtocol();
 std::optional<QDate> ChooseProtocol();
 // The protocol made on that date, with its printing.
 void ShowProtocol(const QDate &date);
-
-class TfrmMainF;
-void registerDocumentCommands(TfrmMainF &mainWindow);

@@ -1,25 +1,22 @@
 #include "frm_docs.h"
 
+#include "annual/annual.h"
 #include "auth/access.h"
 #include "data/datam.h"
 #include "documents.h"
-#include "incoming/frm_new_req.h"
-#include "incoming/incoming.h"
-#include "incoming/section_list.h"
 #include "letters/letters.h"
 #include "objects/objects.h"
 #include "operators/operators.h"
-#include "annual/annual.h"
 #include "report/band_source.h"
 #include "report/rtf_report.h"
+#include "requests/requests.h"
+#include "requests/section_list.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "ui/text_viewer.h"
-#include "util/list_export.h"
 #include "util/messages.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -127,28 +124,21 @@ TfrmDocsF::TfrmDocsF(int docId, Mode mode, QWidget *parent)
 
 void TfrmDocsF::loadDocument()
 {
-    std::optional<CardRow> doc;
-    guarded([&] { doc = m_store.document(m_docId); });
-    m_doc = doc;
+    std::optional<IssuedDocRow> found;
+    guarded([&] { found = m_store.document(m_docId); });
+    m_doc = found;
 }
 
-std::optional<int> TfrmDocsF::docInt(const char *column) const
+const IssuedDocRow &TfrmDocsF::doc() const
 {
-    if (!m_doc)
-        return std::nullopt;
-    const QVariant v = m_doc->value(QString::fromLatin1(column));
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v.toInt();
+    static const IssuedDocRow none;
+    return m_doc ? *m_doc : none;
 }
 
 void TfrmDocsF::showTitle()
 {
-    auto field = [this](const char *column) {
-        return m_doc ? m_doc->value(QString::fromLatin1(column)).toString().trimmed() : QString();
-    };
     lblTitle->setText(QStringLiteral("Документ N:%1/%2 - %3")
-                          .arg(field("RDOCNUM"), field("RDOCDATE"), field("RKINDDOCNAME")));
+                          .arg(doc().docNum.trimmed(), doc().docDate.trimmed(), doc().kindName.trimmed()));
 }
 
 void TfrmDocsF::selectSection(Section section)
@@ -169,7 +159,7 @@ void TfrmDocsF::LvMainChange()
 
 std::optional<RequestRecord> TfrmDocsF::requestOfDoc(const QString &missingText)
 {
-    const std::optional<int> runiq = docInt("RRUNIQ");
+    const std::optional<int> runiq = doc().runiq;
     if (!runiq)
         return std::nullopt;
     std::optional<RequestRecord> request = m_requests.load(*runiq);
@@ -188,17 +178,17 @@ void TfrmDocsF::showSection(int row)
             break;
         case OperatorRow: {
             // A section the document has no reference for says so; it never keeps another section's lines.
-            const std::optional<int> id = docInt("ROMANAGERS");
+            const std::optional<int> id = doc().operatorId;
             showLines(reqsection::operatorLines(id ? m_requests.operatorRow(*id) : std::nullopt), false);
             break;
         }
         case ManagerRow: {
-            const std::optional<int> id = docInt("RMANAGER");
+            const std::optional<int> id = doc().managerId;
             showLines(reqsection::applicantLines(id ? m_requests.managerRow(*id) : std::nullopt), false);
             break;
         }
         case ObjectsRow: {
-            const std::optional<int> id = docInt("RMOBJ_ID");
+            const std::optional<int> id = doc().mobjId;
             showLines(docsection::objectLines(id ? m_requests.objectRow(*id) : std::nullopt,
                                               m_store.moreObjects(m_docId), m_mode == Mode::Edit),
                       false);
@@ -215,9 +205,9 @@ void TfrmDocsF::showSection(int row)
         case RequestsRow: {
             showLines({}, false);
             if (const std::optional<RequestRecord> r = requestOfDoc(kNoRequest)) {
-                QList<CardRow> others = m_store.requestsOfDoc(m_docId);
+                QList<RequestRecord> others = m_requests.requestsOfDoc(m_docId);
                 // The document's own application is the first block, not one of the others.
-                others.removeIf([&](const CardRow &o) { return o.value(QStringLiteral("RUNIQ")).toInt() == r->runiq; });
+                others.removeIf([&](const RequestRecord &o) { return o.runiq == r->runiq; });
                 showLines(docsection::requestLines(*r, others), false);
             }
             break;
@@ -276,17 +266,17 @@ void TfrmDocsF::editSection(int row)
         EditDoc(m_docId);
         break;
     case OperatorRow:
-        if (const std::optional<int> oman = docInt("ROMANAGERS"))
+        if (const std::optional<int> oman = doc().operatorId)
             ShowDocOman(m_docId, *oman);
         break;
     case ManagerRow:
         editManager();
         break;
     case ObjectsRow:
-        TakeDocObj(m_docId, docInt("RMOBJ_ID").value_or(0));
+        TakeDocObj(m_docId, doc().mobjId.value_or(0));
         break;
     case AttachedRow:
-        if (const std::optional<int> runiq = docInt("RRUNIQ"))
+        if (const std::optional<int> runiq = doc().runiq)
             MakeAttach(*runiq);
         break;
     case RequestsRow:
@@ -296,7 +286,7 @@ void TfrmDocsF::editSection(int row)
         ShowSanctions(m_docId);
         break;
     case FeesRow:
-        if (const std::optional<int> runiq = docInt("RRUNIQ"))
+        if (const std::optional<int> runiq = doc().runiq)
             AttachedTaxes(*runiq);
         break;
     case DutiesRow:
@@ -309,13 +299,13 @@ void TfrmDocsF::editSection(int row)
 
 void TfrmDocsF::editManager()
 {
-    const int oman = docInt("ROMANAGERS").value_or(0);
+    const int oman = doc().operatorId.value_or(0);
     if (oman == 0) {
         ShowWarning(QStringLiteral("Първо изберете стопанския субект [фирма] извършваща дейността! След това изберете "
                                    "лицето което я преставлява, като заявител"));
         return;
     }
-    const std::optional<int> chosen = ChooseManPerOman(oman, QString(), docInt("RMANAGER").value_or(0));
+    const std::optional<int> chosen = ChooseManPerOman(oman, QString(), doc().managerId.value_or(0));
     if (chosen && *chosen > 0)
         guarded([&] { m_store.setManager(m_docId, *chosen); },
                 QStringLiteral("Грешка при въвеждане на представител на Стопански субект\n"));
@@ -323,10 +313,10 @@ void TfrmDocsF::editManager()
 
 void TfrmDocsF::editRequestNumber()
 {
-    if (!docInt("RRUNIQ"))
+    if (!doc().runiq)
         return;
     std::optional<RequestRecord> request;
-    if (!guarded([&] { request = m_requests.load(*docInt("RRUNIQ")); }) || !request)
+    if (!guarded([&] { request = m_requests.load(*doc().runiq); }) || !request)
         return;
     const std::optional<RequestNumber> edited =
         EditRequestNumber({request->number.isValid() ? request->number.toString() : QString(), request->date});
@@ -343,7 +333,7 @@ void TfrmDocsF::editRequestNumber()
 QString TfrmDocsF::printDocument(DocPrintCommand command)
 {
     if (m_template.isEmpty())
-        m_template = DocTemplate(docInt("RKINDDOC"), command);
+        m_template = DocTemplate(doc().kind, command);
     if (m_template.isEmpty())
         return {}; // a kind without a template prints nothing
     QString written;
@@ -370,7 +360,7 @@ QString TfrmDocsF::printAnnex()
 {
     QString written;
     guarded([&] {
-        const QList<CardRow> objects = m_store.moreObjects(m_docId);
+        const QList<DocObjectRow> objects = m_store.moreObjects(m_docId);
         if (objects.isEmpty()) {
             ShowWarning(QStringLiteral("Липсват въведени данни за допълнителни обекти към документа! В този случай "
                                        "немога да генерирам справка"));
@@ -383,14 +373,9 @@ QString TfrmDocsF::printAnnex()
             ShowWarning(QStringLiteral("Липсва в текущата директория файл-шаблон [WlaPr.rtf] за печат на приложението"));
             return;
         }
-        const QStringList columns = objects.first().keys();
-        report::RowsBand band(columns);
-        for (const CardRow &o : objects) {
-            QVariantList values;
-            for (const QString &c : columns)
-                values << o.value(c);
-            band.addRow(values);
-        }
+        report::RowsBand band(DocCardStore::moreObjectColumns());
+        for (const DocObjectRow &o : objects)
+            band.addRow(DocCardStore::moreObjectValues(o));
         run.variables() = AnnexVariables(m_doc);
         run.setBands({&band});
         if (run.execute(this))
@@ -412,26 +397,12 @@ void TfrmDocsF::miTemplateClick()
 
 void TfrmDocsF::tbPrint3Click()
 {
-    if (LV->rowCount() == 0) {
-        ShowWarning(QStringLiteral("Няма какво да Ви покажа за печат!"));
-        return;
-    }
-    const QString dir = report::templates::outputDirectory();
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
-    try {
-        ListViewToText(*LV, path);
-    } catch (const std::runtime_error &e) {
-        ShowError(QString::fromUtf8(e.what()));
-        return;
-    }
-    if (QFileInfo::exists(path))
-        ShowTextFile(path, true, true);
+    ShowListAsText(*LV);
 }
 
 void TfrmDocsF::tbNotesClick()
 {
-    if (!docInt("RID"))
+    if (!doc().id)
         return;
     std::optional<QString> notes;
     if (!guarded([&] { notes = m_store.notes(m_docId); }))
@@ -450,7 +421,7 @@ void TfrmDocsF::tbNotesClick()
 
 void TfrmDocsF::tbMailClick()
 {
-    const std::optional<int> runiq = docInt("RRUNIQ");
+    const std::optional<int> runiq = doc().runiq;
     if (!runiq)
         return;
     if (*runiq <= 0) {
@@ -462,7 +433,7 @@ void TfrmDocsF::tbMailClick()
 
 void TfrmDocsF::tbFinishClick()
 {
-    const std::optional<int> runiq = docInt("RRUNIQ");
+    const std::optional<int> runiq = doc().runiq;
     if (!runiq)
         return;
     if (*runiq <= 0) {

@@ -3,7 +3,7 @@
 #include "doc_card_sections.h"
 #include "doc_card_store.h"
 #include "doc_print.h"
-#include "incoming/request_store.h"
+#include "requests/request_store.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -89,13 +89,14 @@ private:
     void tbMailClick();
     void tbFinishClick();
 
-    std::optional<int> docInt(const char *column) const;
+    // The document as last read; an empty row, naming nothing, when there is none.
+    const IssuedDocRow &doc() const;
 
     DocCardStore m_store;
     RequestStore m_requests;
     int m_docId;
     Mode m_mode = Mode::Edit;
-    std::optional<CardRow> m_doc;
+    std::optional<IssuedDocRow> m_doc;
     QString m_template;    // the bare name of a shipped template, or a file chosen by hand
     QStringList m_templateDirs;
 };

@@ -7,8 +7,9 @@
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
-#include "incoming/incoming.h"
 #include "objects/objects.h"
+#include "requests/printed_values.h"
+#include "requests/requests.h"
 #include "ui/form_pieces.h"
 #include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
@@ -70,11 +71,6 @@ QString scannerProgramName()
 #else
     return QStringLiteral("tervona");
 #endif
-}
-
-QString text(const std::optional<ResultRow> &row, const char *column)
-{
-    return row ? row->value(QString::fromLatin1(column)).toString().trimmed() : QString();
 }
 
 } // namespace
@@ -332,25 +328,31 @@ void TfrmPublishedF::rowChanged(int row)
                              .arg(currentText(QStringLiteral("RWORKTIME_AM")), currentText(QStringLiteral("RWORKTIME_PM"))));
     if (pnlDetails->isHidden() && row >= 0)
         return; // read only when shown
-    std::optional<ResultRow> oman, manager, object;
+    std::optional<OperatorRow> operatorFound;
+    std::optional<ManagerRow> managerFound;
+    std::optional<ObjectRow> objectFound;
     guarded([&] {
         if (const auto id = ref("ROMANAGERS"))
-            oman = m_requests.operatorRow(*id);
+            operatorFound = m_requests.operatorRow(*id);
         if (const auto id = ref("RMANAGER"))
-            manager = m_requests.managerRow(*id);
+            managerFound = m_requests.managerRow(*id);
         if (const auto id = ref("RMOBJ_ID"))
-            object = m_requests.objectRow(*id);
+            objectFound = m_requests.objectRow(*id);
     });
+    // A reference the register does not hold shows its fields empty.
+    const OperatorRow o = operatorFound.value_or(OperatorRow());
+    const ManagerRow m = managerFound.value_or(ManagerRow());
+    const ObjectRow obj = objectFound.value_or(ObjectRow());
     pnlDetails->setText(
         QStringLiteral("Стопански субект извършващ дейността\nФирма: %1 %2   Дан.Номер: %3   Булстат: %4   Седалище %5\n"
                        "Представляващ фирмата %6   ЕГН: %7   Вид %8   Живущ в %9   Адрес %10   Тел. %11\n"
                        "Обект за извършване на дейността\nВид  %12   Име: %13   Гр./с. %14   Ул.: %15 %16 N: %17")
-            .arg(text(oman, "RNAMEINIORVID"), text(oman, "RONAME"), text(oman, "RODNOM"), text(oman, "ROBULSTAT"),
-                 text(oman, "RONASMENAME"), text(manager, "RONAME"), text(manager, "REGN"), text(manager, "RKINDPERSONNAME"),
-                 text(manager, "RONASMENAME"))
-            .arg(text(manager, "ROADDR"), text(manager, "RPHONE"), text(object, "RVIDNAME"), text(object, "RNAME"),
-                 text(object, "RNASMENAME"), text(object, "RADDR_STREATNAME"), text(object, "RADDR_COMMON"),
-                 text(object, "RADDR_NUM")));
+            .arg(o.traderKindShort.trimmed(), textOf(o.name).trimmed(), o.taxNumber.trimmed(), o.bulstat.trimmed(),
+                 textOf(o.settlementName).trimmed(), m.name.trimmed(), textOf(m.egn).trimmed(),
+                 textOf(m.kindName).trimmed(), m.settlementName.trimmed())
+            .arg(m.address.trimmed(), m.phone.trimmed(), obj.kindName.trimmed(), textOf(obj.name).trimmed(),
+                 obj.settlementName.trimmed(), obj.streetName.trimmed(), obj.address.trimmed(),
+                 obj.streetNumber.trimmed()));
 }
 
 void TfrmPublishedF::sbDeleteClick()
@@ -396,22 +398,24 @@ void TfrmPublishedF::sbOperatorClick()
     const QVariant omanId = grid->currentValue(QStringLiteral("ROMANAGERS"));
     if (!hasCurrentRow() || !omanId.isValid() || omanId.isNull())
         return;
-    std::optional<ResultRow> o;
-    if (!guarded([&] { o = m_requests.operatorRow(omanId.toInt()); }) || !o)
+    std::optional<OperatorRow> found;
+    if (!guarded([&] { found = m_requests.operatorRow(omanId.toInt()); }) || !found)
         return;
-    const QString address = QStringLiteral("Жк. ") + text(o, "RADDR_JK") + QStringLiteral(" Ул. ") + text(o, "ROADDR") +
-                            QStringLiteral(" N: ") + text(o, "RADDR_NUM");
+    const OperatorRow &o = *found;
+    const QString address = QStringLiteral("Жк. ") + o.quarter.trimmed() + QStringLiteral(" Ул. ") +
+                            textOf(o.street).trimmed() + QStringLiteral(" N: ") + o.streetNumber.trimmed();
     showProperties(QStringLiteral("Извършващ дейността"),
-                   {{QStringLiteral("Фирма"), (text(o, "RNAMEINIORVID") + QLatin1Char(' ') + text(o, "RONAME")).trimmed()},
-                    {QStringLiteral("Данъчен номер"), text(o, "RODNOM")},
-                    {QStringLiteral("Булстат"), text(o, "ROBULSTAT")},
-                    {QStringLiteral("Съдебна регистрация"), text(o, "RONAMECOURTREG")},
-                    {QStringLiteral("Фирмено дело"), text(o, "ROFDELO")},
-                    {QStringLiteral("Седалище"), text(o, "RONASMENAME")},
+                   {{QStringLiteral("Фирма"),
+                     (o.traderKindShort.trimmed() + QLatin1Char(' ') + textOf(o.name).trimmed()).trimmed()},
+                    {QStringLiteral("Данъчен номер"), o.taxNumber.trimmed()},
+                    {QStringLiteral("Булстат"), o.bulstat.trimmed()},
+                    {QStringLiteral("Съдебна регистрация"), o.courtName.trimmed()},
+                    {QStringLiteral("Фирмено дело"), o.companyCase.trimmed()},
+                    {QStringLiteral("Седалище"), textOf(o.settlementName).trimmed()},
                     {QStringLiteral("Адрес на управление"), address.trimmed()},
-                    {QStringLiteral("Телефон"), text(o, "RPHONE")},
-                    {QStringLiteral("Факс"), text(o, "RFAX")},
-                    {QStringLiteral("E-mail"), text(o, "REMAIL")}});
+                    {QStringLiteral("Телефон"), o.phone.trimmed()},
+                    {QStringLiteral("Факс"), o.fax.trimmed()},
+                    {QStringLiteral("E-mail"), o.email.trimmed()}});
 }
 
 void TfrmPublishedF::sbPickClick()
@@ -425,5 +429,11 @@ void TfrmPublishedF::sbPickClick()
 void ShowRegisterConditions()
 {
     TfrmFltPublishF form(QApplication::activeWindow());
+    form.exec();
+}
+
+void ShowIssuedDocuments(const RegisterCondition &condition)
+{
+    TfrmPublishedF form(BuildRegisterQuery(condition), QApplication::activeWindow());
     form.exec();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "doc_register_store.h"
-#include "incoming/request_store.h"
+#include "requests/request_store.h"
 
 #include "grid/grid_column.h"
 #include "ui/register_form.h"

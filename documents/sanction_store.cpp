@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -22,10 +23,7 @@ SanctionStore::SanctionStore(fb::Database &db) : m_db(db) {}
 
 QStringList SanctionStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kSelectSanction, kInsertSanction, kUpdateSanction, kDeleteSanction})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kSelectSanction, kInsertSanction, kUpdateSanction, kDeleteSanction});
 }
 
 bool SanctionStore::load(int id, SanctionRecord &out)

@@ -3,6 +3,7 @@
 #include "data/datam.h"
 #include "incoming.h"
 #include "objects/objects.h"
+#include "requests/requests.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
@@ -30,13 +31,6 @@ bool isNewDocumentApplication(int kind)
 }
 
 } // namespace
-
-QString DuplicateRequestText(const QString &number, const QDate &date)
-{
-    return QStringLiteral("За въведените от Вас вх.N: %1/%2 намирам вече заведен входящ документ! Моля проверете и "
-                          "коригирайте данните по новия входящ документ!")
-        .arg(number, date.toString(QStringLiteral("dd.MM.yyyy")));
-}
 
 TfrmNewReqF::TfrmNewReqF(QWidget *parent)
     : QDialog(parent), m_store(Datam->db)

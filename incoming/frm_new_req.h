@@ -1,6 +1,6 @@
 #pragma once
 
-#include "request_store.h"
+#include "requests/request_store.h"
 
 #include <QDialog>
 
@@ -45,6 +45,3 @@ private:
     int m_runiq = 0;
     int m_cardRuniq = 0; // the card opened after "Продължи": the load error when nothing was stored
 };
-
-// The warning of a number and date registered already.
-QString DuplicateRequestText(const QString &number, const QDate &date);

@@ -2,21 +2,18 @@
 
 #include "auth/access.h"
 #include "data/datam.h"
-#include "frm_new_req.h"
 #include "incoming.h"
 #include "objects/objects.h"
 #include "operators/operators.h"
 #include "report/rtf_report.h"
 #include "request_print.h"
-#include "section_list.h"
+#include "requests/requests.h"
+#include "requests/section_list.h"
 #include "ui/form_pieces.h"
 #include "ui/text_viewer.h"
-#include "util/list_export.h"
 #include "util/messages.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -308,21 +305,7 @@ void TfrmReqKind_0f::ToolButton3Click()
 
 void TfrmReqKind_0f::tbPrint2Click()
 {
-    if (LV->rowCount() == 0) {
-        ShowWarning(QStringLiteral("Няма какво да Ви покажа за печат!"));
-        return;
-    }
-    const QString dir = report::templates::outputDirectory();
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
-    try {
-        ListViewToText(*LV, path);
-    } catch (const std::runtime_error &e) {
-        ShowError(QString::fromUtf8(e.what()));
-        return;
-    }
-    if (QFileInfo::exists(path))
-        ShowTextFile(path, true, true);
+    ShowListAsText(*LV);
 }
 
 void ShowRequestCard(int runiq)

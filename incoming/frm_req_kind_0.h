@@ -1,8 +1,8 @@
 #pragma once
 
 #include "incoming.h"
-#include "request_sections.h"
-#include "request_store.h"
+#include "requests/request_sections.h"
+#include "requests/request_store.h"
 
 #include <QDialog>
 #include <QStringList>

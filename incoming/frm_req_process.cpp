@@ -1,10 +1,10 @@
 #include "frm_req_process.h"
 
-#include "app/app_paths.h"
 #include "data/datam.h"
 #include "documents/documents.h"
 #include "issued_doc_print.h"
 #include "letters/letters.h"
+#include "program/app_paths.h"
 #include "report/rtf_report.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
@@ -16,7 +16,6 @@
 
 TfrmReqProcessf::TfrmReqProcessf(int runiq, QWidget *parent)
     : TfrmReqKind_0f(runiq, reqsection::Variant::Processing, parent)
-    , m_processing(Datam->db)
 {
     BtnPrn = new QPushButton(QStringLiteral("Печат на документ"), this);
     btnExit = new QPushButton(QStringLiteral("Изход"), this);
@@ -87,7 +86,7 @@ void TfrmReqProcessf::BtnPrnClick()
             run.execute(this); // the warning of the missing template
             return;
         }
-        run.variables() = IssuedDocVariables(ReadIssuedDocPrintData(m_store, m_processing, r));
+        run.variables() = IssuedDocVariables(ReadIssuedDocPrintData(m_store, r));
         run.execute(this);
     });
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "frm_req_kind_0.h"
-#include "processing_store.h"
 
 class QPushButton;
 
@@ -26,7 +25,6 @@ public:
     void btnLetterClick();
 
 private:
-    ProcessingStore m_processing;
     QString m_template;    // chosen by the clerk: its file name ...
     QString m_templateDir; // ... and its folder; empty: the kind's default
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objects/object_search.h"
-#include "request_store.h"
+#include "requests/request_store.h"
 #include "ui/register_form.h"
 
 class QAction;

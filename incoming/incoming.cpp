@@ -1,7 +1,5 @@
 #include "incoming.h"
 
-#include "app/commands.h"
-#include "app/frm_main.h"
 #include "data/datam.h"
 #include "frm_req_flt.h"
 #include "frm_req_kind_0.h"
@@ -12,10 +10,7 @@
 
 #include <QApplication>
 
-namespace {
-
-// The incoming register works only where the administrator allowed it.
-bool requestsEnabled()
+bool RequestsEnabled()
 {
     if (Datam->HasREqNeeded == 1)
         return true;
@@ -23,8 +18,6 @@ bool requestsEnabled()
                             "на работа"));
     return false;
 }
-
-} // namespace
 
 void EditChosenRequest(const std::optional<ChosenRequest> &chosen)
 {
@@ -36,6 +29,11 @@ void EditChosenRequest(const std::optional<ChosenRequest> &chosen)
         return;
     }
     ShowRequestCard(chosen->runiq);
+}
+
+void EditRequest()
+{
+    EditChosenRequest(SearchRequest());
 }
 
 void ProcessRequests()
@@ -96,17 +94,4 @@ void ShowRequestReport(const SearchStatement &statement, const QString &descript
 {
     TfrmReqSprF form(statement, description, QApplication::activeWindow());
     form.exec();
-}
-
-void registerIncomingCommands(TfrmMainF &mainWindow)
-{
-    mainWindow.setCommandAction(Command::NewRequest, [] {
-        if (requestsEnabled())
-            NewRequest();
-    });
-    mainWindow.setCommandAction(Command::EditRequest, [] { EditChosenRequest(SearchRequest()); });
-    mainWindow.setCommandAction(Command::RemoveIncoming, [] { RemoveIncoming(); });
-    mainWindow.setCommandAction(Command::ProcessRequests, [] { ProcessRequests(); });
-    mainWindow.setCommandAction(Command::RequestInfo, [] { RequestInfo(); });
-    mainWindow.setCommandAction(Command::IncomingReports, [] { IncomingReports(); });
 }

@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class TfrmMainF;
-
 // Opening routines of the incoming register's forms: each creates its form, runs
 // it modally and frees it, and hands its result back as the return value.
 
@@ -20,30 +18,14 @@ struct ChosenRequest
     int kind = 0;
 };
 
-// Incoming number and date of a request, as its small editor returns them.
-struct RequestNumber
-{
-    QString number;
-    QDate date;
-};
-
+// Whether the administrator allowed the incoming register; the clerk is told when not.
+bool RequestsEnabled();
 // The new incoming document; true when a request was entered and its card closed.
 bool NewRequest();
+// The request chosen in the search, then its card (see EditChosenRequest).
+void EditRequest();
 // The entry card of one request (its six sections, printing of the application).
 void ShowRequestCard(int runiq);
-// The choice of how an issued document is searched: 0 by its data, 1 by its operator.
-std::optional<int> ChooseDocSearchMethod();
-// The search of issued documents; the chosen document's Id.
-std::optional<int> SearchIssuedDoc();
-// The number and date editor of a request; the edited pair, nothing on "Изход".
-std::optional<RequestNumber> EditRequestNumber(const RequestNumber &current);
-// The viewer of request kinds and their print templates.
-void ShowRequestKinds();
-
-// The documents to attach to a request, and the fees paid for it.
-void MakeAttach(int runiq);
-void AttachedTaxes(int runiq);
-
 // The request search used by other commands; nothing when closed without a choice.
 std::optional<ChosenRequest> SearchRequest();
 // The search of incoming documents from which a waiting request is removed.
@@ -66,6 +48,3 @@ void RequestInfo();
 void IncomingReports();
 // The report list of a report filter.
 void ShowRequestReport(const SearchStatement &statement, const QString &description);
-
-// Gives the main window's incoming commands their forms.
-void registerIncomingCommands(TfrmMainF &mainWindow);

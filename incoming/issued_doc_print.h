@@ -1,14 +1,12 @@
 #pragma once
 
 #include "report/rtf_template.h"
-#include "request_store.h"
+#include "requests/request_store.h"
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
-
-class ProcessingStore;
 
 // What the document issued on a request is printed from: the request, the issued
 // document, its operator, applicant and object with the object's owners, the first
@@ -16,12 +14,12 @@ class ProcessingStore;
 struct IssuedDocPrintData
 {
     RequestRecord request;
-    std::optional<ResultRow> doc;
-    std::optional<ResultRow> operatorRow;
-    std::optional<ResultRow> applicant;
-    std::optional<ResultRow> object;
+    std::optional<IssuedDocRow> doc;
+    std::optional<OperatorRow> operatorRow;
+    std::optional<ManagerRow> applicant;
+    std::optional<ObjectRow> object;
     QString ownersText;
-    std::optional<ResultRow> fee;
+    std::optional<FeeRow> fee;
     QString municipality;
     QDate today;
 };
@@ -35,5 +33,4 @@ QString IssuedDocTemplate(std::optional<int> requestKind);
 report::Variables IssuedDocVariables(const IssuedDocPrintData &data);
 
 // Reads what the issued document is printed from.
-IssuedDocPrintData ReadIssuedDocPrintData(RequestStore &requests, ProcessingStore &processing,
-                                          const RequestRecord &request);
+IssuedDocPrintData ReadIssuedDocPrintData(RequestStore &requests, const RequestRecord &request);

@@ -1,5 +1,6 @@
 #include "processing_store.h"
 
+#include "db/statement_texts.h"
 #include "request_filters.h"
 
 namespace {
@@ -12,8 +13,6 @@ const char kRefuse[] = "Update Request set ReqStatus=2, ActNum=:pActNum, ActDate
 const char kWithdraw[] = "Update Request set ReqStatus=3, ActDate=:pActDate, ActNotes=:pActNotes "
                          "Where Runiq=:pRuniq and ReqStatus=0";
 const char kAddObjToDoc[] = "Execute procedure ADDOBJTODOC(:NDOCID, :NMOBJID)";
-const char kShowMyDoc[] = "Select * from ShowMyDoc(:n)";
-const char kFirstFee[] = "Select first 1 * from AttachedTaxes Where Runiq=:pRuniq Order by Id";
 
 std::optional<int> optionalInt(const QVariant &v)
 {
@@ -22,25 +21,13 @@ std::optional<int> optionalInt(const QVariant &v)
     return v.toInt();
 }
 
-ResultRow currentRow(const fb::Query &q)
-{
-    ResultRow row;
-    for (int i = 0; i < q.columnCount(); ++i)
-        row.insert(q.columnName(i).toUpper(), q.value(i));
-    return row;
-}
-
-
 } // namespace
 
 ProcessingStore::ProcessingStore(fb::Database &db) : m_db(db) {}
 
 QStringList ProcessingStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kState, kRefuse, kWithdraw, kAddObjToDoc, kShowMyDoc, kFirstFee})
-        out << QString::fromUtf8(s);
-    return out + RequestFilterStatements();
+    return fb::statementTexts({kState, kRefuse, kWithdraw, kAddObjToDoc}) + RequestFilterStatements();
 }
 
 std::optional<RequestState> ProcessingStore::state(int runiq)
@@ -95,24 +82,4 @@ void ProcessingStore::addObjectToDoc(int docId, int mobjId)
         q.bind(QStringLiteral("NMOBJID"), mobjId);
         q.exec();
     });
-}
-
-std::optional<ResultRow> ProcessingStore::issuedDoc(int docId)
-{
-    fb::ReadScope tr(m_db);
-    fb::Query q(tr, kShowMyDoc);
-    q.bind(QStringLiteral("n"), docId);
-    if (!q.execFirst())
-        return std::nullopt;
-    return currentRow(q);
-}
-
-std::optional<ResultRow> ProcessingStore::firstFee(int runiq)
-{
-    fb::ReadScope tr(m_db);
-    fb::Query q(tr, kFirstFee);
-    q.bind(QStringLiteral("pRuniq"), runiq);
-    if (!q.execFirst())
-        return std::nullopt;
-    return currentRow(q);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/database.h"
-#include "request_store.h"
+#include "requests/request_store.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,8 +31,8 @@ struct RequestAct
     QString notes;
 };
 
-// The decisions on a waiting request: its refusal, its withdrawal, the object
-// added to the issued document it concerns, and what the issued document is printed from.
+// The decisions on a waiting request: its refusal, its withdrawal and the object
+// added to the issued document it concerns.
 class ProcessingStore
 {
 public:
@@ -50,11 +50,6 @@ public:
 
     // Adds the object to the issued document (nothing when it holds it), committed at once.
     void addObjectToDoc(int docId, int mobjId);
-
-    // The issued document as ShowMyDoc gives it; empty when there is none.
-    std::optional<ResultRow> issuedDoc(int docId);
-    // The first fee paid for the request, the oldest entered; empty when none.
-    std::optional<ResultRow> firstFee(int runiq);
 
 private:
     bool decide(const char *sql, int runiq, const RequestAct &act, bool withNumber);

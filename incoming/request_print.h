@@ -1,7 +1,7 @@
 #pragma once
 
 #include "report/rtf_template.h"
-#include "request_store.h"
+#include "requests/request_store.h"
 
 #include <QDate>
 #include <QList>
@@ -15,11 +15,11 @@
 struct RequestPrintData
 {
     RequestRecord request;
-    std::optional<ResultRow> applicant;
-    std::optional<ResultRow> operatorRow;
-    std::optional<ResultRow> object;
-    std::optional<ResultRow> firstOwner;
-    QList<ResultRow> attachedDocs;
+    std::optional<ManagerRow> applicant;
+    std::optional<OperatorRow> operatorRow;
+    std::optional<ObjectRow> object;
+    std::optional<OwnerRow> firstOwner;
+    QList<AttachedDocRow> attachedDocs;
     QString municipality;
     QDate today;
 };

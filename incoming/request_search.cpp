@@ -1,5 +1,7 @@
 #include "request_search.h"
 
+#include "db/statement_texts.h"
+
 namespace {
 
 // Every criterion narrows one of these bases. The personal number is looked up
@@ -54,8 +56,7 @@ QStringList RequestSearch::statements()
         noEgn.egn.clear();
         out << noEgn.statement(byDate).sql;
     }
-    for (const char *s : {kLockRequestOnly, kStatusName, kDelRequest})
-        out << QString::fromUtf8(s);
+    out << fb::statementTexts({kLockRequestOnly, kStatusName, kDelRequest});
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -35,11 +36,8 @@ LetterStore::LetterStore(fb::Database &db) : m_db(db) {}
 
 QStringList LetterStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kSelectRequest, kSelectKindName, kSelectApplicant, kSelectObject, kInsertLetter,
-                          kSelectPrepared, kRegisterOutgoing, kStopControl, kSetSignedDate, kDeleteLetter})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kSelectRequest, kSelectKindName, kSelectApplicant, kSelectObject, kInsertLetter,
+                               kSelectPrepared, kRegisterOutgoing, kStopControl, kSetSignedDate, kDeleteLetter});
 }
 
 std::optional<LetterRequest> LetterStore::loadRequest(int runiq)

@@ -1,6 +1,5 @@
 #include "letters.h"
 
-#include "app/frm_main.h"
 #include "frm_get_out_num.h"
 #include "frm_mail_lists.h"
 #include "frm_mail_me.h"
@@ -45,11 +44,4 @@ void ShowStopedMails()
 {
     TfrmStopedMailsF form(QApplication::activeWindow());
     form.exec();
-}
-
-void registerLetterCommands(TfrmMainF &mainWindow)
-{
-    mainWindow.setCommandAction(Command::LettersPrepared, [] { ShowPreparedMails(); });
-    mainWindow.setCommandAction(Command::LettersControlled, [] { ShowSentMails(); });
-    mainWindow.setCommandAction(Command::LettersStopped, [] { ShowStopedMails(); });
 }

@@ -4,8 +4,6 @@
 
 #include <optional>
 
-class TfrmMainF;
-
 // Opening routines of the letters' forms: each creates its form, runs it modally
 // and frees it, and hands its result back as the return value.
 
@@ -19,6 +17,3 @@ std::optional<QDate> AskSignedDate(const QDate &current);
 void ShowPreparedMails();
 void ShowSentMails();
 void ShowStopedMails();
-
-// Gives the main window's letter lists their forms.
-void registerLetterCommands(TfrmMainF &mainWindow);

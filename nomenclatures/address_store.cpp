@@ -240,6 +240,18 @@ int AddressStore::insertStreet(const StreetRecord &s)
     });
 }
 
+void AddressStore::insertStreets(const QList<StreetRecord> &streets)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, streetFields().insert());
+        for (const StreetRecord &s : streets) {
+            streetFields().bind(q, s, fb::Insert);
+            q.execFirst();
+            q.close();
+        }
+    });
+}
+
 void AddressStore::updateStreet(const StreetRecord &s)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {

@@ -77,6 +77,8 @@ public:
     QList<StreetRecord> streets();
     bool street(int id, StreetRecord &out);
     int insertStreet(const StreetRecord &s);
+    // Several streets in one write transaction: all of them or, on an error, none.
+    void insertStreets(const QList<StreetRecord> &streets);
     void updateStreet(const StreetRecord &s);
     // False, and nothing deleted, when an object's address still names the street.
     bool deleteStreet(int id);

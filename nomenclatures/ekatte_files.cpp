@@ -1,7 +1,7 @@
 #include "ekatte_files.h"
 
-#include "app/app_paths.h"
 #include "ekatte_table.h"
+#include "program/app_paths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,9 +5,13 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "nomenclatures.h"
+#include "street_import.h"
+#include "ui/form_pieces.h"
+#include "ui/interaction.h"
 #include "util/messages.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -25,7 +29,8 @@ TfrmStreetsF::TfrmStreetsF(QWidget *parent)
     : NomenclatureListForm(QStringLiteral("Регистър Улици"), parent)
     , m_store(Datam->db)
 {
-    addToolBar(QStringLiteral("Ред."), QStringLiteral("Трие"), true);
+    btnImport = addToolBar(QStringLiteral("Ред."), QStringLiteral("Трие"), true, {QStringLiteral("Импорт от файл")}).first();
+    connect(btnImport, &QPushButton::clicked, this, &TfrmStreetsF::btnImportClick);
     addGrid(new ListModel({{QStringLiteral("Ул./Бул...."), 180},
                            {QStringLiteral("Преф."), 50},
                            {QStringLiteral("Наименование"), 240}},
@@ -33,6 +38,19 @@ TfrmStreetsF::TfrmStreetsF(QWidget *parent)
     resize(520, 480);
     ReloadList();
     table->setFocus();
+}
+
+void TfrmStreetsF::choosing()
+{
+    const auto choose = [this] {
+        const int row = CurrentRow(table);
+        if (row < 0 || row >= m_rows.size() || m_rows[row].id == 0)
+            return;
+        chosenId = m_rows[row].id;
+        accept();
+    };
+    connect(table, &QTableView::doubleClicked, this, choose);
+    connect(table, &QTableView::activated, this, choose);
 }
 
 void TfrmStreetsF::ReloadList()
@@ -103,6 +121,34 @@ void TfrmStreetsF::btnSearchClick()
         else
             ShowPlainMessage(text + QStringLiteral(" Липсва в регистъра"));
     }
+    table->setFocus();
+}
+
+void TfrmStreetsF::btnImportClick()
+{
+    Interaction::FileRequest request;
+    request.title = QStringLiteral("Улици от файл (вид;име на ред, UTF-8 или Windows-1251)");
+    request.filter = QStringLiteral("Таблици CSV (*.csv *.CSV *.txt *.TXT);;Всички файлове (*)");
+    const QString path = Interaction::current().chooseOpenFile(this, request);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowWarning(QStringLiteral("Не мога да прочета %1: %2").arg(path, file.errorString()));
+        return;
+    }
+    const StreetImport found = ReadStreetImport(file.readAll(), m_rows);
+    if (!found.streets.isEmpty()
+        && !guarded([&] { m_store.insertStreets(found.streets); },
+                    QStringLiteral("Улиците от файла не бяха добавени (нито една)\nError in Insert Streets\n")))
+        return;
+    QString report = QStringLiteral("Добавени улици: %1").arg(found.streets.size());
+    if (!found.problems.isEmpty())
+        report += QStringLiteral("\n\nПропуснати редове (%1):\n").arg(found.problems.size())
+                  + found.problems.mid(0, 30).join(QLatin1Char('\n'))
+                  + (found.problems.size() > 30 ? QStringLiteral("\n...") : QString());
+    (found.problems.isEmpty() ? ShowInfo : ShowWarning)(report);
+    ReloadList();
     table->setFocus();
 }
 

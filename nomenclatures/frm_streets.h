@@ -21,12 +21,19 @@ class TfrmStreetsF : public NomenclatureListForm
 public:
     explicit TfrmStreetsF(QWidget *parent = nullptr);
 
+    // As the chooser of a street: double click or Enter answers with the row.
+    void choosing();
+    int chosenId = 0;
+
+    QPushButton *btnImport = nullptr; // the municipality's streets from a CSV file
+
 private:
     void ReloadList() override;
     void btnNewClick() override;
     void btnEditClick() override;
     void btnDeleteClick() override;
     void btnSearchClick() override;
+    void btnImportClick();
 
     AddressStore m_store;
     QList<StreetRecord> m_rows;

@@ -34,7 +34,9 @@ TfrmVidObjF::TfrmVidObjF(QWidget *parent)
     connect(mnuDelete, &QAction::triggered, this, &TfrmVidObjF::btnDeleteClick);
     connect(mnuSearch, &QAction::triggered, this, &TfrmVidObjF::btnSearchClick);
     connect(mnuExit, &QAction::triggered, this, &QDialog::reject);
+    // Double click or Enter chooses the row (Enter activates it on every style).
     connect(table, &QTableView::doubleClicked, this, &TfrmVidObjF::tableDoubleClick);
+    connect(table, &QTableView::activated, this, &TfrmVidObjF::tableDoubleClick);
     ReloadList();
 }
 

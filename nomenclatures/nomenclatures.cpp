@@ -1,6 +1,5 @@
 #include "nomenclatures.h"
 
-#include "app/frm_main.h"
 #include "frm_add_eknm.h"
 #include "frm_attach.h"
 #include "frm_eknm.h"
@@ -46,6 +45,15 @@ void ShowStreets()
 {
     TfrmStreetsF form(owner());
     form.exec();
+}
+
+std::optional<int> ChooseStreet()
+{
+    TfrmStreetsF form(owner());
+    form.choosing();
+    if (form.exec() != QDialog::Accepted || form.chosenId == 0)
+        return std::nullopt;
+    return form.chosenId;
 }
 
 int EditStreet(int id)
@@ -100,14 +108,4 @@ bool ImportEkatte()
 {
     TfrmImportEkatteF form(owner());
     return form.exec() == QDialog::Accepted;
-}
-
-void registerNomenclatureCommands(TfrmMainF &mainWindow)
-{
-    mainWindow.setCommandAction(Command::Settlements, [] { ShowSettlements(); });
-    mainWindow.setCommandAction(Command::Streets, [] { ShowStreets(); });
-    mainWindow.setCommandAction(Command::ObjectKinds, [] { ChooseObjectKind(); });
-    mainWindow.setCommandAction(Command::EntityKinds, [] { ShowEntityKinds(); });
-    mainWindow.setCommandAction(Command::RequiredAttachments, [] { ShowAttachKinds(); });
-    mainWindow.setCommandAction(Command::OtherKinds, [] { ShowOtherKinds(); });
 }

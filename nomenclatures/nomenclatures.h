@@ -4,8 +4,6 @@
 
 #include <optional>
 
-class TfrmMainF;
-
 // Opening routines of the nomenclature forms: each creates its form, runs it
 // modally and frees it. The dialogs return true when they stored something; those of
 // numbered rows the saved row's Id, 0 when nothing was stored.
@@ -14,6 +12,8 @@ void ShowSettlements();
 QString NewSettlement(); // the new settlement's code, empty when nothing was stored
 bool EditSettlement(const QString &code);
 void ShowStreets();
+// The streets list as a chooser: the chosen street's id, nothing when the clerk cancelled.
+std::optional<int> ChooseStreet();
 int EditStreet(int id); // 0: a new street
 
 void ShowEntityKinds();
@@ -28,11 +28,11 @@ struct ObjectKindChoice
 std::optional<ObjectKindChoice> ChooseObjectKind();
 
 void ShowAttachKinds();
+// The access level of the required documents' nomenclature, from the menu and from a
+// request's attachments alike.
+inline constexpr int kAttachKindsLevel = 3;
 int EditAttachKind(int id, int reqKind, const QString &name);
 void ShowOtherKinds();
 
 // The classifier import of the settlements register; true when it stored the data.
 bool ImportEkatte();
-
-// Gives the main window's nomenclature commands their forms.
-void registerNomenclatureCommands(TfrmMainF &mainWindow);

@@ -70,22 +70,50 @@ void TfrmAddMobjF::btnVidClick()
 {
     if (AccessDenied(1))
         return;
-    ChooseObjectKind();
+    const auto chosen = ChooseObjectKind();
     try {
         fields->reloadKinds(Datam->db);
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
+    if (chosen)
+        fields->cbVid->setKeyValue(chosen->id);
 }
 
 void TfrmAddMobjF::btnStreetClick()
 {
-    ShowStreets();
+    const auto chosen = ChooseStreet();
     try {
         fields->reloadStreets(Datam->db);
     } catch (const fb::Error &e) {
         ShowError(e.message());
     }
+    if (chosen)
+        fields->cbStreet->setKeyValue(*chosen);
+}
+
+bool TfrmAddMobjF::offersEmptyLists()
+{
+    // A list with nothing to choose from cannot be answered in the field: the clerk is
+    // told which list it is and may open it at once.
+    const struct
+    {
+        widgets::LookupCombo *field;
+        const char *list;
+        void (TfrmAddMobjF::*open)();
+    } lists[] = {{fields->cbVid, "Видове обекти", &TfrmAddMobjF::btnVidClick},
+                 {fields->cbStreet, "Улици към населено място", &TfrmAddMobjF::btnStreetClick}};
+    for (const auto &l : lists) {
+        if (l.field->count() > 0 || l.field->keyValue().isValid())
+            continue;
+        if (Confirm(QStringLiteral("Списъкът \"%1\" (Номенклатури) е празен и обектът не може да бъде записан без "
+                                   "избор от него.\nДа го отворя ли сега, за да добавите в него?")
+                        .arg(QString::fromUtf8(l.list))))
+            (this->*l.open)();
+        l.field->setFocus();
+        return true;
+    }
+    return false;
 }
 
 void TfrmAddMobjF::btnExtClick()
@@ -96,7 +124,7 @@ void TfrmAddMobjF::btnExtClick()
 
 void TfrmAddMobjF::btnSaveClick()
 {
-    if (!CheckMobjChoices(fields) || !widgets::CheckTypedValues(this))
+    if (offersEmptyLists() || !CheckMobjChoices(fields) || !widgets::CheckTypedValues(this))
         return;
     MobjRecord m = fields->record();
     m.id = m_id;

@@ -36,6 +36,8 @@ private:
     void btnStreetClick();
     void btnExtClick();
     void btnSaveClick();
+    // True (the save stops) when a list the object needs is empty, after offering to open it.
+    bool offersEmptyLists();
 
     ObjectStore m_store;
     int m_id;

@@ -6,14 +6,10 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "objects.h"
-#include "report/rtf_report.h"
 #include "ui/text_viewer.h"
-#include "util/list_export.h"
 #include "util/messages.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -154,21 +150,7 @@ void TfrmInfoObjExF::fill(int mobjId)
 
 void TfrmInfoObjExF::btnPrintClick()
 {
-    if (lvInfo->model()->rowCount() == 0) {
-        ShowWarning(QStringLiteral("Няма какво да Ви покажа за печат!"));
-        return;
-    }
-    const QString dir = report::templates::outputDirectory();
-    QDir().mkpath(dir);
-    const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
-    try {
-        ListViewToText(*lvInfo->table(), path);
-    } catch (const std::runtime_error &e) {
-        ShowError(QString::fromUtf8(e.what()));
-        return;
-    }
-    if (QFileInfo::exists(path))
-        ShowTextFile(path, true, true);
+    ShowListAsText(*lvInfo->table());
 }
 
 void ShowInfoObjEx(int mobjId)

@@ -1,6 +1,7 @@
 #include "object_store.h"
 
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -120,10 +121,9 @@ QStringList ObjectStore::statements()
         out << t.insert() << t.update();
     }
     out << mobjFields().selectByKey();
-    for (const char *s : {kDocOfObject, kLinkOfObject, kWaitingRequestOfObject, kDeleteMobj, kDeleteOwnerLinks,
-                          kUnusedOwnersOfObject, kDeleteOwnersOreg, kDeleteOwner, kSelectNotes, kUpdateNotes,
-                          kMaxMobjIdx, kSelectLink, kInsertLink, kUpdateLink, kDeleteLink, kSetMainObject})
-        out << QString::fromUtf8(s);
+    out << fb::statementTexts({kDocOfObject, kLinkOfObject, kWaitingRequestOfObject, kDeleteMobj, kDeleteOwnerLinks,
+                               kUnusedOwnersOfObject, kDeleteOwnersOreg, kDeleteOwner, kSelectNotes, kUpdateNotes,
+                               kMaxMobjIdx, kSelectLink, kInsertLink, kUpdateLink, kDeleteLink, kSetMainObject});
     return out;
 }
 

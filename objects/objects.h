@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class TfrmMainF;
-
 // Opening routines of the objects and owners forms: each creates its form, runs
 // it modally and frees it, and hands its result back as the return value.
 
@@ -60,6 +58,3 @@ void TakeDocObj(int docId, int mobjId);
 int ShowDocMainObj(int docId, int mobjId);
 // The additional objects of a document; true when the clerk closed it on a row.
 bool ShowDocMoreObj(int docId);
-
-// Gives the main window's objects command its form.
-void registerObjectCommands(TfrmMainF &mainWindow);

@@ -1,6 +1,7 @@
 #include "owner_store.h"
 
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -74,30 +75,10 @@ const fb::FieldTable<OregRecord> &oregFields()
     using R = OregRecord;
     static const FieldTable<R> table(
         QStringLiteral("Oreg"), QStringLiteral("ID"),
-        {intField("ID", &R::id, 0, Read),
-         intField("MOBJID", &R::mobjId),
-         intField("OWNERS_ID", &R::ownerId),
-         textField("ONAME", &R::name),
-         textField("EGN", &R::egn),
-         textField("REGIONCODE", &R::region),
-         textField("NASMECODE", &R::nasme),
-         textField("ADDR_STREET", &R::street),
-         textField("ADDR_NUM", &R::num),
-         intField("POSTALCODE", &R::postalCode),
-         textField("PHONE", &R::phone),
-         textField("FAX", &R::fax),
-         textField("EMAIL", &R::email),
-         intField("KINDPERSON", &R::kindPerson),
-         intField("STAT", &R::stat, 0),
-         intField("RIND", &R::rind, 1),
-         intField("ISALIEN", &R::isAlien)},
-        {{QStringLiteral("ONAME"), QStringLiteral("Трите имена на лицето - представител")},
-         {QStringLiteral("EGN"), QStringLiteral("Егн")},
-         {QStringLiteral("ADDR_STREET"), QStringLiteral("Бул./Ул.")},
-         {QStringLiteral("ADDR_NUM"), QStringLiteral("Номер")},
-         {QStringLiteral("PHONE"), QStringLiteral("Телефон")},
-         {QStringLiteral("FAX"), QStringLiteral("Факс")},
-         {QStringLiteral("EMAIL"), QStringLiteral("E-mail")}});
+        representativeFields<R>(intField<R>("OWNERS_ID", &R::ownerId),
+                                {textField<R>("ADDR_STREET", &R::street), textField<R>("ADDR_NUM", &R::num)}),
+        representativeCaptions({{QStringLiteral("ADDR_STREET"), QStringLiteral("Бул./Ул.")},
+                                {QStringLiteral("ADDR_NUM"), QStringLiteral("Номер")}}));
     return table;
 }
 
@@ -117,9 +98,8 @@ QStringList OwnerStore::statements()
 {
     QStringList out{ownerFields().selectByKey(), ownerFields().insert(), ownerFields().update(),
                     oregFields().selectByKey(), oregFields().insert(), oregFields().update()};
-    for (const char *s : {kInsertLink, kEgnTaken, kBulstatTaken, kDeleteLink, kDeleteOreg, kOregOnDocs,
-                          kOregOnDocCopies, kOregOnRequests})
-        out << QString::fromUtf8(s);
+    out << fb::statementTexts({kInsertLink, kEgnTaken, kBulstatTaken, kDeleteLink, kDeleteOreg, kOregOnDocs,
+                               kOregOnDocCopies, kOregOnRequests});
     return out;
 }
 

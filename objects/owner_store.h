@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "representative_fields.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,25 +30,11 @@ struct OwnerRecord
 };
 
 // A representative of a trader owner (OREG).
-struct OregRecord
+struct OregRecord : RepresentativeRecord
 {
-    int id = 0;
-    int mobjId = 0;
     int ownerId = 0;
-    QString name;
-    QString egn;
-    QString region;
-    QString nasme;
     QString street;
     QString num;
-    int postalCode = 0;
-    QString phone;
-    QString fax;
-    QString email;
-    int kindPerson = 0;
-    int stat = 0;
-    int rind = 1;
-    int isAlien = 0;
 };
 
 // What keeps a representative in the register.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "annual/frm_annual_reports.h"
+#include "annual/annual_fee_row.h"
 #include "db/database.h"
 
 #include <QList>

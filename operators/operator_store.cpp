@@ -1,6 +1,7 @@
 #include "operator_store.h"
 
 #include "db/field_table.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -77,28 +78,8 @@ const fb::FieldTable<ManagerRecord> &managerFields()
     using R = ManagerRecord;
     static const FieldTable<R> table(
         QStringLiteral("Manager"), QStringLiteral("ID"),
-        {intField("ID", &R::id, 0, Read),
-         intField("MOBJID", &R::mobjId),
-         intField("OMANAGERS_ID", &R::operatorId),
-         textField("ONAME", &R::name),
-         textField("EGN", &R::egn),
-         textField("REGIONCODE", &R::region),
-         textField("NASMECODE", &R::nasme),
-         textField("ADDR", &R::addr),
-         intField("POSTALCODE", &R::postalCode),
-         textField("PHONE", &R::phone),
-         textField("FAX", &R::fax),
-         textField("EMAIL", &R::email),
-         intField("KINDPERSON", &R::kindPerson),
-         intField("STAT", &R::stat, 0),
-         intField("RIND", &R::rind, 1),
-         intField("ISALIEN", &R::isAlien)},
-        {{QStringLiteral("ONAME"), QStringLiteral("Трите имена на лицето - представител")},
-         {QStringLiteral("EGN"), QStringLiteral("Егн")},
-         {QStringLiteral("ADDR"), QStringLiteral("Бул./Ул. Кв. бл. Вход Ет. Ар. N:")},
-         {QStringLiteral("PHONE"), QStringLiteral("Телефон")},
-         {QStringLiteral("FAX"), QStringLiteral("Факс")},
-         {QStringLiteral("EMAIL"), QStringLiteral("E-mail")}});
+        representativeFields<R>(intField<R>("OMANAGERS_ID", &R::operatorId), {textField<R>("ADDR", &R::addr)}),
+        representativeCaptions({{QStringLiteral("ADDR"), QStringLiteral("Бул./Ул. Кв. бл. Вход Ет. Ар. N:")}}));
     return table;
 }
 
@@ -144,10 +125,9 @@ QStringList OperatorStore::statements()
 {
     QStringList out{operatorFields().selectByKey(), operatorFields().insert(), operatorFields().update(),
                     managerFields().selectByKey(), managerFields().insert(), managerFields().update()};
-    for (const char *s : {kBulstatTaken, kDnomTaken, kNamedByDocs, kNamedByDocCopies, kNamedByRequests,
-                          kNamedByLetters, kDeleteManagersOf, kDeleteOperator, kDeleteManager, kManagerOnDocs, kManagerOnDocCopies,
-                          kManagerOnRequests, kManagerOnLetters, kChangeDocOperator})
-        out << QString::fromUtf8(s);
+    out << fb::statementTexts({kBulstatTaken, kDnomTaken, kNamedByDocs, kNamedByDocCopies, kNamedByRequests,
+                               kNamedByLetters, kDeleteManagersOf, kDeleteOperator, kDeleteManager, kManagerOnDocs,
+                               kManagerOnDocCopies, kManagerOnRequests, kManagerOnLetters, kChangeDocOperator});
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/database.h"
+#include "objects/representative_fields.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,24 +36,10 @@ struct OperatorRecord
 };
 
 // A manager or representative of an operator (MANAGER).
-struct ManagerRecord
+struct ManagerRecord : RepresentativeRecord
 {
-    int id = 0;
-    int mobjId = 0;
     int operatorId = 0;
-    QString name;
-    QString egn;
-    QString region;
-    QString nasme;
     QString addr;
-    int postalCode = 0;
-    QString phone;
-    QString fax;
-    QString email;
-    int kindPerson = 0; // role towards the trader, 0 when none
-    int stat = 0;
-    int rind = 1;
-    int isAlien = 0;
 };
 
 // What keeps an operator in the register.

@@ -6,8 +6,6 @@
 
 #include <optional>
 
-class TfrmMainF;
-
 // Opening routines of the operators register and its forms: each creates its
 // form, runs it modally and frees it, and hands its result back as the return value.
 
@@ -33,6 +31,3 @@ std::optional<int> ChooseManPerOman(int omanId, const QString &caption, int mana
 int EditMan(int managerId, int omanId);
 // The operator of one document, where it can also be exchanged.
 void ShowDocOman(int docId, int omanId);
-
-// Gives the main window's operators command its form.
-void registerOperatorCommands(TfrmMainF &mainWindow);

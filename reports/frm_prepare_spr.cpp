@@ -1,10 +1,10 @@
 #include "frm_prepare_spr.h"
 
-#include "app/wait_forms.h"
 #include "data/datam.h"
 #include "register_report_print.h"
 #include "report/rtf_report.h"
 #include "ui/form_pieces.h"
+#include "ui/wait_forms.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
 

@@ -1,6 +1,7 @@
 #include "number_analysis_store.h"
 
 #include "db/database.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ NumberAnalysisStore::NumberAnalysisStore(fb::Database &db) : m_db(db) {}
 
 QStringList NumberAnalysisStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kKinds, kNumbers, kMax, kLast})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kKinds, kNumbers, kMax, kLast});
 }
 
 QString NumberAnalysisStore::kindsStatement() { return QString::fromUtf8(kKinds); }

@@ -1,6 +1,7 @@
 #include "register_report_store.h"
 
 #include "db/database.h"
+#include "db/statement_texts.h"
 
 #include <QSet>
 
@@ -299,9 +300,7 @@ RegisterReportStore::RegisterReportStore(fb::Database &db) : m_db(db) {}
 
 QStringList RegisterReportStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kRegions, kSettlements, kKinds, kStatuses, kOwner})
-        out << QString::fromUtf8(s);
+    QStringList out = fb::statementTexts({kRegions, kSettlements, kKinds, kStatuses, kOwner});
     // The report's statements as they run with every choice made.
     RegisterReportCondition all;
     all.fromMonth = all.toMonth = 1;

@@ -1,6 +1,5 @@
 #include "reports.h"
 
-#include "app/frm_main.h"
 #include "frm_number_analysis.h"
 #include "frm_prepare_spr.h"
 #include "frm_srok.h"
@@ -32,15 +31,13 @@ void ShowExpiringTerms()
     form.exec();
 }
 
+void ShowExpiringTermsList(const TermsQuery &query)
+{
+    TfrmSrokSprF list(query, QApplication::activeWindow());
+    list.exec();
+}
+
 void ShowProtocolReceipts(const QVariantList &operatorIds, QWidget *parent)
 {
     ShowReceipts(operatorIds, parent);
-}
-
-void registerReportCommands(TfrmMainF &mainWindow)
-{
-    mainWindow.setCommandAction(Command::MissingNumbers, [] { ShowMissingNumbers(); });
-    mainWindow.setCommandAction(Command::LastNumbers, [] { ShowLastNumbers(); });
-    mainWindow.setCommandAction(Command::RegisterReports, [] { ShowRegisterReports(); });
-    mainWindow.setCommandAction(Command::ExpiringTerms, [] { ShowExpiringTerms(); });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "terms_store.h"
+
 #include <QVariantList>
 
 class QWidget;
-class TfrmMainF;
-
 // Opening routines of the register reports: each creates its form, runs it modally
 // and frees it.
 
@@ -16,8 +16,7 @@ void ShowLastNumbers();
 void ShowRegisterReports();
 // The documents whose terms end within a number of days ("srok.Rtf").
 void ShowExpiringTerms();
+// The list of the documents whose terms end within the query's days, without the question.
+void ShowExpiringTermsList(const TermsQuery &query);
 // The postal receipts of the operators of a protocol's rows, in their order.
 void ShowProtocolReceipts(const QVariantList &operatorIds, QWidget *parent);
-
-// Gives the main window's report commands their forms.
-void registerReportCommands(TfrmMainF &mainWindow);

@@ -1,6 +1,7 @@
 #include "terms_store.h"
 
 #include "db/database.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ TermsStore::TermsStore(fb::Database &db) : m_db(db) {}
 
 QStringList TermsStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kList, kOperator, kRepresentative, kObject, kPrint})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kList, kOperator, kRepresentative, kObject, kPrint});
 }
 
 QVariantHash TermsStore::oneRow(const char *sql, const QVariant &id)

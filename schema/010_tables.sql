@@ -10,6 +10,7 @@
 CREATE EXCEPTION KV_E_ONE_ROW 'Таблицата съдържа точно един ред: редът не може да се добавя или премахва';
 CREATE EXCEPTION KV_E_DOC_HAS_PAYMENTS 'По документа има въведени плащания: премахнете първо плащанията';
 CREATE EXCEPTION KV_E_REQUEST_NOT_WAITING 'Входящият документ не е в статус на чакащ разглеждане и не може да бъде премахнат';
+CREATE EXCEPTION KV_E_VERIFY_CODE_FIXED 'Кодът за проверка на издаден документ не се променя';
 
 /* ---------------------------------------------------------------- schema version */
 
@@ -48,6 +49,7 @@ CREATE TABLE PROPS (
   HASREMOTELOCATIONUSED SMALLINT DEFAULT 0,
   HASWEB                SMALLINT DEFAULT 0,
   HASINTERNALN_IN       SMALLINT DEFAULT 0,
+  KV_WEBINITIALS        SMALLINT DEFAULT 0,
   CONSTRAINT PK_PROPS PRIMARY KEY (ID),
   CONSTRAINT CHK_PROPS_ID CHECK (ID = 0)
 );
@@ -474,6 +476,7 @@ CREATE TABLE DOCS (
   NOTES       BLOB SUB_TYPE TEXT,
   NUMYEAR     INTEGER,
   KV_DOCDATE_D DATE,
+  KV_VERIFYCODE VARCHAR(16),
   CONSTRAINT PK_DOCS PRIMARY KEY (ID)
 );
 CREATE INDEX IX_DOCS_KINDDOC_NY ON DOCS (KINDDOC, NY);
@@ -483,7 +486,7 @@ CREATE INDEX IX_DOCS_DOCN ON DOCS (DOCN);
 CREATE INDEX IX_DOCS_OMANAGERS ON DOCS (OMANAGERS);
 CREATE INDEX IX_DOCS_MOBJ_ID ON DOCS (MOBJ_ID);
 CREATE INDEX IX_DOCS_RUNIQ ON DOCS (RUNIQ);
-/* The documents whose term ends in a period, in force (DOCS_WITH_DATE); version 7. */
+/* The documents whose term ends in a period, in force (DOCS_WITH_DATE); version 8. */
 CREATE INDEX IX_DOCS_STATUS_TODATE ON DOCS (DOCSTATUS, DOCTODATE);
 CREATE GENERATOR GEN_DOCS_ID;
 

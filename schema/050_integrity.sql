@@ -50,10 +50,25 @@ SET TERM ; ^
 /* Documents stored before the column existed get it through the trigger. */
 UPDATE DOCS SET DOCDATE = DOCDATE WHERE KV_DOCDATE_D IS NULL AND DOCDATE IS NOT NULL;
 
+/* The verification code printed on a document is its public identity: once given it never
+   changes, whoever writes the row (the program gives it at the issue, the upgrade to the
+   documents issued before). */
+SET TERM ^ ;
+CREATE TRIGGER DOCS_BU_VERIFYCODE FOR DOCS ACTIVE BEFORE UPDATE POSITION 3
+AS
+BEGIN
+  IF (OLD.KV_VERIFYCODE IS NOT NULL AND NEW.KV_VERIFYCODE IS DISTINCT FROM OLD.KV_VERIFYCODE) THEN
+    EXCEPTION KV_E_VERIFY_CODE_FIXED;
+END^
+SET TERM ; ^
+
 /* One outgoing number per kind of document and numbering year: the number as issued
    (DOCNUM), which is what the clerk sees and the issue checks; "A-7" and "B-7", or two
    numbers without digits, are different numbers. */
 CREATE UNIQUE INDEX UX_DOCS_KIND_YEAR_DOCNUM ON DOCS (KINDDOC, NUMYEAR, DOCNUM);
+/* One document per verification code: a paper checked in the public register is never
+   taken for another. */
+CREATE UNIQUE INDEX UX_DOCS_VERIFYCODE ON DOCS (KV_VERIFYCODE);
 /* One incoming number per day. */
 CREATE UNIQUE INDEX UX_REQUEST_NUMBER_DATE ON REQUEST (R_IN, R_DATE);
 /* One annual sum due per document and year: the payments of a year belong to the

@@ -1,6 +1,7 @@
 #include "schema_upgrade.h"
 
 #include "auth/password_hash.h"
+#include "util/verification_code.h"
 #include "schema_installer.h"
 #include "script_applier.h"
 
@@ -83,7 +84,44 @@ void dropDigitsNumberKey(fb::Database &db)
         db.executeImmediate(QStringLiteral("DROP INDEX UX_DOCS_KIND_YEAR_NUMBER"));
 }
 
-// Version 7 reads the documents whose term ends in a period by status and term together
+// Version 7 prints a verification code on every document. The documents issued before get
+// theirs here, drawn from the secure random source as an issue draws them, which the
+// scripts cannot do. Only documents without a code are touched, in transactions of a few
+// thousand rows, so that an upgrade stopped half way goes on where it stopped.
+void giveVerificationCodes(fb::Database &db)
+{
+    QList<QVariant> ids;
+    {
+        fb::ReadScope read(db);
+        fb::Query q(read, QStringLiteral("SELECT ID FROM DOCS WHERE KV_VERIFYCODE IS NULL"));
+        q.exec();
+        while (q.next())
+            ids.append(q.value(QStringLiteral("ID")));
+    }
+    constexpr int kRowsPerTransaction = 5000;
+    for (qsizetype first = 0; first < ids.size(); first += kRowsPerTransaction) {
+        fb::Transaction tr(db);
+        fb::inTransaction(tr, [&] {
+            fb::Query write(tr, QStringLiteral("UPDATE DOCS SET KV_VERIFYCODE = :code WHERE ID = :id AND KV_VERIFYCODE IS NULL"));
+            for (qsizetype i = first; i < std::min(ids.size(), first + kRowsPerTransaction); ++i) {
+                write.bind(QStringLiteral("id"), ids.at(i));
+                // A code drawn twice (once in 10^12 upgrades) is refused by the key: draw again.
+                for (int attempt = 1;; ++attempt) {
+                    write.bind(QStringLiteral("code"), verificationcode::generate());
+                    try {
+                        write.exec();
+                        break;
+                    } catch (const fb::Error &e) {
+                        if (!e.isUniqueViolation() || attempt == 3)
+                            throw;
+                    }
+                }
+            }
+        });
+    }
+}
+
+// Version 8 reads the documents whose term ends in a period by status and term together
 // (IX_DOCS_STATUS_TODATE, made by the scripts); the term's index alone, read beside it,
 // would bring back the reading of every ended document.
 void dropTermOnlyIndex(fb::Database &db)
@@ -96,7 +134,8 @@ void dropTermOnlyIndex(fb::Database &db)
 const UpgradeStep kSteps[] = {
     {1, moveUniqIdIntoGenerators, hashClearPasswords},
     {4, dropDigitsNumberKey, nullptr},
-    {7, nullptr, dropTermOnlyIndex},
+    {7, nullptr, giveVerificationCodes},
+    {8, nullptr, dropTermOnlyIndex},
 };
 
 QStringList viewNames(const QList<ScriptStatement> &scripts)

@@ -153,7 +153,9 @@ ScriptStatement parseStatement(const QString &sql)
         {ScriptStatement::Kind::Update, QRegularExpression(QStringLiteral("^UPDATE\\s+(\\w+)\\s+SET\\b"), kIcase)},
         {ScriptStatement::Kind::Role, QRegularExpression(QStringLiteral("^CREATE\\s+ROLE\\s+(\\w+)$"), kIcase)},
         {ScriptStatement::Kind::Grant,
-         QRegularExpression(QStringLiteral("^GRANT\\s+SELECT\\s+ON\\s+(\\w+)\\s+TO\\s+ROLE\\s+\\w+$"), kIcase)},
+         QRegularExpression(QStringLiteral("^GRANT\\s+(?:SELECT|EXECUTE)\\s+ON\\s+(?:PROCEDURE\\s+)?(\\w+)\\s+TO\\s+"
+                                           "(?:ROLE|PROCEDURE)\\s+\\w+$"),
+                            kIcase)},
     };
     ScriptStatement s;
     s.sql = withoutLeadingComments(sql);

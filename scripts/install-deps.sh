@@ -4,15 +4,26 @@
 set -euo pipefail
 
 packages=(
+  # building: the compilers, Qt 6 (Widgets, Network, PrintSupport, Test; the HTTP server of
+  # koventa-web), the Firebird client, and the libraries the programs link
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-translations-l10n qt6-httpserver-dev qt6-websockets-dev
-  libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  libsodium-dev libxlsxwriter-dev libfreexl-dev
-  libtiff-dev libjpeg-dev libpng-dev zlib1g-dev libsane-dev libsane1
-  libgtest-dev libbenchmark-dev libxcb1-dev
-  xvfb xauth xdotool imagemagick valgrind python3
-  libreoffice-writer-nogui fonts-dejavu-core poppler-utils
-  chromium
+  qt6-base-dev qt6-base-dev-tools
+  # the board's charts: Qt Charts, whose CMake package needs Qt's OpenGL one
+  qt6-charts-dev libqt6opengl6-dev
+  libfbclient2 firebird-dev
+  libsodium-dev libxlsxwriter-dev libfreexl-dev libqrencode-dev libtiff-dev libsane-dev
+  # running: the embedded engine, gbak, Qt's Bulgarian translations
+  firebird3.0-server-core firebird3.0-utils qt6-translations-l10n
+  # testing: GoogleTest, the private Firebird server, valgrind, the documents converted to
+  # text (LibreOffice, pdftotext), the web pages in Chromium, the statements' check (python3),
+  # the printed QR codes read back (zbarimg)
+  libgtest-dev firebird3.0-server valgrind libreoffice-writer-nogui fonts-dejavu-core poppler-utils zbar-tools
+  chromium python3
+  # the package: its manual pages, Debian's checks, and the clean root it is installed into
+  help2man lintian debootstrap
+  # benchmarks and looking at the program as its user: Google Benchmark, the start
+  # benchmark's window watch (xcb), a private X server, screenshots and keys
+  libbenchmark-dev libxcb1-dev xvfb xauth xdotool imagemagick
 )
 
 missing=()

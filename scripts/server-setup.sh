@@ -165,8 +165,22 @@ server_folder() {
   fi
 }
 
-mkdir -p "$config_dir"
-chmod 700 "$config_dir"
+# A folder made here is root's alone; the package's /etc/koventa is left readable, for the
+# settings and templates the clerks' programs read there (the secrets are 0600 files).
+[ -d "$config_dir" ] || install -d -m 700 "$config_dir"
+
+# A new password for a program user that exists would reset it on the server and lock
+# every station out: only the password in use is ever granted again.
+if [ ! -s "$config_dir/program-password" ] && \
+   ISC_USER=SYSDBA ISC_PASSWORD="$sysdba_password" isql-fb -q -b "$address" </dev/null >/dev/null 2>&1; then
+  users=$(printf "set list on;\nselect count(*) N from sec\$users where sec\$user_name = '%s';\n" "$program_user" |
+    as_sysdba 2>/dev/null | awk '$1 == "N" { print $2 }')
+  if [ "${users:-0}" != 0 ]; then
+    fail "the database user $program_user exists on the server, but its password is not in $config_dir/program-password;
+a new one would lock every station out. Give the --config-dir of the first set-up, or put the password the
+stations use into that file (one line, mode 0600), and run this again."
+  fi
+fi
 program_password=$(kept_secret "$config_dir/program-password")
 
 # ------------------------------------------------------------------ 2. the database
@@ -196,8 +210,8 @@ as_sysdba <<SQL
 create or alter user $program_user password '$program_password' using plugin Srp;
 commit;
 set term ^;
--- Everything the program reads and writes: the tables and views, the procedures it
--- runs and the generators that number the records. Nothing that changes the schema.
+-- Everything the program reads and writes: the tables and views, the procedures and
+-- functions it runs and the generators that number the records. Nothing that changes the schema.
 execute block as
   declare name varchar(63);
 begin
@@ -207,6 +221,10 @@ begin
   for select trim(rdb\$procedure_name) from rdb\$procedures
       where coalesce(rdb\$system_flag, 0) = 0 and rdb\$package_name is null into :name do
     execute statement 'grant execute on procedure ' || name || ' to user $program_user';
+  -- The schema's functions: the DOCS trigger, procedures and views call them as the user.
+  for select trim(rdb\$function_name) from rdb\$functions
+      where coalesce(rdb\$system_flag, 0) = 0 and rdb\$package_name is null into :name do
+    execute statement 'grant execute on function ' || name || ' to user $program_user';
   for select trim(rdb\$generator_name) from rdb\$generators
       where coalesce(rdb\$system_flag, 0) = 0 into :name do
     execute statement 'grant usage on generator ' || name || ' to user $program_user';
@@ -264,7 +282,17 @@ unit_target=$units_dir
 [ "$systemd" = 1 ] || unit_target=$config_dir/systemd
 umask 022
 mkdir -p "$unit_target"
-sed -e "s|@KOVENTA@|$koventa|g" -e "s|@CONFIG_DIR@|$config_dir|g" -e "s|@SYSDBA_FILE@|$sysdba_file|g" \
+# systemd reads KEY=VALUE lines: Debian's SYSDBA.password is in that form already; a file that
+# holds the bare password gets a root-only copy in that form beside the backup's settings.
+credentials=$sysdba_file
+if ! grep -q '^ISC_PASSWORD=' "$sysdba_file"; then
+  credentials=$config_dir/backup-credentials
+  escaped=${sysdba_password//\\/\\\\}
+  escaped=${escaped//\"/\\\"}
+  (umask 077; printf 'ISC_USER=SYSDBA\nISC_PASSWORD="%s"\n' "$escaped" > "$credentials")
+  chmod 600 "$credentials"
+fi
+sed -e "s|@KOVENTA@|$koventa|g" -e "s|@CONFIG_DIR@|$config_dir|g" -e "s|@SYSDBA_FILE@|$credentials|g" \
   "$units_source/koventa-backup.service" > "$unit_target/koventa-backup.service"
 cp "$units_source/koventa-backup.timer" "$unit_target/koventa-backup.timer"
 if [ "$systemd" = 1 ]; then

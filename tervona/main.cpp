@@ -3,12 +3,26 @@
 #include "frm_scan.h"
 #include "tervona_start.h"
 
-#include "app/language.h"
+#include "program/language.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs("Usage: tervona ENTRY\n"
+                   "       tervona PICTURE-FILE\n"
+                   "Scans and stores page images against the issued document ENTRY of Koventa's\n"
+                   "register (Koventa starts it so), or opens a picture file (TIFF, JPEG, PNG, BMP,\n"
+                   "PCX, DCX) to look at. It works on the database of Koventa's connection settings.\n"
+                   "\n"
+                   "  --help    print this text and end\n",
+                   stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Koventa"));
     QApplication::setApplicationName(QStringLiteral("tervona"));

@@ -1,5 +1,7 @@
 #include "scanned_image_store.h"
 
+#include "db/statement_texts.h"
+
 namespace {
 
 const char kEntryExists[] = "Select Id from Docs where Id=:Id";
@@ -12,10 +14,7 @@ const char kImage[] = "Select ObjImg from ScannedImg where Id=:Id";
 
 QStringList ScannedImageStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kEntryExists, kNewImageId, kInsertImage, kEntryImages, kImage})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kEntryExists, kNewImageId, kInsertImage, kEntryImages, kImage});
 }
 
 bool ScannedImageStore::entryExists(int entryId)

@@ -11,16 +11,17 @@
 
 namespace {
 
-void critical(const QString &caption, const QString &text)
+void showCritical(const QString &caption, const QString &text)
 {
     ShowMessageForm(text, caption, MessageType::Error, {QStringLiteral("OK")});
 }
 
-bool connect(fb::Database &db, const ConnectionSettings &settings)
+bool openDatabase(fb::Database &db, const ConnectionSettings &settings)
 {
     fb::ConnectionParams params;
     params.database = DatabaseNameFor(settings);
-    params.user = settings.dbuname;
+    if (!settings.dbuname.isEmpty())
+        params.user = settings.dbuname;
     params.password = settings.dbupassw;
     try {
         db.open(params);
@@ -40,7 +41,7 @@ std::unique_ptr<TfrmScanF> StartTervona(const QStringList &arguments, const Conn
                                         fb::Database &db)
 {
     if (arguments.size() < 2) {
-        critical(QStringLiteral("Критична грешка"), QStringLiteral("Липсва входен параметър за стартиране на програмата!"));
+        showCritical(QStringLiteral("Критична грешка"), QStringLiteral("Липсва входен параметър за стартиране на програмата!"));
         return nullptr;
     }
     const QString parameter = arguments.at(1).trimmed();
@@ -49,17 +50,17 @@ std::unique_ptr<TfrmScanF> StartTervona(const QStringList &arguments, const Conn
     // A picture file instead of an entry: it is opened, with nothing to store it against.
     const bool pictureFile = !isNumber && imagefiles::isImageFile(parameter) && QFileInfo(parameter).isFile();
     if (!isNumber && !pictureFile) {
-        critical(QStringLiteral("Критична грешка"),
+        showCritical(QStringLiteral("Критична грешка"),
                  QStringLiteral("Входният параметър \"%1\" не е номер на издаден документ.").arg(parameter));
         return nullptr;
     }
 
     const ConnectionSettings settings = store.read();
     if (settings.DBPath.isEmpty()) {
-        critical(QStringLiteral("Грешка"), QStringLiteral("Не мога да идентифицирам база данни"));
+        showCritical(QStringLiteral("Грешка"), QStringLiteral("Не мога да идентифицирам база данни"));
         return nullptr;
     }
-    if (!connect(db, settings))
+    if (!openDatabase(db, settings))
         return nullptr;
 
     if (isNumber) {
@@ -67,7 +68,7 @@ std::unique_ptr<TfrmScanF> StartTervona(const QStringList &arguments, const Conn
         if (!guarded([&] { exists = entryId > 0 && ScannedImageStore(db).entryExists(entryId); }))
             return nullptr;
         if (!exists) {
-            critical(QStringLiteral("Критична грешка"),
+            showCritical(QStringLiteral("Критична грешка"),
                      QStringLiteral("В регистъра на издадените документи няма документ с номер %1.").arg(entryId));
             return nullptr;
         }

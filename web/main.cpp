@@ -1,7 +1,7 @@
 #include "web_service.h"
 #include "web_settings.h"
 
-#include "app/termination_signals.h"
+#include "program/termination_signals.h"
 
 #include <QCoreApplication>
 
@@ -24,6 +24,10 @@ int main(int argc, char **argv)
         return 2;
     }
     web::WebService service(settings, params);
+    if (!service.loadAssets(&error)) {
+        std::fprintf(stderr, "koventa-web: %s\n", qPrintable(error));
+        return 2;
+    }
     try {
         service.checkDatabase();
     } catch (const fb::Error &e) {

@@ -15,7 +15,39 @@ QString trimmed(const fb::Query &q, const char *column)
     return q.str(QLatin1String(column)).trimmed();
 }
 
+// "ул. Липа № 7": the object's street and its number.
+QString addressOf(const QString &street, const QString &houseNumber)
+{
+    return houseNumber.isEmpty() ? street : (street + QStringLiteral(" № ") + houseNumber).trimmed();
+}
+
 } // namespace
+
+QString VerifiedDocument::stateText() const
+{
+    switch (state) {
+    case State::Valid:
+        return QStringLiteral("валиден");
+    case State::Expired:
+        return QStringLiteral("изтекъл на ") + document.validUntil;
+    case State::Ended:
+        break;
+    }
+    return endedAs.isEmpty() ? QStringLiteral("не е в сила") : endedAs.toLower();
+}
+
+QString VerifiedDocument::stateName() const
+{
+    switch (state) {
+    case State::Valid:
+        return QStringLiteral("valid");
+    case State::Expired:
+        return QStringLiteral("expired");
+    case State::Ended:
+        break;
+    }
+    return QStringLiteral("ended");
+}
 
 bool PublicRegister::isPublished()
 {
@@ -35,10 +67,35 @@ QList<DocumentKind> PublicRegister::kinds()
     return kinds;
 }
 
+Municipality PublicRegister::municipality()
+{
+    fb::ReadScope scope(m_db);
+    fb::Query q(scope, "select RNAME, RADDR, RPKOD, RNASMENAME, RTEL from KV_WEB_MUNICIPALITY");
+    Municipality m;
+    if (!q.execFirst())
+        return m;
+    m.name = trimmed(q, "RNAME");
+    QStringList place;
+    for (const char *column : {"RPKOD", "RNASMENAME"}) {
+        if (const QString part = trimmed(q, column); !part.isEmpty())
+            place << part;
+    }
+    QStringList address;
+    if (const QString street = trimmed(q, "RADDR"); !street.isEmpty())
+        address << street;
+    if (!place.isEmpty())
+        address << place.join(QLatin1Char(' '));
+    m.address = address.join(QStringLiteral(", "));
+    m.phone = trimmed(q, "RTEL");
+    return m;
+}
+
 std::shared_ptr<const RegisterSnapshot> PublicRegister::readSnapshot()
 {
     auto snapshot = std::make_shared<RegisterSnapshot>();
     QList<DocumentKind> kinds = this->kinds();
+    Municipality municipality = this->municipality();
+    const QDateTime readAt = QDateTime::currentDateTime();
     fb::ReadScope scope(m_db);
     fb::Query q(scope, "select RKINDDOC, RDOCDATE_D, RHASSROK, RDOCTODATE, RKINDDOCNAME, RDOCNUM, RDOCDATE, "
                        "ROPERATORNAME, ROPERATORBULSTAT, ROBJVIDNAME, ROBJNAME, RNASMENAME, RSTREETNAME, RADDR_NUM "
@@ -79,8 +136,44 @@ std::shared_ptr<const RegisterSnapshot> PublicRegister::readSnapshot()
         row.texts[Column::Address] = address;
         snapshot->add(row);
     }
-    snapshot->finish(std::move(kinds));
+    snapshot->finish(std::move(kinds), std::move(municipality), readAt);
     return snapshot;
+}
+
+std::optional<VerifiedDocument> PublicRegister::verify(const QString &code)
+{
+    fb::ReadScope scope(m_db);
+    fb::Query q(scope, "select RKINDDOCNAME, RDOCNUM, RDOCDATE, RDOCSTATUS, RDOCSTATUSNAME, RHASSROK, RDOCTODATE, "
+                       "ROPERATORNAME, ROPERATORBULSTAT, ROBJVIDNAME, ROBJNAME, RNASMENAME, RSTREETNAME, RADDR_NUM, "
+                       "RTODAY from KV_WEB_VERIFY(:code)");
+    q.bind(QStringLiteral("code"), code);
+    if (!q.execFirst())
+        return std::nullopt;
+    VerifiedDocument v;
+    PublicDocument &d = v.document;
+    d.kind = trimmed(q, "RKINDDOCNAME");
+    d.number = trimmed(q, "RDOCNUM");
+    d.issued = trimmed(q, "RDOCDATE");
+    const bool hasTerm = q.toInt(QStringLiteral("RHASSROK")) == 1;
+    const QVariant term = q.value(QStringLiteral("RDOCTODATE"));
+    if (hasTerm)
+        d.validUntil = dateText(term);
+    d.operatorName = trimmed(q, "ROPERATORNAME");
+    d.bulstat = trimmed(q, "ROPERATORBULSTAT");
+    d.objectKind = trimmed(q, "ROBJVIDNAME");
+    d.objectName = trimmed(q, "ROBJNAME");
+    d.settlement = trimmed(q, "RNASMENAME");
+    d.address = addressOf(trimmed(q, "RSTREETNAME"), trimmed(q, "RADDR_NUM"));
+    // The same rule as the published list: status 0 and a term not passed on the server's today.
+    const QVariant status = q.value(QStringLiteral("RDOCSTATUS"));
+    if (!status.isValid() || status.toInt() != 0) {
+        v.state = VerifiedDocument::State::Ended;
+        v.endedAs = trimmed(q, "RDOCSTATUSNAME");
+    } else if (hasTerm && term.isValid()
+               && term.toDateTime().date() < q.value(QStringLiteral("RTODAY")).toDateTime().date()) {
+        v.state = VerifiedDocument::State::Expired;
+    }
+    return v;
 }
 
 } // namespace web

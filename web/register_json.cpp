@@ -36,21 +36,43 @@ QStringList documentFieldNames()
     return names;
 }
 
+QStringList documentFieldTexts(const PublicDocument &document)
+{
+    QStringList texts;
+    for (const auto &field : fields(document))
+        texts << field.second.toString();
+    return texts;
+}
+
+QString isoTime(const QDateTime &time)
+{
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+namespace {
+
+QJsonObject documentJson(const PublicDocument &d)
+{
+    QJsonObject o;
+    for (const auto &[name, value] : fields(d))
+        o.insert(name, value);
+    return o;
+}
+
+} // namespace
+
 QJsonObject documentsJson(const SearchFilters &filters, const SearchResult &result)
 {
     QJsonArray documents;
-    for (const PublicDocument &d : result.documents) {
-        QJsonObject o;
-        for (const auto &[name, value] : fields(d))
-            o.insert(name, value);
-        documents.append(o);
-    }
+    for (const PublicDocument &d : result.documents)
+        documents.append(documentJson(d));
     const int pages = (result.total + filters.pageSize - 1) / filters.pageSize;
     return {
         {QStringLiteral("page"), filters.page},
         {QStringLiteral("size"), filters.pageSize},
         {QStringLiteral("total"), result.total},
         {QStringLiteral("pages"), pages},
+        {QStringLiteral("refreshed"), isoTime(result.readAt)},
         {QStringLiteral("documents"), documents},
     };
 }
@@ -66,6 +88,17 @@ QJsonObject kindsJson(const QList<DocumentKind> &kinds)
 QJsonObject errorJson(const QString &message)
 {
     return {{QStringLiteral("error"), message}};
+}
+
+QJsonObject verifiedJson(const QString &code, const VerifiedDocument &verified, const QDateTime &checkedAt)
+{
+    return {
+        {QStringLiteral("code"), code},
+        {QStringLiteral("state"), verified.stateName()},
+        {QStringLiteral("stateText"), verified.stateText()},
+        {QStringLiteral("checked"), isoTime(checkedAt)},
+        {QStringLiteral("document"), documentJson(verified.document)},
+    };
 }
 
 } // namespace web

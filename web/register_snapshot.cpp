@@ -201,7 +201,7 @@ void RegisterSnapshot::add(const Row &row)
     m_rows.push_back(stored);
 }
 
-void RegisterSnapshot::finish(QList<DocumentKind> kinds)
+void RegisterSnapshot::finish(QList<DocumentKind> kinds, Municipality municipality, QDateTime readAt)
 {
     for (int c = 0; c < ColumnCount; ++c) {
         if (c == Number)
@@ -235,6 +235,8 @@ void RegisterSnapshot::finish(QList<DocumentKind> kinds)
     fold(m_settlements, Settlement);
 
     m_kinds = std::move(kinds);
+    m_municipality = std::move(municipality);
+    m_readAt = std::move(readAt);
     m_rows.shrink_to_fit();
     m_builder.reset();
 }
@@ -242,6 +244,7 @@ void RegisterSnapshot::finish(QList<DocumentKind> kinds)
 SearchResult RegisterSnapshot::search(const SearchFilters &f) const
 {
     SearchResult result;
+    result.readAt = m_readAt;
     const Matcher matches(*this, f);
     if (matches.none())
         return result;

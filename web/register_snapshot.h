@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -32,6 +33,15 @@ struct SearchResult
 {
     int total = 0;
     QList<PublicDocument> documents;
+    QDateTime readAt; // when the register searched was read from the database
+};
+
+// The municipality as the public page names it (the administration's own data).
+struct Municipality
+{
+    QString name;    // "Варна", as the administration entered it
+    QString address; // street, postal code and settlement
+    QString phone;
 };
 
 struct DocumentKind
@@ -66,13 +76,15 @@ public:
 
     // Rows come in the order of the list.
     void add(const Row &row);
-    void finish(QList<DocumentKind> kinds);
+    void finish(QList<DocumentKind> kinds, Municipality municipality, QDateTime readAt);
 
     // The same documents, order, count and paging as the statement over KV_WEB_DOCS
     // (the tests hold it against that statement): a number's start as typed or in capitals, the names'
     // parts in any letter case, "%", "_" and "\" as letters.
     SearchResult search(const SearchFilters &filters) const;
     const QList<DocumentKind> &kinds() const { return m_kinds; }
+    const Municipality &municipality() const { return m_municipality; }
+    const QDateTime &readAt() const { return m_readAt; }
     int documentCount() const { return int(m_rows.size()); }
 
     // The engine's day number of a date.
@@ -106,6 +118,8 @@ private:
     // its column follows this order, so the numbers starting with a text are one range.
     QList<QByteArray> m_numbers;
     QList<DocumentKind> m_kinds;
+    Municipality m_municipality;
+    QDateTime m_readAt;
     std::unique_ptr<Builder> m_builder; // only until finish()
 };
 

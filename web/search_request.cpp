@@ -148,7 +148,9 @@ bool SearchFilters::isEmpty() const
         && !from.isValid() && !to.isValid();
 }
 
-QString queryString(const SearchFilters &f, int page)
+namespace {
+
+QStringList filterItems(const SearchFilters &f)
 {
     QStringList items;
     const auto add = [&items](const char *name, const QString &value) {
@@ -165,9 +167,28 @@ QString queryString(const SearchFilters &f, int page)
         add("from", f.from.toString(QStringLiteral("dd.MM.yyyy")));
     if (f.to.isValid())
         add("to", f.to.toString(QStringLiteral("dd.MM.yyyy")));
-    add("page", QString::number(page));
-    add("size", QString::number(f.pageSize));
+    return items;
+}
+
+} // namespace
+
+QString queryString(const SearchFilters &f, int page)
+{
+    QStringList items = filterItems(f);
+    items << QStringLiteral("page=%1").arg(page) << QStringLiteral("size=%1").arg(f.pageSize);
     return items.join(QLatin1Char('&'));
+}
+
+QString filtersQueryString(const SearchFilters &f)
+{
+    return filterItems(f).join(QLatin1Char('&'));
+}
+
+QUrlQuery formQuery(const QByteArray &encoded)
+{
+    QByteArray query = encoded;
+    query.replace('+', "%20");
+    return QUrlQuery(QString::fromLatin1(query));
 }
 
 } // namespace web

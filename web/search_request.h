@@ -47,5 +47,10 @@ ParsedSearch parseSearch(const QUrlQuery &query, const SearchLimits &limits);
 
 // The query string of this search at another page, for the links of the page.
 QString queryString(const SearchFilters &filters, int page);
+// The query string of the search's filters alone, without page and size.
+QString filtersQueryString(const SearchFilters &filters);
+
+// A query string as a browser's form sends it: "+" stands for a blank.
+QUrlQuery formQuery(const QByteArray &encoded);
 
 } // namespace web

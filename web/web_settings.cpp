@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace web {
@@ -22,6 +23,9 @@ const IntSetting kIntSettings[] = {
     {"limits/cache_entries", "cache-entries", &WebSettings::cacheEntries, 1, 1000000},
     {"limits/switch_seconds", "switch-seconds", &WebSettings::switchSeconds, 0, 3600},
     {"limits/refresh_seconds", "refresh-seconds", &WebSettings::refreshSeconds, 1, 86400},
+    {"http/header_timeout_seconds", "header-timeout", &WebSettings::headerTimeoutSeconds, 1, 600},
+    {"http/idle_timeout_seconds", "idle-timeout", &WebSettings::idleTimeoutSeconds, 1, 3600},
+    {"http/max_connections", "max-connections", &WebSettings::maxConnections, 1, 100000},
 };
 
 struct LimitSetting
@@ -67,6 +71,10 @@ bool WebSettings::load(const QStringList &arguments, QString *error)
          QStringLiteral("port")},
         {QStringLiteral("trusted-proxies"), QStringLiteral("Comma-separated addresses of reverse proxies."),
          QStringLiteral("list")},
+        {QStringLiteral("crest"), QStringLiteral("The municipality's crest for the page (PNG, JPEG, GIF, WebP, SVG)."),
+         QStringLiteral("file")},
+        {QStringLiteral("email"), QStringLiteral("The register's contact e-mail address shown on the page."),
+         QStringLiteral("address")},
     };
     parser.addOptions(textOptions);
     for (const IntSetting &s : kIntSettings)
@@ -103,6 +111,13 @@ bool WebSettings::load(const QStringList &arguments, QString *error)
     if (const QString r = value("role", "database/role"); !r.isEmpty())
         role = r;
     passwordFile = value("password-file", "database/password_file");
+    crestFile = value("crest", "page/crest");
+    email = value("email", "page/email").trimmed();
+    static const QRegularExpression emailPattern(QStringLiteral("^[^@\\s<>\"]+@[^@\\s<>\"]+\\.[^@\\s<>\"]+$"));
+    if (!email.isEmpty() && !emailPattern.match(email).hasMatch()) {
+        *error = QStringLiteral("Not an e-mail address: %1").arg(email);
+        return false;
+    }
     if (const QString a = value("address", "http/address"); !a.isEmpty() && !address.setAddress(a)) {
         *error = QStringLiteral("Not an IP address: %1").arg(a);
         return false;

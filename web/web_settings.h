@@ -27,6 +27,11 @@ struct WebSettings
     int switchSeconds = 5; // how long the answer of Props.HasWeb is trusted
     int refreshSeconds = 60; // how often the published register is read again into memory
     QList<QHostAddress> trustedProxies; // peers whose X-Forwarded-For names the client
+    int headerTimeoutSeconds = 10; // a request's head must come whole within this time
+    int idleTimeoutSeconds = 15;   // a kept-alive connection waits this long for the next request
+    int maxConnections = 512;      // open connections at once; more are answered 503
+    QString crestFile;             // the municipality's crest for the page, empty for none
+    QString email;                 // the register's contact address on the page, empty for none
     SearchLimits limits;
 
     // Reads the command line (and the settings file it names); on failure returns false

@@ -1,6 +1,7 @@
 #include "user_store.h"
 
 #include "auth/password_hash.h"
+#include "db/statement_texts.h"
 
 namespace {
 
@@ -32,11 +33,8 @@ UserRecord readUser(const fb::Query &q)
 
 QStringList UserStore::statements()
 {
-    QStringList out;
-    for (const char *s : {kSelectByLogin, kSelectUsers, kSelectUser, kSelectLevels, kUpdateUser, kUpdatePassword,
-                          kInsertUser, kDeleteUser})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kSelectByLogin, kSelectUsers, kSelectUser, kSelectLevels, kUpdateUser, kUpdatePassword,
+                               kInsertUser, kDeleteUser});
 }
 
 UserStore::UserStore(fb::Database &db) : m_db(db) {}

@@ -1,6 +1,6 @@
 #include "connection_settings.h"
 
-#include "app/app_paths.h"
+#include "program/app_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,9 +42,9 @@ QString ConnectionSettingsStore::passwordFile() const
     return m_dir + QStringLiteral("/database-password");
 }
 
-QString ConnectionSettingsStore::defaultPassword()
+bool ConnectionSettingsStore::hasDatabase() const
 {
-    return apppaths::installationSetting(QStringLiteral("Database/DefaultPassword"));
+    return !read().DBPath.trimmed().isEmpty();
 }
 
 ConnectionSettings ConnectionSettingsStore::read() const
@@ -54,15 +54,14 @@ ConnectionSettings ConnectionSettingsStore::read() const
     ConnectionSettings c;
     c.DBPath = s.value(QStringLiteral("DBPath")).toString();
     c.SrvName = s.value(QStringLiteral("SrvName")).toString();
-    c.dbuname = s.value(QStringLiteral("dbuname"), QStringLiteral("SYSDBA")).toString();
+    c.dbuname = s.value(QStringLiteral("dbuname")).toString();
     c.KindServer = readKind(s, QStringLiteral("KindServer"), 0);
     c.KindProtocol = readKind(s, QStringLiteral("KindProtocol"), -1);
 
+    // No password stored is no password: there is no installation-wide one.
     QFile password(passwordFile());
     if (password.open(QIODevice::ReadOnly))
         c.dbupassw = QString::fromUtf8(password.readAll());
-    else
-        c.dbupassw = defaultPassword();
     return c;
 }
 

@@ -7,7 +7,7 @@ struct ConnectionSettings
 {
     QString DBPath;
     QString SrvName;
-    QString dbuname = QStringLiteral("SYSDBA");
+    QString dbuname; // on a server the station's own user; a local file needs none
     QString dbupassw;
     qint16 KindServer = 0;    // 0 local server, 1 remote server
     qint16 KindProtocol = -1; // -1 local, 0 TCP/IP, 1 NetBEUI, 2 SPX
@@ -30,8 +30,8 @@ public:
     QString settingsFile() const;
     QString passwordFile() const;
 
-    // The password used when none is stored: a setting of the installation.
-    static QString defaultPassword();
+    // Whether a database has been chosen on this account yet (the first start's question).
+    bool hasDatabase() const;
 
 private:
     QString m_dir;
@@ -39,3 +39,4 @@ private:
 
 // The database name Firebird is given for the settings' protocol kind.
 QString DatabaseNameFor(const ConnectionSettings &settings);
+

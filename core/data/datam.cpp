@@ -1,9 +1,10 @@
 #include "datam.h"
 
-#include "app/app_paths.h"
 #include "data/connection_checks.h"
 #include "data/connection_recovery.h"
 #include "data/frm_dbreg.h"
+#include "db/statement_texts.h"
+#include "program/app_paths.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -73,10 +74,8 @@ void copyIfNotNull(const fb::Query &q, const char *column, qint16 &target)
 
 QStringList TDatam::statements()
 {
-    QStringList out;
-    for (const char *s : {kSelectProps, kSelectCfg, kSelectObst, kGetRuniq, kGenNewN_in, kGetDocNum, kGetFirma, kGetPerson})
-        out << QString::fromUtf8(s);
-    return out;
+    return fb::statementTexts({kSelectProps, kSelectCfg, kSelectObst, kGetRuniq, kGenNewN_in, kGetDocNum, kGetFirma,
+                               kGetPerson});
 }
 
 TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
@@ -138,7 +137,9 @@ fb::ConnectionParams TDatam::connectionParams() const
 {
     fb::ConnectionParams params;
     params.database = DatabaseNameFor(Settings);
-    params.user = Settings.dbuname;
+    // No user named: a local file is opened by the embedded engine as its owner.
+    if (!Settings.dbuname.isEmpty())
+        params.user = Settings.dbuname;
     params.password = Settings.dbupassw;
     return params;
 }

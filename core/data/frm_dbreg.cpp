@@ -30,14 +30,14 @@ TfrmDBRegF::TfrmDBRegF(const ConnectionSettings &settings, QWidget *parent)
     setWindowTitle(QStringLiteral("Регистрация на база данни"));
 
     auto *group = new QGroupBox(QStringLiteral("Регистрация"));
-    rbLocalServer = new QRadioButton(QStringLiteral("&Local Server"));
-    rbRemoteServer = new QRadioButton(QStringLiteral("&Remote Server"));
+    rbLocalServer = new QRadioButton(QStringLiteral("&Локална база данни"));
+    rbRemoteServer = new QRadioButton(QStringLiteral("&Сървър на базата данни"));
     edtServerName = new QLineEdit;
     cbProtocol = new QComboBox;
     cbProtocol->addItems({QStringLiteral("TCP/IP"), QStringLiteral("NetBEUI"), QStringLiteral("SPX")});
     edtDBFile = new QLineEdit;
     btnSelDBFile = new QPushButton(QStringLiteral("..."));
-    btnSelDBFile->setToolTip(QStringLiteral("Select database"));
+    btnSelDBFile->setToolTip(QStringLiteral("Избор на файла на базата данни"));
     btnSelDBFile->setFixedWidth(32);
     edtDbuname = new QLineEdit(settings.dbuname);
     edtDbupassw = new QLineEdit(settings.dbupassw);
@@ -54,16 +54,16 @@ TfrmDBRegF::TfrmDBRegF(const ConnectionSettings &settings, QWidget *parent)
 
     auto *form = new QFormLayout(group);
     form->addRow(servers);
-    auto *serverLabel = new QLabel(QStringLiteral("S&erver Name:"));
+    auto *serverLabel = new QLabel(QStringLiteral("Име на с&ървъра:"));
     serverLabel->setBuddy(edtServerName);
     form->addRow(serverLabel, edtServerName);
-    auto *protocolLabel = new QLabel(QStringLiteral("&Network Protocol:"));
+    auto *protocolLabel = new QLabel(QStringLiteral("&Мрежов протокол:"));
     protocolLabel->setBuddy(cbProtocol);
     form->addRow(protocolLabel, cbProtocol);
-    form->addRow(new QLabel(QStringLiteral("База данни [<Drive>:<Path_to_database>]")));
+    form->addRow(new QLabel(QStringLiteral("Път до файла на базата данни (на сървъра: пътят там)")));
     form->addRow(fileRow);
-    form->addRow(QStringLiteral("User Name"), edtDbuname);
-    form->addRow(QStringLiteral("Password"), edtDbupassw);
+    form->addRow(QStringLiteral("Потребител на базата данни"), edtDbuname);
+    form->addRow(QStringLiteral("Парола"), edtDbupassw);
 
     btnOK = new QPushButton(QStringLiteral("Добре"));
     btnOK->setDefault(true);
@@ -105,14 +105,17 @@ void TfrmDBRegF::applyServerKind()
     }
     edtServerName->setEnabled(remote);
     cbProtocol->setEnabled(remote);
+    // The embedded engine authenticates nobody: a local file needs no user or password.
+    edtDbuname->setEnabled(remote);
+    edtDbupassw->setEnabled(remote);
 }
 
 void TfrmDBRegF::btnSelDBFileClick()
 {
     Interaction::FileRequest request;
     request.title = QStringLiteral("Избор на база данни");
-    request.filter = QStringLiteral("Database File (*.gdb *.GDB *.fdb *.FDB);;All files (*)");
-    request.defaultSuffix = QStringLiteral("gdb");
+    request.filter = QStringLiteral("Файлове на база данни (*.fdb *.FDB *.gdb *.GDB);;Всички файлове (*)");
+    request.defaultSuffix = QStringLiteral("fdb");
     const QString file = Interaction::current().chooseOpenFile(this, request);
     if (!file.isEmpty())
         edtDBFile->setText(file);
@@ -146,7 +149,7 @@ void TfrmDBRegF::btnOKClick()
     m_result.KindProtocol = remote ? qint16(cbProtocol->currentIndex()) : qint16(-1);
     m_result.SrvName = remote ? edtServerName->text() : QString();
     m_result.DBPath = edtDBFile->text();
-    m_result.dbuname = edtDbuname->text();
+    m_result.dbuname = edtDbuname->text().trimmed();
     m_result.dbupassw = edtDbupassw->text();
     accept();
 }

@@ -273,6 +273,15 @@ bool Database::isAlive()
     return !status.failed();
 }
 
+void Database::cancelOperation()
+{
+    if (!isOpen())
+        return;
+    // Nothing to report: a statement that had ended already has nothing to stop.
+    StatusVector status;
+    fb_cancel_operation(&status, &m_handle, fb_cancel_raise);
+}
+
 void Database::close()
 {
     if (!isOpen())
@@ -290,6 +299,11 @@ void Database::close()
     }
     StatusVector status;
     isc_detach_database(&status, &m_handle);
+    // A cancel from another thread may stop the detach as it stops any next call.
+    if (status.code() == isc_cancelled) {
+        status = StatusVector();
+        isc_detach_database(&status, &m_handle);
+    }
     m_handle = 0;
     status.check("detach database");
 }
@@ -453,6 +467,12 @@ void Transaction::rollback()
         return;
     StatusVector status;
     isc_rollback_transaction(&status, &m_handle);
+    // A cancel from another thread that came as the last statement ended stops the
+    // next call instead, this rollback: the transaction is still there to end.
+    if (status.code() == isc_cancelled) {
+        status = StatusVector();
+        isc_rollback_transaction(&status, &m_handle);
+    }
     // A rollback that fails still ends the transaction for us: the handle is unusable.
     m_handle = 0;
     ++m_generation;

@@ -49,6 +49,11 @@ public:
     void reconnect();
     // Whether the server still answers on this attachment.
     bool isAlive();
+    // Called from another thread: the statement running on this attachment stops and
+    // fails with the engine's "operation was cancelled". One that was just ending passes
+    // the cancel to the next call on the attachment (a rollback or a detach still ends
+    // what it ends). The caller keeps the attachment from being opened or closed meanwhile.
+    void cancelOperation();
     // Opens with further one-byte attachment options (isc_dpb_* tag, value).
     void openWith(const ConnectionParams &params, const QList<QPair<char, char>> &options);
     void close();

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace fb {
@@ -112,6 +113,17 @@ public:
         }
     }
 
+    // The record's values of those columns, in their order: a row of a printed band.
+    QVariantList values(const R &r, FieldUse use) const
+    {
+        QVariantList out;
+        for (const Field<R> &f : m_fields) {
+            if (f.use & use)
+                out << f.get(r);
+        }
+        return out;
+    }
+
     QStringList columns(FieldUse use) const
     {
         QStringList out;
@@ -128,6 +140,40 @@ private:
     QList<Field<R>> m_fields;
     QHash<QString, QString> m_captions;
 };
+
+// The rows of a select with one parameter, each read into a record, in a read scope of their own.
+template<typename R>
+QList<R> selectRows(Database &db, const char *sql, const QString &param, const QVariant &value,
+                    const FieldTable<R> &table)
+{
+    ReadScope tr(db);
+    Query q(tr, sql);
+    q.bind(param, value);
+    q.exec();
+    QList<R> out;
+    while (q.next()) {
+        R r;
+        table.read(q, r);
+        out << r;
+    }
+    return out;
+}
+
+// The first of them; empty when there is none.
+template<typename R>
+std::optional<R> selectFirstRow(Database &db, const char *sql, const QString &param, const QVariant &value,
+                                const FieldTable<R> &table)
+{
+    ReadScope tr(db);
+    Query q(tr, sql);
+    q.bind(param, value);
+    if (!q.execFirst())
+        return std::nullopt;
+    R r;
+    table.read(q, r);
+    q.close();
+    return r;
+}
 
 // After an update() by key: a row that another station deleted meanwhile updates
 // nothing, which must not pass for a save.
@@ -185,6 +231,29 @@ Field<R> rawField(const char *column, QVariant R::*member, int use = Everywhere)
 {
     return {QString::fromLatin1(column), [member](const R &r) { return r.*member; },
             [member](R &r, const QVariant &v) { r.*member = v; }, use};
+}
+
+// A value of any kind that QVariant converts to (a date from a dialect-1 DATE, say); NULL
+// reads as the kind's empty value.
+template<typename R, typename T>
+Field<R> valueField(const char *column, T R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column), [member](const R &r) { return QVariant::fromValue(r.*member); },
+            [member](R &r, const QVariant &v) { r.*member = v.isValid() ? v.value<T>() : T(); }, use};
+}
+
+// A value where NULL says something else than an empty text or a zero: NULL is an empty
+// optional, read and written.
+template<typename R, typename T>
+Field<R> optionalField(const char *column, std::optional<T> R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column),
+            [member](const R &r) {
+                const std::optional<T> &v = r.*member;
+                return v ? QVariant::fromValue(*v) : QVariant();
+            },
+            [member](R &r, const QVariant &v) { r.*member = v.isValid() ? std::optional<T>(v.value<T>()) : std::nullopt; },
+            use};
 }
 
 // A column the forms do not edit, always written with the same value.

@@ -3,7 +3,7 @@
 #include "display_format.h"
 #include "grid_model.h"
 
-#include "app/app_paths.h"
+#include "program/app_paths.h"
 #include "report/rtf_text.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "rtf_report.h"
 
-#include "app/app_paths.h"
+#include "program/app_paths.h"
 #include "ui/interaction.h"
 
 #include <QCoreApplication>

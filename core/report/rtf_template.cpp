@@ -1,6 +1,7 @@
 #include "rtf_template.h"
 
 #include "band_source.h"
+#include "qr_picture.h"
 #include "rtf_text.h"
 
 #include "db/win1251.h"
@@ -77,6 +78,11 @@ char16_t decodeByte(int byte)
 
 // The most characters between "[[" and "]]"; longer runs are ordinary text.
 constexpr int kMaxMarkerLength = 64;
+
+// A QR code's side when the marker gives none, and the sides a marker may give.
+constexpr int kQrDefaultMm = 25;
+constexpr int kQrMinMm = 10;
+constexpr int kQrMaxMm = 100;
 
 // How much of the document is gathered before it is written to the device.
 constexpr qsizetype kWriteChunk = 512 * 1024;
@@ -316,6 +322,8 @@ void RtfTemplate::findMarkers(const QList<Visible> &visible)
     static const QRegularExpression bandPattern(QStringLiteral("^(band|end)\\s*(\\d{1,4})$"),
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression namePattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression qrPattern(QStringLiteral("^qr\\s+([A-Za-z_][A-Za-z0-9_]*)(?:\\s+(\\d{1,3}))?$"),
+                                              QRegularExpression::CaseInsensitiveOption);
 
     const int n = static_cast<int>(visible.size());
     int i = 0;
@@ -353,13 +361,19 @@ void RtfTemplate::findMarkers(const QList<Visible> &visible)
                               : Marker::Kind::BandEnd;
             marker.band = m.captured(2).toInt();
             marker.name = m.captured(2);
+        } else if (const auto q = qrPattern.match(content); q.hasMatch()) {
+            marker.kind = Marker::Kind::QrCode;
+            marker.name = q.captured(1).toUpper();
+            marker.sizeMm = q.captured(2).isEmpty() ? kQrDefaultMm : q.captured(2).toInt();
+            if (marker.sizeMm < kQrMinMm || marker.sizeMm > kQrMaxMm)
+                throw TemplateError(QStringLiteral("A QR code is %1 to %2 mm wide: [[%3]]").arg(kQrMinMm).arg(kQrMaxMm).arg(content));
         } else if (namePattern.match(content).hasMatch()) {
             marker.name = content.toUpper();
         } else {
             ++i;
             continue;
         }
-        if (marker.kind != Marker::Kind::Field && marker.band < 1)
+        if ((marker.kind == Marker::Kind::BandBegin || marker.kind == Marker::Kind::BandEnd) && marker.band < 1)
             throw TemplateError(QStringLiteral("Data bands are numbered from 1: [[%1]]").arg(content));
         const int index = static_cast<int>(m_markers.size());
         m_markers.append(marker);
@@ -555,14 +569,19 @@ void RtfTemplate::renderFlat(RenderState &state, int begin, int end) const
         const Token &t = m_tokens.at(piece->token);
         state.out.append(m_src.constData() + position, t.pos - position);
         position = t.end;
-        if (m_markers.at(piece->marker).kind != Marker::Kind::Field)
+        const Marker &marker = m_markers.at(piece->marker);
+        if (marker.kind != Marker::Kind::Field && marker.kind != Marker::Kind::QrCode)
             continue;
         if (piece->first || piece->marker != state.lastMarker) {
             QString value;
             state.lastMarker = piece->marker;
             state.lastResolved = resolve(state, piece->marker, &value);
-            if (state.lastResolved && piece->first)
-                rtftext::appendEscaped(state.out, value, m_cp1251);
+            if (state.lastResolved && piece->first) {
+                if (marker.kind == Marker::Kind::QrCode)
+                    state.out += qrPictureRtf(value, marker.sizeMm);
+                else
+                    rtftext::appendEscaped(state.out, value, m_cp1251);
+            }
         }
         if (!state.lastResolved)
             state.out.append(m_src.constData() + t.pos, t.end - t.pos);
@@ -629,7 +648,7 @@ QStringList RtfTemplate::fieldNames() const
 {
     QStringList names;
     for (const Marker &m : m_markers) {
-        if (m.kind == Marker::Kind::Field && !names.contains(m.name))
+        if ((m.kind == Marker::Kind::Field || m.kind == Marker::Kind::QrCode) && !names.contains(m.name))
             names.append(m.name);
     }
     return names;

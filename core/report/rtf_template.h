@@ -1,5 +1,7 @@
 #pragma once
 
+#include "template_error.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -7,25 +9,12 @@
 #include <QStringList>
 
 #include <functional>
-#include <stdexcept>
 
 class QIODevice;
 
 namespace report {
 
 class BandSource;
-
-// A template that cannot be read or whose bands do not pair up.
-class TemplateError : public std::runtime_error
-{
-public:
-    explicit TemplateError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
-};
 
 // Variables of a document by name, letter case ignored. A name that was never
 // set is not the same as one set to an empty text: the first leaves its marker
@@ -46,6 +35,8 @@ private:
 // An RTF template with markers in its visible text:
 //   [[name]]            a variable, or a field of the record of an enclosing band
 //   [[band N]] [[end N]] the part repeated for each record of the N-th data set
+//   [[qr name]]         a QR code of the value of a variable or field, 25 mm square
+//   [[qr name M]]       the same, M millimetres square (10 to 100)
 // Markers are found in the text as a reader sees it, so formatting codes that a
 // word processor puts inside a marker ("[[c{\b 1}]]") do not break it. Inside a
 // table row a band repeats whole rows, from the row of [[band N]] through the
@@ -69,7 +60,7 @@ public:
     void render(QIODevice &device, const Variables &variables, const QList<BandSource *> &bands,
                 const RecordHook &hook = {}, QStringList *unresolved = nullptr) const;
 
-    // Names of the variable markers, upper-cased, in order of first use.
+    // Names of the variable markers (QR codes' among them), upper-cased, in order of first use.
     QStringList fieldNames() const;
     // Whether the document's code page is Windows-1251.
     bool isCp1251() const { return m_cp1251; }
@@ -95,9 +86,10 @@ private:
     };
     struct Marker
     {
-        enum class Kind { Field, BandBegin, BandEnd } kind = Kind::Field;
+        enum class Kind { Field, QrCode, BandBegin, BandEnd } kind = Kind::Field;
         QString name; // upper case; for a band its number as text
         int band = 0;
+        int sizeMm = 0; // of a QR code
         int firstToken = 0;
         int lastToken = 0;
         bool inTable = false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/fberror.h"
-#include "report/rtf_template.h"
+#include "report/template_error.h"
 #include "util/messages.h"
 
 #include <QList>

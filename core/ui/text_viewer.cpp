@@ -1,10 +1,13 @@
 #include "ui/text_viewer.h"
 
 #include "db/win1251.h"
+#include "program/app_paths.h"
 #include "ui/interaction.h"
+#include "util/list_export.h"
 #include "util/messages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -16,6 +19,7 @@
 #include <QPrinter>
 #include <QStringDecoder>
 #include <QStyle>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -282,6 +286,25 @@ void ShowTextFile(const QString &fileName, bool readOnly, bool maximized)
         return;
     presentViewer(viewer, fileName, readOnly, maximized);
     viewer.exec();
+}
+
+void ShowListAsText(const QTableView &list)
+{
+    if (!list.model() || list.model()->rowCount() == 0) {
+        ShowWarning(QStringLiteral("Няма какво да Ви покажа за печат!"));
+        return;
+    }
+    const QString dir = apppaths::outputDir();
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
+    try {
+        ListViewToText(list, path);
+    } catch (const std::runtime_error &e) {
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    if (QFileInfo::exists(path))
+        ShowTextFile(path, true, true);
 }
 
 bool EditTextLines(QStringList &lines, const QString &caption, bool readOnly, bool maximized)

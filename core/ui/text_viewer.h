@@ -6,12 +6,18 @@
 class QAction;
 class QMenu;
 class QPrinter;
+class QTableView;
 class QTextEdit;
 class QToolButton;
 
 // Shows a text file, read-only or for editing, in the text viewer; nothing
 // happens when the file does not exist.
 void ShowTextFile(const QString &fileName, bool readOnly, bool maximized);
+
+// "Печат" of a list on screen: the list written as a text table into Report.txt among
+// the generated documents, then shown in the viewer; a warning when the list is empty,
+// the reason when the file cannot be written.
+void ShowListAsText(const QTableView &list);
 
 // Shows the lines in the text viewer; when the user presses "&Save As" the
 // lines are replaced by the edited text and the result is true.

@@ -6,8 +6,9 @@
 #include "administration/frm_reg.h"
 #include "administration/gbak.h"
 #include "administration/owner_options.h"
-#include "app/app_paths.h"
+#include "app/command_actions.h"
 #include "app/frm_main.h"
+#include "program/app_paths.h"
 #include "support/datam_fixture.h"
 #include "support/typing.h"
 #include "widgets/lookup_combo.h"
@@ -130,6 +131,24 @@ TEST_F(Administration, SwitchesAreSavedAndTakeEffectAtOnce)
     EXPECT_EQ(datam->HasREqNeeded, 0);
     EXPECT_EQ(datam->HasWeb, 1);
     EXPECT_EQ(datam->HasInternalN_in, 1);
+}
+
+// Beside the public register's switch: how the register names a natural person.
+TEST_F(Administration, ThePublicRegistersNamingOfPersonsIsSavedBesideItsSwitch)
+{
+    {
+        TfrmPropsF form;
+        EXPECT_FALSE(form.chkWebInitials->isChecked()) << "by default a person is \"физическо лице\"";
+        form.chkWebInitials->click();
+        form.btnOk->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(count(QStringLiteral("Select Kv_WebInitials from Props")), 1);
+    TfrmPropsF again;
+    EXPECT_TRUE(again.chkWebInitials->isChecked());
+    again.chkWebInitials->click();
+    again.btnOk->click();
+    EXPECT_EQ(count(QStringLiteral("Select Kv_WebInitials from Props")), 0);
 }
 
 TEST_F(Administration, AFailedSaveOfTheSwitchesChangesNoFlag)

@@ -2,6 +2,7 @@
 #include "administration/database_restore.h"
 #include "administration/frm_backup.h"
 #include "administration/gbak.h"
+#include "app/command_actions.h"
 #include "app/frm_main.h"
 #include "app/record_count_thread.h"
 #include "schema/schema_installer.h"
@@ -322,6 +323,8 @@ TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
     s.KindProtocol = 0;
     s.SrvName = server.address;
     s.DBPath = server.dataDir + QStringLiteral("/admin-%1.fdb").arg(QCoreApplication::applicationPid());
+    // The account that may back a server database up is named: nothing is SYSDBA by default.
+    s.dbuname = QStringLiteral("SYSDBA");
     s.dbupassw = server.password;
     QFile::remove(s.DBPath);
     fb::ConnectionParams params;

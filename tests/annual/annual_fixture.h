@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/language.h"
+#include "program/language.h"
 #include "support/datam_fixture.h"
 
 // Two issued documents of different kinds; the tests give them sums due and payments.

@@ -5,8 +5,8 @@
 // event loop, in a modal dialog with a message box over it; anything else leaves
 // the database library's. Afterwards it uses the connection once more and
 // detaches, printing "closed".
-#include "app/termination_signals.h"
 #include "db/database.h"
+#include "program/termination_signals.h"
 
 #include <QApplication>
 #include <QDialog>

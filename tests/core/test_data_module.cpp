@@ -1,9 +1,9 @@
-#include "app/app_paths.h"
 #include "data/connection_settings.h"
 #include "data/datam.h"
 #include "data/frm_dbreg.h"
 #include "db/forced_writes.h"
 #include "db/schema_version.h"
+#include "program/app_paths.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
@@ -66,11 +66,11 @@ TEST(ConnectionSettingsStore, DefaultsWhenNothingIsStored)
     const ConnectionSettings s = ConnectionSettingsStore(dir.path()).read();
     EXPECT_TRUE(s.DBPath.isEmpty());
     EXPECT_TRUE(s.SrvName.isEmpty());
-    EXPECT_EQ(s.dbuname, QStringLiteral("SYSDBA"));
+    EXPECT_TRUE(s.dbuname.isEmpty()) << "no administrator's account is filled in";
     EXPECT_EQ(s.KindServer, 0);
     EXPECT_EQ(s.KindProtocol, -1);
-    EXPECT_EQ(s.dbupassw, ConnectionSettingsStore::defaultPassword());
-    EXPECT_FALSE(s.dbupassw.isEmpty()) << "the installation's default password comes from koventa.ini";
+    EXPECT_TRUE(s.dbupassw.isEmpty()) << "there is no installation-wide password";
+    EXPECT_FALSE(ConnectionSettingsStore(dir.path()).hasDatabase());
 }
 
 TEST(ConnectionSettingsStore, RoundTripKeepsThePasswordOutOfTheSettingsFile)

@@ -1,4 +1,4 @@
-#include "app/language.h"
+#include "program/language.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

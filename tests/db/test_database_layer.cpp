@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -626,3 +627,66 @@ TEST(ConflictRetry, TwoStationsTakingNumbersTogetherEachGetEveryOneOnce)
 }
 
 } // namespace
+
+TEST_F(DatabaseLayer, AStatementCancelledFromAnotherThreadStopsWithAnError)
+{
+    // Long enough that only a cancel ends it within the test's time.
+    const QString busy = QStringLiteral(
+        "execute block returns (N integer) as declare I integer = 0; begin "
+        "while (I < 2000000000) do I = I + 1; N = I; suspend; end");
+    std::atomic_bool done = false;
+    QString failure;
+    bool finished = false;
+    std::thread reader([&] {
+        try {
+            Transaction tr(*s_db, TransactionOptions::readOnlyCommitted());
+            Query q(tr, busy);
+            finished = q.execFirst();
+        } catch (const fb::Error &e) {
+            failure = e.message();
+        }
+        done = true;
+    });
+    // The reader may not have started its statement yet: cancel until it has ended.
+    while (!done) {
+        s_db->cancelOperation();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    reader.join();
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(failure.contains(QStringLiteral("cancel"), Qt::CaseInsensitive)) << failure.toStdString();
+    // A cancel with nothing running stops nothing: the attachment reads on.
+    s_db->cancelOperation();
+    EXPECT_EQ(countItems(), 0);
+}
+
+// A cancel that comes as a statement ends stops the engine's next call, the scope's
+// rollback: the transaction must end all the same, or the attachment could not close.
+TEST(Cancel, ACancelAsAStatementEndsLeavesNoTransactionOpen)
+{
+    auto owner = testdb::createEmpty(QStringLiteral("cancel-late"));
+    fb::Database reader;
+    reader.open(owner->params());
+    std::atomic_bool done = false;
+    int cancelled = 0;
+    std::thread reading([&] {
+        for (int i = 0; i < 300; ++i) {
+            try {
+                Transaction tr(reader, TransactionOptions::readOnlyCommitted());
+                Query q(tr, QStringLiteral("select count(*) from RDB$RELATIONS"));
+                q.execFirst();
+            } catch (const fb::Error &) {
+                ++cancelled;
+            }
+        }
+        done = true;
+    });
+    while (!done) {
+        reader.cancelOperation();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    reading.join();
+    EXPECT_EQ(reader.activeTransactionCount(), 0);
+    EXPECT_NO_THROW(reader.close()) << "a transaction was left open in the engine";
+    EXPECT_LT(cancelled, 300) << "some statements ran between the cancels";
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package made from the built tree: its file list, its declared
-# dependencies, and the programs started from the unpacked package (not from the
-# build tree) finding their shipped files in share/koventa.
+# The Debian package made from the built tree: lintian's verdict, its file list,
+# its configuration files, its declared dependencies, and the programs started
+# from the unpacked package (not from the build tree) finding their shipped files
+# in share/koventa.
 #   test_package.sh BUILD_DIR
 # Every check runs and is reported; the failures are counted at the end.
 set -uo pipefail
@@ -15,7 +16,34 @@ cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" > "$work/cpack.l
 deb=$(ls "$work"/out/koventa_*.deb)
 dpkg-deb -c "$deb" | awk '{ print $1, $NF }' > "$work/files"
 has() { grep -qE " \./usr/$1\$" "$work/files"; }
-for path in bin/koventa bin/koventa-datagen share/koventa/koventa.ini share/koventa/Owners.ini \
+
+# Debian's own checks: no error and no warning (the informational tags are advice).
+if command -v lintian >/dev/null; then
+  check "lintian finds no error and no warning" logged "$work/lintian.txt" \
+    lintian --fail-on error,warning "$deb"
+else
+  echo "FAILED: lintian is not installed (scripts/install-deps.sh installs it)" >&2; failures=$((failures + 1))
+fi
+check "a copyright file in Debian's machine-readable format" \
+  bash -c "dpkg-deb --fsys-tarfile '$deb' | tar -xO ./usr/share/doc/koventa/copyright | head -n1 | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'"
+check "the changelog names the package's version" \
+  bash -c "dpkg-deb --fsys-tarfile '$deb' | tar -xO ./usr/share/doc/koventa/changelog.gz | gzip -d | head -n1 | grep -qF '($(dpkg-deb -f "$deb" Version))'"
+check "the maintainer is no address on this machine" bash -c "! dpkg-deb -f '$deb' Maintainer | grep -q '@localhost'"
+for program in $(awk '$2 ~ /^\.\/usr\/bin\// { sub(".*/", "", $2); print $2 }' "$work/files"); do
+  check "$program has its manual page" has "share/man/man1/$program.1.gz"
+done
+check "the demonstration generator is not a user's command" bash -c "! grep -q ' ./usr/bin/koventa-datagen\$' '$work/files'"
+check "... it is kept in /usr/lib/koventa" has lib/koventa/koventa-datagen
+for setting in koventa.ini Owners.ini; do
+  check "$setting is under /etc/koventa" grep -qE " \./etc/koventa/$setting\$" "$work/files"
+  check "... as a configuration file kept on upgrade" \
+    bash -c "dpkg-deb --ctrl-tarfile '$deb' | tar -xO ./conffiles | grep -qx '/etc/koventa/$setting'"
+done
+check "no password in any shipped setting" \
+  bash -c "! dpkg-deb --fsys-tarfile '$deb' | tar -xO ./etc/koventa/koventa.ini | grep -qiE '^[^;]*password *='"
+check "the web service's unit is where docs/web.md says" grep -qE ' \./lib/systemd/system/koventa-web\.service$' "$work/files"
+check "... and so is docs/web.md" has share/doc/koventa/web.md
+for path in bin/koventa \
   share/koventa/templates/Helpmac.txt share/koventa/templates/wla.rtf share/koventa/ekatte/Ek_atte.xls \
   share/koventa/ekatte/Ek_obst.xls share/koventa/ekatte/Ek_obl.xls \
   share/applications/koventa.desktop share/icons/hicolor/scalable/apps/koventa.svg \
@@ -27,7 +55,7 @@ check "every template is in the package" \
   test "$(grep -c ' \./usr/share/koventa/templates/.*\.[Rr][Tt][Ff]$' "$work/files")" = \
        "$(ls "$build"/share/koventa/templates | grep -ci '\.rtf$')"
 check "the programs and the set-up script are executable" \
-  bash -c "grep -E ' \./usr/(bin/koventa|share/koventa/server/server-setup.sh)\$' '$work/files' | grep -qv '^-rwxr-xr-x' && exit 1 || exit 0"
+  bash -c "grep -E ' \./usr/(bin/koventa|lib/koventa/koventa-datagen|share/koventa/server/server-setup.sh)\$' '$work/files' | grep -qv '^-rwxr-xr-x' && exit 1 || exit 0"
 check "nothing of the build tree or the tests is packaged" \
   bash -c "! grep -qE '(test_|bench|\\.o\$|\\.a\$|CMakeFiles|\\.fdb\$)' '$work/files'"
 if grep -q ' \./usr/bin/tervona$' "$work/files"; then

@@ -3,23 +3,24 @@
 // read back, the annex of additional objects, the notes and finishing the
 // application, and a save that fails half way.
 
-#include "support/rtf_text.h"
-#include "app/app_paths.h"
 #include "documents/doc_card_store.h"
+#include "documents/doc_print.h"
 #include "documents/frm_doc_out.h"
 #include "documents/frm_docs.h"
-#include "incoming/frm_attached_taxes.h"
-#include "incoming/frm_ed_req.h"
-#include "incoming/frm_make_attach.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
 #include "letters/frm_mail_me.h"
 #include "objects/owners_text.h"
 #include "operators/frm_man_per_oman.h"
 #include "operators/frm_reg_my_oman.h"
 #include "operators/operator_store.h"
-#include "grid/grid_model.h"
-#include "grid/grid_view.h"
+#include "program/app_paths.h"
 #include "report/rtf_report.h"
+#include "requests/frm_attached_taxes.h"
+#include "requests/frm_ed_req.h"
+#include "requests/frm_make_attach.h"
 #include "support/datam_fixture.h"
+#include "support/rtf_text.h"
 #include "ui/text_viewer.h"
 #include "util/numbers_dates.h"
 
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -592,6 +594,67 @@ TEST_F(DocCard, TheShippedTemplatesPrintEveryValueAndLeaveNoMarker)
                                      QStringLiteral("10.03.2026"), QStringLiteral("Варна")})
             EXPECT_TRUE(printed.contains(value)) << name << " lacks " << value.toStdString();
     }
+}
+
+// Each shipped document prints its verification code and, when the installation knows
+// the public register's address, that address as text and as a QR code.
+TEST_F(DocCard, TheShippedTemplatesPrintTheVerificationCodeAndItsQrCode)
+{
+    exec(QStringLiteral("Update Docs set Kv_VerifyCode='7K2M9QXR4TBD' where Id=1"));
+    const QString url = QStringLiteral("https://registar.varna.example/verify/7K2M9QXR4TBD");
+    DocPrintData data = ReadDocPrintData(datam->db, datam->OwnerOptions, DocCardStore(datam->db).document(1));
+    EXPECT_EQ(data.verifyCode, QStringLiteral("7K2M9QXR4TBD"));
+    for (const QString &base : {QStringLiteral("https://registar.varna.example"), QStringLiteral("https://registar.varna.example/")})
+        EXPECT_EQ(VerifyUrl(base, data.verifyCode), url) << base.toStdString();
+    EXPECT_EQ(VerifyUrl(QString(), data.verifyCode), QString()) << "no address, no QR code";
+    data.verifyBaseUrl = QStringLiteral("https://registar.varna.example");
+    QTemporaryDir out;
+    QString permit;
+    for (const char *name : kShippedTemplates) {
+        report::RtfReport run(QString::fromLatin1(name), QString::fromLatin1(name).replace(QStringLiteral(".rtf"), QStringLiteral(".Doc")),
+                              report::TemplatePurpose::GenerateDocument);
+        run.variables() = DocVariables(data);
+        const QString path = run.generate();
+        const QByteArray rtf = readFile(path);
+        EXPECT_TRUE(run.unresolved().isEmpty()) << name;
+        const QString printed = visibleText(rtf);
+        EXPECT_TRUE(printed.contains(QStringLiteral("Код за проверка: 7K2M-9QXR-4TBD"))) << name;
+        EXPECT_TRUE(printed.contains(url)) << name;
+        EXPECT_EQ(rtf.count("\\pngblip"), 1) << name << ": one QR code";
+        if (QLatin1String(name) == QLatin1String("wla.rtf")) {
+            permit = out.filePath(QStringLiteral("wla.rtf"));
+            QFile::copy(path, permit);
+        }
+    }
+
+    // The permit as it comes out of the printer: LibreOffice makes it a PDF, its page a
+    // picture, and a QR decoder of the system reads the address from it.
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (soffice.isEmpty() || pdftoppm.isEmpty() || zbarimg.isEmpty())
+        GTEST_SKIP() << "LibreOffice, pdftoppm or zbarimg is not installed (scripts/install-deps.sh)";
+    QProcess convert;
+    convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + out.filePath(QStringLiteral("profile")),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                            QStringLiteral("--outdir"), out.path(), permit});
+    ASSERT_TRUE(convert.waitForFinished(300000));
+    const QString pdf = out.filePath(QStringLiteral("wla.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf)) << convert.readAllStandardError().constData();
+    QProcess page;
+    page.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), pdf,
+                          out.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(page.waitForFinished(120000));
+    const QStringList pages = QDir(out.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(pages.isEmpty());
+    QStringList read;
+    for (const QString &png : pages) {
+        QProcess decode;
+        decode.start(zbarimg, {QStringLiteral("--quiet"), QStringLiteral("--raw"), out.filePath(png)});
+        ASSERT_TRUE(decode.waitForFinished(60000));
+        read << QString::fromUtf8(decode.readAllStandardOutput()).trimmed();
+    }
+    EXPECT_TRUE(read.contains(url)) << read.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(DocCard, TheAnnexListsTheAdditionalObjectsOrIsRefused)

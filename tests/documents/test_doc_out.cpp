@@ -7,6 +7,7 @@
 #include "reports/frm_number_analysis.h"
 #include "support/datam_fixture.h"
 #include "support/typing.h"
+#include "util/verification_code.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/lookup_combo.h"
 
@@ -334,6 +335,36 @@ TEST_F(DocOutTest, StationsIssuingTogetherGetDistinctConsecutiveNumbers)
     EXPECT_EQ(count(QStringLiteral("select max(DocN) from Docs")), 41 + kStations * kEach) << "no gap";
     EXPECT_EQ(count(QStringLiteral("select count(*) from Request where Runiq>=100 and ReqStatus=1 and DocId is not null")),
               kStations * kEach);
+}
+
+// Every issued document gets a verification code of its own, which its edits keep; a code
+// that another document carries already (a draw that repeats) is refused by the key and
+// drawn again, never reported as a number in use.
+TEST_F(DocOutTest, AnIssuedDocumentGetsAVerificationCodeOfItsOwn)
+{
+    TfrmDocOutF issue(11);
+    issueTyped(issue, QStringLiteral("3"), QDate(2026, 2, 10));
+    const int first = issue.issuedId();
+    ASSERT_GT(first, 0);
+    const QString code = text(QStringLiteral("select Kv_VerifyCode from Docs where Id=%1").arg(first));
+    EXPECT_TRUE(verificationcode::isCode(code)) << code.toStdString();
+
+    QStringList draws = {code, code, QStringLiteral("7K2M9QXR4TBD")};
+    DocOutStore store(datam->db, [&draws] { return draws.takeFirst(); });
+    DocOutRecord doc;
+    doc.kind = 0;
+    doc.docNum = QStringLiteral("4");
+    doc.docDate = QDate(2026, 2, 11);
+    const int second = store.issue(doc, *store.loadApplication(10), false);
+    EXPECT_TRUE(draws.isEmpty()) << "drawn until a free code came";
+    EXPECT_EQ(text(QStringLiteral("select Kv_VerifyCode from Docs where Id=%1").arg(second)), QStringLiteral("7K2M9QXR4TBD"));
+
+    TfrmEdDocOutF edit(first);
+    edit.edtDocNum->setText(QStringLiteral("3Б"));
+    ui.answers << QMessageBox::Yes;
+    edit.BitBtn2->click();
+    ASSERT_EQ(edit.result(), QDialog::Accepted);
+    EXPECT_EQ(text(QStringLiteral("select Kv_VerifyCode from Docs where Id=%1").arg(first)), code) << "an edit keeps the code";
 }
 
 TEST_F(DocOutTest, TheEditSavesWhatTheDialogShowsAndClearsAnEndDate)

@@ -2,11 +2,12 @@
 
 #include "incoming/frm_new_req.h"
 #include "incoming/frm_req_kind_0.h"
-#include "incoming/frm_srch_doc.h"
 #include "incoming/incoming.h"
-#include "incoming/request_store.h"
 #include "objects/object_store.h"
 #include "operators/operator_store.h"
+#include "requests/frm_srch_doc.h"
+#include "requests/request_store.h"
+#include "requests/requests.h"
 #include "support/datam_fixture.h"
 
 #include "widgets/lookup_combo.h"

@@ -1,12 +1,13 @@
 #include "incoming_fixture.h"
 
-#include "widgets/date_line_edit.h"
-#include "widgets/lookup_combo.h"
+#include "app/command_actions.h"
+#include "app/commands.h"
+#include "app/frm_main.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "objects/frm_srch_obj.h"
-#include "app/frm_main.h"
-#include "app/commands.h"
+#include "widgets/date_line_edit.h"
+#include "widgets/lookup_combo.h"
 
 #include <QComboBox>
 

@@ -1,17 +1,18 @@
 #include "incoming_fixture.h"
 #include "rtf_document.h"
 
-#include "app/app_paths.h"
+#include "app/command_actions.h"
 #include "app/commands.h"
 #include "app/frm_main.h"
-#include "ui/text_viewer.h"
-#include "incoming/frm_ed_req.h"
-#include "incoming/request_print.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "incoming/request_print.h"
 #include "objects/frm_get_mobj.h"
 #include "operators/frm_man_per_oman.h"
 #include "operators/frm_reg_oman.h"
+#include "program/app_paths.h"
+#include "requests/frm_ed_req.h"
+#include "ui/text_viewer.h"
 
 #include <QAction>
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "incoming_fixture.h"
 #include "rtf_document.h"
 
+#include "app/command_actions.h"
 #include "app/commands.h"
 #include "app/frm_main.h"
 #include "documents/frm_doc_out.h"

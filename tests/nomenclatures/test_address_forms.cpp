@@ -5,6 +5,7 @@
 #include "nomenclatures/frm_eknm.h"
 #include "nomenclatures/frm_streets.h"
 #include "nomenclatures/nomenclature_ui.h"
+#include "db/win1251.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -416,6 +419,50 @@ TEST_F(Addresses, StreetsRegisterDeletesOnlyStreetsNoObjectNames)
     form.btnDelete->click();
     EXPECT_EQ(count(QStringLiteral("select count(*) from Streets")), 1);
     EXPECT_EQ(form.model->rowCount(), 1);
+}
+
+// The municipality's streets from its own file, in either code page its offices save:
+// each line left out is named with its number, and a street already there is not doubled.
+TEST_F(Addresses, StreetsAreImportedFromACsvFileWithTheirErrorsNamedByLine)
+{
+    exec(QStringLiteral("insert into Streets(Prefix, StreetName, StreetAllName) values('ул.', 'Витоша', 'ул. Витоша')"));
+    const QString text = QStringLiteral("вид;име\n"
+                                        "ул.;Шипка\n"
+                                        "бул.;\"България\"\n"
+                                        "ул.;витоша\n"
+                                        "\n"
+                                        "ул. Липа\n"
+                                        "улица-площад;Свобода\n"
+                                        "ул.;Шипка\n"
+                                        "пл.;Славейков\n");
+    QTemporaryDir dir;
+    for (const bool win1251 : {false, true}) {
+        exec(QStringLiteral("delete from Streets where StreetName <> 'Витоша'"));
+        const QString path = dir.filePath(win1251 ? QStringLiteral("streets-1251.csv") : QStringLiteral("streets.csv"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(win1251 ? fb::win1251::encode(text) : text.toUtf8());
+        }
+        TfrmStreetsF form;
+        ui.messages.clear();
+        ui.fileNames << path;
+        form.btnImport->click();
+        const char *how = win1251 ? "Windows-1251" : "UTF-8";
+        EXPECT_EQ(count(QStringLiteral("select count(*) from Streets")), 4) << how;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from Streets where StreetAllName in ('ул. Шипка', "
+                                       "'бул. България', 'пл. Славейков')")),
+                  3)
+            << how;
+        ASSERT_EQ(ui.messages.size(), 1) << how;
+        EXPECT_EQ(ui.messages[0].text, QStringLiteral("Добавени улици: 3\n\nПропуснати редове (4):\n"
+                                                      "ред 4: ул. витоша вече е в регистъра (не е добавена втори път)\n"
+                                                      "ред 6: очаквам вид и име на улицата, разделени с ; или ,\n"
+                                                      "ред 7: видът \"улица-площад\" е по-дълъг от 5 знака\n"
+                                                      "ред 8: ул. Шипка вече е в регистъра (не е добавена втори път)"))
+            << how;
+        EXPECT_EQ(form.model->rowCount(), 4) << how;
+    }
 }
 
 TEST_F(Addresses, StreetsSearchByNameWithoutPrefix)

@@ -1,5 +1,6 @@
 #include "nomenclature_fixture.h"
 
+#include "app/command_actions.h"
 #include "app/frm_main.h"
 #include "auth/access.h"
 #include "nomenclatures/nomenclatures.h"
@@ -105,6 +106,25 @@ TEST_F(Kinds, ObjectKindsAreAddedEditedAndRefusedWhenEmpty)
     EXPECT_EQ(ui.textRequests.last().text, QStringLiteral("Заведение")) << "the box offers the current name";
     EXPECT_EQ(currentName(form.table, 0), QStringLiteral("Заведение за хранене"));
     EXPECT_TRUE(ui.messages.isEmpty());
+}
+
+// The "..." chooser answers with the row on a double click and on Enter alike.
+TEST_F(Kinds, TheKindChooserChoosesOnDoubleClickAndEnter)
+{
+    exec(QStringLiteral("insert into ObjVid(Id, Name) values(100, 'Павилион')"));
+    for (const bool byEnter : {false, true}) {
+        TfrmVidObjF form;
+        const int row = form.model->rowOfKey(100);
+        ASSERT_GE(row, 0);
+        SelectRow(form.table, row);
+        if (byEnter)
+            QTest::keyClick(form.table, Qt::Key_Return);
+        else
+            emit form.table->doubleClicked(form.model->index(row, 0));
+        EXPECT_EQ(form.result(), QDialog::Accepted) << (byEnter ? "Enter" : "double click");
+        EXPECT_EQ(form.chosenId, 100);
+        EXPECT_EQ(form.chosenName, QStringLiteral("Павилион"));
+    }
 }
 
 // A name longer than the column is refused by the field's caption, and nothing is stored.

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -42,6 +43,32 @@ TEST_F(Objects, NewObjectFormStartsOnTheMunicipalitysRegionAndSettlement)
     EXPECT_FALSE(form.fields->cbStreet->keyValue().isValid());
     EXPECT_EQ(form.fields->cbToilet->currentText(), QStringLiteral("НЕ"));
     EXPECT_EQ(form.cbCategory->currentText(), QStringLiteral("Не е категоризиран"));
+}
+
+// A new database has no kinds or streets yet: the form names the empty list and offers it.
+TEST_F(Objects, AnEmptyListTheObjectNeedsIsNamedAndOffered)
+{
+    struct Case
+    {
+        const char *what, *emptied, *refilled, *list;
+    } cases[] = {{"no kinds of object", "delete from ObjVid", "delete from Mobj", "Видове обекти"},
+                 {"no streets", "delete from Streets", "Insert into ObjVid(ID,Name) values(1,'Магазин')",
+                  "Улици към населено място"}};
+    for (const Case &c : cases) {
+        exec(QString::fromUtf8(c.emptied));
+        exec(QString::fromUtf8(c.refilled));
+        TfrmAddMobjF form(0);
+        ui.messages.clear();
+        form.fields->edName->setText(QStringLiteral("Обект"));
+        ui.answers << QMessageBox::No;
+        form.btnSave->click();
+        ASSERT_EQ(ui.messages.size(), 1) << c.what;
+        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Списъкът \"%1\" (Номенклатури) е празен")
+                                                       .arg(QString::fromUtf8(c.list))))
+            << c.what << ": " << ui.messages[0].text.toStdString();
+        EXPECT_NE(form.result(), QDialog::Accepted) << c.what;
+        EXPECT_EQ(count(QStringLiteral("select count(*) from Mobj")), 0) << c.what;
+    }
 }
 
 struct MissingChoice

@@ -1,6 +1,5 @@
 #include "objects_fixture.h"
 
-#include "app/app_paths.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "objects/frm_add_owner.h"
@@ -9,6 +8,7 @@
 #include "objects/frm_oreg.h"
 #include "objects/frm_owner_forms.h"
 #include "objects/objects.h"
+#include "program/app_paths.h"
 #include "ui/text_viewer.h"
 #include "widgets/lookup_combo.h"
 

@@ -1,7 +1,7 @@
 #include "objects/owners_text.h"
 #include "objects_fixture.h"
 
-#include "app/app_paths.h"
+#include "program/app_paths.h"
 
 #include <QFile>
 #include <QSettings>

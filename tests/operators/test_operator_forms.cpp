@@ -1,5 +1,6 @@
 #include "operators_fixture.h"
 
+#include "app/command_actions.h"
 #include "app/frm_main.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"

@@ -1,16 +1,17 @@
 #include "operators_fixture.h"
 
 #include "annual/frm_annual_reports.h"
+#include "app/command_actions.h"
 #include "app/frm_main.h"
-#include "app/language.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "operators/frm_info_oman_ex.h"
-#include "operators/frm_srch_oman.h"
 #include "operators/frm_reg_oman.h"
+#include "operators/frm_srch_oman.h"
 #include "operators/oman_info_store.h"
 #include "operators/operators.h"
 #include "operators/recent_texts.h"
+#include "program/language.h"
 
 #include <QComboBox>
 #include <QFile>

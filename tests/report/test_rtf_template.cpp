@@ -6,6 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 using report::RowsBand;
 using report::RtfTemplate;
@@ -319,6 +325,74 @@ TEST(RtfTemplate, KnowsItsCodePageAndFieldNames)
     EXPECT_TRUE(tpl.isCp1251());
     EXPECT_EQ(tpl.fieldNames(), (QStringList{"C1", "NAME"}));
     EXPECT_FALSE(RtfTemplate("{\\rtf1\\ansi\\ansicpg1252 x}").isCp1251());
+}
+
+// The PNG pictures of a rendered document, in order.
+QList<QByteArray> pictures(const QByteArray &rtf)
+{
+    static const QRegularExpression pict(QStringLiteral("\\{\\\\pict\\\\pngblip[^\\s]*\\s([0-9a-f\\s]+)\\}"));
+    QList<QByteArray> out;
+    for (const auto &m : pict.globalMatch(QString::fromLatin1(rtf)))
+        out << QByteArray::fromHex(m.captured(1).remove(QRegularExpression(QStringLiteral("\\s"))).toLatin1());
+    return out;
+}
+
+TEST(RtfTemplateQrCodes, AQrMarkerBecomesASquarePictureOfItsSize)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray marker;
+        QByteArray goal;
+    } cases[] = {
+        {"the default side", "[[qr url]]", "\\picwgoal1417\\pichgoal1417"},
+        {"40 mm", "[[ QR url 40 ]]", "\\picwgoal2268\\pichgoal2268"},
+        {"split by formatting", "[[q{\\b r} url]]", "\\picwgoal1417"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray out = render("Check: " + c.marker + " end", vars({{"url", QStringLiteral("https://r.example/verify/7K2M9QXR4TBD")}}));
+        EXPECT_TRUE(out.contains(c.goal)) << c.what << ": " << out.left(200).constData();
+        EXPECT_FALSE(out.contains("[[")) << c.what;
+        EXPECT_TRUE(out.startsWith("Check: ")) << c.what;
+        EXPECT_TRUE(out.endsWith(" end")) << c.what;
+        const QList<QByteArray> png = pictures(out);
+        ASSERT_EQ(png.size(), 1) << c.what;
+        const QImage image = QImage::fromData(png.first(), "PNG");
+        ASSERT_FALSE(image.isNull()) << c.what;
+        EXPECT_EQ(image.width(), image.height()) << c.what;
+    }
+    // An empty value prints nothing; an unknown name stays for the template's author to see.
+    EXPECT_EQ(render("a[[qr url]]b", vars({{"url", QString()}})), QByteArray("ab"));
+    QStringList unresolved;
+    EXPECT_EQ(render("a[[qr url]]b", {}, {}, &unresolved), QByteArray("a[[qr url]]b"));
+    EXPECT_EQ(unresolved, QStringList{QStringLiteral("URL")});
+    EXPECT_EQ(RtfTemplate(document("[[qr url]] [[c1]]")).fieldNames(), (QStringList{"URL", "C1"}));
+    for (const char *tooBig : {"[[qr url 5]]", "[[qr url 101]]"})
+        EXPECT_THROW(RtfTemplate{document(tooBig)}, TemplateError) << tooBig;
+}
+
+// Read by a QR decoder of the system (zbarimg, package zbar-tools), the picture gives back
+// the text, Cyrillic letters included.
+TEST(RtfTemplateQrCodes, TheCodeReadsAsItsText)
+{
+    const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbarimg.isEmpty())
+        GTEST_SKIP() << "zbarimg is not installed (scripts/install-deps.sh installs zbar-tools)";
+    QTemporaryDir dir;
+    for (const QString &value : {QStringLiteral("https://registar.zornica.example/verify/7K2M9QXR4TBD"),
+                                 QStringLiteral("Община Зорница: разрешение № 7")}) {
+        const QList<QByteArray> png = pictures(render("[[qr v]]", vars({{"v", value}})));
+        ASSERT_EQ(png.size(), 1);
+        const QString file = dir.filePath(QStringLiteral("qr.png"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(png.first());
+        out.close();
+        QProcess decode;
+        decode.start(zbarimg, {QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sbinary"), file});
+        ASSERT_TRUE(decode.waitForFinished(30000));
+        EXPECT_EQ(QString::fromUtf8(decode.readAllStandardOutput()).trimmed(), value);
+    }
 }
 
 TEST(RtfTemplate, BinaryDataAndHiddenTextAreLeftAlone)

@@ -7,19 +7,14 @@
 #include "annual/closing_store.h"
 #include "annual/sums_report_store.h"
 #include "auth/user_store.h"
+#include "dashboard/dashboard_store.h"
 #include "data/datam.h"
 #include "documents/doc_card_store.h"
 #include "documents/doc_out_store.h"
 #include "documents/doc_register_store.h"
 #include "documents/sanction_store.h"
-#include "reports/number_analysis_store.h"
-#include "reports/receipts_report.h"
-#include "reports/register_report_store.h"
-#include "reports/terms_store.h"
-#include "incoming/attachment_store.h"
 #include "incoming/processing_store.h"
 #include "incoming/request_search.h"
-#include "incoming/request_store.h"
 #include "letters/letter_store.h"
 #include "nomenclatures/address_store.h"
 #include "nomenclatures/kinds_store.h"
@@ -28,6 +23,13 @@
 #include "objects/owners_text.h"
 #include "operators/oman_info_store.h"
 #include "operators/operator_store.h"
+#include "reports/number_analysis_store.h"
+#include "reports/receipts_report.h"
+#include "reports/register_report_store.h"
+#include "reports/terms_store.h"
+#include "requests/attachment_store.h"
+#include "requests/request_store.h"
+#include "setup/starter_lists.h"
 #include "scanned_image_store.h"
 
 #include <QFile>
@@ -78,6 +80,7 @@ QList<Statement> storeStatements()
         {"RegisterReportStore", RegisterReportStore::statements()},
         {"ReceiptsStore", ReceiptsStore::statements()},
         {"TermsStore", TermsStore::statements()},
+        {"DashboardStore", DashboardStore::statements()},
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},
@@ -85,6 +88,7 @@ QList<Statement> storeStatements()
         {"DatabaseRestore", DatabaseRestore::statements()},
         {"ProcessingStore", ProcessingStore::statements()},
         {"ScannedImageStore", ScannedImageStore::statements()},
+        {"StarterLists", starter::statements()},
     };
     QList<Statement> out;
     for (const auto &[store, statements] : stores) {

@@ -461,6 +461,25 @@ TEST_F(FreshDatabase, TextDatesAreDatesOrNull)
     }
 }
 
+// How the public register may name a natural person when the administrator chose initials.
+TEST_F(FreshDatabase, InitialsOfANameAreItsWordsFirstLettersInCapitals)
+{
+    const struct
+    {
+        const char *name;
+        const char *initials;
+    } cases[] = {
+        {"Иван Петров Иванов", "И. П. И."}, {"иван петров", "И. П."}, {"  Мария   Колева ", "М. К."},
+        {"Анна-Мария Попова", "А. П."},     {"Ив. Петров", "И. П."},   {"John Smith", "J. S."},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(value(QStringLiteral("select KV_INITIALS('%1') from RDB$DATABASE").arg(QString::fromUtf8(c.name)).toUtf8().constData())
+                      .toString(),
+                  QString::fromUtf8(c.initials))
+            << c.name;
+}
+
 // The issue date as a date is written with the row, whichever way its text changes.
 TEST_F(FreshDatabase, TheIssueDateAsADateFollowsItsText)
 {

@@ -52,9 +52,10 @@ TEST(SourceStatementsOfTheProgram, EveryOnePrepares)
     const QList<Statement> statements = statementcheck::statementsInSources(
         QStringLiteral(KOVENTA_SOURCE_DIR),
         {QStringLiteral("core"), QStringLiteral("nomenclatures"), QStringLiteral("administration"),
-         QStringLiteral("incoming"), QStringLiteral("letters"), QStringLiteral("objects"), QStringLiteral("operators"),
-         QStringLiteral("documents"), QStringLiteral("annual"), QStringLiteral("reports"), QStringLiteral("tervona"),
-         QStringLiteral("web"), QStringLiteral("tools/stations")});
+         QStringLiteral("requests"), QStringLiteral("incoming"), QStringLiteral("letters"), QStringLiteral("objects"),
+         QStringLiteral("operators"), QStringLiteral("documents"), QStringLiteral("annual"), QStringLiteral("reports"), QStringLiteral("dashboard"),
+         QStringLiteral("tervona"), QStringLiteral("web"), QStringLiteral("tools/stations"), QStringLiteral("setup"),
+         QStringLiteral("app")});
     EXPECT_GT(statements.size(), 100) << "the sources were not found or not read";
     auto db = testdb::openFreshSchema(QStringLiteral("source-statements"));
     const QStringList failures = statementcheck::failuresOf(*db, statements);

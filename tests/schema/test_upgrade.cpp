@@ -7,8 +7,10 @@
 #include "schema/script_statement.h"
 #include "schema/statement_check.h"
 #include "support/test_database.h"
+#include "util/verification_code.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -351,14 +353,17 @@ TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
 TEST(OlderSchemaUpgrade, AVersion4DatabaseGetsThePublishedViewsAndTheirRole)
 {
     const QString path = olderDatabase(QStringLiteral("version4"),
-                                       {"drop view KV_WEB_DOCS", "drop view KV_WEB_KINDS", "drop view KV_WEB_SWITCH",
+                                       {"drop procedure KV_WEB_VERIFY", "drop view KV_WEB_DOCS", "drop view KV_WEB_ALLDOCS",
+                                        "drop view KV_WEB_KINDS", "drop view KV_WEB_SWITCH", "drop view KV_WEB_MUNICIPALITY",
                                         "drop role KV_WEB_READER", "update KV_SCHEMA_VERSION set VERSION = 4"});
     const QString grants = QStringLiteral("select list(trim(RDB$RELATION_NAME) || ':' || trim(RDB$PRIVILEGE), ' ') from "
                                           "(select RDB$RELATION_NAME, RDB$PRIVILEGE from RDB$USER_PRIVILEGES "
                                           "where RDB$USER = 'KV_WEB_READER' order by RDB$RELATION_NAME)");
     auto db = attach(path);
     EXPECT_EQ(schema::upgrade(*db), 4);
-    const QString expected = QStringLiteral("KV_WEB_DOCS:S KV_WEB_KINDS:S KV_WEB_SWITCH:S");
+    // Version 7 adds the municipality's data and the check of one verification code.
+    const QString expected =
+        QStringLiteral("KV_WEB_DOCS:S KV_WEB_KINDS:S KV_WEB_MUNICIPALITY:S KV_WEB_SWITCH:S KV_WEB_VERIFY:X");
     EXPECT_EQ(scalar(*db, grants).toString(), expected);
     EXPECT_EQ(scalar(*db, QStringLiteral("select RHASWEB from KV_WEB_SWITCH")).toInt(), 0);
 
@@ -391,19 +396,68 @@ TEST(OlderSchemaUpgrade, AVersion5DatabaseGetsTheIssueDatesOfItsDocuments)
               QDateTime(QDate(2024, 2, 6), QTime(0, 0)));
 }
 
-// Version 7 reads the documents whose term ends in a period by status and term together;
-// the index on the term alone goes, the documents' terms are read as before.
-TEST(OlderSchemaUpgrade, AVersion6DatabaseReadsTermsByStatusAndTerm)
+// Version 7 gives every document a verification code: the documents stored before get
+// theirs at the upgrade, all different, of the code's alphabet; an upgrade run again
+// gives codes only to documents without one and changes none that was given.
+TEST(OlderSchemaUpgrade, AVersion6DatabaseGivesItsDocumentsVerificationCodes)
 {
     const QString path = olderDatabase(QStringLiteral("version6"),
+                                       {"drop procedure KV_WEB_VERIFY", "drop view KV_WEB_DOCS", "drop view KV_WEB_ALLDOCS",
+                                        "drop function KV_INITIALS", "drop trigger DOCS_BU_VERIFYCODE",
+                                        "drop index UX_DOCS_VERIFYCODE", "alter table DOCS drop KV_VERIFYCODE",
+                                        "alter table PROPS drop KV_WEBINITIALS",
+                                        "insert into DOCS (ID, DOCNUM, DOCSTATUS) values (1, '1', 0)",
+                                        "insert into DOCS (ID, DOCNUM, DOCSTATUS) values (2, '2', 1)",
+                                        "insert into DOCS (ID, DOCNUM, DOCSTATUS) values (3, '3', 2)",
+                                        "update KV_SCHEMA_VERSION set VERSION = 6"});
+    auto db = attach(path);
+    EXPECT_EQ(schema::upgrade(*db), 6);
+    const auto codes = [&] {
+        QStringList out;
+        for (int id = 1; id <= 4; ++id)
+            out << scalar(*db, QStringLiteral("select KV_VERIFYCODE from DOCS where ID = %1").arg(id)).toString();
+        return out;
+    };
+    const QStringList given = codes();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(verificationcode::isCode(given.at(i))) << i << " " << given.at(i).toStdString();
+    EXPECT_EQ(QSet<QString>(given.begin(), given.begin() + 3).size(), 3) << "every document has its own code";
+    EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from PROPS where KV_WEBINITIALS is null or KV_WEBINITIALS = 0"))
+                  .toInt(),
+              1)
+        << "a natural person is \"физическо лице\" until the administrator chooses otherwise";
+
+    // An upgrade stopped before it recorded its version runs again.
+    db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = 6"));
+    db->executeImmediate(QStringLiteral("insert into DOCS (ID, DOCNUM) values (4, '4')"));
+    EXPECT_EQ(schema::upgrade(*db), 6);
+    const QStringList again = codes();
+    EXPECT_EQ(again.mid(0, 3), given.mid(0, 3)) << "a given code never changes";
+    EXPECT_TRUE(verificationcode::isCode(again.at(3)));
+
+    // Nobody changes or removes a code given, and no two documents share one.
+    for (const char *sql : {"update DOCS set KV_VERIFYCODE = '000000000000' where ID = 1",
+                            "update DOCS set KV_VERIFYCODE = null where ID = 1"})
+        EXPECT_THROW(db->executeImmediate(QString::fromLatin1(sql)), fb::Error) << sql;
+    EXPECT_NO_THROW(db->executeImmediate(QStringLiteral("update DOCS set DOCSTATUS = 1 where ID = 1")))
+        << "the rest of the document is edited as before";
+    EXPECT_THROW(db->executeImmediate(QStringLiteral("insert into DOCS (ID, KV_VERIFYCODE) values (5, '%1')").arg(given.at(1))),
+                 fb::Error);
+}
+
+// Version 8 reads the documents whose term ends in a period by status and term together;
+// the index on the term alone goes, the documents' terms are read as before.
+TEST(OlderSchemaUpgrade, AVersion7DatabaseReadsTermsByStatusAndTerm)
+{
+    const QString path = olderDatabase(QStringLiteral("version7"),
                                        {"drop index IX_DOCS_STATUS_TODATE",
                                         "create index IX_DOCS_DOCTODATE on DOCS (DOCTODATE)",
                                         "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (1, 1, 0, '10.06.2024')",
                                         "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (2, 1, 1, '10.06.2024')",
-                                        "update KV_SCHEMA_VERSION set VERSION = 6"});
+                                        "update KV_SCHEMA_VERSION set VERSION = 7"});
     const QString index = QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = '%1'");
     auto db = attach(path);
-    EXPECT_EQ(schema::upgrade(*db), 6);
+    EXPECT_EQ(schema::upgrade(*db), 7);
     EXPECT_EQ(scalar(*db, index.arg(QStringLiteral("IX_DOCS_STATUS_TODATE"))).toInt(), 1);
     EXPECT_EQ(scalar(*db, index.arg(QStringLiteral("IX_DOCS_DOCTODATE"))).toInt(), 0);
     EXPECT_EQ(scalar(*db, QStringLiteral("select list(RID) from Docs_with_date('01.06.2024', '30.06.2024')")).toString(),

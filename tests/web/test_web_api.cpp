@@ -88,9 +88,15 @@ TEST_F(WebApi, EachFilterFindsTheValidDocumentsItDescribes)
         {"filters together", query({{"operator", QStringLiteral("Зора")}, {"kind", QStringLiteral("1")},
                                     {"to", QStringLiteral("31.01.2024")}}),
          {QStringLiteral("Р-0001")}},
+        {"a blank as a browser's form sends it, a plus sign",
+         QStringLiteral("?operator=%D0%B7%D0%BE%D1%80%D0%B0+%D0%B5%D0%BE%D0%BE%D0%B4"),
+         {QStringLiteral("Р-0001"), QStringLiteral("Р-0002")}},
+        {"a plus sign typed, as the form sends it", QStringLiteral("?operator=%2B"), {}},
         {"empty fields of a submitted form filter nothing",
          query({{"number", QString()}, {"kind", QString()}, {"operator", QString()}}), valid},
-        {"a person operator is found by name", query({{"operator", QStringLiteral("Петров")}}),
+        {"a person is never found by his name: the register does not name him",
+         query({{"operator", QStringLiteral("Петров")}}), {}},
+        {"a person operator is \"физическо лице\"", query({{"operator", QStringLiteral("физическо")}}),
          {QStringLiteral("У-0003")}},
         {"the stopped document is not published", query({{"number", QStringLiteral("Р-0004")}}), {}},
     };
@@ -201,7 +207,8 @@ TEST_F(WebApi, AnswersHoldOnlyPublicFields)
     const QStringList outer = all.json().keys();
     EXPECT_EQ(QSet<QString>(outer.begin(), outer.end()),
               (QSet<QString>{QStringLiteral("page"), QStringLiteral("size"), QStringLiteral("total"),
-                             QStringLiteral("pages"), QStringLiteral("documents")}));
+                             QStringLiteral("pages"), QStringLiteral("refreshed"), QStringLiteral("documents")}));
+    EXPECT_TRUE(QDateTime::fromString(all.json().value(QStringLiteral("refreshed")).toString(), Qt::ISODate).isValid());
     QHash<QString, QJsonObject> byNumber;
     for (const Reply *reply : {&all, &rest}) {
         for (const QJsonValue &d : reply->json().value(QStringLiteral("documents")).toArray()) {
@@ -220,7 +227,7 @@ TEST_F(WebApi, AnswersHoldOnlyPublicFields)
     EXPECT_EQ(firm.value(QStringLiteral("address")), QStringLiteral("ул. Липа № 7"));
     EXPECT_TRUE(byNumber.value(QStringLiteral("Р-0001")).value(QStringLiteral("validUntil")).isNull());
     const QJsonObject person = byNumber.value(QStringLiteral("У-0003"));
-    EXPECT_EQ(person.value(QStringLiteral("operator")), QStringLiteral("Иван Петров Иванов"));
+    EXPECT_EQ(person.value(QStringLiteral("operator")), QStringLiteral("физическо лице")) << "a person is not named";
     EXPECT_TRUE(person.value(QStringLiteral("bulstat")).isNull()) << "a person's identifier is never shown";
 
     // Nothing personal or internal anywhere, in any answer.
@@ -247,7 +254,9 @@ TEST_F(WebApi, TheWebUserReadsOnlyThePublishedViews)
     db.open(params);
     for (const char *sql : {"select count(*) from DOCS", "select count(*) from MANAGER", "select count(*) from OMANAGERS",
                             "select count(*) from ALLDOCS", "select count(*) from PAIMENTS",
-                            "select count(*) from SCANNEDIMG", "select count(*) from PASSW"}) {
+                            "select count(*) from SCANNEDIMG", "select count(*) from PASSW",
+                            "select count(*) from KV_WEB_ALLDOCS", "select count(*) from CFG",
+                            "select KV_INITIALS('Иван Петров') from RDB$DATABASE"}) {
         fb::ReadScope scope(db);
         fb::Query q(scope, sql);
         EXPECT_THROW(q.exec(), fb::Error) << sql;
@@ -256,6 +265,16 @@ TEST_F(WebApi, TheWebUserReadsOnlyThePublishedViews)
     fb::Query published(scope, "select count(*) N from KV_WEB_DOCS");
     ASSERT_TRUE(published.execFirst());
     EXPECT_EQ(published.toInt(QStringLiteral("N")), 4);
+    published.close();
+    // The role asks for one code at a time and never sees the codes themselves.
+    fb::Query check(scope, "select RDOCNUM from KV_WEB_VERIFY(?)");
+    check.bind(0, QString::fromLatin1(webtest::kCodes.stopped));
+    ASSERT_TRUE(check.execFirst());
+    EXPECT_EQ(check.value(0).toString().trimmed(), QStringLiteral("Р-0004"));
+    check.close();
+    fb::Query noCode(scope, "select count(*) from KV_WEB_VERIFY(null)");
+    ASSERT_TRUE(noCode.execFirst());
+    EXPECT_EQ(noCode.value(0).toInt(), 0) << "no code finds the documents without one";
 }
 
 TEST_F(WebApi, KindsAndThePageAreServed)

@@ -90,6 +90,9 @@ TEST(WebBrowser, AVisitorSearchesAndReadsTheResults)
     EXPECT_TRUE(second.contains(QStringLiteral("Страница 2 от 2")));
     EXPECT_TRUE(second.contains(QStringLiteral("Р-0001")));
 
+    EXPECT_TRUE(browser.dump(service.url(QStringLiteral("/verify/7K2M-9QXR-4TBD")))
+                    .contains(QStringLiteral("<strong>валиден</strong>")));
+
     // Nothing found, and a wrong date, each say so in Bulgarian.
     EXPECT_TRUE(browser.dump(service.url(QStringLiteral("/?number=XYZ")))
                     .contains(QStringLiteral("Няма намерени валидни документи")));

@@ -30,6 +30,8 @@ void run(fb::Database &db, const QString &sql, const QVariantList &values = {})
 void fill(fb::Database &db)
 {
     run(db, QStringLiteral("update PROPS set HASWEB = 1 where ID = 0"));
+    run(db, QStringLiteral("update CFG set OWNER = 'Зорница', ADDR = 'пл. Независимост 1', PKOD = '9999', "
+                           "NASMECODE = '99901', TEL = '02 123 4567'"));
     run(db, QStringLiteral("insert into EKNM (NASMECODE, NASMENAME, NASMEALLNAME) values ('99901', 'Зорница', 'с. Зорница')"));
     run(db, QStringLiteral("insert into EKNM (NASMECODE, NASMENAME, NASMEALLNAME) values ('99902', 'Бреговo', 'гр. Брегово')"));
     run(db, QStringLiteral("insert into STREETS (ID, STREETNAME, STREETALLNAME) values (9001, 'Липа', 'ул. Липа')"));
@@ -59,18 +61,27 @@ void fill(fb::Database &db)
                   QString(), QString(), QString()});
     const QString doc = QStringLiteral(
         "insert into DOCS (ID, KINDDOC, DOCNUM, DOCN, DOCDATE, DOCSTATUS, OMANAGERS, MANAGER, MOBJ_ID, HASSROK, "
-        "DOCTODATE, DOCNOTE, NOTES, NY, NM) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2024, 1)");
+        "DOCTODATE, DOCNOTE, NOTES, KV_VERIFYCODE, NY, NM) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 2024, 1)");
     const QVariant none;
     const QDateTime future(QDate(2099, 12, 31), QTime(0, 0));
     const QDateTime past(QDate(2020, 1, 31), QTime(0, 0));
     const QString note = QStringLiteral("Вътрешна бележка");
     const QString notes = QStringLiteral("Служебни записки");
-    run(db, doc, {1, 1, QStringLiteral("Р-0001"), 1, QStringLiteral("10.01.2024"), 0, 1, 1, 1, 0, none, note, notes});
-    run(db, doc, {2, 1, QStringLiteral("Р-0002"), 2, QStringLiteral("15.02.2024"), 0, 1, 1, 1, 1, future, note, notes});
-    run(db, doc, {3, 2, QStringLiteral("У-0003"), 3, QStringLiteral("20.03.2024"), 0, 2, 0, 2, 0, none, note, notes});
-    run(db, doc, {4, 1, QStringLiteral("Р-0004"), 4, QStringLiteral("01.04.2024"), 1, 1, 1, 1, 0, none, note, notes});
-    run(db, doc, {5, 1, QStringLiteral("Р-0005"), 5, QStringLiteral("05.05.2023"), 0, 2, 0, 2, 1, past, note, notes});
-    run(db, doc, {6, 3, QStringLiteral("Р-0006"), 6, QStringLiteral("06.06.2024"), 0, 3, 0, 2, 0, none, note, notes});
+    const QVariant noCode;
+    run(db, doc, {1, 1, QStringLiteral("Р-0001"), 1, QStringLiteral("10.01.2024"), 0, 1, 1, 1, 0, none, note, notes,
+                  noCode});
+    run(db, doc, {2, 1, QStringLiteral("Р-0002"), 2, QStringLiteral("15.02.2024"), 0, 1, 1, 1, 1, future, note, notes,
+                  QString::fromLatin1(kCodes.valid)});
+    run(db, doc, {3, 2, QStringLiteral("У-0003"), 3, QStringLiteral("20.03.2024"), 0, 2, 0, 2, 0, none, note, notes,
+                  QString::fromLatin1(kCodes.person)});
+    run(db, doc, {4, 1, QStringLiteral("Р-0004"), 4, QStringLiteral("01.04.2024"), 1, 1, 1, 1, 0, none, note, notes,
+                  QString::fromLatin1(kCodes.stopped)});
+    run(db, doc, {5, 1, QStringLiteral("Р-0005"), 5, QStringLiteral("05.05.2023"), 0, 2, 0, 2, 1, past, note, notes,
+                  QString::fromLatin1(kCodes.expired)});
+    run(db, doc, {6, 3, QStringLiteral("Р-0006"), 6, QStringLiteral("06.06.2024"), 0, 3, 0, 2, 0, none, note, notes,
+                  noCode});
+    run(db, doc, {7, 1, QStringLiteral("Р-0007"), 7, QStringLiteral("07.07.2024"), 2, 1, 1, 1, 0, none, note, notes,
+                  QString::fromLatin1(kCodes.withdrawn)});
 }
 
 Register makeRegister()
@@ -111,6 +122,11 @@ void Register::setPublished(bool published)
     run(*admin, QStringLiteral("update PROPS set HASWEB = ? where ID = 0"), {published ? 1 : 0});
 }
 
+void setInitials(bool initials)
+{
+    run(*sharedRegister().admin, QStringLiteral("update PROPS set KV_WEBINITIALS = ? where ID = 0"), {initials ? 1 : 0});
+}
+
 Register &sharedRegister()
 {
     static Register reg = makeRegister();
@@ -131,6 +147,11 @@ QStringList secrets()
         QStringLiteral("Вътрешна бележка"), QStringLiteral("Служебни записки"),                     // notes
         QStringLiteral("Бележка за проверка"),
         QStringLiteral("Прекратен"), QStringLiteral("Р-0004"), QStringLiteral("Р-0005"),            // not in force
+        QStringLiteral("Р-0007"), QStringLiteral("Отнет"),
+        QStringLiteral("Иван Петров Иванов"), QStringLiteral("Петров"),                             // a person's name
+        QString::fromLatin1(kCodes.valid), QString::fromLatin1(kCodes.person),                      // codes
+        QString::fromLatin1(kCodes.stopped), QString::fromLatin1(kCodes.expired),
+        QString::fromLatin1(kCodes.withdrawn),
     };
 }
 
@@ -184,12 +205,23 @@ QString Service::url(const QString &pathAndQuery) const
     return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(pathAndQuery);
 }
 
-Reply Service::get(const QString &pathAndQuery, const QByteArray &forwardedFor) const
+QByteArray Reply::header(const QByteArray &name) const
+{
+    for (const auto &h : headers) {
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    }
+    return {};
+}
+
+Reply Service::get(const QString &pathAndQuery, const QByteArray &forwardedFor, const QByteArray &accept) const
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(QUrl(url(pathAndQuery), QUrl::StrictMode));
     if (!forwardedFor.isEmpty())
         request.setRawHeader("X-Forwarded-For", forwardedFor);
+    if (!accept.isEmpty())
+        request.setRawHeader("Accept", accept);
     request.setTransferTimeout(20000);
     QNetworkReply *reply = manager.get(request);
     QEventLoop loop;
@@ -200,6 +232,7 @@ Reply Service::get(const QString &pathAndQuery, const QByteArray &forwardedFor) 
     r.body = reply->readAll();
     r.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     r.retryAfter = reply->rawHeader("Retry-After");
+    r.headers = reply->rawHeaderPairs();
     reply->deleteLater();
     return r;
 }

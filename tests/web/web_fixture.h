@@ -30,6 +30,20 @@ struct Register
 // Made once per test binary.
 Register &sharedRegister();
 
+// The verification codes of the fixture's documents: Р-0002 (in force, a trader's),
+// У-0003 (in force, a person's), Р-0004 (stopped), Р-0005 (expired), Р-0007 (withdrawn).
+inline constexpr struct
+{
+    const char *valid = "7K2M9QXR4TBD";
+    const char *person = "H3WZ8N5PQ2CA";
+    const char *stopped = "M4RT6YV0JK1S";
+    const char *expired = "Z9BX2D7GQ5HE";
+    const char *withdrawn = "P8NC3F6WT0VK";
+} kCodes;
+
+// Makes the register name natural persons by their initials (true) or as "физическо лице".
+void setInitials(bool initials);
+
 // Personal and internal values of the fixture that no answer may contain.
 QStringList secrets();
 
@@ -39,7 +53,9 @@ struct Reply
     QByteArray body;
     QByteArray contentType;
     QByteArray retryAfter;
+    QList<QPair<QByteArray, QByteArray>> headers;
     QJsonObject json() const;
+    QByteArray header(const QByteArray &name) const;
 };
 
 // One koventa-web process on a free loopback port, stopped with the object.
@@ -51,7 +67,8 @@ public:
     bool started() const { return m_port != 0; }
     QString startError() const { return m_error; }
     QString url(const QString &pathAndQuery) const;
-    Reply get(const QString &pathAndQuery, const QByteArray &forwardedFor = {}) const;
+    quint16 port() const { return m_port; }
+    Reply get(const QString &pathAndQuery, const QByteArray &forwardedFor = {}, const QByteArray &accept = {}) const;
 
 private:
     QProcess m_process;

@@ -5,6 +5,10 @@
 #include "random_source.h"
 #include "table_writer.h"
 
+#include "util/verification_code.h"
+
+#include <QSet>
+
 namespace {
 
 QString dateText(const QDate &d)
@@ -15,6 +19,21 @@ QString dateText(const QDate &d)
 QVariant dateTime(const QDate &d)
 {
     return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+}
+
+// A verification code of the alphabet the program draws its codes from, drawn from the
+// data set's seed so that the same seed gives the same codes.
+QString verificationCode(RandomSource &rng, QSet<QString> &drawn)
+{
+    for (;;) {
+        QString code;
+        for (int i = 0; i < verificationcode::kLength; ++i)
+            code += QLatin1Char(verificationcode::kAlphabet[rng.below(int(sizeof(verificationcode::kAlphabet)) - 1)]);
+        if (!drawn.contains(code)) {
+            drawn.insert(code);
+            return code;
+        }
+    }
 }
 
 // Protocols of handed-over documents are made on Fridays.
@@ -43,7 +62,8 @@ void DocumentsWriter::write(RandomSource &rng)
                                     QStringLiteral("WORKTIME_AM"), QStringLiteral("WORKTIME_PM"),
                                     QStringLiteral("HASSROK"), QStringLiteral("DOCTODATE"), QStringLiteral("ISVALIDDOC"),
                                     QStringLiteral("NY"), QStringLiteral("NM")};
-    TableWriter docs(m_batch, QStringLiteral("DOCS"), docColumns + QStringList{QStringLiteral("DOCNOTE")});
+    TableWriter docs(m_batch, QStringLiteral("DOCS"),
+                     docColumns + QStringList{QStringLiteral("DOCNOTE"), QStringLiteral("KV_VERIFYCODE")});
     TableWriter copies(m_batch, QStringLiteral("DOCS2"),
                        docColumns + QStringList{QStringLiteral("PROTNUM"), QStringLiteral("PROTDATE"),
                                                 QStringLiteral("PROTMAKED")});
@@ -64,6 +84,9 @@ void DocumentsWriter::write(RandomSource &rng)
     int protocolNumber = 0;
     int protocolYear = 0;
     QDate lastProtocol;
+    // A stream of its own: the codes leave the rest of the data set as it was before them.
+    RandomSource codes = rng.fork(0x7E21F1);
+    QSet<QString> drawnCodes;
     for (const DocPlan &d : m_plan.docs) {
         const ObjectFacts &object = m_objects.at(d.object - 1);
         const int manager = managerFor(m_operators.at(object.operatorId - 1), d.id);
@@ -88,7 +111,7 @@ void DocumentsWriter::write(RandomSource &rng)
                                         d.date.year(),
                                         d.date.month()};
         const QVariant note = rng.chance(0.05) ? QVariant(QStringLiteral("Издаден на пълномощник")) : QVariant();
-        docs.insert(common + QVariantList{note});
+        docs.insert(common + QVariantList{note, verificationCode(codes, drawnCodes)});
 
         if (rng.chance(0.3)) {
             const QDate day = protocolDay(d.date);

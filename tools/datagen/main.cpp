@@ -1,9 +1,9 @@
 // koventa-datagen: fills a database with a large municipality's ten years of work.
 #include "data_generator.h"
 
-#include "app/app_paths.h"
-#include "app/secret_input.h"
-#include "app/termination_signals.h"
+#include "program/app_paths.h"
+#include "program/secret_input.h"
+#include "program/termination_signals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

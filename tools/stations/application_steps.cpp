@@ -1,7 +1,7 @@
 #include "application_steps.h"
 
 #include "data/datam.h"
-#include "incoming/attachment_store.h"
+#include "requests/attachment_store.h"
 #include "incoming/issued_doc_print.h"
 #include "report/rtf_report.h"
 #include "util/numbers_dates.h"
@@ -30,8 +30,8 @@ int ApplicationSteps::enter(const Entry &entry)
     requests.setObject(runiq, entry.objectId);
     const QString day = entry.day.toString(kDateFormat);
     AttachmentStore attachments(m_datam.db);
-    for (const ResultRow &row : requests.attachedDocs(runiq, entry.reqKind))
-        attachments.markPresent(row.value(QStringLiteral("RID")).toInt(), {QStringLiteral("Д-%1").arg(entry.mark), day});
+    for (const AttachedDocRow &row : requests.attachedDocs(runiq, entry.reqKind))
+        attachments.markPresent(row.id, {QStringLiteral("Д-%1").arg(entry.mark), day});
     TaxRecord fee;
     fee.runiq = runiq;
     fee.name = QStringLiteral("Такса за издаване");
@@ -77,6 +77,6 @@ QString ApplicationSteps::print(int runiq, int reqKind, int docId, const QString
     report::RtfReport print(IssuedDocTemplate(reqKind), QStringLiteral("OutDoc-%1.Doc").arg(docId),
                             report::TemplatePurpose::GenerateDocument);
     print.setOutputDirectory(folder);
-    print.variables() = IssuedDocVariables(ReadIssuedDocPrintData(requests, processing, *request));
+    print.variables() = IssuedDocVariables(ReadIssuedDocPrintData(requests, *request));
     return print.generate();
 }

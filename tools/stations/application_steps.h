@@ -2,7 +2,7 @@
 
 #include "documents/doc_out_store.h"
 #include "incoming/processing_store.h"
-#include "incoming/request_store.h"
+#include "requests/request_store.h"
 
 #include <QDate>
 #include <QString>

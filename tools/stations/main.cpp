@@ -1,7 +1,8 @@
 // koventa-stations: several clerks working at once on one database, each a process
 // of its own with its own attachment, then the database checked.
 //   koventa-stations --database 127.0.0.1/3050:/data/koventa.fdb --stations 4 --applications 100
-// The password of a server travels in KOVENTA_STATIONS_PASSWORD, never on the command line.
+// The server's user is KOVENTA_STATIONS_USER (SYSDBA when unset); its password travels
+// in KOVENTA_STATIONS_PASSWORD, never on the command line.
 #include "clerk_station.h"
 #include "station_driver.h"
 
@@ -51,7 +52,8 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Runs several clerks at once on one Koventa database, each a process with its own attachment: "
         "applications entered, processed, issued, printed to RTF, letters and payments. Then checks the "
-        "database. The password of a server is read from KOVENTA_STATIONS_PASSWORD."));
+        "database. On a server the clerks connect as KOVENTA_STATIONS_USER (default SYSDBA) with the password "
+        "in KOVENTA_STATIONS_PASSWORD."));
     parser.addHelpOption();
     parser.addOptions({
         {QStringLiteral("database"), QStringLiteral("The database: host/port:path on a server, or a local file."),
@@ -92,6 +94,7 @@ int main(int argc, char *argv[])
     }
     station.seed = parser.value(QStringLiteral("seed")).toULongLong();
     station.connection.database = parser.value(QStringLiteral("database"));
+    station.connection.user = stationsUser();
     station.connection.password = qEnvironmentVariable("KOVENTA_STATIONS_PASSWORD");
     station.outputDir = parser.value(QStringLiteral("output"));
     if (station.outputDir.isEmpty())

@@ -22,11 +22,18 @@ fb::ConnectionParams connectionOf(const QString &database)
 {
     fb::ConnectionParams params;
     params.database = database;
+    params.user = stationsUser();
     params.password = qEnvironmentVariable("KOVENTA_STATIONS_PASSWORD");
     return params;
 }
 
 } // namespace
+
+QString stationsUser()
+{
+    const QString user = qEnvironmentVariable("KOVENTA_STATIONS_USER").trimmed();
+    return user.isEmpty() ? QStringLiteral("SYSDBA") : user;
+}
 
 DriverResult runStations(const DriverOptions &options)
 {

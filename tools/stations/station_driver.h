@@ -30,6 +30,9 @@ struct DriverResult
     QStringList findings;
 };
 
+// The database user the stations connect as on a server: KOVENTA_STATIONS_USER, else SYSDBA.
+QString stationsUser();
+
 // Starts every station as a process of its own, waits for them all (never longer than
 // their time and a margin), then checks the database against what they report.
 DriverResult runStations(const DriverOptions &options);

@@ -1,0 +1,159 @@
+#include "frm_make_attach.h"
+
+#include "auth/access.h"
+#include "data/datam.h"
+#include "grid/grid_model.h"
+#include "grid/grid_view.h"
+#include "nomenclatures/nomenclatures.h"
+#include "requests.h"
+#include "ui/form_pieces.h"
+#include "util/messages.h"
+#include "widgets/date_line_edit.h"
+#include "widgets/field_checks.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+// --- TfrmMakeAttachF ------------------------------------------------------------
+
+TfrmMakeAttachF::TfrmMakeAttachF(int runiq, QWidget *parent)
+    : RegisterForm(QStringLiteral("Документи за прилагане към вх.документ"), parent, QStringLiteral("ID"),
+                   GridAt::Later)
+    , m_store(Datam->db)
+    , m_runiq(runiq)
+{
+    btnRequired = AddAction(m_bar, QStringLiteral("Изисквани док."),
+                            QStringLiteral("Документи за прилагане към заявления"));
+    btnRemove = AddAction(m_bar, QStringLiteral("Премахни изискван документ"));
+    btnCheck = AddAction(m_bar, QStringLiteral("Провери списъка за нови изисквани документи"));
+    lblHint = new QLabel(QStringLiteral("Кликнете върху изисквания документ за да въведете данни по него"), this);
+    m_layout->addWidget(lblHint);
+    addGrid();
+    const QIcon present = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    const QIcon missing = style()->standardIcon(QStyle::SP_DialogCancelButton);
+    grid->setColumns({
+        {.field = QStringLiteral("DOCEXIST"), .title = QStringLiteral("A"), .width = 28,
+         .icons = {{QStringLiteral("0"), missing}, {QStringLiteral("1"), present}}, .iconOnly = true},
+        {.field = QStringLiteral("DOCNUM"), .title = QStringLiteral("Док.N:"), .width = 90},
+        {.field = QStringLiteral("DOCDATE"), .title = QStringLiteral("От дата"), .width = 80},
+        {.field = QStringLiteral("NAME"), .title = QStringLiteral("Изискван документ за прилагане"), .width = 420},
+    });
+    m_layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
+    resize(700, 420);
+
+    connect(btnRequired, &QAction::triggered, this, &TfrmMakeAttachF::btnRequiredClick);
+    connect(btnRemove, &QAction::triggered, this, &TfrmMakeAttachF::btnRemoveClick);
+    connect(btnCheck, &QAction::triggered, this, &TfrmMakeAttachF::btnCheckClick);
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid, &grid::GridView::rowActivated, this, &TfrmMakeAttachF::gridDblClick);
+    refreshGuarded();
+}
+
+void TfrmMakeAttachF::RefreshList()
+{
+    grid->open(Datam->db, AttachmentStore::attachedDocsSql(), {{QStringLiteral("pRuniq"), m_runiq}});
+}
+
+void TfrmMakeAttachF::gridDblClick(int row)
+{
+    const int id = grid->model()->rawValue(row, QStringLiteral("ID")).toInt();
+    if (id <= 0)
+        return;
+    auto value = [&](const char *field) {
+        return grid->model()->rawValue(row, QString::fromLatin1(field)).toString().trimmed();
+    };
+    const auto doc = EditPresentedDoc(value("NAME"), {value("DOCNUM"), value("DOCDATE")});
+    if (!doc)
+        return;
+    if (guarded([&] { m_store.markPresent(id, *doc); },
+                QStringLiteral("Грешка при запис на данните за приложения документ\nError in Edite AttachedDocs\n")))
+        relocate(id);
+}
+
+void TfrmMakeAttachF::btnRemoveClick()
+{
+    const int id = currentId();
+    if (id <= 0)
+        return;
+    if (guarded([&] { m_store.removeAttachedDoc(id); }))
+        relocate(id);
+}
+
+void TfrmMakeAttachF::btnCheckClick()
+{
+    std::optional<int> kind;
+    if (!guarded([&] { kind = m_store.requestKind(m_runiq); }))
+        return;
+    if (!kind) {
+        ShowWarning(QStringLiteral("Не мога да актуализирам списъка с изисквани документи по това заявление, защото "
+                                   "не успявам да го идентифицирам!"));
+        return;
+    }
+    if (guarded([&] { m_store.preloadAttachedDocs(m_runiq, *kind); }))
+        relocate(currentId());
+}
+
+void TfrmMakeAttachF::btnRequiredClick()
+{
+    // The nomenclature is edited here as from its own menu command, at that command's level.
+    if (AccessDenied(kAttachKindsLevel))
+        return;
+    ShowAttachKinds();
+    btnCheckClick();
+}
+
+// --- TfrmPresentDocF ------------------------------------------------------------
+
+TfrmPresentDocF::TfrmPresentDocF(const QString &name, const PresentedDoc &doc, QWidget *parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Данни за приложен докумен"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    Edit1 = new QLineEdit(name, this);
+    Edit1->setReadOnly(true);
+    Edit1->setCursorPosition(0);
+    form->addRow(Edit1);
+    Edit2 = MaxLengthEdit(30, this);
+    Edit2->setText(doc.number);
+    form->addRow(QStringLiteral("Номер на документа"), Edit2);
+    Edit3 = new widgets::DateLineEdit(this);
+    Edit3->setText(doc.date);
+    form->addRow(QStringLiteral("Дата на документа"), Edit3);
+    layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
+    resize(460, height());
+    connect(btnOk, &QPushButton::clicked, this, &TfrmPresentDocF::btnOkClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    Edit2->setFocus();
+}
+
+void TfrmPresentDocF::btnOkClick()
+{
+    // A date, when given, is a real one: the lists and printed forms show it as typed.
+    if (!widgets::CheckTypedValues(this))
+        return;
+    m_result = {Edit2->text(), Edit3->text()};
+    accept();
+}
+
+std::optional<PresentedDoc> EditPresentedDoc(const QString &name, const PresentedDoc &doc)
+{
+    TfrmPresentDocF f(name, doc);
+    if (f.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return f.result();
+}
+
+// --- opening routine -------------------------------------------------------------
+
+void MakeAttach(int runiq)
+{
+    TfrmMakeAttachF f(runiq);
+    f.exec();
+}

@@ -1,0 +1,380 @@
+#include "request_store.h"
+
+#include "db/fberror.h"
+#include "db/field_table.h"
+#include "db/statement_texts.h"
+#include "object_fields.h"
+
+#include <QDateTime>
+
+namespace {
+
+const char kDocKinds[] = "Select * from KindDoc Where Id>-1 and Id<5 Order by Id";
+const char kKindName[] = "Select Name From ReqKind Where Id=:pId";
+const char kSelReq[] = "Select R_in,R_date from Request Where R_in=:pR_in and R_date=:pR_date";
+const char kInsReq[] = "Insert Into Request(Runiq,R_in,R_date,ReqKind) Values(:pRuniq,:pR_in,:pR_date,:pReqKind)";
+const char kLoadR[] = "Execute procedure LOADR(:NRUNIQ, :CR_IN, :DR_DATE, :NREQKIND, :NDOCID)";
+const char kSelectRequest[] = "Select * from Request Where Runiq=:pRuniq";
+const char kRequestsOfDoc[] = "Select * from request Where DocId=:nDocId Order by Runiq";
+const char kUpdOman[] = "Update Request set Omanagers=:pM where Runiq=:pRuniq";
+const char kUpdMan[] = "Update Request set Manager=:pM where Runiq=:pRuniq";
+const char kUpdMobj[] = "Update Request set Mobj_Id=:pM where Runiq=:pRuniq";
+const char kUpdReq[] = "Update Request set R_In=:pR_in, R_date=:pR_date Where Runiq=:pRuniq";
+const char kShowOmanagers[] = "Select * from ShowOmanagers(:pId)";
+const char kViewManager[] = "Select * from ViewManager(:pId)";
+const char kGetMyObj[] = "Select * from GetMyObj(:pId)";
+const char kFirstOwner[] = "Select first 1 * from ShowObjOwnersMain(:pId)";
+const char kLoadAttachedDocs[] = "Execute procedure LOADATTACHEDDOCS(:NRUNIQ, :NREQKIND)";
+const char kGetAttachedDocs[] = "Select * from GetAttachedDocs(:pId)";
+const char kFees[] = "Select * from AttachedTaxes Where Runiq=:pId Order by Id";
+const char kFirstFee[] = "Select first 1 * from AttachedTaxes Where Runiq=:pRuniq Order by Id";
+const char kShowMyDoc[] = "Select * from ShowMyDoc(:n)";
+const char kOwner[] = "Select Owner from Cfg";
+
+// The unique key of the incoming number and date (schema/050_integrity.sql).
+const char kNumberDateKey[] = "UX_REQUEST_NUMBER_DATE";
+// Firebird's codes of a duplicate value in a unique index or key.
+constexpr long kNoDup = 335544349;
+constexpr long kUniqueKeyViolation = 335544665;
+
+QVariant day(const QDate &date)
+{
+    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+}
+
+std::optional<int> optionalInt(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+// The columns of each row, declared once; the tables are those of the procedures.
+const fb::FieldTable<OperatorRow> &operatorFields()
+{
+    using namespace fb;
+    using R = OperatorRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ShowOmanagers"), QStringLiteral("RID"),
+        {optionalField("RID", &R::id, Read), optionalField("RONAME", &R::name, Read),
+         textField("RNAMEORVID", &R::traderKind, false, Read), textField("RNAMEINIORVID", &R::traderKindShort, false, Read),
+         textField("RONAMECOURTREG", &R::courtName, false, Read), textField("ROFDELO", &R::companyCase, false, Read),
+         textField("ROBULSTAT", &R::bulstat, false, Read), textField("RODNOM", &R::taxNumber, false, Read),
+         textField("ROREGIONNAME", &R::regionName, false, Read),
+         textField("ROOBSTNAME", &R::municipalityName, false, Read),
+         optionalField("RONASMENAME", &R::settlementName, Read), optionalField("RADDR_PKOD", &R::postalCode, Read),
+         textField("RADDR_JK", &R::quarter, false, Read), optionalField("ROADDR", &R::street, Read),
+         textField("RADDR_NUM", &R::streetNumber, false, Read), textField("RADDR_BLOK", &R::block, false, Read),
+         textField("RADDR_VH", &R::entrance, false, Read), textField("RADDR_ET", &R::floor, false, Read),
+         textField("RADDR_AP", &R::flat, false, Read), textField("RPHONE", &R::phone, false, Read),
+         textField("RFAX", &R::fax, false, Read), textField("REMAIL", &R::email, false, Read)});
+    return table;
+}
+
+const fb::FieldTable<ManagerRow> &managerFields()
+{
+    using namespace fb;
+    using R = ManagerRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ViewManager"), QStringLiteral("RID"),
+        {optionalField("RID", &R::id, Read), textField("RONAME", &R::name, false, Read),
+         optionalField("REGN", &R::egn, Read), optionalField("RKINDPERSONNAME", &R::kindName, Read),
+         textField("ROREGIONNAME", &R::regionName, false, Read),
+         textField("ROOBSTNAME", &R::municipalityName, false, Read),
+         textField("RONASMENAME", &R::settlementName, false, Read),
+         textField("RPOSTALCODE", &R::postalCode, false, Read), textField("ROADDR", &R::address, false, Read),
+         textField("RPHONE", &R::phone, false, Read), textField("RFAX", &R::fax, false, Read),
+         textField("REMAIL", &R::email, false, Read)});
+    return table;
+}
+
+const fb::FieldTable<ObjectRow> &objectRowFields()
+{
+    using namespace fb;
+    using R = ObjectRow;
+    static const FieldTable<R> table(
+        QStringLiteral("GetMyObj"), QStringLiteral("RID"),
+        objectFields<R>()
+            << QList<Field<R>>{textField("RPHONE", &R::phone, false, Read),
+                               optionalField("RWORKTIME_AM", &R::workTimeAm, Read),
+                               textField("RWORKTIME_PM", &R::workTimePm, false, Read),
+                               optionalField("RNUM_ROOMS", &R::rooms, Read),
+                               optionalField("RAREA_SALES", &R::areaSales, Read),
+                               optionalField("RAREA_STORE", &R::areaStore, Read),
+                               optionalField("RHASTOILET", &R::hasToilet, Read),
+                               textField("RACTIVITY_SHORT", &R::activityShort, false, Read),
+                               optionalField("RDIRECTOR_NAME", &R::directorName, Read),
+                               textField("RDIRECTOR_EGN", &R::directorEgn, false, Read),
+                               textField("RSNUM", &R::sanitaryPermitNum, false, Read),
+                               textField("RSDATE", &R::sanitaryPermitDate, false, Read),
+                               textField("RSPROBJNUM", &R::objectReportNum, false, Read),
+                               textField("RSPROBJDATE", &R::objectReportDate, false, Read)});
+    return table;
+}
+
+const fb::FieldTable<OwnerRow> &ownerFields()
+{
+    using namespace fb;
+    using R = OwnerRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ShowObjOwnersMain"), QStringLiteral("RID"),
+        {textField("RONAME", &R::name, false, Read), textField("REGN", &R::egn, false, Read),
+         textField("RONASMENAME", &R::settlementName, false, Read), textField("ROADDR", &R::address, false, Read)});
+    return table;
+}
+
+const fb::FieldTable<AttachedDocRow> &attachedDocFields()
+{
+    using namespace fb;
+    using R = AttachedDocRow;
+    static const FieldTable<R> table(
+        QStringLiteral("GetAttachedDocs"), QStringLiteral("RID"),
+        {intField("RID", &R::id, 0, Read), optionalField("RNAME", &R::name, Read),
+         optionalField("RDOCNUM", &R::docNum, Read), textField("RDOCDATE", &R::docDate, false, Read),
+         optionalField("RDOCEXIST", &R::present, Read)});
+    return table;
+}
+
+const fb::FieldTable<FeeRow> &feeFields()
+{
+    using namespace fb;
+    using R = FeeRow;
+    static const FieldTable<R> table(
+        QStringLiteral("AttachedTaxes"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read), optionalField("NAME", &R::name, Read),
+         optionalField("DOCNUM", &R::docNum, Read), textField("DOCDATE", &R::docDate, false, Read),
+         optionalField("SUMAPAID", &R::sumPaid, Read)});
+    return table;
+}
+
+const fb::FieldTable<IssuedDocRow> &issuedDocFields()
+{
+    using namespace fb;
+    using R = IssuedDocRow;
+    static const FieldTable<R> table(
+        QStringLiteral("ShowMyDoc"), QStringLiteral("RID"),
+        {optionalField("RID", &R::id, Read), textField("RKINDDOCNAME", &R::kindName, false, Read),
+         textField("RDOCNUM", &R::docNum, false, Read), textField("RDOCDATE", &R::docDate, false, Read),
+         valueField("RDOCTODATE", &R::validTo, Read), intField("RHASSROK", &R::hasTerm, 0, Read),
+         textField("RDOCSTATUSNAME", &R::statusName, false, Read), optionalField("RRUNIQ", &R::runiq, Read),
+         optionalField("RKINDDOC", &R::kind, Read), optionalField("RMOBJ_ID", &R::mobjId, Read),
+         optionalField("ROMANAGERS", &R::operatorId, Read), optionalField("RMANAGER", &R::managerId, Read),
+         textField("RWORKTIME_AM", &R::workTimeAm, false, Read),
+         textField("RWORKTIME_PM", &R::workTimePm, false, Read)});
+    return table;
+}
+
+RequestRecord requestOf(const fb::Query &q)
+{
+    RequestRecord r;
+    r.runiq = q.toInt(QStringLiteral("RUNIQ"));
+    r.number = q.value(QStringLiteral("R_IN"));
+    r.date = q.value(QStringLiteral("R_DATE")).toDateTime().date();
+    r.kind = optionalInt(q.value(QStringLiteral("REQKIND")));
+    r.omanagers = optionalInt(q.value(QStringLiteral("OMANAGERS")));
+    r.manager = optionalInt(q.value(QStringLiteral("MANAGER")));
+    r.mobjId = optionalInt(q.value(QStringLiteral("MOBJ_ID")));
+    r.status = optionalInt(q.value(QStringLiteral("REQSTATUS")));
+    r.docId = optionalInt(q.value(QStringLiteral("DOCID")));
+    return r;
+}
+
+} // namespace
+
+bool IsDuplicateRequestNumber(const fb::Error &e)
+{
+    const bool uniqueRefusal = e.gdsCode() == kNoDup || e.gdsCode() == kUniqueKeyViolation || e.isLockConflict();
+    return uniqueRefusal && e.message().contains(QLatin1String(kNumberDateKey), Qt::CaseInsensitive);
+}
+
+QStringList RequestStore::statements()
+{
+    return fb::statementTexts({kDocKinds, kKindName, kSelReq, kInsReq, kLoadR, kSelectRequest, kRequestsOfDoc, kUpdOman,
+                               kUpdMan, kUpdMobj, kUpdReq, kShowOmanagers, kViewManager, kGetMyObj, kFirstOwner,
+                               kLoadAttachedDocs, kGetAttachedDocs, kFees, kFirstFee, kShowMyDoc, kOwner});
+}
+
+RequestStore::RequestStore(fb::Database &db) : m_db(db) {}
+
+QString RequestStore::docKindsStatement()
+{
+    return QString::fromUtf8(kDocKinds);
+}
+
+QString RequestStore::kindName(int kind)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kKindName);
+    q.bind(QStringLiteral("pId"), kind);
+    return q.execFirst() ? q.str(QStringLiteral("NAME")) : QString();
+}
+
+bool RequestStore::numberTaken(const QString &number, const QDate &date)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kSelReq);
+    q.bind(QStringLiteral("pR_in"), number);
+    q.bind(QStringLiteral("pR_date"), day(date));
+    const bool found = q.execFirst();
+    q.close();
+    return found;
+}
+
+bool RequestStore::insertOnce(const char *sql, const QVariantHash &values)
+{
+    try {
+        fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+            fb::Query q(tr, sql);
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                q.bind(it.key(), it.value());
+            q.exec();
+        });
+    } catch (const fb::Error &e) {
+        if (IsDuplicateRequestNumber(e))
+            return false;
+        throw;
+    }
+    return true;
+}
+
+bool RequestStore::insertRequest(int runiq, const QString &number, const QDate &date, int kind)
+{
+    return insertOnce(kInsReq, {{QStringLiteral("pRuniq"), runiq},
+                                {QStringLiteral("pR_in"), number},
+                                {QStringLiteral("pR_date"), day(date)},
+                                {QStringLiteral("pReqKind"), kind}});
+}
+
+bool RequestStore::loadRequest(int runiq, const QString &number, const QDate &date, int kind, int docId)
+{
+    return insertOnce(kLoadR, {{QStringLiteral("NRUNIQ"), runiq},
+                               {QStringLiteral("CR_IN"), number},
+                               {QStringLiteral("DR_DATE"), day(date)},
+                               {QStringLiteral("NREQKIND"), kind},
+                               {QStringLiteral("NDOCID"), docId}});
+}
+
+std::optional<RequestRecord> RequestStore::load(int runiq)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kSelectRequest);
+    q.bind(QStringLiteral("pRuniq"), runiq);
+    if (!q.execFirst())
+        return std::nullopt;
+    const RequestRecord r = requestOf(q);
+    const bool more = q.next();
+    q.close();
+    if (more)
+        return std::nullopt; // the card shows one request or none
+    return r;
+}
+
+QList<RequestRecord> RequestStore::requestsOfDoc(int docId)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kRequestsOfDoc);
+    q.bind(QStringLiteral("nDocId"), docId);
+    q.exec();
+    QList<RequestRecord> out;
+    while (q.next())
+        out << requestOf(q);
+    return out;
+}
+
+void RequestStore::updateOne(const char *sql, int runiq, const QVariant &value)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, sql);
+        q.bind(QStringLiteral("pM"), value);
+        q.bind(QStringLiteral("pRuniq"), runiq);
+        q.exec();
+        fb::requireUpdated(q);
+    });
+}
+
+void RequestStore::setOperator(int runiq, int omanId)
+{
+    updateOne(kUpdOman, runiq, omanId);
+}
+
+void RequestStore::setManager(int runiq, int managerId)
+{
+    updateOne(kUpdMan, runiq, managerId);
+}
+
+void RequestStore::setObject(int runiq, int mobjId)
+{
+    updateOne(kUpdMobj, runiq, mobjId);
+}
+
+void RequestStore::setNumber(int runiq, const QString &number, const QDate &date)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kUpdReq);
+        q.bind(QStringLiteral("pR_in"), number);
+        q.setParameterCaption(QStringLiteral("pR_in"), QStringLiteral("Вх.номер"));
+        q.bind(QStringLiteral("pR_date"), day(date));
+        q.bind(QStringLiteral("pRuniq"), runiq);
+        q.exec();
+        fb::requireUpdated(q);
+    });
+}
+
+std::optional<OperatorRow> RequestStore::operatorRow(int omanId)
+{
+    return fb::selectFirstRow(m_db, kShowOmanagers, QStringLiteral("pId"), omanId, operatorFields());
+}
+
+std::optional<ManagerRow> RequestStore::managerRow(int managerId)
+{
+    return fb::selectFirstRow(m_db, kViewManager, QStringLiteral("pId"), managerId, managerFields());
+}
+
+std::optional<ObjectRow> RequestStore::objectRow(int mobjId)
+{
+    return fb::selectFirstRow(m_db, kGetMyObj, QStringLiteral("pId"), mobjId, objectRowFields());
+}
+
+std::optional<OwnerRow> RequestStore::firstOwnerRow(int mobjId)
+{
+    return fb::selectFirstRow(m_db, kFirstOwner, QStringLiteral("pId"), mobjId, ownerFields());
+}
+
+QList<AttachedDocRow> RequestStore::attachedDocs(int runiq, int kind)
+{
+    // Committed at once: nothing stays pending while the card is open.
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query q(tr, kLoadAttachedDocs);
+        q.bind(QStringLiteral("NRUNIQ"), runiq);
+        q.bind(QStringLiteral("NREQKIND"), kind);
+        q.exec();
+    });
+    return attachedDocsAsStored(runiq);
+}
+
+QList<AttachedDocRow> RequestStore::attachedDocsAsStored(int runiq)
+{
+    return fb::selectRows(m_db, kGetAttachedDocs, QStringLiteral("pId"), runiq, attachedDocFields());
+}
+
+QList<FeeRow> RequestStore::fees(int runiq)
+{
+    return fb::selectRows(m_db, kFees, QStringLiteral("pId"), runiq, feeFields());
+}
+
+std::optional<FeeRow> RequestStore::firstFee(int runiq)
+{
+    return fb::selectFirstRow(m_db, kFirstFee, QStringLiteral("pRuniq"), runiq, feeFields());
+}
+
+std::optional<IssuedDocRow> RequestStore::issuedDoc(int docId)
+{
+    return fb::selectFirstRow(m_db, kShowMyDoc, QStringLiteral("n"), docId, issuedDocFields());
+}
+
+QString RequestStore::municipality()
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kOwner);
+    return q.execFirst() ? q.str(QStringLiteral("OWNER")) : QString();
+}

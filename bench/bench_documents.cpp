@@ -118,7 +118,7 @@ void issueEndToEnd(benchmark::State &state)
             state.SkipWithError("the new application does not wait for processing");
             return;
         }
-        const int docId = steps.issue(steps.prepareIssue(runiq, entry.reqKind, entry.day));
+        const int docId = steps.issue(steps.prepareIssue(runiq, entry.day));
         const double issuedMs = msSince(t);
         if (steps.print(runiq, entry.reqKind, docId, out.path()).isEmpty()) {
             state.SkipWithError("the document was not printed");

@@ -48,14 +48,14 @@ bool ApplicationSteps::waits(int runiq)
     return state && state->isWaiting();
 }
 
-ApplicationSteps::PreparedIssue ApplicationSteps::prepareIssue(int runiq, int reqKind, const QDate &day)
+ApplicationSteps::PreparedIssue ApplicationSteps::prepareIssue(int runiq, const QDate &day)
 {
     PreparedIssue p;
-    const std::optional<IssueApplication> application = docs.loadApplication(runiq);
-    if (!application)
+    const DocOutStore::Opening opening = docs.opening(runiq);
+    if (!opening.application)
         throw std::runtime_error(QStringLiteral("заявление %1 не е намерено за издаване").arg(runiq).toStdString());
-    p.application = *application;
-    const DocKindNumbering numbering = docs.numbering(DocKindOfReqKind(reqKind));
+    p.application = *opening.application;
+    const DocKindNumbering &numbering = opening.numbering;
     p.number = m_datam.NextDocNumber(numbering.kind);
     p.doc.kind = numbering.kind;
     p.doc.docNum = numbering.hasFormattedNum ? FormatDocNum(numbering.prefix, p.number, numbering.lenOfNum, numbering.fillChar)

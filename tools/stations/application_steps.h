@@ -36,15 +36,15 @@ public:
     // The processing reads the application afresh: whether it waits for a decision.
     bool waits(int runiq);
 
-    // The document the issue dialog offers: the application, and the kind's next number
-    // taken from its counter.
+    // The document the issue dialog offers: the application and its kind's numbering as the
+    // dialog reads them when it opens, and the kind's next number taken from its counter.
     struct PreparedIssue
     {
         IssueApplication application;
         DocOutRecord doc;
         int number = 0;
     };
-    PreparedIssue prepareIssue(int runiq, int reqKind, const QDate &day);
+    PreparedIssue prepareIssue(int runiq, const QDate &day);
     // Issues it (one transaction); the new document's id. Throws as DocOutStore::issue.
     int issue(const PreparedIssue &prepared);
     // The issued document printed from its kind's template into the folder; the file,

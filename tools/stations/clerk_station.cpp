@@ -125,7 +125,7 @@ void ClerkStation::serve(TDatam &datam, int index)
             step = QStringLiteral("издаване");
             QElapsedTimer issueClock;
             issueClock.start();
-            const ApplicationSteps::PreparedIssue prepared = steps.prepareIssue(runiq, reqKind, m_today);
+            const ApplicationSteps::PreparedIssue prepared = steps.prepareIssue(runiq, m_today);
             if (m_options.holdBeforeIssue) {
                 if (say)
                     say(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(prepared.doc.kind).arg(prepared.number));

@@ -217,6 +217,10 @@ QString ResultsReport::markdown() const
                                      : QStringLiteral(", embedded engine (SuperClassic), one database file read by both "
                                                       "the program's grid and isql-fb.\n\n"));
 
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        out << "The machine is shared: its load average (1, 5, 15 minutes) when the run ended was "
+            << QString::fromLatin1(load.readAll()).section(QLatin1Char(' '), 0, 2) << ".\n\n";
     out << "Data set (`koventa-datagen --size full`):\n\n| Table | Rows |\n|---|---:|\n";
     for (const auto &[table, rows] : context.tableSizes())
         out << "| " << table << " | " << rows << " |\n";
@@ -264,12 +268,21 @@ QString ResultsReport::markdown() const
     }
     out << "\n### Applications and issuing\n\nThe card of an application opened as the clerk opens it (request read, its "
            "documents to attach loaded, the first section shown). One document issued on a waiting application as "
-           "the issue dialog does it: the kind's next "
-           "number from its counter, then the document inserted and its application closed in one committed "
-           "transaction (the application itself entered outside the measured time).\n\n"
+           "the issue dialog does it: the kind's next number from its counter, then the document inserted and its "
+           "application closed in one committed transaction (the application itself entered outside the measured "
+           "time). *End to end*: a new application entered as its card enters it (its numbers, operator, applicant "
+           "and object each chosen, the documents presented marked, the fee), read afresh by the processing, its "
+           "document issued with the kind's next number and printed from its kind's template into a file; every "
+           "write committed as the forms commit it, forced writes on (median, range in brackets, of 200).\n\n"
         << "| Action | Time (ms) |\n|---|---:|\n"
         << "| Opening an application's card | " << number(ms(QStringLiteral("incoming/RequestCardOpen"))) << " |\n"
         << "| Issuing one document | " << number(ms(QStringLiteral("documents/IssueDoc"))) << " |\n"
+        << "| End to end: entered | " << spread(QStringLiteral("documents/IssueEndToEnd"), QStringLiteral("entry_ms")) << " |\n"
+        << "| End to end: processed and issued | "
+        << spread(QStringLiteral("documents/IssueEndToEnd"), QStringLiteral("processing_issue_ms")) << " |\n"
+        << "| End to end: printed | " << spread(QStringLiteral("documents/IssueEndToEnd"), QStringLiteral("print_ms"))
+        << " |\n"
+        << "| End to end, in all | " << spread(QStringLiteral("documents/IssueEndToEnd"), QStringLiteral("total_ms")) << " |\n"
         << "| Opening the card of a document (its first section shown) | "
         << number(ms(QStringLiteral("documents/OpenDocCard"))) << " |\n"
         << "| Printing a document (variables, template, file written) | "
@@ -277,28 +290,59 @@ QString ResultsReport::markdown() const
         << "| Register report ReqSpr.Rtf of 10,000 applications written (target: 1 s) | "
         << number(ms(QStringLiteral("reports/ReqSpr_10000_rows"))) << " |\n";
 
+    const QString closing = QStringLiteral("annual/close_year");
+    out << "\n### The annual closing\n\nThe closing as the form runs it (every kind marked, one statement per kind, one "
+           "transaction) against a hand-written set-based statement doing the same work in isql-fb (the year moved, "
+           "every kind's sums in one `INSERT … SELECT`, committed), each on a fresh copy of the data set, the two "
+           "taking turns; isql-fb's statement times by its `SET STATS`. Sums made: "
+        << qlonglong(counter(closing, QStringLiteral("sums"))) << " by the closing, "
+        << qlonglong(counter(closing, QStringLiteral("sums_set_based"))) << " by the statement.\n\n"
+        << "| Closing (ms) | Set-based statement (ms) | Ratio |\n|---:|---:|---:|\n| "
+        << spread(closing, QStringLiteral("closing_ms"), 0) << " | " << spread(closing, QStringLiteral("set_based_ms"), 0)
+        << " | " << spread(closing, QStringLiteral("ratio"), 2) << " |\n";
+
+    const QString memory = QStringLiteral("startup/memory_documents_register");
+    const QString cold = QStringLiteral("startup/login_window_cold");
+    const double dropped = counter(cold, QStringLiteral("cache_dropped"));
+    out << "\n### The start and the program's memory\n\nThe program started as a clerk starts it (settings and a "
+           "temporary folder of its own), timed until the X server maps its login window: *again* with its files in "
+           "the system's cache, *first* after "
+        << (dropped >= 2 ? QStringLiteral("the system's whole file cache was emptied (`/proc/sys/vm/drop_caches`)")
+                         : QStringLiteral("the program's own files were dropped from the file cache (`posix_fadvise`; "
+                                          "what other processes have mapped stayed)"))
+        << ". The memory is the real program's: logged in, the register of issued documents opened from its menu with "
+           "no condition and all its rows read in idle time (the process idle for a second), resident set from "
+           "`/proc` (*anonymous*: its own; *files*: the libraries' pages).\n\n"
+        << "| Start, again (ms) | Start, first (ms) | Logged in (MiB) | With the register read (MiB) | of it anonymous | "
+           "of it files | The register's rows read in (ms) |\n|---:|---:|---:|---:|---:|---:|---:|\n| "
+        << number(ms(QStringLiteral("startup/login_window"))) << " | " << spread(cold, QStringLiteral("ms")) << " | "
+        << spread(memory, QStringLiteral("logged_in_mib")) << " | " << spread(memory, QStringLiteral("rss_mib")) << " | "
+        << spread(memory, QStringLiteral("anonymous_mib")) << " | " << spread(memory, QStringLiteral("files_mib")) << " | "
+        << spread(memory, QStringLiteral("reading_ms"), 0) << " |\n";
+
     out << "\n### Targets of a clerk's day\n\n"
         << "| What | Target | Measured | |\n|---|---:|---:|---|\n";
     const auto row = [&out](const char *what, const char *target, double measured, double limit, const char *unit) {
         out << "| " << what << " | " << target << " | " << number(measured, *unit ? 1 : 2) << unit << " | "
             << (measured < 0 ? QStringLiteral("not run") : verdict(measured <= limit)) << " |\n";
     };
-    row("Start to the login window (process started, connected, main window, login shown)", "500 ms",
-        ms(QStringLiteral("startup/login_window")), 500, " ms");
-    row("One document issued (counter, insert, application closed, commit)", "50 ms",
-        ms(QStringLiteral("documents/IssueDoc")), 50, " ms");
+    row("First start to the login window, the file cache emptied", "500 ms", counter(cold, QStringLiteral("ms")), 500, " ms");
+    row("Start to the login window again", "500 ms", ms(QStringLiteral("startup/login_window")), 500, " ms");
+    const double endToEnd = counter(QStringLiteral("documents/IssueEndToEnd"), QStringLiteral("total_ms"));
+    if (BenchContext::onServer())
+        row("One document issued end to end (entered, processed, issued, printed), median", "50 ms", endToEnd, 50, " ms");
+    else
+        row("One document issued end to end (entered, processed, issued, printed), median, embedded", "15 ms", endToEnd,
+            15, " ms");
     row("\"Duties.Rtf\" of 10,000 annual sums written", "1000 ms", ms(QStringLiteral("annual/duties_report_10000")),
         1000, " ms");
     row("\"Regspr.Rtf\" of the busiest year written", "2000 ms", ms(QStringLiteral("reports/Regspr_year")), 2000, " ms");
     row("The board of the busiest year shown (its own attachment, read on its thread, charts drawn)", "1000 ms",
         ms(QStringLiteral("dashboard/shown")), 1000, " ms");
-    const double closing = ms(QStringLiteral("annual/close_year"));
-    const double lowerBound = ms(QStringLiteral("annual/close_year_isql_insert_select"));
-    row("The year closed, times the set-based lower bound (one `INSERT … SELECT` in isql-fb)", "2.0",
-        closing < 0 || lowerBound <= 0 ? -1 : closing / lowerBound, 2, "");
-    const CollectingReporter::Result *documents = find(QStringLiteral("documents/full_load"));
-    row("Resident memory with all 200,000 issued documents read into the register's grid", "150 MiB",
-        documents ? documents->counters.value(QStringLiteral("rss_mib"), -1) : -1, 150, " MiB");
+    row("The year closed, times the hand-written set-based statement (median)", "2.0", counter(closing, QStringLiteral("ratio")),
+        2, "");
+    row("The program with the 200,000 issued documents read into their register, resident (median)", "100 MiB",
+        counter(memory, QStringLiteral("rss_mib")), 100, " MiB");
     out << "\n" << kEnd << "\n";
     return text;
 }

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -193,7 +194,8 @@ void procedureCalls(benchmark::State &state, const ProcedureCase &c, const QStri
                 ++rows;
         }
         ms = double(t.nsecsElapsed()) / 1e6;
-        fetches = pageFetches(db) - before - (before - first);
+        // A call that fetches next to nothing can come out a fetch below zero.
+        fetches = std::max<qlonglong>(0, pageFetches(db) - before - (before - first));
         state.SetIterationTime(ms / 1000.0 / double(calls.size()));
         tr.rollback();
     }

@@ -188,7 +188,10 @@ void ResultsReport::proceduresSection(QTextStream &out) const
         const QString demo = QStringLiteral("procedures/%1/demo").arg(name);
         const double fullPerRow = counter(full, QStringLiteral("fetches_per_row"));
         const double demoPerRow = counter(demo, QStringLiteral("fetches_per_row"));
-        const double ratio = fullPerRow >= 0 && demoPerRow > 0 ? fullPerRow / demoPerRow : -1;
+        // Below a fetch a row on both sets there is nothing to compare: the same.
+        const double ratio = fullPerRow >= 0 && demoPerRow >= 1 ? fullPerRow / demoPerRow
+                             : fullPerRow >= 0 && demoPerRow >= 0 && fullPerRow < 1 ? 1.0
+                                                                                    : -1;
         const auto rowsOf = [&](const QString &key) {
             const double summed = counter(key, QStringLiteral("summed_rows_per_call"));
             return summed >= 0 ? number(summed) + QStringLiteral(" added up")

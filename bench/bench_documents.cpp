@@ -24,6 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -107,6 +109,13 @@ void issueEndToEnd(benchmark::State &state)
     QTemporaryDir out;
     Samples entered, issued, printed, total;
     int index = 0;
+    // Every transaction's start and end waits for the disk: how many one issue takes.
+    const auto nextTransaction = [&datam] {
+        fb::ReadScope tr(datam.db);
+        fb::Query q(tr, "Select MON$NEXT_TRANSACTION from MON$DATABASE");
+        return q.execFirst() ? q.value(0).toLongLong() : 0;
+    };
+    const qlonglong firstTransaction = nextTransaction();
     for (auto _ : state) {
         entry.reqKind = index % kIssuingRequestKinds;
         entry.mark = QStringLiteral("B-%1").arg(++index);
@@ -131,6 +140,8 @@ void issueEndToEnd(benchmark::State &state)
         printed.add(totalMs - issuedMs);
         total.add(totalMs);
     }
+    // Less the one that read the number at the start.
+    state.counters["transactions"] = double(nextTransaction() - firstTransaction - 1) / double(std::max<qint64>(1, index));
     total.setCounters(state, "total_ms");
     entered.setCounters(state, "entry_ms");
     issued.setCounters(state, "processing_issue_ms");

@@ -1,6 +1,6 @@
 #include "admin_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
 
@@ -22,7 +22,9 @@ const fb::FieldTable<CfgRecord> &cfgTable()
          fb::textField("PERSON", &R::person),
          fb::textField("DNOM", &R::dnom),
          fb::textField("BULSTAT", &R::bulstat),
-         fb::intField("NYEAR", &R::nyear),
+         // No working year is stored as none (the annual closing then starts from 2005).
+         fb::Field<R>{QStringLiteral("NYEAR"), [](const R &r) { return r.nyear > 0 ? QVariant(r.nyear) : QVariant(); },
+                      [](R &r, const QVariant &v) { r.nyear = v.isValid() ? v.toInt() : 0; }},
          fb::textField("TEL", &R::tel),
          fb::textField("PKOD", &R::pkod),
          fb::intField("NAMESINUPPERCASE", &R::namesInUpperCase)},

@@ -14,7 +14,7 @@ struct CfgRecord
 {
     int id = 0;
     QString owner, regionCode, nasmeCode, addr, department, manager, person, dnom, bulstat, tel, pkod;
-    int nyear = 0;
+    int nyear = 0; // 0: none
     int namesInUpperCase = 0;
 };
 

@@ -193,6 +193,7 @@ void TfrmBackUpF::btnBackupClick()
             QDialog::reject();
         return;
     }
+    m_made = target;
     ShowPlainMessage(QStringLiteral("Процеса завърши"));
     if (m_guard.rejectionPending())
         QDialog::reject();
@@ -277,11 +278,12 @@ void TfrmDbRestoreF::btnRestoreClick()
         QDialog::reject();
 }
 
-void ShowBackup(QWidget *parent)
+QString ShowBackup(QWidget *parent)
 {
     RestoreProgramDir();
     TfrmBackUpF form(parent);
     form.exec();
+    return form.madeBackup();
 }
 
 void ShowRestore(QWidget *parent)

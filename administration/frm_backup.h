@@ -68,8 +68,12 @@ public:
     // Waits for a running tool (see ToolGuard).
     void reject() override;
 
+    // The backup file the window made, empty while none was made.
+    QString madeBackup() const { return m_made; }
+
 private:
     ToolGuard m_guard;
+    QString m_made;
 };
 
 // Restoring the database from a backup file.

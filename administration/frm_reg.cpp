@@ -114,9 +114,12 @@ void TfrmRegf::cbNasmeChange()
 
 void TfrmRegf::btnOkClick()
 {
-    // The numbering and the annual closing count on a real working year.
-    const int year = edNyear->text().toInt();
-    if (!passes({{year < 1990 || year > 2100, "Въведете работната година с четири цифри (например 2026)", edNyear}}))
+    // The year may be left blank (none stored); a year typed must be a real one, as the
+    // annual closing moves it on.
+    const QString typedYear = edNyear->text().trimmed();
+    const int year = typedYear.toInt();
+    if (!passes({{!typedYear.isEmpty() && (year < 1990 || year > 2100),
+                  "Въведете работната година с четири цифри (например 2026) или оставете полето празно", edNyear}}))
         return;
     CfgRecord cfg = m_cfg;
     cfg.owner = edOwner->text().trimmed();
@@ -128,7 +131,7 @@ void TfrmRegf::btnOkClick()
     cfg.person = edPerson->text().trimmed();
     cfg.dnom = edDnom->text().trimmed();
     cfg.bulstat = edBulstat->text().trimmed();
-    cfg.nyear = edNyear->text().toInt();
+    cfg.nyear = typedYear.isEmpty() ? 0 : year;
     cfg.tel = edTel->text().trimmed();
     cfg.pkod = edPkod->text().trimmed();
     cfg.namesInUpperCase = cbNamesInUpperCase->currentIndex() == 1 ? 1 : 0;

@@ -1,16 +1,18 @@
 #include "owner_options.h"
 
 #include "administration.h"
+#include "auth/access.h"
+#include "data/owner_options_store.h"
 #include "program/app_paths.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QSettings>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -20,19 +22,19 @@ QString UserOwnerOptionsFile()
     return apppaths::userConfigDir() + QStringLiteral("/Owners.ini");
 }
 
-QString SaveOwnerOptions(const QList<TRegSetting> &options, const QString &file)
+bool ImportOwnOwnerOptions()
 {
-    const QString path = file.isEmpty() ? UserOwnerOptionsFile() : file;
-    QByteArray text("; Which details of an object's owners the issued documents print (1 prints the item).\n"
-                    "; Written by the program's owner-data options.\n[Owner]\n");
-    for (const TRegSetting &option : options)
-        text += option.Key.toLatin1() + '=' + QByteArray::number(option.Value == 1 ? 1 : 0) + '\n';
-    // All or nothing: a half-written file would silently drop options.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-        return QStringLiteral("Unable to write to %1").arg(QFileInfo(path).absoluteFilePath()) + QStringLiteral("\n")
-               + out.errorString();
-    return {};
+    const QString own = UserOwnerOptionsFile();
+    if (CurrentAccessLevel < 3 || !QFileInfo::exists(own))
+        return false;
+    if (!OwnerOptionsStore(Datam->db).saveIfNone(ReadOwnerOptionsFile(own)))
+        return false;
+    // Read no more: the database holds the choice now.
+    const QString retired = own + QStringLiteral(".imported");
+    QFile::remove(retired);
+    QFile::rename(own, retired);
+    Datam->ReadOwnerOptions();
+    return true;
 }
 
 TfrmOwnerIniF::TfrmOwnerIniF(QWidget *parent) : QDialog(parent)
@@ -47,7 +49,7 @@ TfrmOwnerIniF::TfrmOwnerIniF(QWidget *parent) : QDialog(parent)
     auto *intro = new QLabel(QStringLiteral("Селектирайте в зависимост от вида собственици на обекти опциите, които "
                                             "желаете да участват в текстовете на издаваните от Вас документи.За да "
                                             "потвърдите направения от Вас избор е необходимо да натиснете бутон "
-                                            "\"Запис\"."),
+                                            "\"Запис\".\nИзборът важи за документите на всички служители."),
                              this);
     intro->setWordWrap(true);
     top->addWidget(intro, 1);
@@ -69,8 +71,8 @@ TfrmOwnerIniF::TfrmOwnerIniF(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(600, 560);
 
-    // The options as they are in force now: the user's copy, or else the installed one.
-    Datam->ReadOwnerOptions();
+    // The options as they are in force now: the installation's, or else the shipped ones.
+    guarded([] { Datam->ReadOwnerOptions(); });
     m_options = Datam->OwnerOptions;
     // Several captions repeat ("Егн", "Населено място"): the hint names whose detail it is.
     for (qsizetype i = 0; i < m_options.size(); ++i) {
@@ -98,12 +100,10 @@ QList<TRegSetting> TfrmOwnerIniF::checkedOptions() const
 
 void TfrmOwnerIniF::btnSaveClick()
 {
-    const QString failure = SaveOwnerOptions(checkedOptions());
-    if (!failure.isEmpty()) {
-        ShowError(failure);
+    if (!guarded([&] { OwnerOptionsStore(Datam->db).save(checkedOptions()); },
+                 QStringLiteral("Изборът не е записан.\nError in Update Owner Options\n")))
         return;
-    }
-    Datam->ReadOwnerOptions();
+    guarded([] { Datam->ReadOwnerOptions(); });
     accept();
 }
 

@@ -9,14 +9,11 @@
 class QPushButton;
 class QTreeWidget;
 
-// Saves the owner-data options to the user's own copy of Owners.ini, all keys at
-// once (a new file written beside it and put in its place), never the installed
-// one. An empty result is success; otherwise the reason.
-QString SaveOwnerOptions(const QList<TRegSetting> &options, const QString &file = {});
-// The user's own copy, where the options are saved.
+// The user's own Owners.ini, where earlier versions saved the options.
 QString UserOwnerOptionsFile();
 
-// The owner details the issued documents print, chosen per kind of owner.
+// The owner details the issued documents print, chosen per kind of owner, for the whole
+// installation (every clerk's documents).
 class TfrmOwnerIniF : public QDialog
 {
     Q_OBJECT

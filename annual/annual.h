@@ -5,6 +5,10 @@
 
 #include <QList>
 
+#include <functional>
+
+class QWidget;
+
 // Opening routines of the annual sums' forms: each creates its form, runs it
 // modally and frees it, and hands its result back as the return value.
 
@@ -23,6 +27,11 @@ void ShowSumsPaid();
 void ShowNumberingSettings();
 // The numbering of one kind; true when it was saved.
 bool EditKindNumbering(int kindId);
+// The backup a closing offers first: runs the administration's backup window and hands
+// back the file it made, empty when none was made.
+using BackupRoutine = std::function<QString(QWidget *parent)>;
+// Installs that backup (the program's start does, as the annual sums know no administration).
+void SetClosingBackup(BackupRoutine routine);
 // The annual closing of the registers.
 void ShowAnnualClosing();
 // The menu's way to the closing: the warning about the archive first; only Yes opens it.

@@ -1,6 +1,6 @@
 #include "closing_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
 #include "util/numbers_dates.h"
@@ -51,9 +51,30 @@ const char kCreateDuties[] =
 const char kSetNIn[] = "Update Uniq_id set n_in=:pNIn";
 const char kSetNOut[] = "Update Uniq_id set n_out=:pNOut";
 
+// The time is the server's, the same clock for every station.
+const char kRecordClosing[] =
+    "Insert into KV_Closings(ClosedAt,ClosedBy,FromYear,ToYear,Duties,Backup) "
+    "values(CURRENT_TIMESTAMP,:pBy,:pFrom,:pTo,:pDuties,:pBackup)";
+const char kClosingRepeated[] =
+    "Select first 1 ClosedAt, ClosedBy, FromYear, ToYear, Duties, Backup from KV_Closings "
+    "where FromYear=:pYear or ClosedAt>=:pYearStart order by Id desc";
+
 QVariant dayOrNull(const QDate &date)
 {
     return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+}
+
+// The one place a closing is recorded, inside the closing's own transaction: a record of
+// who did what (an audit trail) joins here.
+void recordClosing(fb::Transaction &tr, const ClosingRequest &req, int duties)
+{
+    fb::Query q(tr, kRecordClosing);
+    q.bind(QStringLiteral("pBy"), req.closedBy.left(30));
+    q.bind(QStringLiteral("pFrom"), req.oldYear);
+    q.bind(QStringLiteral("pTo"), req.newYear);
+    q.bind(QStringLiteral("pDuties"), duties);
+    q.bind(QStringLiteral("pBackup"), req.backup.isEmpty() ? QVariant() : QVariant(req.backup.left(255)));
+    q.exec();
 }
 
 } // namespace
@@ -64,7 +85,8 @@ QStringList ClosingStore::statements()
 {
     return fb::statementTexts({kKindsList, kSelectKind, kUpdateNumbering, kMoveNumber, kCurrentNumber, kSelectYear,
                                kSelectCounters, kEnsureFeeSettings, kFeeList, kSelectFeeSetting, kUpdateFeeSetting,
-                               kMarkedKinds, kMoveYear, kCreateDuties, kSetNIn, kSetNOut});
+                               kMarkedKinds, kMoveYear, kCreateDuties, kSetNIn, kSetNOut, kRecordClosing,
+                               kClosingRepeated});
 }
 
 QString ClosingStore::kindsListStatement() { return QString::fromUtf8(kKindsList); }
@@ -182,6 +204,24 @@ int ClosingStore::markedKinds(int ny)
     return n;
 }
 
+std::optional<ClosingRecord> ClosingStore::closingRepeated(int productYear, const QDate &today)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kClosingRepeated);
+    q.bind(QStringLiteral("pYear"), productYear);
+    q.bind(QStringLiteral("pYearStart"), QDateTime(QDate(today.year(), 1, 1), QTime(0, 0)));
+    if (!q.execFirst())
+        return std::nullopt;
+    ClosingRecord r;
+    r.closedAt = q.dateTime(QStringLiteral("CLOSEDAT"));
+    r.closedBy = q.str(QStringLiteral("CLOSEDBY")).trimmed();
+    r.fromYear = q.toInt(QStringLiteral("FROMYEAR"));
+    r.toYear = q.toInt(QStringLiteral("TOYEAR"));
+    r.duties = q.toInt(QStringLiteral("DUTIES"));
+    r.backup = q.str(QStringLiteral("BACKUP")).trimmed();
+    return r;
+}
+
 int ClosingStore::close(const ClosingRequest &req, const Progress &progress)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
@@ -210,6 +250,7 @@ int ClosingStore::close(const ClosingRequest &req, const Progress &progress)
                 created += duties.rowsAffected();
             }
         }
+        recordClosing(tr, req, created);
         // Last: the counters live in generators, which a rollback does not undo.
         if (req.nInTyped != req.nInShown) {
             fb::Query q(tr, kSetNIn);

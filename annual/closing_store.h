@@ -1,12 +1,15 @@
 #pragma once
 
+#include "util/clerk_error.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <stdexcept>
+#include <optional>
 
 namespace fb {
 class Database;
@@ -57,21 +60,46 @@ struct ClosingRequest
     int nOutShown = 0;
     int nOutTyped = 0;
     bool createDuties = false;
+    QString closedBy;  // the login of the administrator closing
+    QString backup;    // the backup made just before, empty when none
+};
+
+// A closing as recorded (KV_CLOSINGS).
+struct ClosingRecord
+{
+    QDateTime closedAt;
+    QString closedBy;
+    int fromYear = 0;
+    int toYear = 0;
+    int duties = 0;
+    QString backup;
 };
 
 // Another station changed the kind's number after the editor read it.
-class NumberMovedMeanwhile : public std::runtime_error
+class NumberMovedMeanwhile : public ClerkError
 {
 public:
-    explicit NumberMovedMeanwhile(int current) : std::runtime_error("number moved"), current(current) {}
+    explicit NumberMovedMeanwhile(int number)
+        : ClerkError(QStringLiteral("Друга работна станция междувременно промени поредния номер на документите от "
+                                    "този вид на %1. Промените не са записани: проверете номера и запишете отново.")
+                         .arg(number))
+        , current(number)
+    {
+    }
     int current;
 };
 
 // The product's year is no longer the year the closing started from: it was closed already.
-class YearClosedMeanwhile : public std::runtime_error
+class YearClosedMeanwhile : public ClerkError
 {
 public:
-    explicit YearClosedMeanwhile(int current) : std::runtime_error("year closed"), current(current) {}
+    explicit YearClosedMeanwhile(int year)
+        : ClerkError(QStringLiteral("Календарната година в продукта вече е %1: годишното приключване е извършено от "
+                                    "друга работна станция. Нищо не е променено.")
+                         .arg(year))
+        , current(year)
+    {
+    }
     int current;
 };
 
@@ -102,10 +130,14 @@ public:
     // How many kinds are marked for automatic fees of the year.
     int markedKinds(int ny);
 
+    // The last closing that a new closing of `productYear` on `today` repeats: one made
+    // in today's calendar year, or one that already started from that product year.
+    std::optional<ClosingRecord> closingRepeated(int productYear, const QDate &today);
+
     // The closing in one transaction: the year moved (only from req.oldYear, else
     // YearClosedMeanwhile), the new year's sums created per marked kind by one statement
-    // each, the counters set last. progress gets the kind's name, its index and the count
-    // before each kind. The number of sums created.
+    // each, the counters set, the closing recorded. progress gets the kind's name, its index
+    // and the count before each kind. The number of sums created.
     using Progress = std::function<void(const QString &kindName, int index, int count)>;
     int close(const ClosingRequest &req, const Progress &progress = {});
 

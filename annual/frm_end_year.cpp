@@ -1,6 +1,7 @@
 #include "frm_end_year.h"
 
 #include "annual.h"
+#include "auth/access.h"
 #include "data/datam.h"
 #include "frm_duty_dialogs.h"
 #include "grid/grid_view.h"
@@ -25,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -208,16 +210,21 @@ void TfrmNewYearEdf::btnSaveClick()
     r.prefix = edPrefix->text();
     r.lenOfNum = edLen->value();
     r.fillChar = edFill->text();
-    try {
-        if (!guarded([&] { m_store.saveNumbering(r, m_kind.num); },
-                     QStringLiteral("Промените не са записани.\nError in Update KindDoc\n")))
-            return;
-    } catch (const NumberMovedMeanwhile &moved) {
-        ShowWarning(QStringLiteral("Друга работна станция междувременно промени поредния номер на документите от този "
-                                   "вид на %1. Промените не са записани: проверете номера и запишете отново.")
-                        .arg(moved.current));
-        m_kind.num = moved.current;
-        edNum->setText(QString::number(moved.current));
+    // A number another station moved meanwhile is shown to the clerk to check, not a failure.
+    std::optional<NumberMovedMeanwhile> moved;
+    const auto save = [&] {
+        try {
+            m_store.saveNumbering(r, m_kind.num);
+        } catch (const NumberMovedMeanwhile &refused) {
+            moved = refused;
+        }
+    };
+    if (!guarded(save, QStringLiteral("Промените не са записани.\nError in Update KindDoc\n")))
+        return;
+    if (moved) {
+        ShowWarning(moved->message());
+        m_kind.num = moved->current;
+        edNum->setText(QString::number(moved->current));
         edNum->setFocus();
         return;
     }
@@ -321,6 +328,26 @@ void TfrmEdNewYF::btnOkClick()
 
 // --- TfrmEndYF ------------------------------------------------------------------
 
+namespace {
+
+BackupRoutine &closingBackup()
+{
+    static BackupRoutine routine;
+    return routine;
+}
+
+QString dayAndTime(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("dd.MM.yyyy 'в' HH:mm"));
+}
+
+} // namespace
+
+void SetClosingBackup(BackupRoutine routine)
+{
+    closingBackup() = std::move(routine);
+}
+
 TfrmEndYF::TfrmEndYF(QWidget *parent)
     : QDialog(parent)
     , m_store(Datam->db)
@@ -376,6 +403,10 @@ TfrmEndYF::TfrmEndYF(QWidget *parent)
     layout->addWidget(progress);
     lblStatus = new QLabel(this);
     layout->addWidget(lblStatus);
+    lblBackup = new QLabel(this);
+    lblBackup->setWordWrap(true);
+    lblBackup->setVisible(false);
+    layout->addWidget(lblBackup);
     layout->addLayout(OkExitRow(btnRun, btnExit, QStringLiteral("Извърши годишното приключване"), this));
     btnExit->setText(QStringLiteral("Изход"));
 
@@ -383,6 +414,7 @@ TfrmEndYF::TfrmEndYF(QWidget *parent)
     connect(btnSettings, &QPushButton::clicked, this, &TfrmEndYF::btnSettingsClick);
     connect(btnRun, &QPushButton::clicked, this, &TfrmEndYF::btnRunClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    backup = closingBackup();
     loadStart();
 }
 
@@ -405,8 +437,7 @@ void TfrmEndYF::btnSettingsClick()
 
 void TfrmEndYF::btnRunClick()
 {
-    // The year only moves forward: a closing back into a past year would date new sums wrongly.
-    if (!passes({{edNewYear->value() <= m_start.year, "Новата календарна година трябва да е след текущата", edNewYear}}))
+    if (!yearMayClose(edNewYear->value()) || !backupFirst())
         return;
     if (!Confirm(QStringLiteral("Потвърдете отново избора си! Промените са необратими!\r\nСтара календарна година "
                                 "%1\r\nНова календарна година %2")
@@ -435,6 +466,52 @@ void TfrmEndYF::btnRunClick()
     accept();
 }
 
+bool TfrmEndYF::yearMayClose(int newYear)
+{
+    const QDate day = today();
+    // The year only moves forward, and never past the coming calendar year: the new sums
+    // would be dated in a year that has not begun.
+    if (!passes({{newYear <= m_start.year, "Новата календарна година трябва да е след текущата", edNewYear},
+                 {newYear > day.year() + 1,
+                  QStringLiteral("Новата календарна година не може да е след %1 г.: днес е %2, а годишното "
+                                 "приключване се прави в края на годината или в началото на новата.")
+                      .arg(day.year() + 1)
+                      .arg(day.toString(QStringLiteral("dd.MM.yyyy"))),
+                  edNewYear}}))
+        return false;
+    std::optional<ClosingRecord> last;
+    if (!guarded([&] { last = m_store.closingRepeated(m_start.year, day); }))
+        return false;
+    if (!last)
+        return true;
+    return Confirm(QStringLiteral("Внимание! Годишно приключване вече е извършено на %1 от %2: от %3 г. в %4 г. "
+                                  "Днес е %5.\r\nВторо приключване в същата година премества отново годината в "
+                                  "продукта и броячите. Желаете ли все пак да приключите %6 г. в %7 г.?")
+                       .arg(dayAndTime(last->closedAt), last->closedBy.isEmpty() ? QStringLiteral("неизвестен потребител")
+                                                                                 : last->closedBy)
+                       .arg(last->fromYear)
+                       .arg(last->toYear)
+                       .arg(day.toString(QStringLiteral("dd.MM.yyyy")))
+                       .arg(m_start.year)
+                       .arg(newYear));
+}
+
+bool TfrmEndYF::backupFirst()
+{
+    if (!backup || !Confirm(QStringLiteral("Преди годишното приключване направете архив на базата данни. Желаете ли "
+                                           "да направите архив сега?")))
+        return true;
+    m_backupFile = backup(this);
+    lblBackup->setVisible(true);
+    if (!m_backupFile.isEmpty()) {
+        lblBackup->setText(QStringLiteral("Архив преди приключването: %1").arg(m_backupFile));
+        return true;
+    }
+    lblBackup->setText(QStringLiteral("Архив преди приключването: не е направен"));
+    return Confirm(QStringLiteral("Архив на базата данни не е направен. Желаете ли да продължите годишното "
+                                  "приключване без архив?"));
+}
+
 bool TfrmEndYF::runClosing(bool createDuties)
 {
     ClosingRequest req;
@@ -445,26 +522,31 @@ bool TfrmEndYF::runClosing(bool createDuties)
     req.nOutShown = m_start.nOut;
     req.nOutTyped = edNOut->value();
     req.createDuties = createDuties;
+    req.closedBy = LoggedUser.ShortUName;
+    req.backup = m_backupFile;
     setEnabled(false);
     progress->setRange(0, 0); // busy until the first kind is reported
     lblStatus->setText(QStringLiteral("Годишно приключване..."));
     QApplication::processEvents();
-    bool done = false;
-    try {
-        done = guarded(
-            [&] {
-                m_store.close(req, [this](const QString &kind, int index, int count) {
-                    progress->setRange(0, count);
-                    progress->setValue(index);
-                    lblStatus->setText(QStringLiteral("Актуализирам регистър: ") + kind);
-                    QApplication::processEvents();
-                });
-            },
-            QStringLiteral("Годишното приключване не е извършено, нищо не е променено.\nError in Annual closing\n"));
-    } catch (const YearClosedMeanwhile &closed) {
-        ShowWarning(QStringLiteral("Календарната година в продукта вече е %1: годишното приключване е извършено от друга "
-                                   "работна станция. Нищо не е променено.")
-                        .arg(closed.current));
+    // A year another station closed meanwhile is news for the clerk, not a failure.
+    std::optional<YearClosedMeanwhile> closedMeanwhile;
+    const auto close = [&] {
+        try {
+            m_store.close(req, [this](const QString &kind, int index, int count) {
+                progress->setRange(0, count);
+                progress->setValue(index);
+                lblStatus->setText(QStringLiteral("Актуализирам регистър: ") + kind);
+                QApplication::processEvents();
+            });
+        } catch (const YearClosedMeanwhile &closed) {
+            closedMeanwhile = closed;
+        }
+    };
+    bool done = guarded(
+        close, QStringLiteral("Годишното приключване не е извършено, нищо не е променено.\nError in Annual closing\n"));
+    if (closedMeanwhile) {
+        done = false;
+        ShowWarning(closedMeanwhile->message());
         loadStart();
     }
     setEnabled(true);

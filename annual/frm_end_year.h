@@ -1,9 +1,12 @@
 #pragma once
 
+#include "annual.h"
 #include "closing_store.h"
 #include "ui/register_form.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -116,6 +119,11 @@ class TfrmEndYF : public QDialog
 public:
     explicit TfrmEndYF(QWidget *parent = nullptr);
 
+    // The backup offered before the closing (the program's start installs the backup window).
+    BackupRoutine backup;
+    // Today, for the checks against the calendar.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+
     QPushButton *btnNumbering = nullptr;
     QSpinBox *edNIn = nullptr;
     QSpinBox *edNOut = nullptr;
@@ -124,6 +132,7 @@ public:
     QSpinBox *edNewYear = nullptr;
     QProgressBar *progress = nullptr;
     QLabel *lblStatus = nullptr;
+    QLabel *lblBackup = nullptr; // what the backup offered before the closing made
     QPushButton *btnRun = nullptr;
     QPushButton *btnExit = nullptr;
 
@@ -131,8 +140,13 @@ private:
     void loadStart();
     void btnSettingsClick();
     void btnRunClick();
+    // The checks against the calendar and the closings made; false stops the closing.
+    bool yearMayClose(int newYear);
+    // The backup first when the administrator wants one; false stops the closing.
+    bool backupFirst();
     bool runClosing(bool createDuties);
 
     ClosingStore m_store;
     ClosingStart m_start;
+    QString m_backupFile;
 };

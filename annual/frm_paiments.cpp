@@ -8,6 +8,7 @@
 #include "ui/form_pieces.h"
 #include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
+#include "util/numbers_dates.h"
 
 #include <QAction>
 #include <QDate>
@@ -141,10 +142,38 @@ void TfrmPaimentsF::sbEditDutyClick()
 
 void TfrmPaimentsF::sbDeleteDutyClick()
 {
-    if (!hasCurrentRow() || !Confirm(QStringLiteral("Потвърдете премахването на дължимата сума")))
+    if (!hasCurrentRow())
         return;
     const int id = currentId();
-    guarded([&] { m_store.removeDuty(id); });
+    std::optional<DutyPayments> payments;
+    if (!guarded([&] { payments = m_store.paymentsOfDuty(id); }))
+        return;
+    if (!payments) {
+        relocate(id);
+        refreshPayments();
+        return;
+    }
+    // The payments of the year go with the duty: the question says how many and how much.
+    const QString question = payments->count == 0
+        ? QStringLiteral("Потвърдете премахването на дължимата сума")
+        : QStringLiteral("Потвърдете премахването на дължимата сума за %1 г. заедно с плащанията по нея (%2 на обща "
+                         "стойност %3): плащанията се премахват завинаги")
+              .arg(payments->year)
+              .arg(payments->count == 1 ? QStringLiteral("1 плащане") : QStringLiteral("%1 плащания").arg(payments->count))
+              .arg(FormatLeva(double(payments->cents) / 100.0));
+    if (!Confirm(question))
+        return;
+    // Payments another station changed meanwhile are the clerk's to check, not a failure.
+    std::optional<PaymentsChangedMeanwhile> changed;
+    guarded([&] {
+        try {
+            m_store.removeDuty(id, *payments);
+        } catch (const PaymentsChangedMeanwhile &refused) {
+            changed = refused;
+        }
+    });
+    if (changed)
+        ShowWarning(changed->message());
     relocate(id);
     refreshPayments();
 }

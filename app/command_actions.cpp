@@ -19,6 +19,7 @@ void registerNomenclatureCommands(TfrmMainF &mainWindow)
     mainWindow.setCommandAction(Command::ObjectKinds, [] { ChooseObjectKind(); });
     mainWindow.setCommandAction(Command::EntityKinds, [] { ShowEntityKinds(); });
     mainWindow.setCommandAction(Command::RequiredAttachments, [] { ShowAttachKinds(); });
+    mainWindow.setCommandAction(Command::SanctionKinds, [] { ShowSanctionKinds(); });
     mainWindow.setCommandAction(Command::OtherKinds, [] { ShowOtherKinds(); });
 }
 
@@ -61,6 +62,8 @@ void registerAnnualCommands(TfrmMainF &mainWindow)
     mainWindow.setCommandAction(Command::DocKindSettings, [] { ShowNumberingSettings(); });
     mainWindow.setCommandAction(Command::AnnualClosing, [] { StartAnnualClosing(); });
     mainWindow.setCommandAction(Command::PaidInPeriod, [] { ShowSumsPaid(); });
+    // The closing offers the administration's backup first; the annual sums know nothing of it.
+    SetClosingBackup([](QWidget *parent) { return ShowBackup(parent); });
 }
 
 void registerAdministrationCommands(TfrmMainF &mainWindow)

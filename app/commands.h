@@ -32,6 +32,7 @@ enum class Command {
     Streets,
     EntityKinds,
     RequiredAttachments,
+    SanctionKinds,
     OtherKinds,
     DbAccess,
     GeneralParameters,

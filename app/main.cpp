@@ -1,4 +1,5 @@
 #include "administration/admin_place.h"
+#include "administration/administration.h"
 #include "app/command_actions.h"
 #include "app/command_line.h"
 #include "app/frm_main.h"
@@ -9,6 +10,7 @@
 #include "program/language.h"
 #include "program/termination_signals.h"
 #include "setup/first_start.h"
+#include "ui/form_pieces.h"
 #include "ui/wait_forms.h"
 #include "util/messages.h"
 
@@ -84,5 +86,6 @@ int main(int argc, char *argv[])
     if (!mainWindow.startSession() || ending())
         return 0;
     EnsureAdministrationPlace(&mainWindow);
+    guarded([] { ImportOwnOwnerOptions(); });
     return app.exec();
 }

@@ -3,6 +3,7 @@
 // doing the same work, each on a fresh copy of the data set as generated.
 #include "bench_annual.h"
 #include "bench_context.h"
+#include "db/query.h"
 #include "isql_runner.h"
 #include "samples.h"
 
@@ -161,7 +162,7 @@ void reportFirstRows(benchmark::State &state, const ReportStatement &statement)
         startAfresh(model);
         QElapsedTimer t;
         t.start();
-        model.open(BenchContext::instance().read(), statement.sql, statement.parameters);
+        model.open(BenchContext::instance().db(), statement.sql, statement.parameters);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
     }
     state.counters["rows"] = model.rowCount();

@@ -11,8 +11,8 @@
 #include <memory>
 
 // The database the benchmarks read: a copy of the data set made for the run (the data
-// set itself never changes), attached once for the whole run, with the read transaction
-// the register forms use.
+// set itself never changes), attached once for the whole run; each reads in scopes of
+// its own, as the forms do.
 class BenchContext
 {
 public:
@@ -35,7 +35,6 @@ public:
     // The run's copy, as an attachment names it.
     const QString &path() const { return m_copy->database(); }
     fb::Database &db() { return m_db; }
-    fb::Transaction &read() { return m_read; }
     // Rows of the main tables, for the report, as they were at the first call.
     QList<QPair<QString, qlonglong>> tableSizes();
     qlonglong rowsOf(const QString &sql);
@@ -51,7 +50,6 @@ private:
 
     std::unique_ptr<DataSetCopy> m_copy; // first made, last removed
     fb::Database m_db;
-    fb::Transaction m_read;
     QList<QPair<QString, qlonglong>> m_tableSizes;
 };
 
@@ -59,8 +57,8 @@ namespace grid {
 class GridModel;
 }
 
-// Empties a list and ends the read transaction, as a form does before it
-// reads its list again, so that every measurement starts from the same place.
+// Empties a list and ends its read transaction, as a form does before it reads
+// its list again, so that every measurement starts from the same place.
 void startAfresh(grid::GridModel &model);
 
 // Where the benchmark runs: processors, their model, memory.

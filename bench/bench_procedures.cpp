@@ -8,6 +8,8 @@
 #include "bench_procedures.h"
 
 #include "bench_context.h"
+#include "db/query.h"
+#include "db/transaction.h"
 #include "data_set_copy.h"
 
 #include <QDate>

@@ -2,6 +2,8 @@
 // the first rows, the full list against isql-fb fetching the same rows from the
 // same database, a sort, the keystrokes of the incremental search.
 #include "bench_context.h"
+#include "db/query.h"
+#include "db/transaction.h"
 #include "bench_registers.h"
 #include "isql_runner.h"
 #include "register_lists.h"
@@ -46,7 +48,7 @@ void showView(grid::GridView &view, const RegisterList &list)
 void reopen(grid::GridModel &model, const RegisterList &list)
 {
     startAfresh(model);
-    model.open(BenchContext::instance().read(), list.sql);
+    model.open(BenchContext::instance().db(), list.sql);
 }
 
 void firstRows(benchmark::State &state, const RegisterList &list)
@@ -57,7 +59,7 @@ void firstRows(benchmark::State &state, const RegisterList &list)
         startAfresh(model);
         QElapsedTimer t;
         t.start();
-        model.open(BenchContext::instance().read(), list.sql);
+        model.open(BenchContext::instance().db(), list.sql);
         state.SetIterationTime(seconds(t));
     }
     state.counters["rows"] = model.rowCount();
@@ -73,7 +75,7 @@ void firstRowsPainted(benchmark::State &state, const RegisterList &list)
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        view.open(BenchContext::instance().read(), list.sql);
+        view.open(BenchContext::instance().db(), list.sql);
         view.table()->viewport()->repaint();
         state.SetIterationTime(seconds(t));
     }
@@ -258,7 +260,7 @@ void keystrokeAfterOpening(benchmark::State &state, const RegisterList &list)
         QApplication::processEvents();
         QElapsedTimer opened;
         opened.start();
-        view.open(BenchContext::instance().read(), list.sql);
+        view.open(BenchContext::instance().db(), list.sql);
         table->setCurrentIndex(view.model()->index(0, list.searchColumn));
         QElapsedTimer t;
         t.start();
@@ -288,7 +290,7 @@ void readAhead(benchmark::State &state, const RegisterList &list)
         startAfresh(model);
         QElapsedTimer t;
         t.start();
-        model.open(BenchContext::instance().read(), list.sql);
+        model.open(BenchContext::instance().db(), list.sql);
         QElapsedTimer sinceEvent;
         sinceEvent.start();
         QTimer tick; // stands for the window's events: input, painting
@@ -310,8 +312,7 @@ void keystrokeInTable(benchmark::State &state, const RegisterList &list)
 {
     grid::GridView view;
     showView(view, list);
-    BenchContext::instance().read().commit();
-    view.open(BenchContext::instance().read(), list.sql);
+    view.open(BenchContext::instance().db(), list.sql);
     view.model()->fetchAll();
     grid::GridTable *table = view.table();
     table->setCurrentIndex(view.model()->index(0, list.searchColumn));

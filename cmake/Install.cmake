@@ -46,6 +46,9 @@ add_custom_command(OUTPUT ${koventa_doc_dir}/changelog.gz
   DEPENDS ${koventa_doc_dir}/changelog VERBATIM)
 add_custom_target(koventa_package_docs ALL DEPENDS ${koventa_doc_dir}/changelog.gz)
 install(FILES ${koventa_doc_dir}/changelog.gz ${KOVENTA_PACKAGING_DIR}/debian/copyright DESTINATION share/doc/koventa)
+# lintian's remarks that were looked into, each with its reason in the file.
+install(FILES ${KOVENTA_PACKAGING_DIR}/debian/koventa.lintian-overrides DESTINATION share/lintian/overrides
+        RENAME koventa)
 
 # A manual page for a program, made by help2man from the program's own --help (and the
 # sections of packaging/man/<name>.h2m), so that the two never tell different things.

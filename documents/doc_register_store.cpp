@@ -1,6 +1,6 @@
 #include "doc_register_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/statement_texts.h"
 
 namespace {
@@ -23,6 +23,10 @@ const char kDocOfRegister[] = "Select KindDoc, DocNum, DocDate from Docs where I
 // The protocol copies of the document: a copy keeps the document's kind, number and date.
 const char kDeleteCopies[] = "Delete from Docs2 where KindDoc=:pKind and DocNum=:pNum and DocDate=:pDate";
 const char kDeleteDoc[] = "Execute procedure DELETEDOCS(:NID)";
+// The application the document was issued on, closed with it: the removal reopens it.
+const char kReopenedApplication[] =
+    "Select R.R_IN, R.R_DATE from Docs D join Request R on R.Runiq=D.Runiq "
+    "where D.Id=:pId and R.DocId=D.Id and R.ReqStatus=1";
 // The copy is taken from the document itself, so an end date that is empty stays empty.
 const char kPick[] =
     "Insert into Docs2(KINDDOC,DOCNUM,DOCN,DOCDATE,DOCSTATUS,RUNIQ,OOWNERS_ID,OREG_ID,MOBJ_ID,OMANAGERS,MANAGER,"
@@ -32,7 +36,9 @@ const char kPick[] =
 const char kMake[] =
     "Update Docs2 set protnum=:Protnum, Protdate=:protdate, Protmaked=1 where protmaked=0 and id=:pId";
 const char kDeleteRow[] = "Delete from docs2 where id=:id";
-const char kDates[] = "Select Distinct protdate from docs2 where protmaked=1 order by protdate";
+// A protocol is its date; its number comes with it, so a clerk finds it by either.
+const char kProtocols[] = "Select protdate, protnum, count(*) as NDOCS from docs2 where protmaked=1 "
+                          "group by protdate, protnum order by protdate, protnum";
 
 // One statement for the whole protocol, so a thousand rows print at once.
 const char kProtocolPrint[] =
@@ -87,7 +93,7 @@ DocRegisterStore::DocRegisterStore(fb::Database &db) : m_db(db) {}
 QStringList DocRegisterStore::statements()
 {
     return fb::statementTexts({kFullRegister, kHasPayments, kDocOfRegister, kDeleteCopies, kDeleteDoc, kPick, kMake,
-                               kDeleteRow, kDates, kProtocolPrint});
+                               kDeleteRow, kProtocols, kProtocolPrint, kReopenedApplication});
 }
 
 DocRemoval DocRegisterStore::removeDoc(int docId)
@@ -116,6 +122,18 @@ DocRemoval DocRegisterStore::removeDoc(int docId)
         remove.exec();
         return DocRemoval::Removed;
     });
+}
+
+std::optional<QString> DocRegisterStore::applicationReopened(int docId)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kReopenedApplication);
+    q.bind(QStringLiteral("pId"), docId);
+    if (!q.execFirst())
+        return std::nullopt;
+    return QStringLiteral("Вх.N:%1/%2")
+        .arg(q.str(QStringLiteral("R_IN")).trimmed(),
+             q.dateTime(QStringLiteral("R_DATE")).date().toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 int DocRegisterStore::pickForProtocol(int docId)
@@ -157,15 +175,18 @@ void DocRegisterStore::removeProtocolRow(int rowId)
     });
 }
 
-QList<QDate> DocRegisterStore::protocolDates()
+QList<ProtocolEntry> DocRegisterStore::protocols()
 {
-    QList<QDate> out;
+    QList<ProtocolEntry> out;
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kDates);
+    fb::Query q(tr, kProtocols);
     q.exec();
-    while (q.next())
-        if (!q.isNull(QStringLiteral("PROTDATE")))
-            out << q.value(QStringLiteral("PROTDATE")).toDate();
+    while (q.next()) {
+        if (q.isNull(QStringLiteral("PROTDATE")))
+            continue;
+        out.append({q.dateTime(QStringLiteral("PROTDATE")).date(), q.str(QStringLiteral("PROTNUM")).trimmed(),
+                    q.toInt(QStringLiteral("NDOCS"))});
+    }
     return out;
 }
 

@@ -45,6 +45,14 @@ struct RegisterQuery
 // date as a date, never on the text date cast row by row.
 RegisterQuery BuildRegisterQuery(const RegisterCondition &condition);
 
+// A made protocol as the choice of protocols lists it.
+struct ProtocolEntry
+{
+    QDate date;
+    QString number;
+    int documents = 0;
+};
+
 // What happened to a document the clerk asked to remove from the register.
 enum class DocRemoval { Removed, HasPayments };
 
@@ -58,16 +66,20 @@ public:
     static QStringList statements();
 
     // Removes the document with its sums, sanctions, object links and protocol copies
-    // in one transaction; refused (nothing removed) while payments exist.
+    // in one transaction, and the application it was issued on waits for processing
+    // again; refused (nothing removed) while payments exist.
     DocRemoval removeDoc(int docId);
+    // The application ("Вх.N:number/date") that the removal of the document puts back to
+    // processing; nothing when no closed application was issued the document.
+    std::optional<QString> applicationReopened(int docId);
     // Copies the document into the rows picked for the next protocol; the copy's Id.
     int pickForProtocol(int docId);
     // Makes the listed picked rows (and only those still unmade) one protocol.
     int makeProtocol(const QList<int> &rowIds, const QString &number, const QDate &date);
     // Removes one picked or protocol row.
     void removeProtocolRow(int rowId);
-    // The dates of the made protocols, in order.
-    QList<QDate> protocolDates();
+    // The made protocols by date and number, in order (one date may carry two numbers).
+    QList<ProtocolEntry> protocols();
     // The rows of the protocol of a date for printing, each with its operator, the
     // operator's representative and the object: the values of ProtocolPrintFields().
     QList<QVariantList> protocolPrintRows(const QDate &date);

@@ -388,8 +388,8 @@ void TfrmDocsF::miTemplateClick()
 {
     Interaction::FileRequest request;
     request.title = QStringLiteral("Избор на друг шаблон за документ");
-    request.directory = QCoreApplication::applicationDirPath();
-    request.filter = QStringLiteral("Шаблон за ихзодящ док. (*.Rtf *.rtf)");
+    request.directory = report::templates::choosingDirectory();
+    request.filter = QStringLiteral("Шаблон за изходящ док. (*.Rtf *.rtf)");
     const QString file = Interaction::current().chooseOpenFile(this, request);
     if (!file.isEmpty())
         m_template = QFileInfo(file).absoluteFilePath();

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,27 +137,55 @@ TfrmProtChooseF::TfrmProtChooseF(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Дати на  Протоколи"));
     auto *layout = new QVBoxLayout(this);
+    auto *search = new QFormLayout;
+    edNumber = new QLineEdit(this);
+    edNumber->setPlaceholderText(QStringLiteral("част от номера на протокола"));
+    search->addRow(QStringLiteral("Търси по номер"), edNumber);
+    layout->addLayout(search);
     lbDates = new QListWidget(this);
     layout->addWidget(lbDates);
     layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
-    QList<QDate> dates;
+    QList<ProtocolEntry> protocols;
     DocRegisterStore store(Datam->db);
-    guarded([&] { dates = store.protocolDates(); });
-    for (const QDate &d : dates) {
-        auto *item = new QListWidgetItem(d.toString(QStringLiteral("dd.MM.yyyy")), lbDates);
-        item->setData(Qt::UserRole, d);
+    guarded([&] { protocols = store.protocols(); });
+    for (const ProtocolEntry &p : protocols) {
+        const QString number = p.number.isEmpty() ? QStringLiteral("без номер") : QStringLiteral("N: ") + p.number;
+        auto *item = new QListWidgetItem(QStringLiteral("%1   %2   (%3 док.)")
+                                             .arg(p.date.toString(QStringLiteral("dd.MM.yyyy")), number)
+                                             .arg(p.documents),
+                                         lbDates);
+        item->setData(Qt::UserRole, p.date);
+        item->setData(Qt::UserRole + 1, p.number);
     }
     if (lbDates->count() > 0)
         lbDates->setCurrentRow(0);
+    resize(360, 320);
+    connect(edNumber, &QLineEdit::textChanged, this, &TfrmProtChooseF::edNumberChange);
+    connect(edNumber, &QLineEdit::returnPressed, this, &TfrmProtChooseF::btnOkClick);
     connect(btnOk, &QPushButton::clicked, this, &TfrmProtChooseF::btnOkClick);
     connect(lbDates, &QListWidget::itemDoubleClicked, this, &TfrmProtChooseF::btnOkClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    edNumber->setFocus();
+}
+
+void TfrmProtChooseF::edNumberChange(const QString &text)
+{
+    const QString wanted = text.trimmed();
+    QListWidgetItem *first = nullptr;
+    for (int i = 0; i < lbDates->count(); ++i) {
+        QListWidgetItem *item = lbDates->item(i);
+        const bool shown = item->data(Qt::UserRole + 1).toString().contains(wanted, Qt::CaseInsensitive);
+        item->setHidden(!shown);
+        if (shown && !first)
+            first = item;
+    }
+    lbDates->setCurrentItem(first);
 }
 
 void TfrmProtChooseF::btnOkClick()
 {
     const QListWidgetItem *item = lbDates->currentItem();
-    if (!item)
+    if (!item || item->isHidden())
         return;
     m_date = item->data(Qt::UserRole).toDate();
     accept();
@@ -222,7 +251,7 @@ QString TfrmProtF::chooseTemplate(const QString &title)
 {
     Interaction::FileRequest request;
     request.title = title;
-    request.directory = QCoreApplication::applicationDirPath();
+    request.directory = report::templates::choosingDirectory();
     request.filter = QStringLiteral("Шаблон (*.rtf *.Rtf)");
     const QString file = Interaction::current().chooseOpenFile(this, request);
     return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();

@@ -39,13 +39,14 @@ private:
     DocRegisterStore m_store;
 };
 
-// The dates of the made protocols; the chosen one.
+// The made protocols by date and number, found by either; the chosen one's date.
 class TfrmProtChooseF : public QDialog
 {
     Q_OBJECT
 public:
     explicit TfrmProtChooseF(QWidget *parent = nullptr);
 
+    QLineEdit *edNumber = nullptr; // "Търси по номер": the protocols whose number holds the text
     QListWidget *lbDates = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnExit = nullptr;
@@ -55,6 +56,7 @@ public:
 
 private:
     void btnOkClick();
+    void edNumberChange(const QString &text);
 
     QDate m_date;
 };

@@ -360,9 +360,15 @@ void TfrmPublishedF::sbDeleteClick()
     if (AccessDenied(3) || !hasCurrentRow())
         return;
     const int id = currentId();
-    if (!Confirm(QStringLiteral("Потвърдете премахването на %1 N:%2/%3 от регистъра")
-                     .arg(currentText(QStringLiteral("RKINDDOCNAME")), currentText(QStringLiteral("RDOCNUM")),
-                          currentText(QStringLiteral("RDOCDATE")))))
+    std::optional<QString> application;
+    if (!guarded([&] { application = m_store.applicationReopened(id); }))
+        return;
+    QString question = QStringLiteral("Потвърдете премахването на %1 N:%2/%3 от регистъра")
+                           .arg(currentText(QStringLiteral("RKINDDOCNAME")), currentText(QStringLiteral("RDOCNUM")),
+                                currentText(QStringLiteral("RDOCDATE")));
+    if (application)
+        question += QStringLiteral("\r\nЗаявлението %1, по което е издаден, се връща за обработка.").arg(*application);
+    if (!Confirm(question))
         return;
     DocRemoval removal = DocRemoval::Removed;
     if (guarded([&] { removal = m_store.removeDoc(id); }) && removal == DocRemoval::HasPayments)

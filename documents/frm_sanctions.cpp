@@ -5,6 +5,8 @@
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "nomenclatures/nomenclatures.h"
+#include "ui/empty_list.h"
 #include "ui/form_pieces.h"
 #include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
@@ -165,8 +167,8 @@ TfrmAddSanF::TfrmAddSanF(int docId, int sanctionId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     edDate->setDate(QDate::currentDate());
+    loadKinds();
     guarded([&] {
-        cbKind->load(Datam->db, QString::fromUtf8(kKindsStatement), QStringLiteral("ID"), {QStringLiteral("NAME")});
         cbImposedBy->load(Datam->db, QString::fromUtf8(kImposedByStatement), QStringLiteral("ID"),
                           {QStringLiteral("NAME")});
     });
@@ -181,16 +183,25 @@ TfrmAddSanF::TfrmAddSanF(int docId, int sanctionId, QWidget *parent)
             edDate->setDate(s.date.isValid() ? s.date : QDate::currentDate());
             edComment->setText(s.comment);
             cbLimited->setCurrentIndex(s.isLimited == 1 ? 1 : 0);
-            edFromDate->setText(s.fromDate);
+            edFromDate->setDate(s.fromDate);
             if (s.isLimited == 1)
-                edToDate->setText(s.toDate);
-            cbKind->setKeyValue(s.kind);
-            cbImposedBy->setKeyValue(s.imposedBy);
+                edToDate->setDate(s.toDate);
+            cbKind->setKeyId(s.kind);
+            cbImposedBy->setKeyId(s.imposedBy);
         }
     }
     limitedChanged();
     connect(cbLimited, &QComboBox::currentIndexChanged, this, &TfrmAddSanF::limitedChanged);
     edNumber->setFocus();
+}
+
+void TfrmAddSanF::loadKinds()
+{
+    const QVariant chosen = cbKind->keyValue();
+    guarded([&] {
+        cbKind->load(Datam->db, QString::fromUtf8(kKindsStatement), QStringLiteral("ID"), {QStringLiteral("NAME")});
+    });
+    cbKind->setKeyValue(chosen);
 }
 
 void TfrmAddSanF::limitedChanged()
@@ -202,6 +213,12 @@ void TfrmAddSanF::limitedChanged()
 
 void TfrmAddSanF::btnOkClick()
 {
+    if (OfferEmptyList(cbKind->count() == 0, {SanctionKindsPlace(), [this] {
+                           ShowSanctionKinds();
+                           loadKinds();
+                       }},
+                       QStringLiteral("мярката не може да бъде записана без избор от него"), cbKind))
+        return;
     if (!passes({{!cbKind->keyValue().isValid(), "Изберете вид на мярката", cbKind},
                  {!cbImposedBy->keyValue().isValid(), "Изберете кой е наложил мярката", cbImposedBy},
                  {edNumber->text().trimmed().isEmpty(),
@@ -213,14 +230,14 @@ void TfrmAddSanF::btnOkClick()
     SanctionRecord s;
     s.id = m_sanctionId;
     s.docId = m_docId;
-    s.kind = cbKind->keyValue();
-    s.imposedBy = cbImposedBy->keyValue();
+    s.kind = cbKind->keyId();
+    s.imposedBy = cbImposedBy->keyId();
     s.number = edNumber->text();
     s.date = edDate->date();
     s.comment = edComment->text();
     s.isLimited = cbLimited->currentIndex();
-    s.fromDate = edFromDate->text().trimmed();
-    s.toDate = edToDate->text().trimmed();
+    s.fromDate = edFromDate->date();
+    s.toDate = edToDate->date();
     if (guarded([&] { m_saved = m_store.save(s); },
                 m_sanctionId > 0 ? QStringLiteral("Промените по акта не са записани.\nError in Updating act\n")
                                  : QStringLiteral("Актът не е записан.\nError in Insert New act\n")))

@@ -6,6 +6,7 @@
 #include "objects/objects.h"
 #include "operators/operators.h"
 #include "report/rtf_report.h"
+#include "request_gaps.h"
 #include "request_print.h"
 #include "requests/requests.h"
 #include "requests/section_list.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPixmap>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -114,8 +116,26 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
 
     if (loadRequest()) {
         showHeader();
-        selectSection(OperatorRow);
+        selectSection(Section(requestgaps::firstSection(markGaps()).value_or(OperatorRow)));
     }
+}
+
+int TfrmReqKind_0f::markGaps()
+{
+    int gaps = 0;
+    guarded([&] { gaps = requestgaps::read(Datam->db, m_runiq); });
+    // The sections the processing will ask for: marked, and the card opens at the first.
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    // The others keep the icon's room, so that the names stay in line.
+    QPixmap room(LvMain->iconSize().isValid() ? LvMain->iconSize() : QSize(16, 16));
+    room.fill(Qt::transparent);
+    for (int i = 0; i < LvMain->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = LvMain->topLevelItem(i);
+        const QString lacks = requestgaps::sectionToolTip(gaps, i);
+        item->setIcon(0, !lacks.isEmpty() ? warning : (gaps ? QIcon(room) : QIcon()));
+        item->setToolTip(0, lacks);
+    }
+    return gaps;
 }
 
 bool TfrmReqKind_0f::loadRequest()
@@ -218,6 +238,7 @@ void TfrmReqKind_0f::LvMainDblClick()
         editSection(row);
     if (loadRequest()) {
         showHeader();
+        markGaps();
         showSection(row);
     }
 }

@@ -68,6 +68,8 @@ protected:
 
 private:
     void showHeader();
+    // Marks the sections the request still lacks for its processing; its gaps.
+    int markGaps();
     void LvMainChange();
     void showSection(int row);
     void showLines(const QList<reqsection::Line> &lines, bool documents);

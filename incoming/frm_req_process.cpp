@@ -58,8 +58,8 @@ void TfrmReqProcessf::BitBtn3Click()
 {
     Interaction::FileRequest ask;
     ask.title = QStringLiteral("Избор на шаблон за документ");
-    ask.directory = apppaths::programDir();
-    ask.filter = QStringLiteral("Шаблон за ихзодящ док. (*.Rtf *.rtf *.RTF)");
+    ask.directory = report::templates::choosingDirectory();
+    ask.filter = QStringLiteral("Шаблон за изходящ док. (*.Rtf *.rtf *.RTF)");
     const QString path = Interaction::current().chooseOpenFile(this, ask);
     if (path.isEmpty())
         return;

@@ -5,6 +5,7 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "incoming.h"
+#include "request_gaps.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
@@ -27,6 +28,7 @@ const char kCannotRefuse[] = "Входящото заявление е със с
 grid::GridColumns workColumns()
 {
     return {
+        requestgaps::column(),
         {.field = QStringLiteral("RR_IN"), .title = QStringLiteral("Вх.Номер"), .width = 100,
          .footer = grid::Footer::Text, .footerText = QStringLiteral("Брой")},
         {.field = QStringLiteral("RR_DATE"), .title = QStringLiteral("От дата"), .width = 80,

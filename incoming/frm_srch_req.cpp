@@ -4,6 +4,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "request_gaps.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
@@ -74,6 +75,7 @@ RequestSearchDialog::RequestSearchDialog(const Captions &c, QWidget *parent)
     grid::GridColumns columns{
         {.field = QStringLiteral("RREQSTATUS"), .title = QStringLiteral("[]"), .width = 28, .icons = statusIcons,
          .iconOnly = true},
+        requestgaps::column(),
         {.field = QStringLiteral("RR_IN"), .title = QStringLiteral("Входящ номер"), .width = 100},
         {.field = QStringLiteral("RR_DATE"), .title = QStringLiteral("Вх.дата"), .width = 80,
          .format = QStringLiteral("dd.MM.yyyy")},

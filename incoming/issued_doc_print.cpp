@@ -1,6 +1,7 @@
 #include "issued_doc_print.h"
 
 #include "data/datam.h"
+#include "db/transaction.h"
 #include "objects/owners_text.h"
 #include "processing_store.h"
 #include "requests/printed_values.h"

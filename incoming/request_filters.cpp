@@ -4,7 +4,9 @@
 
 namespace {
 
-const char kWaitingBase[] = "Select * from ViewRequest Where RRUNIQ>0 and RREQSTATUS=0";
+// RGAPS: what each waiting request still lacks of what its processing asks for.
+const char kWaitingBase[] = "Select V.*, KV_REQUEST_GAPS(V.RRUNIQ) as RGAPS from ViewRequest V "
+                            "Where V.RRUNIQ>0 and V.RREQSTATUS=0";
 const char kReportBase[] = "Select * from ViewRequest Where RRUNIQ>0";
 const char kByDate[] = " Order by rR_date";
 

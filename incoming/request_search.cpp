@@ -1,5 +1,6 @@
 #include "request_search.h"
 
+#include "db/query.h"
 #include "db/statement_texts.h"
 
 namespace {
@@ -8,9 +9,13 @@ namespace {
 // through its indexes (KV_REQUESTS_BY_EGN) rather than in the view's computed column;
 // the left join keeps those few requests the outer stream, read by key (an inner join
 // lets the optimizer hash the whole register instead), and "V.RRUNIQ>0" drops none.
-const char kBase[] = "Select * from ViewRequest Where rRuniq>0";
+// RGAPS marks a waiting request that lacks what its processing asks for; it is read for
+// the waiting ones only, so a list of the whole register costs no more than before.
+const char kBase[] = "Select V.*, iif(V.RREQSTATUS > 0, 0, KV_REQUEST_GAPS(V.RRUNIQ)) as RGAPS "
+                     "from ViewRequest V Where V.rRuniq>0";
 const char kBaseByEgn[] =
-    "Select V.* from KV_REQUESTS_BY_EGN(:pEgn) P left join ViewRequest V on V.RRUNIQ = P.RUNIQ Where V.RRUNIQ>0";
+    "Select V.*, iif(V.RREQSTATUS > 0, 0, KV_REQUEST_GAPS(V.RRUNIQ)) as RGAPS "
+    "from KV_REQUESTS_BY_EGN(:pEgn) P left join ViewRequest V on V.RRUNIQ = P.RUNIQ Where V.RRUNIQ>0";
 const char kByDate[] = " Order by rr_date";
 
 const char kLockRequestOnly[] = "Select ReqStatus from Request Where Runiq=:pRuniq with lock";

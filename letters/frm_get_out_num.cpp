@@ -61,7 +61,8 @@ TfrmGetOutNumF::TfrmGetOutNumF(int letterId, QWidget *parent)
     lblApplicant->setText(QStringLiteral("%1, ЕГН %2, %3, %4").arg(l.applicant.trimmed(), l.egn.trimmed(),
                                                                   l.place.trimmed(), l.address.trimmed()));
     lblNotes->setText(l.notes);
-    edtOutNum->setText(l.outNum);
+    // The letter's own number is offered as its outgoing one: typed once, changed when it differs.
+    edtOutNum->setText(l.outNum.trimmed().isEmpty() ? l.actNum.trimmed() : l.outNum);
     edtOutDate->setDate(l.outDate.isValid() ? l.outDate : QDate::currentDate());
     edtNumDays->setValue(l.numDays > 0 ? l.numDays : 14);
     btnOk->setEnabled(letter.has_value());

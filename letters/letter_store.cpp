@@ -1,6 +1,6 @@
 #include "letter_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
 
@@ -13,7 +13,7 @@ const char kSelectObject[] =
     "Select RID, RVIDNAME, RNAME, RNASMENAME, RADDR_STREATNAME, RADDR_NUM from GetMyObj(:pId)";
 const char kInsertLetter[] = "Insert into SentMails(Runiq,ActNum,ActDate,NumDays,Notes,Omanagers,Manager) "
                              "values(:Runiq,:ActNum,:ActDate,:NumDays,:Notes,:Omanagers,:Manager) Returning Id";
-const char kSelectPrepared[] = "Select RREQNUM, RREQDATE, RONAME, REGN, RONASMENAME, ROADDR, RNOTES, ROUTNUM, "
+const char kSelectPrepared[] = "Select RREQNUM, RREQDATE, RONAME, REGN, RONASMENAME, ROADDR, RNOTES, RACTNUM, ROUTNUM, "
                                "ROUTDATE, RNUMDAYS from PreparedMails where Rid=:pId";
 const char kRegisterOutgoing[] = "Update SentMails set OutNum=:OutNum, OutDate=:OutDate, NumDays=:NumDays where Id=:pId";
 const char kStopControl[] = "Update SentMails set IsStoped=1 where Id=:pId";
@@ -120,6 +120,7 @@ std::optional<OutgoingLetter> LetterStore::loadPrepared(int id)
     l.place = q.value(QStringLiteral("RONASMENAME")).toString();
     l.address = q.value(QStringLiteral("ROADDR")).toString();
     l.notes = q.value(QStringLiteral("RNOTES")).toString();
+    l.actNum = q.value(QStringLiteral("RACTNUM")).toString();
     l.outNum = q.value(QStringLiteral("ROUTNUM")).toString();
     l.outDate = q.value(QStringLiteral("ROUTDATE")).toDate();
     l.numDays = q.value(QStringLiteral("RNUMDAYS")).toInt();

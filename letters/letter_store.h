@@ -50,6 +50,7 @@ struct OutgoingLetter
     QString place;
     QString address;
     QString notes;
+    QString actNum; // the letter's own number ("Док.N:")
     QString outNum;
     QDate outDate;
     int numDays = 0; // 0: no term yet

@@ -49,18 +49,13 @@ void TfrmStreetsF::choosing()
         chosenId = m_rows[row].id;
         accept();
     };
-    connect(table, &QTableView::doubleClicked, this, choose);
-    connect(table, &QTableView::activated, this, choose);
+    connect(grid, &grid::GridView::rowActivated, this, choose);
 }
 
 void TfrmStreetsF::ReloadList()
 {
-    try {
-        m_rows = m_store.streets();
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!guarded([&] { m_rows = m_store.streets(); }))
         m_rows.clear();
-    }
     QList<ListModel::Row> rows;
     for (const StreetRecord &s : std::as_const(m_rows))
         rows.append({s.id, {s.name, s.prefix, s.allName}});
@@ -72,7 +67,8 @@ void TfrmStreetsF::btnNewClick()
     const int id = EditStreet(0);
     ReloadList();
     if (id > 0)
-        SelectRow(table, model->rowOfKey(id)); // the new street current
+        SelectRow(table, model->rowOfKey(id)); // the new street current, Enter choosing it
+    table->setFocus();
 }
 
 void TfrmStreetsF::btnEditClick()
@@ -95,15 +91,13 @@ void TfrmStreetsF::btnDeleteClick()
     const StreetRecord s = m_rows[row];
     if (!Confirm(QStringLiteral("Потвърдете изтриването на ") + s.allName.trimmed()))
         return;
-    try {
-        if (!m_store.deleteStreet(s.id)) {
-            ShowWarning(QStringLiteral("Улица %1 е посочена в адреса на обект от регистъра! Не се разрешава изтриване "
-                                       "на улица, която се използва.")
-                            .arg(s.allName.trimmed()));
-            return;
-        }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    bool deleted = false;
+    if (!guarded([&] { deleted = m_store.deleteStreet(s.id); }))
+        return;
+    if (!deleted) {
+        ShowWarning(QStringLiteral("Улица %1 е посочена в адреса на обект от регистъра! Не се разрешава изтриване "
+                                   "на улица, която се използва.")
+                        .arg(s.allName.trimmed()));
         return;
     }
     ReloadList();

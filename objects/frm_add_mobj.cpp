@@ -5,6 +5,7 @@
 #include "mobj_fields.h"
 #include "nomenclatures/nomenclatures.h"
 #include "objects.h"
+#include "ui/empty_list.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
@@ -46,7 +47,7 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     fields->setUpperCaseName(Datam->NamesInUpperCase == 1);
-    try {
+    guarded([&] {
         fields->loadLookups(Datam->db);
         MobjRecord m;
         if (m_id > 0 && m_store.load(m_id, m)) {
@@ -60,9 +61,7 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
             fields->cbNasme->setKeyValue(Datam->DefaultNasmeCode);
             cbCategory->setCurrentIndex(0);
         }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     fields->cbVid->setFocus();
 }
 
@@ -71,11 +70,7 @@ void TfrmAddMobjF::btnVidClick()
     if (AccessDenied(1))
         return;
     const auto chosen = ChooseObjectKind();
-    try {
-        fields->reloadKinds(Datam->db);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { fields->reloadKinds(Datam->db); });
     if (chosen)
         fields->cbVid->setKeyValue(chosen->id);
 }
@@ -83,37 +78,18 @@ void TfrmAddMobjF::btnVidClick()
 void TfrmAddMobjF::btnStreetClick()
 {
     const auto chosen = ChooseStreet();
-    try {
-        fields->reloadStreets(Datam->db);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { fields->reloadStreets(Datam->db); });
     if (chosen)
         fields->cbStreet->setKeyValue(*chosen);
 }
 
 bool TfrmAddMobjF::offersEmptyLists()
 {
-    // A list with nothing to choose from cannot be answered in the field: the clerk is
-    // told which list it is and may open it at once.
-    const struct
-    {
-        widgets::LookupCombo *field;
-        const char *list;
-        void (TfrmAddMobjF::*open)();
-    } lists[] = {{fields->cbVid, "Видове обекти", &TfrmAddMobjF::btnVidClick},
-                 {fields->cbStreet, "Улици към населено място", &TfrmAddMobjF::btnStreetClick}};
-    for (const auto &l : lists) {
-        if (l.field->count() > 0 || l.field->keyValue().isValid())
-            continue;
-        if (Confirm(QStringLiteral("Списъкът \"%1\" (Номенклатури) е празен и обектът не може да бъде записан без "
-                                   "избор от него.\nДа го отворя ли сега, за да добавите в него?")
-                        .arg(QString::fromUtf8(l.list))))
-            (this->*l.open)();
-        l.field->setFocus();
-        return true;
-    }
-    return false;
+    const QString withoutIt = QStringLiteral("обектът не може да бъде записан без избор от него");
+    const auto empty = [](widgets::LookupCombo *field) { return field->count() == 0 && !field->keyValue().isValid(); };
+    return OfferEmptyList(empty(fields->cbVid), {ObjectKindsPlace(), [this] { btnVidClick(); }}, withoutIt, fields->cbVid)
+        || OfferEmptyList(empty(fields->cbStreet), {StreetsPlace(), [this] { btnStreetClick(); }}, withoutIt,
+                          fields->cbStreet);
 }
 
 void TfrmAddMobjF::btnExtClick()
@@ -171,7 +147,7 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     fields->setUpperCaseName(true);
-    try {
+    guarded([&] {
         fields->loadLookups(Datam->db);
         MobjRecord m;
         if (m_id > 0 && m_store.load(m_id, m)) {
@@ -194,9 +170,7 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
             edFromDate->setDate(QDate::currentDate());
         }
         edIdx->setText(QString::number(m_idx));
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     fields->cbVid->setFocus();
 }
 

@@ -60,6 +60,7 @@ TfrmTakeObjF::TfrmTakeObjF(int docId, int mobjId, QWidget *parent)
 void TfrmTakeObjF::btnOkClick()
 {
     if (lstChoice->currentRow() == 0) {
+        // The next choice shows the object as replaced in this one.
         ShowDocMainObj(m_docId, m_mobjId);
     } else if (lstChoice->currentRow() == 1) {
         ShowDocMoreObj(m_docId);
@@ -330,10 +331,12 @@ void TakeDocObj(int docId, int mobjId)
     form.exec();
 }
 
-int ShowDocMainObj(int docId, int mobjId)
+int ShowDocMainObj(int docId, int &mobjId)
 {
     TfrmDocObjF form(docId, mobjId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted ? form.pickedId() : 0;
+    const int picked = form.exec() == QDialog::Accepted ? form.pickedId() : 0;
+    mobjId = form.mobjId();
+    return picked;
 }
 
 bool ShowDocMoreObj(int docId)

@@ -54,7 +54,8 @@ ObjectFilter FilterObjects();
 
 // The objects of a document: its main object and its additional objects.
 void TakeDocObj(int docId, int mobjId);
-// The main object of a document; the object picked by a double click, 0 when none was.
-int ShowDocMainObj(int docId, int mobjId);
+// The main object of a document, `mobjId` in and out: it follows a replacement
+// ("Размяна"). The object picked by a double click, 0 when none was.
+int ShowDocMainObj(int docId, int &mobjId);
 // The additional objects of a document; true when the clerk closed it on a row.
 bool ShowDocMoreObj(int docId);

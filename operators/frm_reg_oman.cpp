@@ -163,15 +163,25 @@ void TfrmRegOManF::sbNewClick()
         return;
     const KindPersonChoice &choice = *chosen;
     int id = 0;
+    // A firm or person the register does not know yet still starts from the numbers typed.
     if (choice.kind == TraderOperator) {
         std::optional<TFirma> found;
         if (!guarded([&] { found = Datam->LookupFirma(choice.identifier.trimmed(), choice.bulstat.trimmed()); }))
             return;
+        if (!found) {
+            found.emplace();
+            found->Dnom = choice.identifier.trimmed();
+            found->Bulstat = choice.bulstat.trimmed();
+        }
         id = EditOmanFirm(0, found);
     } else {
         std::optional<Tperson> found;
         if (!guarded([&] { found = Datam->LookupPerson(choice.identifier.trimmed()); }))
             return;
+        if (!found) {
+            found.emplace();
+            found->Egn = choice.identifier.trimmed();
+        }
         id = EditOmanPerson(0, choice.kind, found);
     }
     relocate(id);

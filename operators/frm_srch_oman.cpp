@@ -3,6 +3,7 @@
 #include "annual/annual.h"
 #include "data/datam.h"
 #include "oman_search_thread.h"
+#include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
 
@@ -27,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -84,7 +86,10 @@ TfrmSrchOmanF::TfrmSrchOmanF(QWidget *parent) : QDialog(parent)
     mnuHotTrack->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
     mnuRowSelect = options->addAction(QStringLiteral("RowSelect"));
     mnuRowSelect->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    for (QAction *a : {mnuGridLines, mnuHotTrack, mnuRowSelect})
+    options->addSeparator();
+    mnuSound = options->addAction(QStringLiteral("Звуков сигнал в края на търсенето"));
+    mnuSoundFile = options->addAction(QStringLiteral("Звуков файл..."));
+    for (QAction *a : {mnuGridLines, mnuHotTrack, mnuRowSelect, mnuSound})
         a->setCheckable(true);
     layout->setMenuBar(menu);
 
@@ -171,6 +176,8 @@ TfrmSrchOmanF::TfrmSrchOmanF(QWidget *parent) : QDialog(parent)
     connect(mnuGridLines, &QAction::toggled, this, [this](bool on) {
         lvResult->setStyleSheet(on ? QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }") : QString());
     });
+    connect(mnuSound, &QAction::toggled, this, [this](bool on) { m_hasPlaySound = on; });
+    connect(mnuSoundFile, &QAction::triggered, this, &TfrmSrchOmanF::mnuSoundFileClick);
     connect(mnuRowSelect, &QAction::toggled, this, [this](bool on) {
         lvResult->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     });
@@ -241,9 +248,7 @@ void TfrmSrchOmanF::startSearch(bool remember)
         QSettings s(settingsFile(), QSettings::IniFormat);
         s.beginGroup(kRecentGroup);
         m_recent.save(s);
-        const int at = cbText->findText(text, Qt::MatchFixedString);
-        if (at >= 0)
-            cbText->setCurrentIndex(at);
+        showRecentTexts();
     }
 
     m_searchedType = static_cast<OmanSearchType>(cbType->currentIndex());
@@ -267,13 +272,42 @@ void TfrmSrchOmanF::rowsFound(const QList<OmanFoundRow> &rows)
         lvResult->sortItems(m_sortColumn, m_sortOrder);
 }
 
-void TfrmSrchOmanF::searchFinished(int, bool, const QString &error)
+void TfrmSrchOmanF::searchFinished(int, bool stopped, const QString &error)
 {
     if (!error.isEmpty())
         ShowError(error);
     lblStatus->setText(QStringLiteral("%1  намерени").arg(lvResult->topLevelItemCount())
                        + QStringLiteral(" [Exec. time: %1 ms.]").arg(m_elapsed.elapsed()));
+    // A search that ran to its end says so; without a file that exists, the system's beep.
+    if (!stopped && error.isEmpty() && m_hasPlaySound)
+        Interaction::current().playSound(QFileInfo::exists(m_soundFile) ? m_soundFile : QString());
     updateActions();
+}
+
+void TfrmSrchOmanF::showRecentTexts()
+{
+    const QString typed = cbText->currentText();
+    const QSignalBlocker quiet(cbText);
+    cbText->clear();
+    cbText->addItems(m_recent.texts());
+    const int at = cbText->findText(typed, Qt::MatchFixedString);
+    if (at >= 0)
+        cbText->setCurrentIndex(at);
+    else
+        cbText->setEditText(typed);
+}
+
+void TfrmSrchOmanF::mnuSoundFileClick()
+{
+    Interaction::FileRequest request;
+    request.title = QStringLiteral("Звуков файл за края на търсенето");
+    request.directory = m_soundFile.isEmpty() ? QDir::homePath() : QFileInfo(m_soundFile).absolutePath();
+    request.filter = QStringLiteral("Звукови файлове (*.wav *.ogg *.oga *.flac)");
+    const QString file = Interaction::current().chooseOpenFile(this, request);
+    if (file.isEmpty())
+        return;
+    m_soundFile = file;
+    mnuSound->setChecked(true);
 }
 
 void TfrmSrchOmanF::updateActions()
@@ -309,13 +343,12 @@ void TfrmSrchOmanF::sbFeesClick()
     const int omanId = item->data(0, Qt::UserRole).toInt();
     QList<AnnualFeeRow> rows;
     bool hasDocuments = false;
-    try {
+    const bool read = guarded([&] {
         hasDocuments = OmanInfoStore(Datam->db).hasDocuments(omanId);
         rows = OmanInfoStore(Datam->db).annualFees(omanId);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    });
+    if (!read)
         return;
-    }
     if (!hasDocuments) {
         ShowWarning(QStringLiteral("Липсват данни за годишни такси по издадени документи на това лице"));
         return;
@@ -405,10 +438,12 @@ void TfrmSrchOmanF::readSettings()
     mnuHotTrack->setChecked(s.value(QStringLiteral("ShowHotTrack"), false).toBool());
     mnuRowSelect->setChecked(s.value(QStringLiteral("ShowRowSelect"), true).toBool());
     m_hasPlaySound = s.value(QStringLiteral("HasPlaySound"), false).toBool();
+    mnuSound->setChecked(m_hasPlaySound);
     m_soundFile = s.value(QStringLiteral("PlaySoundFileNAme")).toString();
     s.endGroup();
     s.beginGroup(kRecentGroup);
     m_recent.load(s);
+    const QSignalBlocker quiet(cbText);
     cbText->addItems(m_recent.texts());
     cbText->setCurrentIndex(-1);
     cbText->setEditText(QString());

@@ -38,6 +38,8 @@ public:
     QAction *mnuGridLines = nullptr;
     QAction *mnuHotTrack = nullptr;
     QAction *mnuRowSelect = nullptr;
+    QAction *mnuSound = nullptr;     // the sound at the end of a search, on or off
+    QAction *mnuSoundFile = nullptr; // the sound's file
     QTreeWidget *lvResult = nullptr;
     QLabel *lblStatus = nullptr;
     QProgressBar *pbSearch = nullptr;
@@ -63,6 +65,9 @@ private:
     void writeBlock(const QString &path, bool append);
     void headerClicked(int column);
     void updateActions();
+    // The drop-down shows the recent texts as they are now, the typed text kept.
+    void showRecentTexts();
+    void mnuSoundFileClick();
     void readSettings();
     void writeSettings();
 

@@ -14,7 +14,8 @@
 // The register; the chosen operator's Id. A positive Id passed in is made current
 // after the first load.
 std::optional<int> ChooseOman(int omanId = 0);
-// The trader form (0 = new, filled from `found` when given); the saved operator's Id,
+// The trader form (0 = new, filled from `found` when given: a firm without a name gives
+// only its tax number and BULSTAT); the saved operator's Id,
 // 0 when nothing was saved.
 int EditOmanFirm(int omanId, const std::optional<TFirma> &found = std::nullopt);
 // The person form (0 = new) for kind 0 (person) or 2 (foreign person); as above.

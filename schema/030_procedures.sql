@@ -1044,6 +1044,43 @@ BEGIN
           NULLIF(:OBJ_ID, 0), NULLIF(:OMAN_ID, 0), NULLIF(:MAN_ID, 0), NULLIF(:OWNER_ID, 0), NULLIF(:OREG_ID, 0));
 END^
 
+/* What a waiting request still lacks of what its processing asks for, one bit each in the
+   order of its card's sections: 1 the operator, 2 the object, 4 documents to attach not marked
+   present (or the list never filled while the nomenclature has documents for it), 8 no fee for a
+   kind on which a document is issued. 0 for a complete request and for any decided one, so the
+   lists mark only what a clerk can still complete (version 8). */
+CREATE FUNCTION KV_REQUEST_GAPS (NRUNIQ INTEGER)
+RETURNS INTEGER
+AS
+  DECLARE KIND INTEGER;
+  DECLARE STATUS INTEGER;
+  DECLARE OBJ INTEGER;
+  DECLARE OMAN INTEGER;
+  DECLARE LOADED INTEGER;
+  DECLARE OBJ_KIND INTEGER;
+  DECLARE GAPS INTEGER = 0;
+BEGIN
+  SELECT R.REQKIND, COALESCE(R.REQSTATUS, 0), COALESCE(R.MOBJ_ID, 0), COALESCE(R.OMANAGERS, 0),
+         COALESCE(R.KV_ATTACHLOADED, 0), M.VID
+  FROM REQUEST R LEFT JOIN MOBJ M ON M.ID = R.MOBJ_ID
+  WHERE R.RUNIQ = :NRUNIQ
+  INTO :KIND, :STATUS, :OBJ, :OMAN, :LOADED, :OBJ_KIND;
+  IF (STATUS IS NULL OR STATUS > 0) THEN
+    RETURN 0;
+  IF (OMAN = 0) THEN
+    GAPS = GAPS + 1;
+  IF (OBJ = 0) THEN
+    GAPS = GAPS + 2;
+  IF (EXISTS(SELECT 1 FROM ATTACHEDDOCS A WHERE A.RUNIQ = :NRUNIQ AND COALESCE(A.DOCEXIST, 0) <> 1)
+      OR (LOADED <> 1 AND NOT EXISTS(SELECT 1 FROM ATTACHEDDOCS A WHERE A.RUNIQ = :NRUNIQ)
+          AND EXISTS(SELECT 1 FROM KINDATTACHDOCS K WHERE K.REQKIND = :KIND
+                     AND (COALESCE(K.OBJVID_ID, 0) = 0 OR K.OBJVID_ID = :OBJ_KIND)))) THEN
+    GAPS = GAPS + 4;
+  IF (KIND IN (0, 1, 2, 3, 4, 10) AND NOT EXISTS(SELECT 1 FROM ATTACHEDTAXES T WHERE T.RUNIQ = :NRUNIQ)) THEN
+    GAPS = GAPS + 8;
+  RETURN GAPS;
+END^
+
 /* Removes a waiting request (status 0) with its required documents, fees and letters.
    Any other status is refused; an unknown request changes nothing. */
 CREATE PROCEDURE DELREQUEST (NRUNIQ INTEGER)
@@ -1105,7 +1142,8 @@ BEGIN
 END^
 
 /* Removes an issued document with its additional-object links, annual sums, sanctions and
-   scanned images, and clears the requests that point to it. Refused while payments exist. */
+   scanned images; the application it was issued on waits for processing again, and the
+   requests that point to it lose the reference. Refused while payments exist. */
 CREATE PROCEDURE DELETEDOCS (NID INTEGER)
 AS
 BEGIN
@@ -1115,6 +1153,10 @@ BEGIN
   DELETE FROM DUTIES WHERE DOCID = :NID;
   DELETE FROM SANCTION WHERE DOC_ID = :NID;
   DELETE FROM SCANNEDIMG WHERE MOBJID = :NID;
+  /* The application the document was issued on waits for processing again, so a new
+     document can be issued on it; other requests only lose the reference. */
+  UPDATE REQUEST SET REQSTATUS = 0
+  WHERE DOCID = :NID AND REQSTATUS = 1 AND RUNIQ = (SELECT D.RUNIQ FROM DOCS D WHERE D.ID = :NID);
   UPDATE REQUEST SET DOCID = NULL WHERE DOCID = :NID;
   DELETE FROM DOCS WHERE ID = :NID;
 END^

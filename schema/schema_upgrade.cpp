@@ -1,9 +1,10 @@
 #include "schema_upgrade.h"
 
 #include "auth/password_hash.h"
-#include "util/verification_code.h"
+#include "db/query.h"
 #include "schema_installer.h"
 #include "script_applier.h"
+#include "util/verification_code.h"
 
 namespace schema {
 namespace {
@@ -53,8 +54,7 @@ void moveUniqIdIntoGenerators(fb::Database &db)
 // comparison (a fixed-width column pads them), so they are left out of the hash.
 void hashClearPasswords(fb::Database &db)
 {
-    fb::Transaction tr(db);
-    fb::inTransaction(tr, [&] {
+    fb::inWriteScope(db, [&](fb::Transaction &tr) {
         fb::Query read(tr, QStringLiteral("SELECT CODE, PASSW FROM PASSW WHERE PASSW IS NOT NULL"));
         read.exec();
         QList<QPair<QVariant, QString>> clear;
@@ -100,8 +100,7 @@ void giveVerificationCodes(fb::Database &db)
     }
     constexpr int kRowsPerTransaction = 5000;
     for (qsizetype first = 0; first < ids.size(); first += kRowsPerTransaction) {
-        fb::Transaction tr(db);
-        fb::inTransaction(tr, [&] {
+        fb::inWriteScope(db, [&](fb::Transaction &tr) {
             fb::Query write(tr, QStringLiteral("UPDATE DOCS SET KV_VERIFYCODE = :code WHERE ID = :id AND KV_VERIFYCODE IS NULL"));
             for (qsizetype i = first; i < std::min(ids.size(), first + kRowsPerTransaction); ++i) {
                 write.bind(QStringLiteral("id"), ids.at(i));
@@ -121,7 +120,7 @@ void giveVerificationCodes(fb::Database &db)
     }
 }
 
-// Version 8 drops indexes that others make needless. The documents whose term ends in a
+// Version 10 drops indexes that others make needless. The documents whose term ends in a
 // period are read by status and term together (IX_DOCS_STATUS_TODATE, made by the
 // scripts): the term's index alone, read beside it, would bring back the reading of every
 // ended document. And an index on the columns of a key (a foreign key's, a unique one's)
@@ -166,7 +165,7 @@ const UpgradeStep kSteps[] = {
     {1, moveUniqIdIntoGenerators, hashClearPasswords},
     {4, dropDigitsNumberKey, nullptr},
     {7, nullptr, giveVerificationCodes},
-    {8, nullptr, dropNeedlessIndexes},
+    {10, nullptr, dropNeedlessIndexes},
 };
 
 QStringList viewNames(const QList<ScriptStatement> &scripts)
@@ -307,8 +306,7 @@ void SchemaUpgrade::raiseKeyGenerators(const QList<ScriptStatement> &scripts)
 
 void SchemaUpgrade::recordVersion()
 {
-    fb::Transaction tr(m_db);
-    fb::inTransaction(tr, [&] {
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         fb::Query(tr, QStringLiteral("DELETE FROM KV_SCHEMA_VERSION")).exec();
         fb::Query insert(tr, QStringLiteral("INSERT INTO KV_SCHEMA_VERSION (VERSION) VALUES (:v)"));
         insert.bind(QStringLiteral("v"), m_latest);

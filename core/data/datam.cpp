@@ -3,13 +3,13 @@
 #include "data/connection_checks.h"
 #include "data/connection_recovery.h"
 #include "data/frm_dbreg.h"
+#include "data/owner_options_store.h"
+#include "db/query.h"
 #include "db/statement_texts.h"
 #include "program/app_paths.h"
 #include "util/messages.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QSettings>
 
 TDatam *Datam = nullptr;
 
@@ -82,8 +82,8 @@ TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
 {
-    editSettingsDialog = [](QWidget *parent, ConnectionSettings &settings) {
-        TfrmDBRegF dialog(settings, parent);
+    editSettingsDialog = [](QWidget *owner, ConnectionSettings &settings) {
+        TfrmDBRegF dialog(settings, owner);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         settings = dialog.result();
@@ -342,21 +342,15 @@ QList<TRegSetting> TDatam::defaultOwnerOptions()
 
 QString TDatam::ownerOptionsFile()
 {
-    const QString own = apppaths::userConfigDir() + QStringLiteral("/Owners.ini");
-    if (QFileInfo::exists(own))
-        return own;
-    const QString shipped = apppaths::findDataFile(QStringLiteral("Owners.ini"));
-    return shipped.isEmpty() ? own : shipped;
+    return apppaths::findDataFile(QStringLiteral("Owners.ini"));
 }
 
 void TDatam::ReadOwnerOptions()
 {
-    OwnerOptions = defaultOwnerOptions();
-    const QString file = ownerOptionsFile();
-    if (!QFileInfo::exists(file))
+    // The installation's choice; until one is made, the one shipped with the program.
+    if (const std::optional<QList<TRegSetting>> stored = OwnerOptionsStore(db).load()) {
+        OwnerOptions = *stored;
         return;
-    QSettings ini(file, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Owner"));
-    for (TRegSetting &option : OwnerOptions)
-        option.Value = ini.value(option.Key, 0).toInt();
+    }
+    OwnerOptions = ReadOwnerOptionsFile(ownerOptionsFile());
 }

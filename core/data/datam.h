@@ -29,7 +29,7 @@ struct Tperson
     qint16 Pkod = 0;
 };
 
-// One option of "Owners.ini": whether an item goes into the owners text.
+// One owner-data option: whether an item goes into the owners text.
 struct TRegSetting
 {
     QString Caption;
@@ -87,6 +87,7 @@ public:
     std::optional<TFirma> LookupFirma(const QString &taxNumber, const QString &bulstat);
     std::optional<Tperson> LookupPerson(const QString &egn);
 
+    // The owner-data options in force: the installation's (database), else the shipped ones.
     void ReadOwnerOptions();
 
     // Closes every attachment of the program: the others first (attachmentsClosing),
@@ -96,7 +97,8 @@ public:
     fb::ConnectionParams connectionParams() const;
     const ConnectionSettingsStore &settingsStore() const { return m_store; }
 
-    // Where the owners options live: the user's copy if there is one, else the shipped one.
+    // The owner options shipped with the program, which apply until the installation's
+    // own choice is saved in the database.
     static QString ownerOptionsFile();
     static QList<TRegSetting> defaultOwnerOptions();
 

@@ -26,6 +26,7 @@ struct GridColumn
     QMap<QString, QString> valueTexts{}; // shown instead of a value, by the value's text ("1" -> "ДА")
     QMap<QString, QIcon> icons{};      // icon by the value's text
     bool iconOnly = false;             // show the icon without the value
+    QMap<QString, QString> toolTips{}; // a cell's tooltip by the value's text
 };
 
 using GridColumns = QList<GridColumn>;

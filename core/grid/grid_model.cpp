@@ -5,7 +5,7 @@
 #include "display_format.h"
 #include "sort_keys.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -23,6 +23,12 @@ namespace {
 bool isNull(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
+}
+
+// The text a column's value maps (texts, icons, tooltips) are keyed by: 1.0 and 1 alike.
+QString valueKey(const QVariant &value)
+{
+    return isNumericValue(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
 }
 
 bool sameKey(const QVariant &a, const QVariant &b)
@@ -103,8 +109,9 @@ void GridModel::endOwnTransaction()
     if (m_transaction == m_ownTransaction.get())
         m_transaction = nullptr;
     try {
-        m_ownTransaction->commit(); // read only: nothing to keep, only the snapshot to end
+        m_ownTransaction->end();
     } catch (const fb::Error &) {
+        // The rows read are kept; a read that cannot end cleanly has nothing to lose.
     }
     m_ownTransaction.reset();
 }
@@ -405,8 +412,7 @@ QString GridModel::valueText(const QVariant &value, int column) const
 {
     const GridColumn &c = m_columns.at(column);
     if (!c.valueTexts.isEmpty() && !isNull(value)) {
-        const QString key = isNumericValue(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
-        const auto it = c.valueTexts.constFind(key);
+        const auto it = c.valueTexts.constFind(valueKey(value));
         if (it != c.valueTexts.cend())
             return it.value();
     }
@@ -558,10 +564,14 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::DecorationRole: {
         if (c.icons.isEmpty())
             return {};
-        const QVariant value = rawValue(index.row(), index.column());
-        const QString key = isNumericValue(value) ? QString::number(value.toDouble(), 'g', 15) : value.toString();
-        const auto it = c.icons.constFind(key);
+        const auto it = c.icons.constFind(valueKey(rawValue(index.row(), index.column())));
         return it == c.icons.cend() ? QVariant() : QVariant(it.value());
+    }
+    case Qt::ToolTipRole: {
+        if (c.toolTips.isEmpty())
+            return {};
+        const auto it = c.toolTips.constFind(valueKey(rawValue(index.row(), index.column())));
+        return it == c.toolTips.cend() ? QVariant() : QVariant(it.value());
     }
     case Qt::TextAlignmentRole:
         if (c.alignment)

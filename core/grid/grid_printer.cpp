@@ -2,6 +2,7 @@
 
 #include "grid_model.h"
 
+#include <QDate>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -15,11 +16,17 @@ QString lines(const QStringList &texts, const char *align)
 {
     QString out;
     for (const QString &t : texts)
-        out += QStringLiteral("<p align=\"%1\">%2</p>").arg(QLatin1String(align), t.toHtmlEscaped());
+        out += QStringLiteral("<p align=\"%1\">%2</p>").arg(QLatin1String(align), GridPrinter::resolved(t).toHtmlEscaped());
     return out;
 }
 
 } // namespace
+
+QString GridPrinter::resolved(const QString &line, const QDate &today)
+{
+    QString out = line;
+    return out.replace(QStringLiteral("%[Today]"), today.toString(QStringLiteral("dd.MM.yyyy")), Qt::CaseInsensitive);
+}
 
 QString GridPrinter::html() const
 {

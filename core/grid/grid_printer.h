@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,8 @@ namespace grid {
 class GridModel;
 
 // Prints a grid's rows as a table with heading lines above and footing lines
-// below; the column titles repeat on every page.
+// below; the column titles repeat on every page. "%[Today]" in a heading or footing
+// line (a title the clerk edited, say) prints as today's date.
 class GridPrinter
 {
 public:
@@ -27,6 +29,8 @@ public:
 
     // The printed document as rich text.
     QString html() const;
+    // A heading or footing line as printed: "%[Today]" replaced by the date.
+    static QString resolved(const QString &line, const QDate &today = QDate::currentDate());
 
     void print(QPrinter *printer) const;
     bool printToPdf(const QString &path, QString *error = nullptr) const;

@@ -18,6 +18,16 @@ QStringList directories()
     return apppaths::dataDirs();
 }
 
+QString choosingDirectory()
+{
+    const QStringList dirs = directories();
+    for (const QString &dir : dirs) {
+        if (dir.endsWith(QStringLiteral("/templates/")) && QFileInfo(dir).isDir())
+            return dir;
+    }
+    return dirs.value(0);
+}
+
 QString find(const QString &name, const QStringList &directories)
 {
     return apppaths::findFileIn(name, directories);
@@ -35,7 +45,8 @@ RtfReport::RtfReport(QString templateName, QString outputName, TemplatePurpose p
 {
 }
 
-QString RtfReport::missingTemplateText(const QString &templateName, TemplatePurpose purpose)
+QString RtfReport::missingTemplateText(const QString &templateName, TemplatePurpose purpose,
+                                      const QStringList &directories)
 {
     QString what;
     switch (purpose) {
@@ -49,12 +60,22 @@ QString RtfReport::missingTemplateText(const QString &templateName, TemplatePurp
         what = QStringLiteral(" за създаване на етикети");
         break;
     }
-    return QStringLiteral("Не намирам файл ") + templateName + what;
+    QStringList shown;
+    for (const QString &d : directories)
+        shown << QDir::toNativeSeparators(d);
+    // Where it was looked for, so that the administrator knows where to put it.
+    return QStringLiteral("Не намирам файл ") + templateName + what + QStringLiteral("\nТърсих в: ")
+           + shown.join(QStringLiteral("; "));
+}
+
+QStringList RtfReport::templateDirectories() const
+{
+    return m_templateDirs.isEmpty() ? templates::directories() : m_templateDirs;
 }
 
 QString RtfReport::templatePath() const
 {
-    return templates::find(m_templateName, m_templateDirs.isEmpty() ? templates::directories() : m_templateDirs);
+    return templates::find(m_templateName, templateDirectories());
 }
 
 QStringList RtfReport::fieldNames() const
@@ -81,7 +102,7 @@ bool RtfReport::execute(QWidget *parent)
         Interaction::Message message;
         message.icon = QMessageBox::Warning;
         message.title = QStringLiteral("Внимание");
-        message.text = missingTemplateText(m_templateName, m_purpose);
+        message.text = missingTemplateText(m_templateName, m_purpose, templateDirectories());
         Interaction::current().showMessage(parent, message);
         return false;
     }

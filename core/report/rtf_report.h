@@ -21,11 +21,16 @@ QStringList directories();
 QString find(const QString &name, const QStringList &directories = templates::directories());
 // The folder generated documents are written to: the user's documents, "Koventa".
 QString outputDirectory();
+// The folder a chooser of another template opens in: the first templates folder of the
+// lookup order that exists (the user's own, the municipality's, the shipped ones), never
+// the program's own folder.
+QString choosingDirectory();
 
 } // namespace templates
 
 // What the document of a printing run is, as the clerk is told when its template
-// is missing ("Не намирам файл <name> за ..."); each printing form names its own.
+// is missing ("Не намирам файл <name> за ...", then the folders searched); each
+// printing form names its own.
 enum class TemplatePurpose {
     CreateDocument,   // "... за създаване на документа"
     GenerateDocument, // "... за генериране на документа"
@@ -39,8 +44,9 @@ class RtfReport
 public:
     RtfReport(QString templateName, QString outputName, TemplatePurpose purpose);
 
-    // The warning of a missing template.
-    static QString missingTemplateText(const QString &templateName, TemplatePurpose purpose);
+    // The warning of a missing template, naming the folders it was looked for in.
+    static QString missingTemplateText(const QString &templateName, TemplatePurpose purpose,
+                                       const QStringList &directories);
 
     Variables &variables() { return m_variables; }
     void setVariable(const QString &name, const QString &value) { m_variables.set(name, value); }
@@ -59,6 +65,8 @@ public:
     // Writes the document and returns its path without opening it.
     QString generate();
 
+    // The folders the template is looked for in, in order.
+    QStringList templateDirectories() const;
     QString templatePath() const;
     // The names the template's markers print (upper case), for reading only those
     // columns; empty when the template is missing or cannot be read, which generate()

@@ -2,11 +2,15 @@
 
 #include "ui/message_form.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -65,6 +69,16 @@ QString DesktopInteraction::chooseSaveFile(QWidget *parent, const FileRequest &r
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+Interaction::SaveChoice DesktopInteraction::chooseSaveFileOfType(QWidget *parent, const FileRequest &request)
+{
+    QFileDialog dialog(parent, request.title, request.directory, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return {dialog.selectedFiles().value(0), int(request.filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter()))};
+}
+
 QString DesktopInteraction::chooseDirectory(QWidget *parent, const FileRequest &request)
 {
     return QFileDialog::getExistingDirectory(parent, request.title, request.directory);
@@ -73,4 +87,17 @@ QString DesktopInteraction::chooseDirectory(QWidget *parent, const FileRequest &
 bool DesktopInteraction::openDocument(const QString &path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void DesktopInteraction::playSound(const QString &file)
+{
+    // The desktop's own players, whichever is installed: no sound library in the program.
+    if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        for (const char *name : {"pw-play", "paplay", "aplay"}) {
+            const QString player = QStandardPaths::findExecutable(QString::fromLatin1(name));
+            if (!player.isEmpty() && QProcess::startDetached(player, {file}))
+                return;
+        }
+    }
+    QApplication::beep();
 }

@@ -33,6 +33,13 @@ public:
         QString defaultSuffix;
     };
 
+    // A save dialog's answer: the name and the type chosen among the filter's entries.
+    struct SaveChoice
+    {
+        QString path;  // empty: cancelled
+        int type = -1; // the chosen entry of the ";;"-separated filter; -1 when unknown
+    };
+
     // A one-line text question (an input box).
     struct TextRequest
     {
@@ -48,11 +55,16 @@ public:
     // An empty name means "cancelled".
     virtual QString chooseOpenFile(QWidget *parent, const FileRequest &request) = 0;
     virtual QString chooseSaveFile(QWidget *parent, const FileRequest &request) = 0;
+    // A save dialog whose filter offers several types, and which of them was chosen.
+    virtual SaveChoice chooseSaveFileOfType(QWidget *parent, const FileRequest &request) = 0;
     virtual QString chooseDirectory(QWidget *parent, const FileRequest &request) = 0;
     // Opens a generated document (or any file) with the desktop's associated program.
     virtual bool openDocument(const QString &path) = 0;
     // The typed text; empty when the user cancelled.
     virtual QString askText(QWidget *parent, const TextRequest &request) = 0;
+    // A sound that tells the user something ended, without waiting for it: the file when
+    // it can be played, else the system's beep (an empty name asks for the beep).
+    virtual void playSound(const QString &file) = 0;
 
     // The implementation in force; the desktop one unless a test installed another.
     static Interaction &current();
@@ -67,7 +79,9 @@ public:
     int showMessage(QWidget *parent, const Message &message) override;
     QString chooseOpenFile(QWidget *parent, const FileRequest &request) override;
     QString chooseSaveFile(QWidget *parent, const FileRequest &request) override;
+    SaveChoice chooseSaveFileOfType(QWidget *parent, const FileRequest &request) override;
     QString chooseDirectory(QWidget *parent, const FileRequest &request) override;
     bool openDocument(const QString &path) override;
     QString askText(QWidget *parent, const TextRequest &request) override;
+    void playSound(const QString &file) override;
 };

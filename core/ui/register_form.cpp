@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 RegisterForm::RegisterForm(const QString &title, QWidget *parent, const QString &keyField, GridAt gridAt)
     : QDialog(parent)
     , m_keyField(keyField)
@@ -94,14 +96,21 @@ QAction *RegisterForm::addSaveSelectionsAction()
 
 void RegisterForm::saveSelectionsAs()
 {
+    // In the order of the dialog's filter.
+    static const grid::ExportFormat kTypes[] = {grid::ExportFormat::Text, grid::ExportFormat::Csv,
+                                                grid::ExportFormat::Html, grid::ExportFormat::Rtf,
+                                                grid::ExportFormat::Xlsx};
     Interaction::FileRequest request;
     request.title = QStringLiteral("Save Selections as...");
     request.directory = grid::GridExporter::initialPath();
     request.filter = QStringLiteral("Text files (*.txt);;Comma separated values (*.csv);;HTML file (*.htm);;"
                                     "Rich Text Format (*.rtf);;Microsoft Excel Workbook (*.xlsx)");
-    const QString path = Interaction::current().chooseSaveFile(this, request);
-    if (path.isEmpty())
+    const Interaction::SaveChoice choice = Interaction::current().chooseSaveFileOfType(this, request);
+    if (choice.path.isEmpty())
         return;
-    const grid::ExportFormat format = grid::GridExporter::formatOf(path);
-    grid->exportSelection(grid::GridExporter::withExtension(path, format), format);
+    // The type chosen decides the format, and its extension is added unless the name has it.
+    const grid::ExportFormat format = choice.type >= 0 && choice.type < int(std::size(kTypes))
+        ? kTypes[choice.type]
+        : grid::GridExporter::formatOf(choice.path);
+    grid->exportSelection(grid::GridExporter::withExtension(choice.path, format), format);
 }

@@ -62,8 +62,8 @@ protected:
     // Connects the grid's double click and Enter to pick().
     void pickOnActivation();
     // Adds "Save Selections as..." to the grid's pop-up menu: the marked rows (all when
-    // none is marked) written as text, CSV, HTML, RTF or an Excel workbook, by the
-    // extension of the name the clerk gives.
+    // none is marked) written as text, CSV, HTML, RTF or an Excel workbook, as the type
+    // chosen in the dialog says, its extension added to the name unless it has it.
     QAction *addSaveSelectionsAction();
 
     QVBoxLayout *m_layout = nullptr;

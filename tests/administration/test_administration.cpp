@@ -8,6 +8,8 @@
 #include "administration/owner_options.h"
 #include "app/command_actions.h"
 #include "app/frm_main.h"
+#include "auth/access.h"
+#include "data/owner_options_store.h"
 #include "program/app_paths.h"
 #include "support/datam_fixture.h"
 #include "support/typing.h"
@@ -220,7 +222,7 @@ TEST_F(Administration, AFailedSaveOfTheAdministrationsDataKeepsAllOfIt)
 TEST_F(Administration, TheWorkingYearMustBeAYear)
 {
     exec(QStringLiteral("Update Cfg set NYear=2026"));
-    for (const char *typed : {"", "26", "0", "3026"}) {
+    for (const char *typed : {"26", "0", "3026"}) {
         TfrmRegf form;
         form.show();
         form.edNyear->clear();
@@ -232,6 +234,28 @@ TEST_F(Administration, TheWorkingYearMustBeAYear)
         ui.messages.clear();
     }
     EXPECT_EQ(count(QStringLiteral("Select NYear from Cfg")), 2026);
+}
+
+// A blank year is saved as none, the rest of the data with it, and shown blank again; the
+// annual closing then starts from 2005.
+TEST_F(Administration, ABlankWorkingYearIsSavedAsNone)
+{
+    exec(QStringLiteral("Update Cfg set NYear=2026"));
+    {
+        TfrmRegf form;
+        EXPECT_EQ(form.edNyear->text(), QStringLiteral("2026"));
+        form.edNyear->clear();
+        typeText(form.edOwner, QStringLiteral("Плевен"));
+        form.btnOk->click();
+        EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Cfg where NYear is null and Owner='Плевен'")), 1);
+    TfrmRegf again;
+    EXPECT_EQ(again.edNyear->text(), QString());
+    typeText(again.edNyear, QStringLiteral("2027"));
+    again.btnOk->click();
+    EXPECT_EQ(count(QStringLiteral("Select NYear from Cfg")), 2027);
 }
 
 TEST_F(Administration, ExitOfTheAdministrationsDataDiscardsTheEdits)
@@ -289,7 +313,10 @@ TEST_F(Administration, TheOverviewShowsEachEntryAndEditsFromADoubleClick)
 
 // ---------------------------------------------------------------- owner-data options
 
-TEST_F(Administration, OwnerOptionsAllTwentyOneKeysAreReadAndWrittenToTheUsersCopy)
+// The choice is the installation's: saved in the database, read by every station (here a
+// second attachment), and by the next document; the shipped file is never written and no
+// clerk's own file is made.
+TEST_F(Administration, OwnerOptionsAllTwentyOneKeysAreSavedForTheWholeInstallation)
 {
     const QString own = UserOwnerOptionsFile();
     QFile::remove(own);
@@ -317,37 +344,43 @@ TEST_F(Administration, OwnerOptionsAllTwentyOneKeysAreReadAndWrittenToTheUsersCo
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
     EXPECT_EQ(form.result(), QDialog::Accepted);
 
-    QSettings ini(own, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("Owner"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KV_OwnerOptions")), 21);
+    fb::Database otherStation;
+    otherStation.open(datam->connectionParams());
+    const std::optional<QList<TRegSetting>> seen = OwnerOptionsStore(otherStation).load();
+    otherStation.close();
+    ASSERT_TRUE(seen.has_value());
     const QList<TRegSetting> options = TDatam::defaultOwnerOptions();
-    ASSERT_EQ(ini.childKeys().size(), 21);
-    for (int i = 0; i < 21; ++i)
-        EXPECT_EQ(ini.value(options[i].Key).toInt(), expected[i]) << options[i].Key.toStdString();
+    for (int i = 0; i < 21; ++i) {
+        EXPECT_EQ((*seen)[i].Key, options[i].Key);
+        EXPECT_EQ((*seen)[i].Value, expected[i]) << options[i].Key.toStdString();
+    }
     QFile again(shipped);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), shippedText) << "the installed file is never written";
+    EXPECT_FALSE(QFile::exists(own)) << "nothing of the clerk's own";
     for (int i = 0; i < 21; ++i)
         EXPECT_EQ(datam->OwnerOptions[i].Value, expected[i]) << "the next document follows the choice";
 
     TfrmOwnerIniF reopened;
     for (int i = 0; i < 21; ++i)
         EXPECT_EQ(reopened.tree->topLevelItem(i)->checkState(0) == Qt::Checked, expected[i] == 1);
-    QFile::remove(own);
 }
 
-TEST_F(Administration, OwnerOptionsThatCannotBeWrittenKeepTheFormOpen)
+TEST_F(Administration, OwnerOptionsThatCannotBeSavedKeepTheFormOpenAndSaveNone)
 {
-    const QString own = UserOwnerOptionsFile();
-    QFile::remove(own);
-    ASSERT_TRUE(QDir().mkpath(own)) << "a folder where the file should be";
+    exec(QStringLiteral("Create exception E_REFUSED 'refused by the test'"));
+    exec(QStringLiteral("Create trigger T_REFUSE for KV_OwnerOptions before insert as begin "
+                        "if (new.OptionKey = 'AlienAddr') then exception E_REFUSED; end"));
     TfrmOwnerIniF form;
     form.show();
     form.tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Unable to write to ") + own));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Изборът не е записан.\nError in Update Owner Options\n")))
+        << ui.messages.first().text.toStdString();
     EXPECT_TRUE(form.isVisible());
-    QDir().rmdir(own);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KV_OwnerOptions")), 0) << "all keys or none";
 }
 
 TEST_F(Administration, ExitOfTheOwnerOptionsWritesNothing)
@@ -358,6 +391,44 @@ TEST_F(Administration, ExitOfTheOwnerOptionsWritesNothing)
     form.tree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     form.btnExit->click();
     EXPECT_FALSE(QFile::exists(own));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KV_OwnerOptions")), 0);
+}
+
+// An administrator's Owners.ini of an earlier version becomes the installation's choice
+// once, while it has none; a clerk's is not taken, and a choice made already stays.
+TEST_F(Administration, AnAdministratorsOwnOwnerOptionsAreTakenOverOnce)
+{
+    const QString own = UserOwnerOptionsFile();
+    QDir().mkpath(apppaths::userConfigDir());
+    const auto writeOwn = [&](const QStringList &on) {
+        QFile::remove(own);
+        QSettings ini(own, QSettings::IniFormat);
+        for (const TRegSetting &o : TDatam::defaultOwnerOptions())
+            ini.setValue(QStringLiteral("Owner/") + o.Key, on.contains(o.Key) ? 1 : 0);
+    };
+    writeOwn({QStringLiteral("PersonName"), QStringLiteral("PersonEgn")});
+    CurrentAccessLevel = 1;
+    EXPECT_FALSE(ImportOwnOwnerOptions()) << "a clerk's own file is not the installation's";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KV_OwnerOptions")), 0);
+
+    CurrentAccessLevel = 3;
+    EXPECT_TRUE(ImportOwnOwnerOptions());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KV_OwnerOptions")), 21);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KV_OwnerOptions where OptionValue=1")), 2);
+    EXPECT_EQ(count(QStringLiteral("select OptionValue from KV_OwnerOptions where OptionKey='PersonEgn'")), 1);
+    EXPECT_FALSE(QFile::exists(own));
+    EXPECT_TRUE(QFile::exists(own + QStringLiteral(".imported")));
+    datam->ReadOwnerOptions();
+    EXPECT_EQ(datam->OwnerOptions[14].Key, QStringLiteral("PersonEgn"));
+    EXPECT_EQ(datam->OwnerOptions[14].Value, 1);
+
+    // Once: a later own file never replaces the installation's choice.
+    writeOwn({QStringLiteral("Firm")});
+    EXPECT_FALSE(ImportOwnOwnerOptions());
+    EXPECT_EQ(count(QStringLiteral("select OptionValue from KV_OwnerOptions where OptionKey='Firm'")), 0);
+    EXPECT_TRUE(QFile::exists(own)) << "left where it is";
+    QFile::remove(own);
+    QFile::remove(own + QStringLiteral(".imported"));
 }
 
 // ---------------------------------------------------------------- the menu

@@ -5,6 +5,7 @@
 #include "app/command_actions.h"
 #include "app/frm_main.h"
 #include "app/record_count_thread.h"
+#include "db/query.h"
 #include "schema/schema_installer.h"
 #include "support/datam_fixture.h"
 
@@ -127,6 +128,28 @@ TEST_F(BackupRestore, ARoundTripGivesTheSameRowsAndTheCountersGoOn)
     ASSERT_TRUE(counted.wait(30000));
     EXPECT_EQ(counted.last().at(0).toInt(), 1) << "it counts in the restored database";
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+}
+
+// The window the annual closing offers first hands back the file it made, and nothing when
+// the clerk closed it without a backup or the tool was missing.
+TEST_F(BackupRestore, TheBackupWindowHandsBackTheFileItMade)
+{
+    onNextDialog<TfrmBackUpF>([this](TfrmBackUpF *f) {
+        f->Edit2->setText(backupFile());
+        f->btnBackupClick();
+        f->btnExit->click();
+    });
+    EXPECT_EQ(ShowBackup(), backupFile());
+    onNextDialog<TfrmBackUpF>([](TfrmBackUpF *f) { f->btnExit->click(); });
+    EXPECT_EQ(ShowBackup(), QString());
+    gbak::findProgram = [] { return QString(); };
+    onNextDialog<TfrmBackUpF>([this](TfrmBackUpF *f) {
+        f->Edit2->setText(backupFile() + QStringLiteral("2"));
+        f->btnBackupClick();
+        f->btnExit->click();
+    });
+    EXPECT_EQ(ShowBackup(), QString());
+    EXPECT_TRUE(ui.texts().last().startsWith(QStringLiteral("Липсва файл gbak"))) << ui.texts().last().toStdString();
 }
 
 TEST_F(BackupRestore, ACorruptBackupIsRefusedAndTheWorkingDatabaseStaysAsItWas)

@@ -6,6 +6,7 @@
 #include "annual/closing_store.h"
 #include "annual/frm_end_year.h"
 #include "annual_fixture.h"
+#include "auth/access.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "widgets/date_line_edit.h"
@@ -170,6 +171,7 @@ TEST_F(Closing, AFailureInTheMiddleLeavesTheYearAsItWas)
     EXPECT_EQ(year(), 2025);
     EXPECT_EQ(nIn(), 40);
     EXPECT_EQ(duties2026(), 1) << "only the sum entered before";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KV_Closings")), 0) << "a closing undone is not recorded";
 }
 
 // The form's way: two questions, the counters set, the sums created, the closing message.
@@ -269,6 +271,169 @@ TEST_F(Closing, TheNewYearMustFollowTheCurrentOne)
     form.btnRun->click();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Новата календарна година трябва да е след текущата")});
     EXPECT_EQ(year(), 2025);
+}
+
+struct CalendarCase
+{
+    int productYear;
+    QDate today;
+    int newYear;
+    bool closes;
+};
+
+// The new year is at most the coming calendar year: closing 2027 into 2028 on 3 January
+// 2027 is the last step the calendar allows, and the form's next offer, 2029, is refused.
+TEST_F(Closing, TheClosingNeverGoesPastTheComingCalendarYear)
+{
+    exec(QStringLiteral("Update DefYtax set HasYtax=0"));
+    const CalendarCase cases[] = {
+        {2027, QDate(2027, 1, 3), 2028, true},
+        {2028, QDate(2027, 1, 3), 2029, false},
+        {2026, QDate(2026, 12, 30), 2027, true},
+        {2026, QDate(2026, 12, 30), 2028, false},
+        {2020, QDate(2027, 1, 3), 2028, true},
+    };
+    for (const CalendarCase &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 -> %2 on %3").arg(c.productYear).arg(c.newYear).arg(c.today.toString()).toStdString());
+        exec(QStringLiteral("Delete from KV_Closings"));
+        exec(QStringLiteral("Update Cfg set nyear=%1").arg(c.productYear));
+        ui.messages.clear();
+        TfrmEndYF form;
+        form.today = [&c] { return c.today; };
+        form.edNewYear->setValue(c.newYear);
+        if (c.closes)
+            ui.answers << QMessageBox::Yes;
+        form.btnRun->click();
+        EXPECT_EQ(year(), c.closes ? c.newYear : c.productYear);
+        if (!c.closes) {
+            EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Новата календарна година не може да е след %1 г.: днес е "
+                                                             "%2, а годишното приключване се прави в края на годината "
+                                                             "или в началото на новата.")
+                                                  .arg(c.today.year() + 1)
+                                                  .arg(c.today.toString(QStringLiteral("dd.MM.yyyy")))});
+        }
+    }
+
+    // The sequence: after closing 2027 on 3 January 2027 the form offers 2029 and refuses it.
+    exec(QStringLiteral("Update Cfg set nyear=2027"));
+    exec(QStringLiteral("Delete from KV_Closings"));
+    {
+        TfrmEndYF form;
+        form.today = [] { return QDate(2027, 1, 3); };
+        ui.answers << QMessageBox::Yes;
+        form.btnRun->click();
+    }
+    ASSERT_EQ(year(), 2028);
+    ui.messages.clear();
+    TfrmEndYF again;
+    again.today = [] { return QDate(2027, 1, 3); };
+    EXPECT_EQ(again.edNewYear->value(), 2029);
+    again.btnRun->click();
+    ASSERT_EQ(ui.messages.size(), 1) << "refused before any question";
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Новата календарна година не може да е след 2028 г.")));
+    EXPECT_EQ(year(), 2028);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KV_Closings")), 1);
+}
+
+// A second closing in the same calendar year, or one of a product year closed before, is
+// asked about with the last closing named (who, when, from and to); No changes nothing.
+TEST_F(Closing, ASecondClosingNamesTheLastOneAndGoesOnOnlyOnYes)
+{
+    LoggedUser.ShortUName = QStringLiteral("ADMIN");
+    exec(QStringLiteral("Update DefYtax set HasYtax=0"));
+    // Closings of other calendar years from other product years are no repetition.
+    exec(QStringLiteral("Insert into KV_Closings(ClosedAt,ClosedBy,FromYear,ToYear) values('05.01.2024 09:00','ИВАН',2023,2024)"));
+    {
+        TfrmEndYF form;
+        ui.answers << QMessageBox::Yes;
+        form.btnRun->click();
+        EXPECT_EQ(ui.texts(), (QStringList{kFirstQuestion, kNoneMarked}));
+    }
+    ASSERT_EQ(year(), 2026);
+    const QDateTime closedAt = scalar(QStringLiteral("select ClosedAt from KV_Closings where FromYear=2025")).toDateTime();
+    EXPECT_EQ(closedAt.date(), QDate::currentDate()) << "the server's clock";
+
+    const QString warning =
+        QStringLiteral("Внимание! Годишно приключване вече е извършено на %1 от ADMIN: от 2025 г. в 2026 г. Днес е %2.\r\n"
+                       "Второ приключване в същата година премества отново годината в продукта и броячите. Желаете ли "
+                       "все пак да приключите 2026 г. в 2027 г.?")
+            .arg(closedAt.toString(QStringLiteral("dd.MM.yyyy 'в' HH:mm")),
+                 QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    ui.messages.clear();
+    {
+        TfrmEndYF form;
+        ui.answers << QMessageBox::No;
+        form.btnRun->click();
+        EXPECT_EQ(ui.texts(), QStringList{warning});
+        EXPECT_EQ(ui.messages[0].defaultButton, QMessageBox::No);
+    }
+    EXPECT_EQ(year(), 2026);
+    ui.messages.clear();
+    {
+        TfrmEndYF form;
+        ui.answers << QMessageBox::Yes << QMessageBox::Yes;
+        form.btnRun->click();
+        ASSERT_EQ(ui.messages.size(), 3);
+        EXPECT_EQ(ui.messages[0].text, warning);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(year(), 2027);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KV_Closings")), 3);
+
+    // A product year closed before (the year set back by hand) is a repetition whenever it was.
+    exec(QStringLiteral("Delete from KV_Closings where FromYear>=2025"));
+    exec(QStringLiteral("Update Cfg set nyear=2023"));
+    ui.messages.clear();
+    TfrmEndYF backAgain;
+    ui.answers << QMessageBox::No;
+    backAgain.btnRun->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(
+        QStringLiteral("Внимание! Годишно приключване вече е извършено на 05.01.2024 в 09:00 от ИВАН: от 2023 г. в 2024 г.")))
+        << ui.messages[0].text.toStdString();
+}
+
+// The backup is offered first; what it made is shown and recorded with the closing, and a
+// backup that was not made stops the closing unless the administrator goes on without it.
+TEST_F(Closing, TheBackupComesFirstAndTheClosingIsRecordedWithIt)
+{
+    LoggedUser.ShortUName = QStringLiteral("ADMIN");
+    const QString offer = QStringLiteral("Преди годишното приключване направете архив на базата данни. Желаете ли да "
+                                         "направите архив сега?");
+    const QString without = QStringLiteral("Архив на базата данни не е направен. Желаете ли да продължите годишното "
+                                           "приключване без архив?");
+    int backups = 0;
+    {
+        TfrmEndYF form;
+        form.backup = [&](QWidget *) {
+            ++backups;
+            return QString();
+        };
+        ui.answers << QMessageBox::Yes << QMessageBox::No;
+        form.btnRun->click();
+        EXPECT_EQ(ui.texts(), (QStringList{offer, without}));
+        EXPECT_EQ(form.lblBackup->text(), QStringLiteral("Архив преди приключването: не е направен"));
+        EXPECT_TRUE(form.lblBackup->isVisibleTo(&form));
+    }
+    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(year(), 2025);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KV_Closings")), 0);
+
+    ui.messages.clear();
+    TfrmEndYF form;
+    form.backup = [&](QWidget *parent) {
+        EXPECT_EQ(parent, &form);
+        ++backups;
+        return QStringLiteral("/srv/koventa/koventa-2025.gbk");
+    };
+    ui.answers << QMessageBox::Yes << QMessageBox::Yes << QMessageBox::Yes;
+    form.btnRun->click();
+    EXPECT_EQ(ui.texts(), (QStringList{offer, kFirstQuestion, kMarkedQuestion, kDone}));
+    EXPECT_EQ(form.lblBackup->text(), QStringLiteral("Архив преди приключването: /srv/koventa/koventa-2025.gbk"));
+    EXPECT_EQ(backups, 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KV_Closings where ClosedBy='ADMIN' and FromYear=2025 and "
+                                   "ToYear=2026 and Duties=5 and Backup='/srv/koventa/koventa-2025.gbk'")),
+              1);
 }
 
 // "Настройка" gives every kind one row for the year, however often it is pressed; the key

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <utility>
+
 namespace {
 
 using Annual = AnnualTest;
@@ -305,7 +307,9 @@ TEST_F(Annual, DeletingASumDueTakesItsYearsPaymentsOnly)
     EXPECT_EQ(paymentCount(1), 4);
     ui.answers << QMessageBox::Yes;
     list.sbDeleteDuty->trigger();
-    EXPECT_EQ(ui.texts().value(0), QStringLiteral("Потвърдете премахването на дължимата сума"));
+    EXPECT_EQ(ui.texts().value(0), QStringLiteral("Потвърдете премахването на дължимата сума за 2026 г. заедно с "
+                                                  "плащанията по нея (3 плащания на обща стойност 30,00 лв.): плащанията "
+                                                  "се премахват завинаги"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from Duties")), 2);
     EXPECT_EQ(paymentCount(1), 1) << "the 2025 payment stays";
     EXPECT_EQ(paymentCount(2), 1) << "another document's payment stays";
@@ -319,6 +323,62 @@ TEST_F(Annual, DeletingASumDueTakesItsYearsPaymentsOnly)
     EXPECT_EQ(paymentCount(1), 0);
     EXPECT_EQ(list.gridPayments->model()->rowCount(), 0);
     EXPECT_EQ(displayed(list.grid, list.grid->currentRow(), QStringLiteral("RSUMAREMAINING")), QStringLiteral("30,00 лв."));
+}
+
+struct DutyQuestionCase
+{
+    QList<double> payments;
+    const char *question;
+};
+
+// The question names the payments that go with the sum due, and they go only on Yes; a
+// payment entered by another station after the question stops the delete.
+TEST_F(Annual, DeletingASumDueNamesItsPaymentsAndTakesThemOnlyOnYes)
+{
+    const DutyQuestionCase cases[] = {
+        {{}, "Потвърдете премахването на дължимата сума"},
+        {{40}, "Потвърдете премахването на дължимата сума за 2026 г. заедно с плащанията по нея (1 плащане на обща "
+               "стойност 40,00 лв.): плащанията се премахват завинаги"},
+        {{60, 40}, "Потвърдете премахването на дължимата сума за 2026 г. заедно с плащанията по нея (2 плащания на "
+                   "обща стойност 100,00 лв.): плащанията се премахват завинаги"},
+    };
+    for (const DutyQuestionCase &c : cases) {
+        SCOPED_TRACE(c.question);
+        exec(QStringLiteral("Delete from Paiments"));
+        exec(QStringLiteral("Delete from Duties"));
+        addDuty(1, 2026, 100);
+        for (double sum : c.payments)
+            addPayment(1, 2026, sum);
+        TfrmPaimentsF list(1);
+        ui.messages.clear();
+        ui.answers << QMessageBox::No;
+        list.sbDeleteDuty->trigger();
+        EXPECT_EQ(ui.texts(), QStringList{QString::fromUtf8(c.question)});
+        EXPECT_EQ(ui.messages.value(0).defaultButton, QMessageBox::No);
+        EXPECT_EQ(paymentCount(1), c.payments.size()) << "No keeps the payments";
+        EXPECT_GT(dutyId(1, 2026), 0);
+        ui.answers << QMessageBox::Yes;
+        list.sbDeleteDuty->trigger();
+        EXPECT_EQ(paymentCount(1), 0);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from Duties")), 0);
+    }
+
+    addDuty(1, 2026, 100);
+    addPayment(1, 2026, 40);
+    TfrmPaimentsF list(1);
+    ui.messages.clear();
+    ui.answers << QMessageBox::Yes;
+    // Another station pays while the question is open.
+    bool paid = false;
+    ui.onShow = [&](const Interaction::Message &) {
+        if (!std::exchange(paid, true))
+            addPayment(1, 2026, 25);
+    };
+    list.sbDeleteDuty->trigger();
+    ASSERT_EQ(ui.texts().size(), 2);
+    EXPECT_TRUE(ui.texts()[1].startsWith(QStringLiteral("Междувременно плащанията по тази дължима сума са променени")));
+    EXPECT_EQ(paymentCount(1), 2);
+    EXPECT_GT(dutyId(1, 2026), 0);
 }
 
 // New and edit open their dialogs and the lists follow; printing goes through the preview.

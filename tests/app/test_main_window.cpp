@@ -4,6 +4,7 @@
 #include "auth/access.h"
 #include "data/datam.h"
 #include "program/app_paths.h"
+#include "report/rtf_report.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
@@ -53,7 +54,7 @@ const QHash<QString, int> kExpectedLevels = {
     {"lettersPrepared", 1}, {"lettersControlled", 1}, {"lettersStopped", 1}, {"docsWithoutSums", 2},
     {"docsWithSumsDue", 2}, {"paidInPeriod", 0}, {"registerReports", 2}, {"missingNumbers", 0},
     {"lastNumbers", 0}, {"expiringTerms", 0}, {"objectKinds", 1}, {"settlements", 3}, {"streets", 3},
-    {"entityKinds", 3}, {"requiredAttachments", 3}, {"otherKinds", 3}, {"dbAccess", 3},
+    {"entityKinds", 3}, {"requiredAttachments", 3}, {"sanctionKinds", 3}, {"otherKinds", 3}, {"dbAccess", 3},
     {"generalParameters", 3}, {"backup", 3}, {"restore", 3}, {"removeIncoming", 3}, {"docKindSettings", 3},
     {"annualClosing", 3}, {"templateFiles", 0}, {"ownerOptions", 0}, {"about", 0},
 };
@@ -211,6 +212,40 @@ TEST(ShippedFiles, TheClerksFolderComesFirstInTheProgramsOwnOrder)
     ASSERT_GE(dirs.size(), 6);
     EXPECT_EQ(dirs.at(0), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/koventa/"));
     EXPECT_EQ(dirs.at(2), apppaths::municipalityDir() + QStringLiteral("/"));
+}
+
+// A machine's /etc/koventa (a developer who installed the package) is never what a test
+// reads: the environment names the municipality's folder, and a file put there wins over
+// the shipped one.
+// A chooser of another template opens among the templates: the clerk's own folder once he
+// has one, else the shipped templates; never the program's folder (/usr/bin when installed).
+TEST(ShippedFiles, ATemplateChooserOpensAmongTheTemplates)
+{
+    const QString shipped = report::templates::choosingDirectory();
+    EXPECT_TRUE(shipped.endsWith(QStringLiteral("/templates/"))) << shipped.toStdString();
+    EXPECT_NE(QDir(shipped).absolutePath(), QDir(apppaths::programDir()).absolutePath());
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                        + QStringLiteral("/koventa/templates/");
+    ASSERT_TRUE(QDir().mkpath(own));
+    EXPECT_EQ(report::templates::choosingDirectory(), own);
+    QDir(own).removeRecursively();
+}
+
+TEST(ShippedFiles, TheMunicipalitysFolderOfATestIsItsOwn)
+{
+    const QString town = apppaths::municipalityDir();
+    EXPECT_NE(QDir::cleanPath(town), QStringLiteral("/etc/koventa"));
+    for (const QString &dir : apppaths::dataDirs())
+        EXPECT_FALSE(dir.startsWith(QStringLiteral("/etc/"))) << dir.toStdString();
+    ASSERT_TRUE(QDir().mkpath(town));
+    QFile ini(town + QStringLiteral("/koventa.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Test]\nMarker=the municipality's\n");
+    ini.close();
+    EXPECT_EQ(apppaths::findDataFile(QStringLiteral("koventa.ini")), ini.fileName());
+    EXPECT_EQ(apppaths::installationSetting(QStringLiteral("Test/Marker")), QStringLiteral("the municipality's"));
+    ini.remove();
+    EXPECT_NE(apppaths::findDataFile(QStringLiteral("koventa.ini")), ini.fileName()) << "the shipped one again";
 }
 
 TEST(SingleInstance, ASecondCopyIsRefusedAndWakesTheFirst)

@@ -335,6 +335,7 @@ TEST_F(DocCard, TheApplicationsNumberIsEditedAndTheOtherEditorsOpen)
     EXPECT_TRUE(opened);
     opened = false;
     form->selectSection(TfrmDocsF::AttachedRow);
+    ui.answers << QMessageBox::No; // the kind requires no documents yet: the nomenclature is offered first
     onNextDialog<TfrmMakeAttachF>([&](TfrmMakeAttachF *f) { opened = true; f->reject(); });
     form->LvMainDblClick();
     EXPECT_TRUE(opened);
@@ -692,7 +693,7 @@ TEST_F(DocCard, AMissingTemplateIsAWarningAndTheListPrintsAsText)
     auto form = card();
     form->setTemplateDirectories({empty.path()});
     EXPECT_TRUE(form->printDocument(DocPrintCommand::Document).isEmpty());
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл wla.rtf за генериране на документа")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл wla.rtf за генериране на документа\nТърсих в: ") + empty.path()});
 
     bool shown = false;
     onNextDialog<TfrmTextViewer>([&](TfrmTextViewer *v) {

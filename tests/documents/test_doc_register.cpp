@@ -4,6 +4,7 @@
 
 #include "support/rtf_text.h"
 #include "auth/access.h"
+#include "documents/doc_out_store.h"
 #include "documents/doc_register_store.h"
 #include "documents/frm_docs.h"
 #include "documents/frm_protocols.h"
@@ -11,6 +12,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "support/datam_fixture.h"
+#include "support/typing.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/lookup_combo.h"
 
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -209,6 +212,69 @@ TEST_F(DocRegisterTest, RemovingADocumentTakesItsDependantsAndIsRefusedWhilePaid
     EXPECT_EQ(count(QStringLiteral("select count(*) from Docs2 where DocNum='9'")), 1) << "a refusal removes nothing";
 }
 
+// The application a removed document was issued on waits for processing again, in the same
+// transaction as the removal, and a document can be issued on it anew; the question says so.
+TEST_F(DocRegisterTest, RemovingADocumentPutsItsApplicationBackToProcessing)
+{
+    execAll({"Insert into Request(Runiq,R_in,R_date,ReqKind,Mobj_id,Omanagers,Manager) values(40,'I-40','02.01.2027',1,3,1,2)",
+             "Insert into Request(Runiq,R_in,R_date,ReqKind,Mobj_id) values(41,'I-41','02.01.2027',7,3)"});
+    DocOutStore issuing(datam->db);
+    const auto issue = [&](const QString &number) {
+        DocOutRecord doc;
+        doc.kind = 1;
+        doc.docNum = number;
+        doc.docDate = QDate(2027, 1, 3);
+        const std::optional<IssueApplication> application = issuing.loadApplication(40);
+        EXPECT_TRUE(application.has_value());
+        return application ? issuing.issue(doc, *application, false) : 0;
+    };
+    const int docId = issue(QStringLiteral("50"));
+    ASSERT_GT(docId, 0);
+    // A later request about the document (including an object) points to it without being closed by it.
+    exec(QStringLiteral("Update Request set DocId=%1 where Runiq=41").arg(docId));
+    ASSERT_EQ(count(QStringLiteral("select ReqStatus from Request where Runiq=40")), 1);
+
+    TfrmPublishedF reg(BuildRegisterQuery({}));
+    ASSERT_TRUE(reg.grid->locate(docId));
+    ui.answers << QMessageBox::No;
+    reg.sbDelete->trigger();
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Потвърдете премахването на %1 N:50/03.01.2027 от регистъра\r\n"
+                                                     "Заявлението Вх.N:I-40/02.01.2027, по което е издаден, се връща за "
+                                                     "обработка.")
+                                          .arg(text(QStringLiteral("select Name from KindDoc where Id=1")).trimmed())});
+    EXPECT_EQ(count(QStringLiteral("select ReqStatus from Request where Runiq=40")), 1) << "No changes nothing";
+
+    // The reopening fails: the removal is undone with it.
+    datam->db.executeImmediate(QStringLiteral("CREATE EXCEPTION E_TEST_REOPEN 'test failure'"));
+    datam->db.executeImmediate(QStringLiteral("CREATE TRIGGER TEST_FAIL_REOPEN FOR REQUEST ACTIVE BEFORE UPDATE POSITION 9 "
+                                              "AS BEGIN IF (NEW.REQSTATUS = 0 AND OLD.REQSTATUS = 1) THEN "
+                                              "EXCEPTION E_TEST_REOPEN; END"));
+    ui.answers << QMessageBox::Yes;
+    reg.sbDelete->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Docs where Id=%1").arg(docId)), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Request where Runiq=40 and ReqStatus=1 and DocId=%1").arg(docId)), 1);
+    datam->db.executeImmediate(QStringLiteral("DROP TRIGGER TEST_FAIL_REOPEN"));
+
+    ui.messages.clear();
+    ASSERT_TRUE(reg.grid->locate(docId));
+    ui.answers << QMessageBox::Yes;
+    reg.sbDelete->trigger();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Docs where Id=%1").arg(docId)), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Request where Runiq=40 and ReqStatus=0 and DocId is null")), 1)
+        << "the application waits for processing again";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Request where Runiq=41 and ReqStatus=0 and DocId is null")), 1)
+        << "the request about the document loses only the reference";
+    EXPECT_GT(issue(QStringLiteral("51")), 0) << "a new document is issued on it";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Request where Runiq=40 and ReqStatus=1")), 1);
+
+    // A document of no application asks as before.
+    ui.messages.clear();
+    ASSERT_TRUE(reg.grid->locate(10));
+    ui.answers << QMessageBox::No;
+    reg.sbDelete->trigger();
+    EXPECT_FALSE(ui.texts().value(0).contains(QStringLiteral("Заявлението"))) << ui.texts().value(0).toStdString();
+}
+
 TEST_F(DocRegisterTest, TheScanningProgramGetsTheDocumentIdAsItsOneArgument)
 {
     TfrmPublishedF reg(BuildRegisterQuery({}));
@@ -337,6 +403,33 @@ TEST_F(DocRegisterTest, PickedDocumentsBecomeOneProtocolAndOnlyThoseListed)
     EXPECT_EQ(none.lbDates->count(), 0) << "a protocol without rows has no date";
 }
 
+// The made protocols are listed with their numbers and found by number as well as by date.
+TEST_F(DocRegisterTest, AProtocolIsFoundByItsNumber)
+{
+    DocRegisterStore store(datam->db);
+    store.makeProtocol({store.pickForProtocol(10), store.pickForProtocol(11)}, QStringLiteral("П-12"), QDate(2025, 2, 3));
+    store.makeProtocol({store.pickForProtocol(12)}, QStringLiteral("П-7"), QDate(2025, 3, 5));
+    store.makeProtocol({store.pickForProtocol(10)}, QString(), QDate(2025, 4, 1));
+
+    TfrmProtChooseF choose;
+    ASSERT_EQ(choose.lbDates->count(), 3);
+    EXPECT_EQ(choose.lbDates->item(0)->text(), QStringLiteral("03.02.2025   N: П-12   (2 док.)"));
+    EXPECT_EQ(choose.lbDates->item(2)->text(), QStringLiteral("01.04.2025   без номер   (1 док.)"));
+    EXPECT_TRUE(choose.edNumber->hasFocus() || choose.focusWidget() == choose.edNumber);
+    typeText(choose.edNumber, QStringLiteral("п-7"));
+    EXPECT_TRUE(choose.lbDates->item(0)->isHidden());
+    EXPECT_FALSE(choose.lbDates->item(1)->isHidden());
+    QTest::keyClick(choose.edNumber, Qt::Key_Return);
+    EXPECT_EQ(choose.result(), QDialog::Accepted);
+    EXPECT_EQ(choose.chosenDate(), QDate(2025, 3, 5));
+
+    TfrmProtChooseF none;
+    none.edNumber->setText(QStringLiteral("П-99"));
+    none.btnOk->click();
+    EXPECT_NE(none.result(), QDialog::Accepted) << "no protocol has that number";
+    EXPECT_FALSE(none.chosenDate().isValid());
+}
+
 TEST_F(DocRegisterTest, TheProtocolItsLettersAndLabelsPrintEveryRow)
 {
     DocRegisterStore store(datam->db);
@@ -356,10 +449,10 @@ TEST_F(DocRegisterTest, TheProtocolItsLettersAndLabelsPrintEveryRow)
     protocol.templateDirectories = {empty.path()};
     ui.messages.clear();
     EXPECT_TRUE(protocol.printLabels().isEmpty());
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл etiket.rtf за създаване на етикети")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл etiket.rtf за създаване на етикети\nТърсих в: ") + empty.path()});
     ui.messages.clear();
     ui.fileNames << empty.filePath(QStringLiteral("mine.rtf"));
     protocol.miChooseTemplate->trigger();
     EXPECT_TRUE(protocol.printProtocol().isEmpty());
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл mine.rtf за създаване на документа")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл mine.rtf за създаване на документа\nТърсих в: ") + empty.path()});
 }

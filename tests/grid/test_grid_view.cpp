@@ -1,3 +1,4 @@
+#include "db/query.h"
 #include "grid/grid_export.h"
 #include "grid/grid_header.h"
 #include "grid/grid_model.h"
@@ -40,18 +41,16 @@ class GridViewTest : public GridFixture
 protected:
     void SetUp() override
     {
-        tr = std::make_unique<fb::Transaction>(*s_db, fb::TransactionOptions::readOnlyCommitted());
         view = std::make_unique<GridView>();
         view->setColumns(columns());
         view->setKeyField(QStringLiteral("ID"));
         view->resize(700, 300);
-        view->open(*tr, QString::fromLatin1(kSelect));
+        view->open(*s_db, QString::fromLatin1(kSelect));
         view->show();
     }
     void TearDown() override
     {
         view.reset();
-        tr.reset();
     }
 
     void mark(const QList<int> &rows)
@@ -64,7 +63,6 @@ protected:
 
     int keyAtCurrent() { return view->currentKey().toInt(); }
 
-    std::unique_ptr<fb::Transaction> tr;
     std::unique_ptr<GridView> view;
     QTemporaryDir dir;
 };
@@ -78,14 +76,12 @@ TEST_F(GridViewTest, KeepsTheCurrentRowAcrossAReload)
     EXPECT_EQ(view->currentRow(), 0); // "Ана" sorts first and the current row followed it
 
     s_db->executeImmediate(QStringLiteral("insert into DOCS (ID, NAME) values (7, 'Аба')"));
-    tr->commit();
     view->reload();
     EXPECT_EQ(keyAtCurrent(), 4);
     EXPECT_EQ(view->currentRow(), 1);
 
     // The current row deleted elsewhere: the grid stays at the same place.
     s_db->executeImmediate(QStringLiteral("delete from DOCS where ID = 7"));
-    tr->commit();
     view->reload();
     ASSERT_TRUE(view->locate(1));
     EXPECT_EQ(view->currentRow(), 2);
@@ -375,6 +371,27 @@ TEST_F(GridViewTest, PrintsHeadingRowsFooterAndFooting)
     EXPECT_TRUE(readFile(pdf).startsWith("%PDF"));
     EXPECT_TRUE(view->printToPdf(dir.filePath(QStringLiteral("second"))));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("second.pdf"))));
+}
+
+// "%[Today]" in a heading or footing line prints as the day's date, in any letter case.
+TEST_F(GridViewTest, TodayInTheHeadingsPrintsAsTheDate)
+{
+    EXPECT_EQ(grid::GridPrinter::resolved(QStringLiteral("Справка към %[Today] г."), QDate(2027, 1, 3)),
+              QStringLiteral("Справка към 03.01.2027 г."));
+    EXPECT_EQ(grid::GridPrinter::resolved(QStringLiteral("%[today] / %[TODAY]"), QDate(2027, 1, 3)),
+              QStringLiteral("03.01.2027 / 03.01.2027"));
+    EXPECT_EQ(grid::GridPrinter::resolved(QStringLiteral("100% [Today]"), QDate(2027, 1, 3)), QStringLiteral("100% [Today]"));
+
+    grid::GridPrinter printer(*view->model());
+    printer.setHeadingLines({QStringLiteral("Издадени документи към %[Today]")});
+    printer.setFootingLines({QStringLiteral("Дата: %[Today]")});
+    QTextDocument doc;
+    doc.setHtml(printer.html());
+    const QString text = doc.toPlainText();
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Издадени документи към ") + today)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Дата: ") + today)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("%[Today]")));
 }
 
 TEST_F(GridViewTest, PreviewRendersPages)

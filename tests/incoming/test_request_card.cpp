@@ -58,7 +58,12 @@ TEST_F(Card, ShowsEachSectionOfACompleteRequest)
     EXPECT_EQ(card.lblReqKind->text(), QStringLiteral("Заявление за категоризация на туристически обект"));
     EXPECT_EQ(card.LvMain->topLevelItemCount(), 6);
 
-    // The operator shows at once.
+    // Its documents to attach were never marked: the card opens there, the section marked.
+    EXPECT_EQ(card.LvMain->indexOfTopLevelItem(card.LvMain->currentItem()), int(TfrmReqKind_0f::DocumentsRow));
+    EXPECT_EQ(card.LvMain->topLevelItem(TfrmReqKind_0f::DocumentsRow)->toolTip(0),
+              QStringLiteral("Липсва: документи за прилагане, отбелязани като представени"));
+    EXPECT_EQ(card.LvMain->topLevelItem(TfrmReqKind_0f::OperatorRow)->toolTip(0), QString());
+    card.selectSection(TfrmReqKind_0f::OperatorRow);
     QList<QStringList> lines = card.shownLines();
     EXPECT_EQ(valueOf(lines, QStringLiteral("Лице извършващо дейността")), QStringLiteral("ЗОРА"));
     EXPECT_EQ(valueOf(lines, QStringLiteral("Булстат")), kValidBulstat);
@@ -370,7 +375,7 @@ TEST_F(Card, PrintRefusalsProduceNoDocument)
     card.setTemplateDirectories({empty.path()});
     card.ToolButton3->trigger();
     EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Няма шаблон за печат на този входящ документ"),
-                                       QStringLiteral("Не намирам файл zt.rtf за генериране на документа")}));
+                                       QStringLiteral("Не намирам файл zt.rtf за генериране на документа\nТърсих в: ") + empty.path()}));
     EXPECT_TRUE(ui.openedDocuments.isEmpty());
 
     // "Печат II" of an empty list.

@@ -2,6 +2,7 @@
 // each action, refusal and withdrawal (also of a request another station decided
 // meanwhile), and a request processed to an issued, printed document.
 
+#include "report/rtf_report.h"
 #include "incoming_fixture.h"
 #include "rtf_document.h"
 
@@ -539,7 +540,7 @@ TEST_F(Processing, PrintingWithoutATemplateWarnsAndForNoDocumentKindDoesNothing)
         TfrmReqProcessf card(1);
         card.setTemplateDirectories({empty.path()});
         card.BtnPrnClick();
-        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл wreg.rtf за генериране на документа")});
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл wreg.rtf за генериране на документа\nТърсих в: ") + empty.path()});
     }
     ui.messages.clear();
     {
@@ -557,6 +558,9 @@ TEST_F(Processing, PrintingWithoutATemplateWarnsAndForNoDocumentKindDoesNothing)
     TfrmReqProcessf card(2);
     ui.fileNames << file.fileName();
     card.BitBtn3->click();
+    ASSERT_EQ(ui.openRequests.size(), 1);
+    EXPECT_EQ(ui.openRequests[0].directory, report::templates::choosingDirectory())
+        << "the chooser opens among the templates, not in the program's folder";
     card.BtnPrnClick();
     card.BtnPrnClick();
     EXPECT_EQ(ui.openedDocuments.size(), 2) << ui.texts().join(QLatin1Char('\n')).toStdString();

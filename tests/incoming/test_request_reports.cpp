@@ -174,7 +174,7 @@ TEST_F(Reports, AnEmptyListPrintsNothingAndAMissingTemplateIsNamed)
     TfrmReqSprF list(f.statement, f.description);
     list.setTemplateDirectories({nothing.path()});
     list.sbPrint->trigger();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл ReqSpr.Rtf за генериране на документа")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл ReqSpr.Rtf за генериране на документа\nТърсих в: ") + nothing.path()});
     EXPECT_TRUE(ui.openedDocuments.isEmpty());
 }
 

@@ -204,6 +204,8 @@ TEST_F(LettersTest, ALetterMovesThroughItsLists)
         onNextDialog<TfrmGetOutNumF>([](TfrmGetOutNumF *d) {
             EXPECT_EQ(d->edtNumDays->value(), 14);
             EXPECT_EQ(d->edtOutDate->date(), QDate::currentDate());
+            EXPECT_EQ(d->edtOutNum->text(), QStringLiteral("94-00-1")) << "the letter's number, not typed again";
+            d->edtOutNum->clear();
             d->edtOutDate->setDate(QDate(2026, 2, 10));
             d->btnOk->click();
         });
@@ -260,6 +262,24 @@ TEST_F(LettersTest, AChangeToALetterAnotherStationRemovedIsReported)
         << ui.messages.last().text.toStdString();
 }
 
+// The letter's number is typed once: its outgoing registration offers it and stores what
+// the clerk leaves in the box.
+TEST_F(LettersTest, TheOutgoingNumberStartsAsTheLettersOwn)
+{
+    const int id = addLetter();
+    {
+        TfrmGetOutNumF d(id);
+        EXPECT_EQ(d.edtOutNum->text(), QStringLiteral("94-00-1"));
+        d.btnOk->click();
+    }
+    EXPECT_EQ(text(QStringLiteral("select OutNum from SentMails where Id=%1").arg(id)), QStringLiteral("94-00-1"));
+    const int other = addLetter(11);
+    TfrmGetOutNumF d(other);
+    d.edtOutNum->setText(QStringLiteral("Изх-8"));
+    d.btnOk->click();
+    EXPECT_EQ(text(QStringLiteral("select OutNum from SentMails where Id=%1").arg(other)), QStringLiteral("Изх-8"));
+}
+
 TEST_F(LettersTest, PrintingAndSavingAList)
 {
     TfrmPreparedMailsF empty;
@@ -282,4 +302,41 @@ TEST_F(LettersTest, PrintingAndSavingAList)
     const QString csv = QString::fromUtf8(fileBytes(out.filePath(QStringLiteral("писма.csv"))));
     EXPECT_TRUE(csv.contains(QStringLiteral("По Вх.Номер"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral("I15")) && csv.contains(QStringLiteral("I16"))) << csv.toStdString();
+}
+
+struct SaveTypeCase
+{
+    int type; // the entry of the dialog's filter
+    const char *name;
+    const char *written;
+    QByteArray starts; // how a file of the type begins
+};
+
+// "Save Selections as..." writes the type chosen in the dialog and gives the name its
+// extension: "file1" with the CSV type is file1.csv in CSV, not a text file.
+TEST_F(LettersTest, SavingAListWritesTheChosenTypeWithItsExtension)
+{
+    addLetter();
+    TfrmPreparedMailsF list;
+    list.grid->selectAllRows();
+    const SaveTypeCase cases[] = {
+        {0, "file1", "file1.txt", QByteArray("По Вх.Номер\t")},
+        {1, "file1", "file1.csv", QByteArray("\xEF\xBB\xBFПо Вх.Номер;")},
+        {2, "file1", "file1.htm", QByteArray("<!DOCTYPE html>")},
+        {3, "file1", "file1.rtf", QByteArray("{\\rtf1")},
+        {4, "file1", "file1.xlsx", QByteArray("PK")},
+        {1, "file1.CSV", "file1.CSV", QByteArray("\xEF\xBB\xBFПо Вх.Номер;")},
+        {0, "file1.csv", "file1.csv.txt", QByteArray("По Вх.Номер\t")},
+    };
+    for (const SaveTypeCase &c : cases) {
+        SCOPED_TRACE(c.written);
+        QTemporaryDir out;
+        ui.fileNames << out.filePath(QString::fromUtf8(c.name));
+        ui.fileTypes << c.type;
+        list.saveSelectionsAs();
+        const QStringList files = QDir(out.path()).entryList(QDir::Files);
+        EXPECT_EQ(files, QStringList{QString::fromUtf8(c.written)});
+        EXPECT_TRUE(fileBytes(out.filePath(QString::fromUtf8(c.written))).startsWith(c.starts));
+    }
+    EXPECT_EQ(ui.saveRequests.last().filter.split(QStringLiteral(";;")).size(), 5) << "one entry per type";
 }

@@ -86,6 +86,27 @@ TEST_F(DocObjects, TheChooserOpensBothWindowsInTurn)
     EXPECT_EQ(chooser.result(), 0) << "still open";
 }
 
+// After "Размяна" the chooser's next "Данни за основен обект" shows the new main object, and
+// its commands act on it, not on the object replaced.
+TEST_F(DocObjects, TheChooserFollowsAReplacedMainObject)
+{
+    TfrmTakeObjF chooser(1, a);
+    onNextDialog<TfrmDocObjF>([](TfrmDocObjF *f) {
+        f->sbChange->trigger();
+        f->sbExit->trigger();
+    });
+    onNextDialog<TfrmGetMobjF>([this](TfrmGetMobjF *f) { pickRow(f, b); });
+    chooser.btnOk->click();
+    ASSERT_EQ(mainObject(1), b);
+    onNextDialog<TfrmDocObjF>([this](TfrmDocObjF *f) {
+        EXPECT_EQ(f->mobjId(), b);
+        EXPECT_EQ(rowNames(f->grid), QStringList{QStringLiteral("РЕСТОРАНТ")});
+        f->sbExit->trigger();
+    });
+    chooser.btnOk->click();
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
 // "Размяна" names the chosen object in the document, and the window shows it only once
 // the document does; a cancelled choice and a failed update leave the old object.
 TEST_F(DocObjects, ReplacingTheMainObjectShowsTheNewOneOnlyWhenStored)

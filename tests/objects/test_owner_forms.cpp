@@ -1,5 +1,6 @@
 #include "objects_fixture.h"
 
+#include "data/owner_options_store.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "objects/frm_add_owner.h"
@@ -13,12 +14,10 @@
 #include "widgets/lookup_combo.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 
 namespace {
@@ -332,13 +331,10 @@ TEST_F(Owners, TheDetailsHeadingFollowsTheOwnersKind)
 
 TEST_F(Owners, OwnersTextOfTheRegisterShowsTheOwnersDescription)
 {
-    const QString ini = apppaths::userConfigDir() + QStringLiteral("/Owners.ini");
-    QDir().mkpath(apppaths::userConfigDir());
-    {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue(QStringLiteral("Owner/PersonName"), 1);
-        s.setValue(QStringLiteral("Owner/PersonEgn"), 1);
-    }
+    QList<TRegSetting> options = TDatam::defaultOwnerOptions();
+    for (TRegSetting &o : options)
+        o.Value = o.Key == QStringLiteral("PersonName") || o.Key == QStringLiteral("PersonEgn") ? 1 : 0;
+    OwnerOptionsStore(datam->db).save(options);
     const int mobj = addObject(QStringLiteral("ОБЕКТ"));
     TfrmAddPersonF add(mobj, kValidEgn, 0, QString());
     add.edName->setText(QStringLiteral("МАРИЯ ИВАНОВА"));
@@ -353,7 +349,6 @@ TEST_F(Owners, OwnersTextOfTheRegisterShowsTheOwnersDescription)
         title = v->windowTitle();
     });
     form.sbOwnersText->trigger();
-    QFile::remove(ini);
     EXPECT_TRUE(title.contains(QStringLiteral("Инфирмация за собственици на обект"))) << title.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("МАРИЯ ИВАНОВА"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("ЕГН: ") + kValidEgn)) << shown.toStdString();

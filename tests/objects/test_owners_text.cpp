@@ -1,8 +1,10 @@
 #include "objects/owners_text.h"
 #include "objects_fixture.h"
 
+#include "data/owner_options_store.h"
 #include "program/app_paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -31,12 +33,11 @@ TEST_P(OwnersText, FollowsTheOptionsLiterally)
     exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ONAME, EGN) values (21, 0, 'Петър Петров', '7501020018')"));
     exec(QStringLiteral("insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (31, 10, 21)"));
 
-    // The administration's own copy, never the file shipped with the program.
-    QSettings ini(apppaths::userConfigDir() + QStringLiteral("/Owners.ini"), QSettings::IniFormat);
-    ini.remove(QStringLiteral("Owner"));
-    for (const QString &key : GetParam().optionsOn)
-        ini.setValue(QStringLiteral("Owner/") + key, 1);
-    ini.sync();
+    // The installation's choice, never the file shipped with the program.
+    QList<TRegSetting> options = TDatam::defaultOwnerOptions();
+    for (TRegSetting &o : options)
+        o.Value = GetParam().optionsOn.contains(o.Key) ? 1 : 0;
+    OwnerOptionsStore(datam->db).save(options);
 
     datam->ReadOwnerOptions();
     EXPECT_EQ(ObjectOwnersText(datam->db, datam->OwnerOptions, 10), QString::fromUtf8(GetParam().expected)) << GetParam().what;
@@ -66,11 +67,15 @@ TEST(OwnersIni, ShipsEveryOptionWithAValue)
     }
 }
 
-// Without a copy of its own the administration gets the shipped choice: each owner
-// is named with the place and address, personal numbers stay out.
-TEST_F(OwnersTextOfObject, WithoutItsOwnCopyTheShippedOwnerOptionsApply)
+// Until the installation saves a choice of its own it gets the shipped one: each owner is
+// named with the place and address, personal numbers stay out. A clerk's own Owners.ini of
+// an earlier version is read no more.
+TEST_F(OwnersTextOfObject, WithoutTheInstallationsChoiceTheShippedOwnerOptionsApply)
 {
-    QFile::remove(apppaths::userConfigDir() + QStringLiteral("/Owners.ini"));
+    QDir().mkpath(apppaths::userConfigDir());
+    QSettings own(apppaths::userConfigDir() + QStringLiteral("/Owners.ini"), QSettings::IniFormat);
+    own.setValue(QStringLiteral("Owner/PersonEgn"), 1);
+    own.sync();
     ASSERT_EQ(TDatam::ownerOptionsFile(), apppaths::findDataFile(QStringLiteral("Owners.ini")));
     exec(QStringLiteral("insert into MOBJ (ID, NAME) values (10, 'Магазин')"));
     exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ONAME, EGN, OADDR) values (21, 0, 'Петър Петров', '7501020018', "
@@ -81,6 +86,7 @@ TEST_F(OwnersTextOfObject, WithoutItsOwnCopyTheShippedOwnerOptionsApply)
     EXPECT_TRUE(text.contains(QStringLiteral("Петър Петров"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("ул. Шипка 3"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("7501020018"))) << text.toStdString();
+    QFile::remove(apppaths::userConfigDir() + QStringLiteral("/Owners.ini"));
 }
 
 TEST_F(OwnersTextOfObject, ObjectWithoutOwnersGivesEmptyText)

@@ -1,3 +1,4 @@
+#include "db/query.h"
 #include "operators_fixture.h"
 
 #include "app/command_actions.h"
@@ -418,7 +419,7 @@ TEST_F(Operators, NewPersonThroughTheRegisterGetsHisManagerRow)
         f->btnOk->click();
     });
     thenDialog<TfrmAddOman2F>([](TfrmAddOman2F *f) {
-        EXPECT_EQ(f->edEgn->text(), QString()) << "the chooser's EGN serves only the lookup";
+        EXPECT_EQ(f->edEgn->text(), kValidEgn) << "the chooser's EGN is not typed again";
         fillPerson(*f, kValidEgn);
         f->btnSave->click();
     });
@@ -428,6 +429,28 @@ TEST_F(Operators, NewPersonThroughTheRegisterGetsHisManagerRow)
     EXPECT_EQ(count(QStringLiteral("Select count(*) from manager M join Omanagers O on O.Id=M.Omanagers_id "
                                    "where M.EGN=O.ODNOM and M.ONAME=O.ONAME")),
               1);
+}
+
+// A trader the register does not know yet: the tax number and BULSTAT typed in the
+// chooser are in the trader form, not typed a second time.
+TEST_F(Operators, TheChoosersNumbersAreCarriedIntoTheNewTraderForm)
+{
+    TfrmRegOManF reg;
+    thenDialog<TfrmChosenKindPersonF>([](TfrmChosenKindPersonF *f) {
+        f->cbKind->setKeyValue(1);
+        f->edIdentifier->setText(kValidTaxNumber);
+        f->edBulstat->setText(kOtherValidBulstat);
+        f->btnOk->click();
+    });
+    thenDialog<TfrmAddOmanF>([](TfrmAddOmanF *f) {
+        EXPECT_EQ(f->edDnom->text(), kValidTaxNumber);
+        EXPECT_EQ(f->edBulstat->text(), kOtherValidBulstat);
+        EXPECT_EQ(f->edName->text(), QString()) << "nothing else is invented";
+        f->btnExit->click();
+    });
+    reg.sbNew->trigger();
+    EXPECT_TRUE(allDialogsAnswered());
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from Omanagers")), 0);
 }
 
 TEST_F(Operators, CancelledKindChoiceAddsNothing)

@@ -1,3 +1,4 @@
+#include "db/query.h"
 #include "operators_fixture.h"
 
 #include "annual/frm_annual_reports.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QAction>
 #include <QSettings>
 #include <QTest>
 
@@ -144,6 +147,68 @@ TEST_F(OperatorSearch, TheWindowKeepsItsRecentTextsInTheSettingsFile)
     EXPECT_EQ(reopened.cbText->itemText(0), QStringLiteral("име 11"));
     EXPECT_EQ(reopened.cbText->findText(QStringLiteral("име 1"), Qt::MatchFixedString), -1);
     EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// The drop-down follows each search at once, in the first window of the session too, and a
+// window opened later in the session offers the same texts.
+TEST_F(OperatorSearch, TheRecentTextsFollowEachSearchAtOnce)
+{
+    const auto items = [](const QComboBox *box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    };
+    TfrmSrchOmanF form;
+    EXPECT_EQ(form.cbText->count(), 0);
+    for (const char *text : {"име 1", "име 2", "ИМЕ 1"}) {
+        form.cbText->setEditText(QString::fromUtf8(text));
+        form.btnStart->click();
+        ASSERT_TRUE(searchDone(form));
+    }
+    EXPECT_EQ(items(form.cbText), (QStringList{QStringLiteral("име 1"), QStringLiteral("име 2")}));
+    EXPECT_EQ(form.cbText->currentText(), QStringLiteral("име 1"));
+    // Typing alone is no search to remember.
+    search(form, OmanSearchType::Name, QStringLiteral("зор"));
+    ASSERT_TRUE(searchDone(form));
+    EXPECT_EQ(items(form.cbText), (QStringList{QStringLiteral("име 1"), QStringLiteral("име 2")}));
+    EXPECT_EQ(form.cbText->currentText(), QStringLiteral("зор")) << "the typed text stays";
+
+    TfrmSrchOmanF second;
+    EXPECT_EQ(items(second.cbText), (QStringList{QStringLiteral("име 1"), QStringLiteral("име 2")}));
+}
+
+// A search that runs to its end sounds when the clerk asked for it: the chosen file, or the
+// beep when it is gone; a stopped search and a window without the choice stay silent.
+TEST_F(OperatorSearch, TheEndOfASearchSoundsWhenAskedFor)
+{
+    addOperator(QStringLiteral("Зора"));
+    QTemporaryDir dir;
+    const QString sound = dir.filePath(QStringLiteral("край.wav"));
+    QFile(sound).open(QIODevice::WriteOnly);
+    {
+        TfrmSrchOmanF form;
+        EXPECT_FALSE(form.mnuSound->isChecked());
+        search(form, OmanSearchType::Name, QStringLiteral("зор"));
+        ASSERT_TRUE(searchDone(form));
+        EXPECT_TRUE(ui.sounds.isEmpty());
+        ui.fileNames << sound;
+        form.mnuSoundFile->trigger();
+        EXPECT_TRUE(form.mnuSound->isChecked()) << "choosing a file switches the sound on";
+        search(form, OmanSearchType::Name, QStringLiteral("зора"));
+        ASSERT_TRUE(searchDone(form));
+        EXPECT_EQ(ui.sounds, QStringList{sound});
+    }
+    TfrmSrchOmanF reopened;
+    EXPECT_TRUE(reopened.mnuSound->isChecked()) << "kept in the settings";
+    QFile::remove(sound);
+    search(reopened, OmanSearchType::Name, QStringLiteral("зор"));
+    ASSERT_TRUE(searchDone(reopened));
+    EXPECT_EQ(ui.sounds, (QStringList{sound, QString()})) << "the beep when the file is gone";
+    reopened.mnuSound->setChecked(false);
+    search(reopened, OmanSearchType::Name, QStringLiteral("зора"));
+    ASSERT_TRUE(searchDone(reopened));
+    EXPECT_EQ(ui.sounds.size(), 2);
 }
 
 struct FedText

@@ -1,4 +1,4 @@
-#include "db/database.h"
+#include "db/query.h"
 #include "report/band_source.h"
 #include "report/rtf_report.h"
 #include "rtf_test_util.h"
@@ -77,10 +77,27 @@ TEST(RtfReportRun, MissingTemplateWarnsInTheCallersWordsAndWritesNothing)
         EXPECT_FALSE(run.execute());
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_EQ(ui.messages.first().icon, QMessageBox::Warning);
-        EXPECT_EQ(ui.messages.first().text, QString::fromUtf8(c.text));
+        EXPECT_EQ(ui.messages.first().text, QString::fromUtf8(c.text) + QStringLiteral("\nТърсих в: ") + out.path());
         EXPECT_TRUE(ui.openedDocuments.isEmpty());
         EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("nosumi.Doc"))));
     }
+}
+
+// Without folders of its own a run looks in the installation's folders and names them all,
+// in the order searched.
+TEST(RtfReportRun, MissingTemplateNamesEveryFolderSearched)
+{
+    ScriptedInteraction ui;
+    RtfReport run(QStringLiteral("no-such-template.rtf"), QStringLiteral("x.Doc"), report::TemplatePurpose::CreateDocument);
+    const QStringList folders = report::templates::directories();
+    ASSERT_GE(folders.size(), 2) << "the program's folder and its templates";
+    EXPECT_EQ(run.templateDirectories(), folders);
+    EXPECT_FALSE(run.execute());
+    ASSERT_EQ(ui.messages.size(), 1);
+    const QStringList lines = ui.messages.first().text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Не намирам файл no-such-template.rtf за създаване на документа"));
+    EXPECT_EQ(lines[1], QStringLiteral("Търсих в: ") + folders.join(QStringLiteral("; ")));
 }
 
 TEST(RtfReportRun, ADocumentNoProgramOpensSaysWhereItWasWritten)
@@ -130,7 +147,7 @@ TEST(QueryBands, PrintRowsOfAStatementAndRunItAgainEachTime)
     auto db = testdb::createEmpty(QStringLiteral("bands"));
     db->executeImmediate(QStringLiteral("create table ITEMS (ID integer, NAME varchar(40), MADE date, SUMA numeric(15,2))"));
     {
-        fb::Transaction tr(*db);
+        fb::WriteScope tr(*db);
         fb::Query insert(tr, QStringLiteral("insert into ITEMS values (:id, :name, :made, :suma)"));
         const QList<QVariantList> rows{{1, QStringLiteral("Първи"), QDateTime(QDate(2024, 1, 2), QTime()), 10.5},
                                        {2, QStringLiteral("Втори"), QVariant(), 3.0}};
@@ -143,7 +160,7 @@ TEST(QueryBands, PrintRowsOfAStatementAndRunItAgainEachTime)
         }
         tr.commit();
     }
-    fb::Transaction tr(*db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(*db);
     fb::Query items(tr, QStringLiteral("select * from ITEMS where ID >= :first order by ID"));
     items.bind(QStringLiteral("first"), 1);
     report::QueryBand band(items);

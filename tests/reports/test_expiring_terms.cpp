@@ -134,7 +134,7 @@ TEST_F(ExpiringTermsTest, TheListIsPrintedWithTheDetailsOfEachDocument)
     empty.templateDirectories = {none.path()};
     ui.messages.clear();
     EXPECT_TRUE(empty.sbPrintClick().isEmpty());
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл srok.Rtf за създаване на документа")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл srok.Rtf за създаване на документа\nТърсих в: ") + none.path()});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // period and the narrowing choices, and the document printed from "Regspr.Rtf" with each
 // document's objects, operator and representatives.
 
+#include "db/query.h"
 #include "reports/frm_prepare_spr.h"
 #include "reports/register_report_print.h"
 #include "reports/register_report_store.h"
@@ -437,7 +438,7 @@ TEST_F(RegisterReportTest, NothingToPrintAndNoTemplate)
     form.templateDirectories = {none.path()};
     ui.messages.clear();
     EXPECT_TRUE(form.runReport(BuildRegisterReport(period(1, 2025, 12, 2025))).isEmpty());
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл Regspr.Rtf за генериране на документа")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Не намирам файл Regspr.Rtf за генериране на документа\nТърсих в: ") + none.path()});
     EXPECT_TRUE(ui.openedDocuments.isEmpty());
 }
 

@@ -9,11 +9,14 @@
 #include "auth/user_store.h"
 #include "dashboard/dashboard_store.h"
 #include "data/datam.h"
+#include "data/owner_options_store.h"
+#include "db/query.h"
 #include "documents/doc_card_store.h"
 #include "documents/doc_out_store.h"
 #include "documents/doc_register_store.h"
 #include "documents/sanction_store.h"
 #include "incoming/processing_store.h"
+#include "incoming/request_gaps.h"
 #include "incoming/request_search.h"
 #include "letters/letter_store.h"
 #include "nomenclatures/address_store.h"
@@ -59,6 +62,7 @@ QList<Statement> storeStatements()
 {
     const std::pair<const char *, QStringList> stores[] = {
         {"TDatam", TDatam::statements()},
+        {"OwnerOptionsStore", OwnerOptionsStore::statements()},
         {"UserStore", UserStore::statements()},
         {"AddressStore", AddressStore::statements()},
         {"KindsStore", KindsStore::statements()},
@@ -84,6 +88,7 @@ QList<Statement> storeStatements()
         {"RequestStore", RequestStore::statements()},
         {"AttachmentStore", AttachmentStore::statements()},
         {"RequestSearch", RequestSearch::statements()},
+        {"requestgaps", requestgaps::statements()},
         {"AdministrationStore", AdministrationStore::statements()},
         {"DatabaseRestore", DatabaseRestore::statements()},
         {"ProcessingStore", ProcessingStore::statements()},
@@ -101,8 +106,7 @@ QList<Statement> storeStatements()
 QStringList failuresOf(fb::Database &db, const QList<Statement> &statements)
 {
     QStringList failures;
-    fb::Transaction tr(db, fb::TransactionOptions::readOnlyCommitted());
-    tr.start();
+    fb::ReadScope tr(db);
     for (const Statement &s : statements) {
         try {
             fb::Query q(tr, s.sql);
@@ -111,7 +115,7 @@ QStringList failuresOf(fb::Database &db, const QList<Statement> &statements)
             failures << QStringLiteral("%1:%2: %3\n    %4").arg(s.source).arg(s.line).arg(s.sql, e.message());
         }
     }
-    tr.rollback();
+    tr.end();
     return failures;
 }
 

@@ -3,6 +3,8 @@
 // losing a row; what cannot be done safely is refused before anything changes.
 
 #include "auth/password_hash.h"
+#include "db/query.h"
+#include "db/script_runner.h"
 #include "schema/schema_installer.h"
 #include "schema/script_statement.h"
 #include "schema/statement_check.h"
@@ -17,7 +19,8 @@
 namespace {
 
 using fb::Query;
-using fb::Transaction;
+using fb::ReadScope;
+using fb::WriteScope;
 using fb::TransactionOptions;
 
 QString fixtureText()
@@ -60,7 +63,7 @@ QString olderDatabase(const QString &name, std::initializer_list<const char *> s
 // The first value of the first row; counters and numbers need a writing transaction.
 QVariant scalar(fb::Database &db, const QString &sql)
 {
-    Transaction tr(db);
+    WriteScope tr(db);
     Query q(tr, sql);
     const QVariant value = q.execFirst() ? q.value(0) : QVariant();
     q.close();
@@ -80,7 +83,7 @@ using Snapshot = QMap<QString, QList<QVariantList>>;
 Snapshot snapshot(fb::Database &db)
 {
     Snapshot tables;
-    Transaction tr(db, TransactionOptions::readOnlyCommitted());
+    ReadScope tr(db);
     for (const schema::ScriptStatement &s : schema::parseScript(fixtureText())) {
         if (s.kind != schema::ScriptStatement::Kind::Table || s.name == QLatin1String("UNIQ_ID")
             || s.name == QLatin1String("OBST"))
@@ -160,7 +163,7 @@ TEST_F(LegacyUpgrade, EveryRowSurvives)
 TEST_F(LegacyUpgrade, PasswordsBecomeHashesOfThemselves)
 {
     auto db = attach(s_path);
-    Transaction tr(*db, TransactionOptions::readOnlyCommitted());
+    ReadScope tr(*db);
     Query q(tr, QStringLiteral("select SHORTUNAME, PASSW from PASSW order by CODE"));
     q.exec();
     const struct
@@ -195,14 +198,16 @@ TEST_F(LegacyUpgrade, CountersContinueAboveTheStoredKeys)
     EXPECT_GT(scalar(*db, QStringLiteral("select N from GETRUNIQ")).toInt(), 1005);
     EXPECT_EQ(scalar(*db, QStringLiteral("select RID from GETSCANNEDIMGID")).toInt(), 13);
     EXPECT_EQ(scalar(*db, QStringLiteral("select NNUM from GETDOCNUM(1)")).toInt(), 58) << "numbering goes on";
-    Transaction tr(*db);
-    fb::inTransaction(tr, [&] {
+    fb::inWriteScope(*db, [&](fb::Transaction &tr) {
         Query mobj(tr, QStringLiteral("insert into MOBJ (NAME) values ('нов') returning ID"));
         ASSERT_TRUE(mobj.execFirst());
         EXPECT_GT(mobj.toInt(QStringLiteral("ID")), 15) << "the generator that was behind";
         Query docs(tr, QStringLiteral("insert into DOCS (DOCNUM) values ('1') returning ID"));
         ASSERT_TRUE(docs.execFirst());
         EXPECT_GT(docs.toInt(QStringLiteral("ID")), 8) << "the generator that was missing";
+        Query kind(tr, QStringLiteral("insert into KINDSANCTION (NAME) values ('нова мярка') returning ID"));
+        ASSERT_TRUE(kind.execFirst());
+        EXPECT_GT(kind.toInt(QStringLiteral("ID")), 6) << "a kind of sanction of the municipality's own keys above";
     });
 }
 
@@ -222,6 +227,8 @@ TEST_F(LegacyUpgrade, KeepsItsOwnNamesAndAddsTheMissingInstallationRows)
         {"select count(*) from ACCESSLV", 3},
         {"select NUM from KINDDOC where ID = 2", 0},
         {"select count(*) from KINDDOC where ID between -1 and 5", 7},
+        {"select count(*) from KINDSANCTION where ID <= 6", 2}, // the municipality's own, no starter rows added
+        {"select NAME from KINDSANCTION where ID = 6", QStringLiteral("Предписание на кмета")},
         {"select OWNER from CFG", QStringLiteral("Тестово")},
         {"select HASSCANNEDDOCS from PROPS", 1},
     };
@@ -240,7 +247,7 @@ TEST_F(LegacyUpgrade, FormStatementsPrepare)
 TEST_F(LegacyUpgrade, LoginNamesAreUniqueAfterwards)
 {
     auto db = attach(s_path);
-    Transaction tr(*db);
+    WriteScope tr(*db);
     Query q(tr, QStringLiteral("insert into PASSW (CODE, SHORTUNAME) values (9, 'ADMIN')"));
     EXPECT_THROW(q.exec(), fb::Error);
     tr.rollback();
@@ -324,8 +331,7 @@ TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
                                 "drop index IX_DOCS_DOCN", "drop trigger DOCS2_BI", "drop generator GEN_DOCS2_ID"})
             db->executeImmediate(QString::fromLatin1(sql));
         db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = %1").arg(schema::latestVersion() - 1));
-        Transaction tr(*db);
-        fb::inTransaction(tr, [&] {
+        fb::inWriteScope(*db, [&](fb::Transaction &tr) {
             Query(tr, QStringLiteral("insert into MOBJ (ID, NAME) values (70, 'стар')")).exec();
         });
     }
@@ -341,7 +347,7 @@ TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
     EXPECT_TRUE(passwordhash::verify(testdb::kAdminPassword,
                                      scalar(*db, QStringLiteral("select PASSW from PASSW where SHORTUNAME = 'ADMIN'")).toString()))
         << "a hash is never hashed again";
-    Transaction tr(*db);
+    WriteScope tr(*db);
     Query docs2(tr, QStringLiteral("insert into DOCS2 (DOCNUM) values ('1') returning ID, PROTMAKED"));
     ASSERT_TRUE(docs2.execFirst());
     EXPECT_EQ(docs2.toInt(QStringLiteral("PROTMAKED"), -1), 0);
@@ -445,13 +451,13 @@ TEST(OlderSchemaUpgrade, AVersion6DatabaseGivesItsDocumentsVerificationCodes)
                  fb::Error);
 }
 
-// Version 8 reads the documents whose term ends in a period by status and term together,
+// Version 10 reads the documents whose term ends in a period by status and term together,
 // and drops the indexes a key covers where the key is there: the index on the term alone
 // goes, the one beside the incoming number's key goes, and the one of a foreign key the
 // rows do not allow stays; the documents' terms are read as before.
-TEST(OlderSchemaUpgrade, AVersion7DatabaseLosesItsNeedlessIndexes)
+TEST(OlderSchemaUpgrade, AVersion9DatabaseLosesItsNeedlessIndexes)
 {
-    const QString path = olderDatabase(QStringLiteral("version7"),
+    const QString path = olderDatabase(QStringLiteral("version9"),
                                        {"drop index IX_DOCS_STATUS_TODATE",
                                         "create index IX_DOCS_DOCTODATE on DOCS (DOCTODATE)",
                                         "create index IX_REQUEST_R_IN on REQUEST (R_IN, R_DATE)",
@@ -460,7 +466,7 @@ TEST(OlderSchemaUpgrade, AVersion7DatabaseLosesItsNeedlessIndexes)
                                         "insert into SENTMAILS (ID, RUNIQ) values (1, 999)", // no such request
                                         "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (1, 1, 0, '10.06.2024')",
                                         "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (2, 1, 1, '10.06.2024')",
-                                        "update KV_SCHEMA_VERSION set VERSION = 7"});
+                                        "update KV_SCHEMA_VERSION set VERSION = 9"});
     auto db = attach(path);
     const auto indexes = [&](std::initializer_list<const char *> names) {
         QList<int> out;
@@ -470,7 +476,7 @@ TEST(OlderSchemaUpgrade, AVersion7DatabaseLosesItsNeedlessIndexes)
                        .toInt();
         return out;
     };
-    EXPECT_EQ(schema::upgrade(*db), 7);
+    EXPECT_EQ(schema::upgrade(*db), 9);
     EXPECT_EQ(indexes({"IX_DOCS_STATUS_TODATE", "IX_DOCS_DOCTODATE", "IX_REQUEST_R_IN", "UX_REQUEST_NUMBER_DATE",
                        "IX_SENTMAILS_RUNIQ", "FK_SENTMAILS_REQUEST"}),
               (QList<int>{1, 0, 0, 1, 1, 0}));
@@ -749,7 +755,7 @@ TEST(OlderSchemaUpgrade, AttachedDocumentsListedBeforeStayAsTheClerkLeftThem)
     EXPECT_EQ(count(*db, QStringLiteral("select count(*) from REQUEST where RUNIQ = 1005 and KV_ATTACHLOADED = 1")), 0);
 
     const auto load = [&] {
-        Transaction tr(*db);
+        WriteScope tr(*db);
         Query q(tr, "execute procedure LOADATTACHEDDOCS(1005, 0)");
         q.exec();
         tr.commit();

@@ -6,6 +6,7 @@
 #include "clerk_station.h"
 #include "data/datam.h"
 #include "data_generator.h"
+#include "db/query.h"
 #include "documents/doc_out_store.h"
 #include "run_checks.h"
 #include "station_tally.h"
@@ -20,7 +21,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -40,6 +45,33 @@ QString demoTemplate()
         return p;
     }();
     return path;
+}
+
+// The first line of the process's output that starts so (the lines before it are read);
+// empty when the process ends or the ceiling passes first.
+QString lineStarting(QProcess *p, const QString &start, int ceilingMs = 120000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ceilingMs) {
+        while (p->canReadLine()) {
+            const QString line = QString::fromUtf8(p->readLine()).trimmed();
+            if (line.startsWith(start))
+                return line;
+        }
+        if (!p->waitForReadyRead(int(qMax<qint64>(1, ceilingMs - waited.elapsed()))) && p->state() != QProcess::Running)
+            break;
+    }
+    ADD_FAILURE() << "no line starting with " << start.toStdString();
+    return {};
+}
+
+qlonglong scalarOf(fb::Database &db, const QString &sql)
+{
+    fb::ReadScope tr(db);
+    fb::Query q(tr, sql);
+    q.execFirst();
+    return q.value(0).toLongLong();
 }
 
 class Stations : public ::testing::Test
@@ -84,16 +116,19 @@ protected:
         return p;
     }
 
-    // One station run to its end; its tally.
+    // One station run to its end; its tally (the last it reported: it reports one after
+    // each application).
     StationTally runStation(const QStringList &arguments)
     {
         QProcess *p = start(QStringList{QStringLiteral("--station"), QStringLiteral("1")} + arguments);
         EXPECT_TRUE(p->waitForFinished(300000));
+        std::optional<StationTally> last;
         for (const QByteArray &line : p->readAllStandardOutput().split('\n'))
             if (line.startsWith("tally "))
-                return StationTally::fromJson(QJsonDocument::fromJson(line.mid(6)).object());
-        ADD_FAILURE() << "the station reported nothing";
-        return {};
+                last = StationTally::fromJson(QJsonDocument::fromJson(line.mid(6)).object());
+        if (!last)
+            ADD_FAILURE() << "the station reported nothing";
+        return last.value_or(StationTally{});
     }
 
     qlonglong scalar(const QString &sql, int runiq)
@@ -195,8 +230,7 @@ TEST_F(Stations, AStationKilledInTheMiddleOfAnIssueLeavesNoHalfIssuedDocument)
 {
     QProcess *station = start({QStringLiteral("--station"), QStringLiteral("1"), QStringLiteral("--applications"),
                                QStringLiteral("1"), QStringLiteral("--hold-before-issue")});
-    ASSERT_TRUE(station->waitForReadyRead(120000));
-    const QStringList hold = QString::fromUtf8(station->readLine()).trimmed().split(QLatin1Char(' '));
+    const QStringList hold = lineStarting(station, QStringLiteral("hold ")).split(QLatin1Char(' '));
     ASSERT_EQ(hold.size(), 4) << hold.join(QLatin1Char(' ')).toStdString();
     ASSERT_EQ(hold[0], QStringLiteral("hold"));
     const int runiq = hold[1].toInt();
@@ -205,7 +239,7 @@ TEST_F(Stations, AStationKilledInTheMiddleOfAnIssueLeavesNoHalfIssuedDocument)
 
     // Another attachment holds the application's row, so the issue stops at closing it:
     // its document is inserted, its transaction not committed.
-    fb::Transaction holder(db);
+    fb::WriteScope holder(db);
     fb::Query lock(holder, QStringLiteral("Update Request set ReqStatus=ReqStatus where Runiq=:r"));
     lock.bind(QStringLiteral("r"), runiq);
     lock.exec();
@@ -222,7 +256,7 @@ TEST_F(Stations, AStationKilledInTheMiddleOfAnIssueLeavesNoHalfIssuedDocument)
                                        "mon$sql_text starting with 'Update Request Set ReqStatus=1'"));
         q.execFirst();
         waiting = q.value(0).toInt() == 1;
-        tr.commit();
+        tr.end();
         monitor.close();
         if (!waiting)
             QThread::msleep(50);
@@ -263,6 +297,100 @@ TEST_F(Stations, AStationKilledInTheMiddleOfAnIssueLeavesNoHalfIssuedDocument)
     const RunBaseline before = RunBaseline::read(db);
     const StationTally tally = runStation({QStringLiteral("--applications"), QStringLiteral("3")});
     EXPECT_EQ(checkRun(db, before, tally), QStringList());
+}
+
+// Embedded, as the clerks of one machine share a file: a clerk killed in the middle of
+// its work is reaped at once, so the engine's lock manager does not take it for alive and
+// the others finish; the checks say how many applications it left incomplete.
+TEST(StationsEmbedded, AKilledClerkIsReapedAtOnceAndTheOthersFinish)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("stations.fdb"));
+    ASSERT_TRUE(QFile::copy(demoTemplate(), file));
+    QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    int lastRuniq = 0;
+    {
+        fb::Database db;
+        db.open(testdb::localParams(file));
+        lastRuniq = int(scalarOf(db, QStringLiteral("Select coalesce(max(Runiq),0) from Request")));
+        db.close();
+    }
+    QTemporaryDir output;
+    QProcess driver;
+    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    driver.start(QStringLiteral(KOVENTA_STATIONS),
+                 {QStringLiteral("--database"), file, QStringLiteral("--output"), output.path(), QStringLiteral("--stations"),
+                  QStringLiteral("3"), QStringLiteral("--applications"), QStringLiteral("30"), QStringLiteral("--seconds"),
+                  QStringLiteral("40")});
+    ASSERT_TRUE(driver.waitForStarted());
+    // The last clerk is killed once it has printed its first document, while the first ones
+    // work on (told by its output folder, not by the driver, which may be waiting elsewhere).
+    const QString pidLine = lineStarting(&driver, QStringLiteral("station 3: pid "));
+    const qint64 pid = pidLine.section(QLatin1Char(' '), 3).toLongLong();
+    ASSERT_GT(pid, 0) << pidLine.toStdString();
+    const QDir printed(QDir(output.path()).filePath(QStringLiteral("station-3")));
+    QElapsedTimer waited;
+    waited.start();
+    while (printed.entryList({QStringLiteral("*.Doc")}, QDir::Files).isEmpty() && waited.elapsed() < 120000)
+        QThread::msleep(5);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(driver.waitForFinished(300000));
+    const QString report = QString::fromUtf8(driver.readAllStandardOutput());
+
+    EXPECT_FALSE(report.contains(QStringLiteral("не спря навреме"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("checks: 1 finding(s)"))) << "the kill alone: " << report.toStdString();
+    fb::Database db;
+    db.open(testdb::localParams(file));
+    const qlonglong incomplete = scalarOf(db, QStringLiteral("Select count(*) from Request where Runiq>%1 and "
+                                                             "KV_REQUEST_GAPS(Runiq)>0").arg(lastRuniq));
+    const qlonglong issued = scalarOf(db, QStringLiteral("Select count(*) from Docs where Runiq>%1").arg(lastRuniq));
+    db.close();
+    EXPECT_TRUE(report.contains(QStringLiteral("станция 3 завърши аварийно; остави непълни заявления: %1").arg(incomplete)))
+        << report.toStdString();
+    // The two others served all of theirs: 26 issued each (every 10th refused, the 25th withdrawn).
+    EXPECT_GE(issued, 52) << report.toStdString();
+    EXPECT_EQ(driver.exitCode(), 1);
+}
+
+// A private server of this test alone: restarted in the middle of the run as a crash would,
+// each clerk connects again and goes on, the report counts it and the checks pass.
+TEST(StationsServer, EachClerkReconnectsAfterAServerRestartAndGoesOn)
+{
+    QTemporaryDir state;
+    const QString script = QStringLiteral(KOVENTA_FBSERVER_SCRIPT);
+    ASSERT_EQ(QProcess::execute(script, {QStringLiteral("start"), state.path()}), 0);
+    const auto read = [&](const char *name) {
+        QFile f(QDir(state.path()).filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    };
+    const QString file = QDir(state.path()).filePath(QStringLiteral("data/restart.fdb"));
+    ASSERT_TRUE(QFile::copy(demoTemplate(), file));
+    QProcess driver;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KOVENTA_STATIONS_PASSWORD"), read("password"));
+    driver.setProcessEnvironment(env);
+    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QTemporaryDir output;
+    driver.start(QStringLiteral(KOVENTA_STATIONS),
+                 {QStringLiteral("--database"), read("address") + QLatin1Char(':') + file, QStringLiteral("--output"),
+                  output.path(), QStringLiteral("--stations"), QStringLiteral("2"), QStringLiteral("--applications"),
+                  QStringLiteral("40"), QStringLiteral("--seconds"), QStringLiteral("120")});
+    ASSERT_TRUE(driver.waitForStarted());
+    // Both clerks at work when the server goes (a clerk's 40 applications take seconds).
+    QStringList atWork{QStringLiteral("station 1: applications 2"), QStringLiteral("station 2: applications 2")};
+    while (!atWork.isEmpty()) {
+        const QString line = lineStarting(&driver, QStringLiteral("station "));
+        ASSERT_FALSE(line.isEmpty()) << "still waiting for " << atWork.join(QLatin1Char('|')).toStdString();
+        atWork.removeAll(line);
+    }
+    ASSERT_EQ(QProcess::execute(script, {QStringLiteral("restart"), state.path()}), 0);
+    ASSERT_TRUE(driver.waitForFinished(300000));
+    const QString report = QString::fromUtf8(driver.readAllStandardOutput());
+    QProcess::execute(script, {QStringLiteral("stop"), state.path()});
+
+    EXPECT_EQ(driver.exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("checks: all passed"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("reconnections after a lost server: 2"))) << report.toStdString();
 }
 
 } // namespace

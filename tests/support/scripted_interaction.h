@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -27,6 +29,8 @@ public:
             ADD_FAILURE() << fileNames.size() << " scripted file name(s) left: the file dialog(s) never came";
         if (!textAnswers.isEmpty())
             ADD_FAILURE() << textAnswers.size() << " scripted text answer(s) left: the input box(es) never came";
+        if (!fileTypes.isEmpty())
+            ADD_FAILURE() << fileTypes.size() << " scripted file type(s) left: the save dialog(s) never came";
     }
 
     // Answers of questions, in order (a standard button, or the index of a custom one).
@@ -35,11 +39,16 @@ public:
     std::optional<int> defaultAnswer;
     // Names chosen in file dialogs, in order; an empty name cancels the dialog.
     QQueue<QString> fileNames;
+    // The types chosen in save dialogs that offer several (the filter's entry), in order;
+    // none queued reports the type as unknown.
+    QQueue<int> fileTypes;
     // Answers of input boxes, in order; an empty text cancels the box.
     QQueue<QString> textAnswers;
     QList<TextRequest> textRequests;
 
     QList<Message> messages;
+    // Runs as each message is shown, before it is answered: what happens while it is open.
+    std::function<void(const Message &)> onShow;
     QStringList openedDocuments;
     // What openDocument reports: false as on a desktop with no program for the file.
     bool documentsOpen = true;
@@ -55,6 +64,8 @@ public:
     int showMessage(QWidget *, const Message &message) override
     {
         messages << message;
+        if (onShow)
+            onShow(message);
         if (!answers.isEmpty())
             return answers.dequeue();
         const bool question = message.customButtons.size() > 1
@@ -66,11 +77,21 @@ public:
         ADD_FAILURE() << "A question the test did not answer: " << message.text.toStdString();
         return message.customButtons.isEmpty() ? int(QMessageBox::Cancel) : int(message.customButtons.size() - 1);
     }
-    QString chooseOpenFile(QWidget *, const FileRequest &request) override { return nextFile(request); }
+    QString chooseOpenFile(QWidget *, const FileRequest &request) override
+    {
+        openRequests << request;
+        return nextFile(request);
+    }
     QString chooseSaveFile(QWidget *, const FileRequest &request) override
     {
         saveRequests << request;
         return nextFile(request);
+    }
+    SaveChoice chooseSaveFileOfType(QWidget *, const FileRequest &request) override
+    {
+        saveRequests << request;
+        const QString path = nextFile(request);
+        return {path, fileTypes.isEmpty() ? -1 : fileTypes.dequeue()};
     }
     QString chooseDirectory(QWidget *, const FileRequest &request) override { return nextFile(request); }
     bool openDocument(const QString &path) override
@@ -89,8 +110,13 @@ public:
         return textAnswers.dequeue();
     }
 
-    // What the save dialogs were asked with.
+    // What the save and open dialogs were asked with.
     QList<FileRequest> saveRequests;
+    QList<FileRequest> openRequests;
+
+    void playSound(const QString &file) override { sounds << file; }
+    // The sounds played, in order (an empty name: the beep).
+    QStringList sounds;
 
 private:
     QString nextFile(const FileRequest &request)

@@ -1,5 +1,6 @@
 // The window "Сканиране на документи": its start, storing and browsing the
 // entry's pictures, and the file commands, run through its actions.
+#include "db/query.h"
 #include "image_files.h"
 #include "tervona_fixture.h"
 #include "tervona_start.h"
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProgressBar>
@@ -23,15 +25,23 @@ QStringList args(const QString &parameter)
 
 } // namespace
 
-TEST_F(TervonaTest, StartWithoutParameterSaysSoAndEnds)
+// Started from the desktop's menu, without an entry: the window opens on the main program's
+// database, says where pages are stored against a document, and stores against none.
+TEST_F(TervonaTest, StartWithoutParameterOpensTheWindowWithNothingToStoreAgainst)
 {
     ScriptedInteraction ui;
     fb::Database db;
-    EXPECT_EQ(StartTervona({QStringLiteral("tervona")}, *store, db), nullptr);
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Критична грешка"));
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Липсва входен параметър за стартиране на програмата!"));
-    EXPECT_FALSE(db.isOpen());
+    const auto window = StartTervona({QStringLiteral("tervona")}, *store, db);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(db.isOpen());
+    ASSERT_NE(window->lblNoEntry, nullptr);
+    EXPECT_TRUE(window->lblNoEntry->text().contains(QStringLiteral("„Скенер“")));
+    EXPECT_FALSE(window->actStore->isEnabled());
+    EXPECT_FALSE(window->actShowStored->isEnabled());
+    const auto forEntry = StartTervona(args(QStringLiteral("11")), *store, db);
+    ASSERT_NE(forEntry, nullptr);
+    EXPECT_EQ(forEntry->lblNoEntry, nullptr) << "an entry's window has its document";
 }
 
 TEST_F(TervonaTest, AnEntryIdThatNamesNoIssuedDocumentEndsTheProgram)

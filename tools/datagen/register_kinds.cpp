@@ -1,6 +1,6 @@
 #include "register_kinds.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 namespace {
 
@@ -11,6 +11,8 @@ const char kCountAttach[] = "Select count(*) n from KindAttachDocs";
 const char kInsertAttach[] = "Insert into KindAttachDocs(ObjVid_id,Name,ReqKind) values(0,?,?)";
 const char kSelectAttach[] = "Select ReqKind, Name from KindAttachDocs order by Id";
 const char kSelectRvid[] = "Select Id, F_Ini from T_rvid where Id>0 order by Id";
+const char kSelectSanctionKinds[] = "Select Id, Name from KindSanction order by Id";
+const char kInsertSanctionKind[] = "Insert into KindSanction(Name) values(?) returning Id";
 
 // How common each legal form is among the traders of a municipality.
 int weightOf(const QString &abbreviation)
@@ -36,8 +38,10 @@ RegisterKinds KindsLoader::load()
     ensureObjectKinds();
     ensureAttachmentKinds();
     RegisterKinds kinds;
+    kinds.sanctionKinds = ensureSanctionKinds();
+    fb::ReadScope tr(m_db);
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectObjVid));
+        fb::Query q(tr, QString::fromLatin1(kSelectObjVid));
         q.exec();
         while (q.next()) {
             ObjectKindRow row;
@@ -52,29 +56,28 @@ RegisterKinds KindsLoader::load()
         }
     }
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectAttach));
+        fb::Query q(tr, QString::fromLatin1(kSelectAttach));
         q.exec();
         while (q.next())
             kinds.attachments[q.toInt(QStringLiteral("ReqKind"))].append(q.str(QStringLiteral("Name")).trimmed());
     }
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectRvid));
+        fb::Query q(tr, QString::fromLatin1(kSelectRvid));
         q.exec();
         while (q.next()) {
             const QString abbreviation = q.str(QStringLiteral("F_Ini")).trimmed();
             kinds.legalForms.append({q.toInt(QStringLiteral("Id")), abbreviation, weightOf(abbreviation)});
         }
     }
-    m_write.commit();
     return kinds;
 }
 
 void KindsLoader::ensureObjectKinds()
 {
-    fb::inTransaction(m_write, [&] {
-        if (countOf(m_write, kCountObjVid) > 0)
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        if (countOf(tr, kCountObjVid) > 0)
             return;
-        fb::Query insert(m_write, QString::fromLatin1(kInsertObjVid));
+        fb::Query insert(tr, QString::fromLatin1(kInsertObjVid));
         for (const namebook::ObjectKind &k : namebook::objectKinds()) {
             insert.bind(0, k.name);
             insert.exec();
@@ -84,14 +87,37 @@ void KindsLoader::ensureObjectKinds()
 
 void KindsLoader::ensureAttachmentKinds()
 {
-    fb::inTransaction(m_write, [&] {
-        if (countOf(m_write, kCountAttach) > 0)
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        if (countOf(tr, kCountAttach) > 0)
             return;
-        fb::Query insert(m_write, QString::fromLatin1(kInsertAttach));
+        fb::Query insert(tr, QString::fromLatin1(kInsertAttach));
         for (const auto &[reqKind, name] : namebook::attachmentKinds()) {
             insert.bind(0, name);
             insert.bind(1, reqKind);
             insert.exec();
         }
     });
+}
+
+QList<int> KindsLoader::ensureSanctionKinds()
+{
+    QList<int> ids;
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        QHash<QString, int> held;
+        fb::Query q(tr, QString::fromLatin1(kSelectSanctionKinds));
+        q.exec();
+        while (q.next())
+            held.insert(q.str(QStringLiteral("Name")).simplified().toUpper(), q.toInt(QStringLiteral("Id")));
+        fb::Query insert(tr, QString::fromLatin1(kInsertSanctionKind));
+        for (const QString &name : namebook::sanctionKinds()) {
+            int id = held.value(name.toUpper(), 0);
+            if (id == 0) {
+                insert.bind(0, name);
+                insert.execFirst();
+                id = insert.toInt(QStringLiteral("Id"));
+            }
+            ids << id;
+        }
+    });
+    return ids;
 }

@@ -21,10 +21,29 @@ ApplicationSteps::ApplicationSteps(TDatam &datam)
 
 int ApplicationSteps::enter(const Entry &entry)
 {
-    const int runiq = m_datam.NewRequestUniq();
-    const QString number = m_datam.NewIncomingNumber();
-    if (requests.numberTaken(number, entry.day) || !requests.insertRequest(runiq, number, entry.day, entry.reqKind))
+    const Numbers numbers = takeNumbers();
+    if (!registerApplication(numbers, entry))
         return 0;
+    fillIn(numbers.runiq, entry);
+    return numbers.runiq;
+}
+
+ApplicationSteps::Numbers ApplicationSteps::takeNumbers()
+{
+    Numbers n;
+    n.runiq = m_datam.NewRequestUniq();
+    n.incoming = m_datam.NewIncomingNumber();
+    return n;
+}
+
+bool ApplicationSteps::registerApplication(const Numbers &numbers, const Entry &entry)
+{
+    return !requests.numberTaken(numbers.incoming, entry.day)
+        && requests.insertRequest(numbers.runiq, numbers.incoming, entry.day, entry.reqKind);
+}
+
+void ApplicationSteps::fillIn(int runiq, const Entry &entry)
+{
     requests.setOperator(runiq, entry.operatorId);
     requests.setManager(runiq, entry.managerId);
     requests.setObject(runiq, entry.objectId);
@@ -39,7 +58,6 @@ int ApplicationSteps::enter(const Entry &entry)
     fee.docNum = QStringLiteral("К-%1").arg(entry.mark);
     fee.docDate = day;
     attachments.insertTax(fee);
-    return runiq;
 }
 
 bool ApplicationSteps::waits(int runiq)
@@ -50,18 +68,29 @@ bool ApplicationSteps::waits(int runiq)
 
 ApplicationSteps::PreparedIssue ApplicationSteps::prepareIssue(int runiq, const QDate &day)
 {
+    PreparedIssue p = openIssue(runiq, day);
+    takeNumber(p);
+    return p;
+}
+
+ApplicationSteps::PreparedIssue ApplicationSteps::openIssue(int runiq, const QDate &day)
+{
     PreparedIssue p;
     const DocOutStore::Opening opening = docs.opening(runiq);
     if (!opening.application)
         throw std::runtime_error(QStringLiteral("заявление %1 не е намерено за издаване").arg(runiq).toStdString());
     p.application = *opening.application;
-    const DocKindNumbering &numbering = opening.numbering;
-    p.number = m_datam.NextDocNumber(numbering.kind);
-    p.doc.kind = numbering.kind;
-    p.doc.docNum = numbering.hasFormattedNum ? FormatDocNum(numbering.prefix, p.number, numbering.lenOfNum, numbering.fillChar)
-                                             : QString::number(p.number);
+    p.numbering = opening.numbering;
+    p.doc.kind = opening.numbering.kind;
     p.doc.docDate = day;
     return p;
+}
+
+void ApplicationSteps::takeNumber(PreparedIssue &p)
+{
+    const DocKindNumbering &n = p.numbering;
+    p.number = m_datam.NextDocNumber(n.kind);
+    p.doc.docNum = n.hasFormattedNum ? FormatDocNum(n.prefix, p.number, n.lenOfNum, n.fillChar) : QString::number(p.number);
 }
 
 int ApplicationSteps::issue(const PreparedIssue &prepared)

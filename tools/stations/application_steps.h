@@ -30,8 +30,17 @@ public:
     };
     // The application entered: its numbers, operator, applicant and object each chosen on
     // the card, the documents to present marked as presented, the fee paid. Its RUNIQ, or
-    // 0 when its incoming number was taken already.
+    // 0 when its incoming number was taken already. The same in its three steps:
     int enter(const Entry &entry);
+    struct Numbers
+    {
+        int runiq = 0;
+        QString incoming;
+    };
+    Numbers takeNumbers();
+    // False when the incoming number is taken already.
+    bool registerApplication(const Numbers &numbers, const Entry &entry);
+    void fillIn(int runiq, const Entry &entry);
 
     // The processing reads the application afresh: whether it waits for a decision.
     bool waits(int runiq);
@@ -41,10 +50,14 @@ public:
     struct PreparedIssue
     {
         IssueApplication application;
+        DocKindNumbering numbering;
         DocOutRecord doc;
         int number = 0;
     };
     PreparedIssue prepareIssue(int runiq, const QDate &day);
+    // The same in its two steps: the dialog opened, then the number taken.
+    PreparedIssue openIssue(int runiq, const QDate &day);
+    void takeNumber(PreparedIssue &issue);
     // Issues it (one transaction); the new document's id. Throws as DocOutStore::issue.
     int issue(const PreparedIssue &prepared);
     // The issued document printed from its kind's template into the folder; the file,

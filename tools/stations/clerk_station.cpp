@@ -4,11 +4,13 @@
 
 #include "annual/annual_store.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "letters/letter_store.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
 namespace {
 
@@ -19,6 +21,9 @@ const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 // The kinds of application a document is issued on, taken in turn.
 constexpr int kIssuingRequestKinds = 5;
+// How long a station waits for a server that went away, and how often it tries.
+constexpr int kReconnectMs = 90000;
+constexpr int kReconnectPauseMs = 250;
 
 QString messageOf(const std::exception &e)
 {
@@ -60,7 +65,16 @@ StationTally ClerkStation::run()
     TDatam datam;
     try {
         datam.db.open(m_options.connection);
-        loadParties(datam.db);
+        try {
+            loadParties(datam.db);
+        } catch (const fb::Error &e) {
+            // The server went away before the first application: once connected again, start.
+            if (!e.isConnectionLost() || !reconnect(datam))
+                throw;
+            m_parties.clear();
+            m_objects.clear();
+            loadParties(datam.db);
+        }
     } catch (const std::exception &e) {
         m_tally.failures << QStringLiteral("връзка с базата данни: %1").arg(messageOf(e));
         return m_tally;
@@ -75,14 +89,46 @@ StationTally ClerkStation::run()
             m_tally.stoppedByTime = true;
             break;
         }
-        serve(datam, index);
+        const bool goOn = serve(datam, index);
+        m_tally.seconds = double(clock.elapsed()) / 1000.0;
+        if (progress)
+            progress(m_tally);
+        if (!goOn)
+            break;
     }
     m_tally.seconds = double(clock.elapsed()) / 1000.0;
-    datam.db.close();
+    try {
+        datam.db.close();
+    } catch (const fb::Error &) {
+        // A dead attachment goes with the process.
+    }
     return m_tally;
 }
 
-void ClerkStation::serve(TDatam &datam, int index)
+void ClerkStation::tell(const QString &line)
+{
+    if (say)
+        say(line);
+}
+
+bool ClerkStation::reconnect(TDatam &datam)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kReconnectMs) {
+        try {
+            datam.db.reconnect();
+            ++m_tally.reconnections;
+            return true;
+        } catch (const fb::Error &) {
+            QThread::msleep(kReconnectPauseMs);
+        }
+    }
+    m_tally.failures << QStringLiteral("сървърът на базата данни не отговори %1 s").arg(kReconnectMs / 1000);
+    return false;
+}
+
+bool ClerkStation::serve(TDatam &datam, int index)
 {
     QRandomGenerator rng(quint32(m_options.seed * 7919 + quint64(m_options.station) * 104729 + quint64(index)));
     const int reqKind = (m_options.station + index) % kIssuingRequestKinds;
@@ -94,41 +140,69 @@ void ClerkStation::serve(TDatam &datam, int index)
     LetterStore letters(datam.db);
     AnnualStore annual(datam.db);
 
+    // This application's work, added to the tally only once it is whole.
+    StationTally done;
     QString step;
     int runiq = 0;
+    int incoming = 0;
+    bool registered = false;
+    std::optional<std::pair<int, int>> docNumber; // kind and number taken and not yet issued
+    // What is left of an application whose work was cut off.
+    const auto cutOff = [&] {
+        if (runiq > 0)
+            m_tally.interrupted << runiq;
+        if (incoming > 0 && !registered)
+            m_tally.abandonedIncoming << incoming;
+        if (docNumber)
+            m_tally.abandonedNumbers[docNumber->first] << docNumber->second;
+    };
     try {
         // The application: its numbers, the parties, the documents presented, the fee.
-        step = QStringLiteral("ново заявление (номера, страни, приложени документи, такса)");
+        step = QStringLiteral("ново заявление");
         const qint64 feeCents = 1000 + qint64(rng.bounded(50000));
-        runiq = steps.enter({reqKind, party.operatorId, party.managerId, objectId, m_today, mark, feeCents});
-        if (runiq == 0) {
-            m_tally.failures << QStringLiteral("входящият номер вече е регистриран");
-            return;
+        const ApplicationSteps::Entry entry{reqKind, party.operatorId, party.managerId, objectId, m_today, mark, feeCents};
+        const ApplicationSteps::Numbers numbers = steps.takeNumbers();
+        runiq = numbers.runiq;
+        tell(QStringLiteral("begin %1").arg(runiq));
+        incoming = numbers.incoming.startsWith(QLatin1Char('I')) ? numbers.incoming.mid(1).toInt() : 0;
+        tell(QStringLiteral("incoming %1").arg(incoming));
+        if (!steps.registerApplication(numbers, entry)) {
+            m_tally.failures << QStringLiteral("входящ номер %1 вече е регистриран").arg(numbers.incoming);
+            return true;
         }
-        m_tally.feesCents += feeCents;
-        ++m_tally.applications;
+        registered = true;
+        step = QStringLiteral("страни, приложени документи, такса");
+        steps.fillIn(runiq, entry);
+        done.feesCents += feeCents;
+        done.applications = 1;
 
         // Processing: the work list reads the application afresh and decides it.
         step = QStringLiteral("обработка");
         if (!steps.waits(runiq)) {
             m_tally.failures << QStringLiteral("заявление %1 не чака обработка").arg(runiq);
-            return;
+            cutOff();
+            return true;
         }
         const bool refused = (index + 1) % m_options.refuseEvery == 0;
         if (refused) {
             if (!steps.processing.refuse(runiq, {QStringLiteral("О-%1").arg(mark), today, QStringLiteral("Непълни документи")})) {
                 m_tally.failures << QStringLiteral("заявление %1 не е отказано").arg(runiq);
-                return;
+                cutOff();
+                return true;
             }
-            ++m_tally.refusedRequests;
+            done.refusedRequests = 1;
         } else {
             step = QStringLiteral("издаване");
+            ApplicationSteps::PreparedIssue prepared = steps.openIssue(runiq, m_today);
             QElapsedTimer issueClock;
             issueClock.start();
-            const ApplicationSteps::PreparedIssue prepared = steps.prepareIssue(runiq, m_today);
+            steps.takeNumber(prepared);
+            const int kind = prepared.doc.kind;
+            const int next = prepared.number;
+            docNumber = std::pair{kind, next};
+            tell(QStringLiteral("number %1 %2").arg(kind).arg(next));
             if (m_options.holdBeforeIssue) {
-                if (say)
-                    say(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(prepared.doc.kind).arg(prepared.number));
+                tell(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(kind).arg(next));
                 if (awaitGoAhead)
                     awaitGoAhead();
                 issueClock.restart();
@@ -136,7 +210,7 @@ void ClerkStation::serve(TDatam &datam, int index)
             // A colleague withdraws the application while this clerk issues its document.
             const bool withdrawn = (index + 1) % m_options.withdrawnEvery == 0;
             if (withdrawn && steps.processing.withdraw(runiq, {QString(), today, QStringLiteral("Оттеглено от заявителя")}))
-                ++m_tally.withdrawn;
+                done.withdrawn = 1;
             int docId = 0;
             try {
                 docId = steps.issue(prepared);
@@ -144,36 +218,37 @@ void ClerkStation::serve(TDatam &datam, int index)
                 if (!withdrawn || e.kind() != fb::Error::Kind::Usage)
                     throw;
                 // Refused as the clerk is told; the number stays unused.
-                m_tally.refusedIssueNumbers[prepared.doc.kind].append(prepared.number);
+                done.refusedIssueNumbers[kind].append(next);
             }
+            docNumber.reset();
             const double issueMs = msSince(issueClock);
             if (docId > 0) {
-                ++m_tally.issued;
-                m_tally.issueMsTotal += issueMs;
-                m_tally.slowestIssueMs = qMax(m_tally.slowestIssueMs, issueMs);
+                done.issued = 1;
+                done.issueMsTotal = issueMs;
+                done.slowestIssueMs = issueMs;
 
                 step = QStringLiteral("печат на документа");
                 if (steps.print(runiq, reqKind, docId, m_options.outputDir).isEmpty())
                     m_tally.failures << QStringLiteral("документ %1 не е отпечатан").arg(docId);
-                m_tally.endToEndMsTotal += msSince(issueClock);
+                done.endToEndMsTotal = msSince(issueClock);
 
                 step = QStringLiteral("годишна сума и плащане");
                 const qint64 dueCents = 5000 + qint64(rng.bounded(100000));
                 DutyRecord duty;
                 duty.docId = docId;
                 duty.ny = m_today.year();
-                duty.sumToPay = double(dueCents) / 100.0;
+                duty.sumToPayCents = dueCents;
                 annual.saveDuty(duty);
-                m_tally.dutiesCents += dueCents;
+                done.dutiesCents = dueCents;
                 PaymentRecord payment;
                 payment.docId = docId;
                 payment.ny = m_today.year();
-                payment.paidSuma = double(dueCents) / 100.0;
+                payment.paidSumaCents = dueCents;
                 payment.paidDate = m_today;
                 payment.paidDoc = QStringLiteral("ПН-%1").arg(mark);
                 annual.savePayment(payment);
-                m_tally.paymentsCents += dueCents;
-                ++m_tally.payments;
+                done.paymentsCents = dueCents;
+                done.payments = 1;
             }
         }
 
@@ -182,7 +257,8 @@ void ClerkStation::serve(TDatam &datam, int index)
         const std::optional<LetterRequest> about = letters.loadRequest(runiq);
         if (!about) {
             m_tally.failures << QStringLiteral("заявление %1 не е намерено за писмото").arg(runiq);
-            return;
+            cutOff();
+            return true;
         }
         LetterRecord letter;
         letter.runiq = runiq;
@@ -193,8 +269,19 @@ void ClerkStation::serve(TDatam &datam, int index)
         letter.applicantId = about->applicantId;
         const int letterId = letters.insert(letter);
         letters.registerOutgoing(letterId, QStringLiteral("Изх-%1").arg(mark), m_today, 14);
-        ++m_tally.letters;
-    } catch (const std::exception &e) {
+        done.letters = 1;
+    } catch (const fb::Error &e) {
+        cutOff();
+        // The server went away: as the program does, connect again and go on.
+        if (e.isConnectionLost())
+            return reconnect(datam);
         m_tally.failures << QStringLiteral("%1 (заявление %2): %3").arg(step).arg(runiq).arg(messageOf(e));
+        return true;
+    } catch (const std::exception &e) {
+        cutOff();
+        m_tally.failures << QStringLiteral("%1 (заявление %2): %3").arg(step).arg(runiq).arg(messageOf(e));
+        return true;
     }
+    m_tally.add(done);
+    return true;
 }

@@ -33,7 +33,9 @@ struct StationOptions
 // documents and fee, processed, its document issued with the kind's next number and
 // printed to RTF, a letter registered and the document's annual sum paid. An error
 // is what the clerk would have seen: it is recorded and the clerk goes on with the
-// next application.
+// next application. A lost server (restarted) is waited for: the station connects
+// again and goes on with the next application; the one in hand is reported cut off.
+// An application counts in the tally only once its work is whole.
 class ClerkStation
 {
 public:
@@ -41,8 +43,12 @@ public:
 
     StationTally run();
 
-    // Progress lines (the hold before an issue).
+    // Progress lines: "begin RUNIQ", "incoming N", "number KIND N" as the numbers of
+    // the application in hand are taken, so that a driver knows them should the station
+    // be killed; "hold RUNIQ KIND NUMBER" before an issue when asked to hold.
     std::function<void(const QString &)> say;
+    // The tally so far, after each application.
+    std::function<void(const StationTally &)> progress;
     // Waits for the go-ahead after a hold.
     std::function<void()> awaitGoAhead;
 
@@ -54,7 +60,11 @@ private:
     };
 
     void loadParties(fb::Database &db);
-    void serve(TDatam &datam, int index);
+    // One application; false when the station cannot go on (the server never came back).
+    bool serve(TDatam &datam, int index);
+    // Waits for the server and attaches again; false when it did not come back in time.
+    bool reconnect(TDatam &datam);
+    void tell(const QString &line);
 
     StationOptions m_options;
     StationTally m_tally;

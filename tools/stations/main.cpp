@@ -24,6 +24,10 @@ int runOneStation(const QCommandLineParser &parser, const StationOptions &base)
     ClerkStation station(options);
     QTextStream out(stdout);
     station.say = [&](const QString &line) { out << line << Qt::endl; };
+    // After each application, so that the driver knows the work of a station killed later.
+    station.progress = [&](const StationTally &tally) {
+        out << "tally " << QJsonDocument(tally.toJson()).toJson(QJsonDocument::Compact) << Qt::endl;
+    };
     station.awaitGoAhead = [] {
         std::string line;
         std::getline(std::cin, line);
@@ -117,6 +121,8 @@ int main(int argc, char *argv[])
     driver.refuseEvery = station.refuseEvery;
     driver.withdrawnEvery = station.withdrawnEvery;
     QTextStream out(stdout);
+    // As it goes: each station's process (to be found, or killed to see the others go on).
+    driver.say = [&out](const QString &line) { out << line << Qt::endl; };
     try {
         const DriverResult result = runStations(driver);
         for (const QString &line : describe(driver, result))

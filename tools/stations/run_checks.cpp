@@ -1,6 +1,7 @@
 #include "run_checks.h"
 
-#include "db/database.h"
+#include "db/query.h"
+#include "incoming/request_gaps.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,47 +16,72 @@ const char kIncomingCounter[] = "Select gen_id(GEN_N_IN, 0) from rdb$database";
 const char kKindCounters[] = "Select Id, coalesce(Num, 0) from KindDoc";
 const char kNewRequests[] = "Select Runiq, R_in, ReqStatus, DocId from Request where Runiq>:pRuniq";
 const char kDocsOfNewRequests[] = "Select Id, Runiq from Docs where Runiq>:pRuniq or Id>:pDocId";
-const char kNewDocs[] = "Select D.Id, D.KindDoc, D.DocN, D.ny, R.ReqStatus, R.DocId from Docs D "
+const char kNewDocs[] = "Select D.Id, D.KindDoc, D.DocN, D.ny, R.ReqStatus, R.DocId, D.Runiq from Docs D "
                         "left join Request R on R.Runiq=D.Runiq where D.Id>:pDocId";
 // A new document whose number another document of the kind already carries (in its
 // year, for a kind numbered anew each year).
 const char kNumberTwice[] = "Select D.Id, D.KindDoc, D.DocNum from Docs D join KindDoc K on K.Id=D.KindDoc "
                             "where D.Id>:pDocId and exists(Select 1 from Docs O where O.KindDoc=D.KindDoc and "
                             "O.DocN=D.DocN and O.Id<>D.Id and (K.IsContinuous=1 or O.ny=D.ny))";
-const char kNewFees[] = "Select SumaPaid from AttachedTaxes where Runiq>:pRuniq";
-const char kNewDuties[] = "Select DocId, Ny, SumaToPay from Duties where DocId>:pDocId";
-const char kNewPayments[] = "Select DocId, Ny, PaidSuma from Paiments where DocId>:pDocId";
-const char kNewLetters[] = "Select Id, OutNum from SentMails where Runiq>:pRuniq";
+const char kNewFees[] = "Select SumaPaid, Runiq from AttachedTaxes where Runiq>:pRuniq";
+const char kNewDuties[] =
+    "Select U.DocId, U.Ny, U.SumaToPay, D.Runiq from Duties U left join Docs D on D.Id=U.DocId where U.DocId>:pDocId";
+const char kNewPayments[] =
+    "Select P.DocId, P.Ny, P.PaidSuma, D.Runiq from Paiments P left join Docs D on D.Id=P.DocId where P.DocId>:pDocId";
+const char kNewLetters[] = "Select Id, OutNum, Runiq from SentMails where Runiq>:pRuniq";
+// An application whose work was cut off, as it was left.
+const char kCutOffRequest[] =
+    "Select R.ReqStatus, R.DocId, KV_REQUEST_GAPS(R.Runiq) as RGAPS from Request R where R.Runiq=:pRuniq";
 
 qint64 cents(const QVariant &sum)
 {
     return qRound64(sum.toDouble() * 100.0);
 }
 
-// The numbers from..to missing from the list, and those in it twice.
-QString numberingFinding(const QString &what, QList<int> numbers, int from, int to)
+// What a counter's numbers from..to look like in the rows: those missing, those given
+// twice and those outside what the counter handed out.
+struct Numbering
 {
+    QList<int> twice;
+    QList<int> missing;
+    QList<int> extra;
+};
+
+Numbering numberingOf(QList<int> numbers, int from, int to)
+{
+    Numbering n;
     std::sort(numbers.begin(), numbers.end());
-    QStringList twice;
     for (int i = 1; i < numbers.size(); ++i)
         if (numbers[i] == numbers[i - 1])
-            twice << QString::number(numbers[i]);
+            n.twice << numbers[i];
     const QSet<int> present(numbers.cbegin(), numbers.cend());
-    QStringList missing;
-    QStringList extra;
-    for (int n = from; n <= to; ++n)
-        if (!present.contains(n))
-            missing << QString::number(n);
-    for (int n : present)
-        if (n < from || n > to)
-            extra << QString::number(n);
+    for (int x = from; x <= to; ++x)
+        if (!present.contains(x))
+            n.missing << x;
+    for (int x : present)
+        if (x < from || x > to)
+            n.extra << x;
+    std::sort(n.extra.begin(), n.extra.end());
+    return n;
+}
+
+QString joined(const QList<int> &numbers)
+{
+    QStringList out;
+    for (int n : numbers)
+        out << QString::number(n);
+    return out.join(QLatin1Char(' '));
+}
+
+QString numberingFinding(const QString &what, const Numbering &n)
+{
     QStringList parts;
-    if (!twice.isEmpty())
-        parts << QStringLiteral("дадени два пъти: %1").arg(twice.join(QLatin1Char(' ')));
-    if (!missing.isEmpty())
-        parts << QStringLiteral("липсват: %1").arg(missing.join(QLatin1Char(' ')));
-    if (!extra.isEmpty())
-        parts << QStringLiteral("извън дадените от брояча: %1").arg(extra.join(QLatin1Char(' ')));
+    if (!n.twice.isEmpty())
+        parts << QStringLiteral("дадени два пъти: %1").arg(joined(n.twice));
+    if (!n.missing.isEmpty())
+        parts << QStringLiteral("липсват: %1").arg(joined(n.missing));
+    if (!n.extra.isEmpty())
+        parts << QStringLiteral("извън дадените от брояча: %1").arg(joined(n.extra));
     return parts.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(what, parts.join(QStringLiteral("; ")));
 }
 
@@ -63,9 +89,12 @@ class Checker
 {
 public:
     Checker(fb::Transaction &tr, const RunBaseline &before, const StationTally &total)
-        : m_tr(tr), m_before(before), m_total(total)
+        : m_tr(tr), m_before(before), m_total(total), m_cut(total.interrupted.cbegin(), total.interrupted.cend())
     {
     }
+
+    // What the work cut off explains without being a fault.
+    QStringList notes() const { return m_notes; }
 
     QStringList run()
     {
@@ -92,6 +121,30 @@ private:
             m_findings << finding;
     }
 
+    // A counter's numbers: the ones taken by work that was cut off may be missing (those
+    // its stations named, and at most one more for each cut that came before a number was
+    // named); anything else missing, twice or outside the counter is a finding.
+    void numbering(const QString &what, const QList<int> &used, int from, int to, const QList<int> &abandoned)
+    {
+        Numbering n = numberingOf(used, from, to);
+        QList<int> explained;
+        for (int x : abandoned) {
+            if (n.missing.removeOne(x))
+                explained << x;
+        }
+        if (!n.missing.isEmpty() && n.missing.size() <= m_cut.size() - explained.size()) {
+            explained += n.missing;
+            n.missing.clear();
+        }
+        const QString finding = numberingFinding(what, n);
+        if (!finding.isEmpty())
+            m_findings << finding;
+        if (!explained.isEmpty()) {
+            std::sort(explained.begin(), explained.end());
+            m_notes << QStringLiteral("%1: взети от прекъсната работа и неизползвани: %2").arg(what, joined(explained));
+        }
+    }
+
     void incomingNumbers()
     {
         fb::Query counter(m_tr, kIncomingCounter);
@@ -106,9 +159,7 @@ private:
             const QString number = q.value(1).toString().trimmed();
             numbers << (number.startsWith(QLatin1Char('I')) ? number.mid(1).toInt() : -1);
         }
-        const QString finding = numberingFinding(QStringLiteral("входящи номера"), numbers, m_before.incomingCounter + 1, last);
-        if (!finding.isEmpty())
-            m_findings << finding;
+        numbering(QStringLiteral("входящи номера"), numbers, m_before.incomingCounter + 1, last, m_total.abandonedIncoming);
     }
 
     void documentNumbers()
@@ -128,10 +179,8 @@ private:
             const int kind = it.key();
             // The refused issues' numbers stand for themselves: each was handed out once.
             QList<int> used = numbers.value(kind) + m_total.refusedIssueNumbers.value(kind);
-            const QString finding = numberingFinding(QStringLiteral("номера на документи от вид %1").arg(kind), used,
-                                                     m_before.kindCounters.value(kind) + 1, it.value());
-            if (!finding.isEmpty())
-                m_findings << finding;
+            numbering(QStringLiteral("номера на документи от вид %1").arg(kind), used, m_before.kindCounters.value(kind) + 1,
+                      it.value(), m_total.abandonedNumbers.value(kind));
         }
         fb::Query twice(m_tr, kNumberTwice);
         twice.bind(QStringLiteral("pDocId"), m_before.lastDocId);
@@ -156,8 +205,11 @@ private:
         fb::Query q(m_tr, kNewRequests);
         query(q).exec();
         while (q.next()) {
-            ++requests;
             const int runiq = q.value(0).toInt();
+            // Work cut off is looked at apart (cutOffWork): it may stand at any step.
+            if (m_cut.contains(runiq))
+                continue;
+            ++requests;
             const QVariant status = q.value(2);
             const QVariant docId = q.value(3);
             const QList<int> issued = docsOf.value(runiq);
@@ -194,6 +246,8 @@ private:
         q.bind(QStringLiteral("pDocId"), m_before.lastDocId);
         q.exec();
         while (q.next()) {
+            if (m_cut.contains(q.value(6).toInt()))
+                continue;
             ++count;
             const int id = q.value(0).toInt();
             expect(q.value(4).toInt() == 1 && q.value(5).toInt() == id,
@@ -207,8 +261,10 @@ private:
         qint64 fees = 0;
         fb::Query f(m_tr, kNewFees);
         query(f).exec();
-        while (f.next())
-            fees += cents(f.value(0));
+        while (f.next()) {
+            if (!m_cut.contains(f.value(1).toInt()))
+                fees += cents(f.value(0));
+        }
         expect(fees == m_total.feesCents,
                QStringLiteral("платени такси: %1 ст., станциите записаха %2 ст.").arg(fees).arg(m_total.feesCents));
 
@@ -219,6 +275,8 @@ private:
         d.bind(QStringLiteral("pDocId"), m_before.lastDocId);
         d.exec();
         while (d.next()) {
+            if (m_cut.contains(d.value(3).toInt()))
+                continue;
             const qint64 c = cents(d.value(2));
             remaining[{d.value(0).toInt(), d.value(1).toInt()}] += c;
             due += c;
@@ -227,6 +285,8 @@ private:
         p.bind(QStringLiteral("pDocId"), m_before.lastDocId);
         p.exec();
         while (p.next()) {
+            if (m_cut.contains(p.value(3).toInt()))
+                continue;
             const qint64 c = cents(p.value(2));
             remaining[{p.value(0).toInt(), p.value(1).toInt()}] -= c;
             paid += c;
@@ -248,6 +308,8 @@ private:
         fb::Query q(m_tr, kNewLetters);
         query(q).exec();
         while (q.next()) {
+            if (m_cut.contains(q.value(2).toInt()))
+                continue;
             ++count;
             expect(!q.value(1).toString().trimmed().isEmpty(),
                    QStringLiteral("писмо %1 не е заведено като изходящо").arg(q.value(0).toInt()));
@@ -258,7 +320,9 @@ private:
     fb::Transaction &m_tr;
     const RunBaseline &m_before;
     const StationTally &m_total;
+    const QSet<int> m_cut; // applications whose work was cut off
     QStringList m_findings;
+    QStringList m_notes;
 };
 
 } // namespace
@@ -282,6 +346,39 @@ RunBaseline RunBaseline::read(fb::Database &db)
 
 QStringList checkRun(fb::Database &db, const RunBaseline &before, const StationTally &total)
 {
+    return checkRunWithNotes(db, before, total).findings;
+}
+
+RunChecks checkRunWithNotes(fb::Database &db, const RunBaseline &before, const StationTally &total)
+{
     fb::ReadScope tr(db);
-    return Checker(tr, before, total).run();
+    Checker checker(tr, before, total);
+    RunChecks out;
+    out.findings = checker.run();
+    out.notes = checker.notes();
+    return out;
+}
+
+CutOffWork cutOffWork(fb::Database &db, const QList<int> &interrupted)
+{
+    CutOffWork out;
+    fb::ReadScope tr(db);
+    fb::Query q(tr, kCutOffRequest);
+    for (int runiq : interrupted) {
+        q.bind(QStringLiteral("pRuniq"), runiq);
+        if (!q.execFirst()) {
+            out.lines << QStringLiteral("заявление %1: не е въведено").arg(runiq);
+            continue;
+        }
+        const int status = q.toInt(QStringLiteral("REQSTATUS"));
+        const int gaps = q.toInt(QStringLiteral("RGAPS"));
+        q.close();
+        if (gaps != 0) {
+            ++out.incomplete;
+            out.lines << QStringLiteral("заявление %1: непълно, %2").arg(runiq).arg(requestgaps::toolTip(gaps).toLower());
+        } else {
+            out.lines << QStringLiteral("заявление %1: пълно, в състояние %2").arg(runiq).arg(status);
+        }
+    }
+    return out;
 }

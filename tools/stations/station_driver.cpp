@@ -6,10 +6,15 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonDocument>
+#include <QMap>
 #include <QProcess>
+#include <QTimer>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -35,18 +40,76 @@ QString stationsUser()
     return user.isEmpty() ? QStringLiteral("SYSDBA") : user;
 }
 
+namespace {
+
+// One station as the driver follows it: its process and the lines it has said.
+struct StationRun
+{
+    int number = 0;
+    std::unique_ptr<QProcess> process;
+    QByteArray partial;                 // the start of a line not yet ended
+    std::optional<StationTally> tally;  // the last one reported
+    QStringList sinceTally;             // the progress lines after it: the application in hand
+    bool ended = false;
+};
+
+void readLines(StationRun &run, const DriverOptions &options)
+{
+    run.partial += run.process->readAllStandardOutput();
+    qsizetype end = 0;
+    while ((end = run.partial.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(run.partial.left(end)).trimmed();
+        run.partial.remove(0, end + 1);
+        if (!line.startsWith(kTallyPrefix)) {
+            run.sinceTally << line;
+            continue;
+        }
+        run.tally = StationTally::fromJson(QJsonDocument::fromJson(line.mid(kTallyPrefix.size()).toUtf8()).object());
+        run.sinceTally.clear();
+        if (options.say)
+            options.say(QStringLiteral("station %1: applications %2").arg(run.number).arg(run.tally->applications));
+    }
+}
+
+// A station that did not end by itself: its application in hand, as its last lines name
+// it, joins the work cut off.
+void addWorkInHand(StationTally &tally, const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.value(0) == QStringLiteral("begin") && words.size() == 2)
+            tally.interrupted << words[1].toInt();
+        else if (words.value(0) == QStringLiteral("incoming") && words.size() == 2 && words[1].toInt() > 0)
+            tally.abandonedIncoming << words[1].toInt();
+        else if (words.value(0) == QStringLiteral("number") && words.size() == 3)
+            tally.abandonedNumbers[words[1].toInt()] << words[2].toInt();
+    }
+}
+
+} // namespace
+
 DriverResult runStations(const DriverOptions &options)
 {
     DriverResult result;
-    fb::Database db;
-    db.open(connectionOf(options.database));
-    const RunBaseline before = RunBaseline::read(db);
+    RunBaseline before;
+    {
+        // Its own attachment for the baseline: a server restarted during the run ends it.
+        fb::Database db;
+        db.open(connectionOf(options.database));
+        before = RunBaseline::read(db);
+        db.close();
+    }
 
     QElapsedTimer clock;
     clock.start();
-    std::vector<std::unique_ptr<QProcess>> processes;
+    std::vector<StationRun> runs(std::size_t(options.stations));
+    QEventLoop loop;
+    int running = 0;
     for (int i = 1; i <= options.stations; ++i) {
-        auto p = std::make_unique<QProcess>();
+        StationRun &run = runs[std::size_t(i - 1)];
+        run.number = i;
+        run.process = std::make_unique<QProcess>();
+        QProcess *p = run.process.get();
         p->setProgram(options.program);
         p->setArguments({QStringLiteral("--station"), QString::number(i), QStringLiteral("--database"), options.database,
                          QStringLiteral("--applications"), QString::number(options.applications),
@@ -57,31 +120,53 @@ DriverResult runStations(const DriverOptions &options)
                          QString::number(options.withdrawnEvery)});
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->setStandardInputFile(QProcess::nullDevice());
+        QObject::connect(p, &QProcess::readyReadStandardOutput, &loop, [&run, &options] { readLines(run, options); });
+        // Reaped here, in whatever order the stations end.
+        QObject::connect(p, &QProcess::finished, &loop, [&run, &options, &running, &loop] {
+            readLines(run, options);
+            run.ended = true;
+            if (--running == 0)
+                loop.quit();
+        });
         p->start();
-        processes.push_back(std::move(p));
-    }
-    const qint64 limitMs = qint64(options.seconds + kGraceSeconds) * 1000;
-    for (std::size_t i = 0; i < processes.size(); ++i) {
-        QProcess &p = *processes[i];
-        const int station = int(i) + 1;
-        if (!p.waitForFinished(int(qMax<qint64>(1000, limitMs - clock.elapsed())))) {
-            p.kill();
-            p.waitForFinished();
-            result.findings << QStringLiteral("станция %1 не спря навреме и е прекратена").arg(station);
+        if (!p->waitForStarted()) {
+            result.findings << QStringLiteral("станция %1 не се стартира: %2").arg(i).arg(p->errorString());
+            run.ended = true;
             continue;
         }
-        if (p.exitStatus() != QProcess::NormalExit)
-            result.findings << QStringLiteral("станция %1 завърши аварийно").arg(station);
-        bool reported = false;
-        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-            const QString text = QString::fromUtf8(line);
-            if (!text.startsWith(kTallyPrefix))
-                continue;
-            result.stations << StationTally::fromJson(QJsonDocument::fromJson(text.mid(kTallyPrefix.size()).toUtf8()).object());
-            reported = true;
+        ++running;
+        if (options.say)
+            options.say(QStringLiteral("station %1: pid %2").arg(i).arg(p->processId()));
+    }
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(int(qint64(options.seconds + kGraceSeconds) * 1000));
+    if (running > 0)
+        loop.exec();
+
+    QMap<int, QString> killed; // station -> how it ended, for the stations that did not end by themselves
+    for (StationRun &run : runs) {
+        QProcess &p = *run.process;
+        if (!run.ended) {
+            p.kill();
+            p.waitForFinished();
+            readLines(run, options);
+            killed.insert(run.number, QStringLiteral("не спря навреме и е прекратена"));
+        } else if (p.error() == QProcess::FailedToStart) {
+            continue;
+        } else if (p.exitStatus() != QProcess::NormalExit) {
+            killed.insert(run.number, QStringLiteral("завърши аварийно"));
         }
-        if (!reported)
-            result.findings << QStringLiteral("станция %1 не отчете работата си").arg(station);
+        if (!run.tally) {
+            // A station killed in its first application had nothing to report yet.
+            if (!killed.contains(run.number))
+                result.findings << QStringLiteral("станция %1 не отчете работата си").arg(run.number);
+            run.tally = StationTally{};
+            run.tally->station = run.number;
+        }
+        addWorkInHand(*run.tally, run.sinceTally);
+        result.stations << *run.tally;
     }
     result.wallSeconds = double(clock.elapsed()) / 1000.0;
     result.total = addedUp(result.stations);
@@ -89,9 +174,24 @@ DriverResult runStations(const DriverOptions &options)
         result.documentsPrinted += int(QDir(QDir(options.outputDir).filePath(QStringLiteral("station-%1").arg(i)))
                                            .entryList({QStringLiteral("*.Doc")}, QDir::Files)
                                            .size());
-    if (result.documentsPrinted != result.total.issued)
+    // A document whose printing was cut off with its application may be printed or not.
+    if (result.total.interrupted.isEmpty() ? result.documentsPrinted != result.total.issued
+                                           : result.documentsPrinted < result.total.issued)
         result.findings << QStringLiteral("отпечатани документи: %1, издадени: %2").arg(result.documentsPrinted).arg(result.total.issued);
-    result.findings += checkRun(db, before, result.total);
+    fb::Database db;
+    db.open(connectionOf(options.database));
+    const RunChecks checks = checkRunWithNotes(db, before, result.total);
+    // How each station's work cut off was left: by its end, or by a lost server.
+    for (const StationTally &t : std::as_const(result.stations)) {
+        const CutOffWork cut = cutOffWork(db, t.interrupted);
+        const QString left = QStringLiteral("остави непълни заявления: %1").arg(cut.incomplete);
+        if (killed.contains(t.station))
+            result.findings << QStringLiteral("станция %1 %2; %3").arg(t.station).arg(killed.value(t.station), left);
+        if (!t.interrupted.isEmpty())
+            result.notes << QStringLiteral("станция %1, прекъсната работа: %2").arg(t.station).arg(cut.lines.join(QStringLiteral("; ")));
+    }
+    result.findings += checks.findings;
+    result.notes += checks.notes;
     db.close();
     return result;
 }
@@ -117,6 +217,10 @@ QStringList describe(const DriverOptions &options, const DriverResult &result)
                      .arg(t.issueMsTotal / t.issued, 0, 'f', 1)
                      .arg(t.slowestIssueMs, 0, 'f', 1)
                      .arg(t.endToEndMsTotal / t.issued, 0, 'f', 1);
+    if (t.reconnections > 0)
+        lines << QStringLiteral("reconnections after a lost server: %1").arg(t.reconnections);
+    for (const QString &n : result.notes)
+        lines << QStringLiteral("note: %1").arg(n);
     if (result.findings.isEmpty())
         lines << QStringLiteral("checks: all passed (no number twice, no gap, every application in one state, "
                                 "sums and payments add up, no error shown to a clerk)");

@@ -2,15 +2,72 @@
 
 #include <QJsonArray>
 
+namespace {
+
+QJsonArray numbersJson(const QList<int> &numbers)
+{
+    QJsonArray out;
+    for (int n : numbers)
+        out.append(n);
+    return out;
+}
+
+QJsonObject byKindJson(const QMap<int, QList<int>> &byKind)
+{
+    QJsonObject out;
+    for (auto it = byKind.cbegin(); it != byKind.cend(); ++it)
+        out.insert(QString::number(it.key()), numbersJson(it.value()));
+    return out;
+}
+
+QList<int> numbersOf(const QJsonValue &v)
+{
+    QList<int> out;
+    for (const QJsonValue &n : v.toArray())
+        out.append(n.toInt());
+    return out;
+}
+
+QMap<int, QList<int>> byKindOf(const QJsonValue &v)
+{
+    QMap<int, QList<int>> out;
+    const QJsonObject o = v.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it)
+        out[it.key().toInt()] = numbersOf(it.value());
+    return out;
+}
+
+void addByKind(QMap<int, QList<int>> &into, const QMap<int, QList<int>> &from)
+{
+    for (auto it = from.cbegin(); it != from.cend(); ++it)
+        into[it.key()] += it.value();
+}
+
+} // namespace
+
+void StationTally::add(const StationTally &o)
+{
+    applications += o.applications;
+    issued += o.issued;
+    refusedRequests += o.refusedRequests;
+    withdrawn += o.withdrawn;
+    letters += o.letters;
+    payments += o.payments;
+    feesCents += o.feesCents;
+    dutiesCents += o.dutiesCents;
+    paymentsCents += o.paymentsCents;
+    addByKind(refusedIssueNumbers, o.refusedIssueNumbers);
+    slowestIssueMs = qMax(slowestIssueMs, o.slowestIssueMs);
+    issueMsTotal += o.issueMsTotal;
+    endToEndMsTotal += o.endToEndMsTotal;
+    reconnections += o.reconnections;
+    interrupted += o.interrupted;
+    abandonedIncoming += o.abandonedIncoming;
+    addByKind(abandonedNumbers, o.abandonedNumbers);
+}
+
 QJsonObject StationTally::toJson() const
 {
-    QJsonObject refused;
-    for (auto it = refusedIssueNumbers.cbegin(); it != refusedIssueNumbers.cend(); ++it) {
-        QJsonArray numbers;
-        for (int n : it.value())
-            numbers.append(n);
-        refused.insert(QString::number(it.key()), numbers);
-    }
     return {{QStringLiteral("station"), station},
             {QStringLiteral("applications"), applications},
             {QStringLiteral("issued"), issued},
@@ -21,13 +78,17 @@ QJsonObject StationTally::toJson() const
             {QStringLiteral("feesCents"), feesCents},
             {QStringLiteral("dutiesCents"), dutiesCents},
             {QStringLiteral("paymentsCents"), paymentsCents},
-            {QStringLiteral("refusedIssueNumbers"), refused},
+            {QStringLiteral("refusedIssueNumbers"), byKindJson(refusedIssueNumbers)},
             {QStringLiteral("failures"), QJsonArray::fromStringList(failures)},
             {QStringLiteral("slowestIssueMs"), slowestIssueMs},
             {QStringLiteral("issueMsTotal"), issueMsTotal},
             {QStringLiteral("endToEndMsTotal"), endToEndMsTotal},
             {QStringLiteral("seconds"), seconds},
-            {QStringLiteral("stoppedByTime"), stoppedByTime}};
+            {QStringLiteral("stoppedByTime"), stoppedByTime},
+            {QStringLiteral("reconnections"), reconnections},
+            {QStringLiteral("interrupted"), numbersJson(interrupted)},
+            {QStringLiteral("abandonedIncoming"), numbersJson(abandonedIncoming)},
+            {QStringLiteral("abandonedNumbers"), byKindJson(abandonedNumbers)}};
 }
 
 StationTally StationTally::fromJson(const QJsonObject &o)
@@ -43,12 +104,7 @@ StationTally StationTally::fromJson(const QJsonObject &o)
     t.feesCents = o.value(QStringLiteral("feesCents")).toInteger();
     t.dutiesCents = o.value(QStringLiteral("dutiesCents")).toInteger();
     t.paymentsCents = o.value(QStringLiteral("paymentsCents")).toInteger();
-    const QJsonObject refused = o.value(QStringLiteral("refusedIssueNumbers")).toObject();
-    for (auto it = refused.begin(); it != refused.end(); ++it) {
-        QList<int> &numbers = t.refusedIssueNumbers[it.key().toInt()];
-        for (const QJsonValue &n : it.value().toArray())
-            numbers.append(n.toInt());
-    }
+    t.refusedIssueNumbers = byKindOf(o.value(QStringLiteral("refusedIssueNumbers")));
     for (const QJsonValue &f : o.value(QStringLiteral("failures")).toArray())
         t.failures.append(f.toString());
     t.slowestIssueMs = o.value(QStringLiteral("slowestIssueMs")).toDouble();
@@ -56,6 +112,10 @@ StationTally StationTally::fromJson(const QJsonObject &o)
     t.endToEndMsTotal = o.value(QStringLiteral("endToEndMsTotal")).toDouble();
     t.seconds = o.value(QStringLiteral("seconds")).toDouble();
     t.stoppedByTime = o.value(QStringLiteral("stoppedByTime")).toBool();
+    t.reconnections = o.value(QStringLiteral("reconnections")).toInt();
+    t.interrupted = numbersOf(o.value(QStringLiteral("interrupted")));
+    t.abandonedIncoming = numbersOf(o.value(QStringLiteral("abandonedIncoming")));
+    t.abandonedNumbers = byKindOf(o.value(QStringLiteral("abandonedNumbers")));
     return t;
 }
 
@@ -64,22 +124,9 @@ StationTally addedUp(const QList<StationTally> &tallies)
     StationTally sum;
     sum.station = -1;
     for (const StationTally &t : tallies) {
-        sum.applications += t.applications;
-        sum.issued += t.issued;
-        sum.refusedRequests += t.refusedRequests;
-        sum.withdrawn += t.withdrawn;
-        sum.letters += t.letters;
-        sum.payments += t.payments;
-        sum.feesCents += t.feesCents;
-        sum.dutiesCents += t.dutiesCents;
-        sum.paymentsCents += t.paymentsCents;
-        for (auto it = t.refusedIssueNumbers.cbegin(); it != t.refusedIssueNumbers.cend(); ++it)
-            sum.refusedIssueNumbers[it.key()] += it.value();
+        sum.add(t);
         for (const QString &f : t.failures)
             sum.failures.append(QStringLiteral("станция %1: %2").arg(t.station).arg(f));
-        sum.slowestIssueMs = qMax(sum.slowestIssueMs, t.slowestIssueMs);
-        sum.issueMsTotal += t.issueMsTotal;
-        sum.endToEndMsTotal += t.endToEndMsTotal;
         sum.seconds = qMax(sum.seconds, t.seconds);
         sum.stoppedByTime = sum.stoppedByTime || t.stoppedByTime;
     }

@@ -30,6 +30,15 @@ struct StationTally
     double endToEndMsTotal = 0;  // the same and the document's RTF written
     double seconds = 0;
     bool stoppedByTime = false;
+    // The work cut off: by a lost connection (the station reconnected and went on), by an
+    // error, or, as the driver reads it from a killed station's last lines, by the kill.
+    int reconnections = 0;
+    QList<int> interrupted;          // applications in hand when it happened (RUNIQ)
+    QList<int> abandonedIncoming;    // internal incoming numbers taken and never registered
+    QMap<int, QList<int>> abandonedNumbers; // kind -> document numbers taken and never issued
+
+    // Adds the counts, sums and lists of another tally (not its failures or times).
+    void add(const StationTally &other);
 
     QJsonObject toJson() const;
     static StationTally fromJson(const QJsonObject &o);

@@ -15,7 +15,6 @@ const QString kHelp = QStringLiteral("Помощ");
 
 const QList<CommandEntry> &CommandTable()
 {
-    // The toolbar hint of "operators" keeps the doubled letter the clerks know.
     static const QList<CommandEntry> table = {
         {Command::NewRequest, QStringLiteral("newRequest"), {kApplications}, QStringLiteral("Нови заявления и молби"),
          QStringLiteral("Ново заявление или молба"), 1, {}},
@@ -27,7 +26,7 @@ const QList<CommandEntry> &CommandTable()
         {Command::Objects, QStringLiteral("objects"), {kRegisters}, QStringLiteral("Обекти и собственици"),
          QStringLiteral("Обекти и собственици"), 0, {}},
         {Command::Operators, QStringLiteral("operators"), {kRegisters}, QStringLiteral("Лица извършващи дейност"),
-         QStringLiteral("Лица извършващи дейностт"), 0, {}},
+         QStringLiteral("Лица извършващи дейност"), 0, {}},
         {Command::DocsRegister, QStringLiteral("docsRegister"), {kRegisters}, QStringLiteral("Регистър - Лицензии,разрешителни, удостоверения..."),
          QStringLiteral("Регистър - лицензии, разрешителни, удостоверения"), 2, {}},
         {Command::Dashboard, QStringLiteral("dashboard"), {kReports}, QStringLiteral("Табло - годината с един поглед"), QString(), 2, {}},
@@ -83,6 +82,7 @@ const QList<CommandEntry> &CommandTable()
         {Command::TemplateFiles, QStringLiteral("templateFiles"), {kSystem}, QStringLiteral("Файлове - шаблони за изходящи документи"), QString(),
          0, {}},
         {Command::OwnerOptions, QStringLiteral("ownerOptions"), {kSystem}, QStringLiteral("Данни за собственици на обекти"), QString(), 0, {}},
+        {Command::Manual, QStringLiteral("manual"), {kHelp}, QStringLiteral("Ръководство"), QString(), 0, QStringLiteral("F1")},
         {Command::About, QStringLiteral("about"), {kHelp}, QStringLiteral("Авторство"), QString(), 0, {}},
     };
     return table;

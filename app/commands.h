@@ -43,6 +43,7 @@ enum class Command {
     AnnualClosing,
     TemplateFiles,
     OwnerOptions,
+    Manual,
     About,
 };
 

@@ -62,7 +62,7 @@ TfrmSanctionF::TfrmSanctionF(int docId, QWidget *parent)
     sbExit = AddAction(m_bar, QStringLiteral("Изход"));
     sbNew = AddAction(m_bar, QStringLiteral("Нова"));
     sbEdit = AddAction(m_bar, QStringLiteral("Ред."));
-    sbDelete = AddAction(m_bar, QStringLiteral("Изртий"));
+    sbDelete = AddAction(m_bar, QStringLiteral("Изтрий"));
     sbPrint = AddAction(m_bar, QStringLiteral("Печат"));
     sbFooter = AddAction(m_bar, QStringLiteral("Сума"));
     sbFooter->setToolTip(QStringLiteral("Покажи/скрий реда с броя"));

@@ -7,6 +7,7 @@
 #include "objects.h"
 #include "ui/empty_list.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/field_checks.h"
@@ -115,8 +116,10 @@ void TfrmAddMobjF::btnSaveClick()
         },
         m_id > 0 ? QStringLiteral("Грешка при запис на промените по обекта\nError in Insert Mobj\n")
                  : QStringLiteral("Грешка при запис на новия обект\nError in Insert Mobj\n"));
-    if (saved)
+    if (saved) {
+        news::saved(QStringLiteral("обект ") + m.name.trimmed());
         accept();
+    }
 }
 
 // --- TfrmAddMobjMoreF ---------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "requests.h"
 #include "ui/empty_list.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/field_checks.h"
@@ -95,8 +96,10 @@ void TfrmMakeAttachF::gridDblClick(int row)
     if (!doc)
         return;
     if (guarded([&] { m_store.markPresent(id, *doc); },
-                QStringLiteral("Грешка при запис на данните за приложения документ\nError in Edite AttachedDocs\n")))
+                QStringLiteral("Грешка при запис на данните за приложения документ\nError in Edite AttachedDocs\n"))) {
+        news::saved(QStringLiteral("представен документ ") + value("NAME"));
         relocate(id);
+    }
 }
 
 void TfrmMakeAttachF::btnRemoveClick()

@@ -4,7 +4,9 @@
 #include "frm_scan.h"
 #include "tervona_start.h"
 
+#include "program/app_paths.h"
 #include "program/language.h"
+#include "ui/desktop_behaviour.h"
 
 #include <QApplication>
 
@@ -31,6 +33,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Сканиране на документи"));
     language::useBulgarianLocale();
     language::installQtTranslations(app);
+    InstallDesktopBehaviour(app, apppaths::userConfigDir() + QStringLiteral("/windows.ini"), [] { return QString(); });
 
     fb::Database db;
     const std::unique_ptr<TfrmScanF> window = StartTervona(QApplication::arguments(), ConnectionSettingsStore(), db);

@@ -13,7 +13,7 @@ namespace {
 
 void showCritical(const QString &caption, const QString &text)
 {
-    ShowMessageForm(text, caption, MessageType::Error, {QStringLiteral("OK")});
+    ShowMessageForm(text, caption, MessageType::Error, {QStringLiteral("Добре")});
 }
 
 bool openDatabase(fb::Database &db, const ConnectionSettings &settings)

@@ -276,7 +276,7 @@ void GridView::showError(const QString &text)
 bool GridView::exportSelection(const QString &path, ExportFormat format)
 {
     const QString target = GridExporter::withExtension(path, format);
-    if (QFileInfo::exists(target) && !Confirm(QStringLiteral("OK to overwrite %1").arg(target)))
+    if (QFileInfo::exists(target) && !Confirm(QStringLiteral("Файлът %1 вече съществува. Да бъде ли заменен?").arg(target)))
         return false;
     GridExporter exporter(*m_model);
     exporter.setTitle(m_heading.join(QLatin1Char(' ')));
@@ -335,7 +335,7 @@ bool GridView::printToPdf(const QString &path)
     gridPrinter.setFootingLines(m_footing);
     gridPrinter.setFooterVisible(m_footerVisible);
     const QString target = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf");
-    if (QFileInfo::exists(target) && !Confirm(QStringLiteral("OK to overwrite %1").arg(target)))
+    if (QFileInfo::exists(target) && !Confirm(QStringLiteral("Файлът %1 вече съществува. Да бъде ли заменен?").arg(target)))
         return false;
     QString error;
     if (gridPrinter.printToPdf(target, &error))

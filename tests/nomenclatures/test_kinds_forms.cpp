@@ -155,7 +155,7 @@ TEST_F(Kinds, AnObjectKindInUseIsNotDeleted)
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("Потвърдете премахването на: Павилион"));
     EXPECT_EQ(ui.messages[1].text,
               QStringLiteral("Имате Обект от регистъра от този вид! Не се разрешава изтриване на тази номенклатура! "
-                             "Първо премахнете обекта и тогава тази номенкратура"));
+                             "Първо премахнете обекта и тогава тази номенклатура"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from ObjVid where Id=100")), 1);
 
     SelectRow(form.table, form.model->rowOfKey(101));

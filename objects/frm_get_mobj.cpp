@@ -243,7 +243,7 @@ void TfrmGetMobjF::sbReportClick()
     if (!hasCurrentRow())
         return;
     guarded([this] {
-        report::RtfReport run(QStringLiteral("ObjSpr.Rtf"), QStringLiteral("ObjSpr.Doc"),
+        report::RtfReport run(QStringLiteral("ObjSpr.Rtf"), report::reportFileName(QStringLiteral("Регистър на обектите")),
                               report::TemplatePurpose::GenerateDocument);
         run.setVariable(QStringLiteral("cOwner"), Datam->MunicipalityName());
         run.setVariable(QStringLiteral("cTitle"), QStringLiteral("РЕГИСТЪР ОБЕКТИ"));

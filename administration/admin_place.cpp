@@ -2,6 +2,7 @@
 
 #include "auth/access.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "db/statement_texts.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"

@@ -1,6 +1,6 @@
 #include "admin_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
 

@@ -1,6 +1,7 @@
 #include "database_restore.h"
 
 #include "data/datam.h"
+#include "db/query.h"
 #include "gbak.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
@@ -110,6 +111,7 @@ bool DatabaseRestore::opens(const QString &file, QString &reason)
         probe.close();
         return true;
     } catch (const fb::Error &e) {
+        // A copy that does not open is the answer sought, not a failure of the restore.
         reason = e.message();
         return false;
     }
@@ -136,7 +138,7 @@ bool DatabaseRestore::closeAttachments()
     try {
         others = otherAttachments(m_datam);
     } catch (const fb::Error &) {
-        others = -1;
+        others = -1; // not knowing who else works on the file counts as someone
     }
     if (others != 0) {
         // Another station works on the file: it stays as it is, and so do we.
@@ -147,6 +149,7 @@ bool DatabaseRestore::closeAttachments()
     try {
         m_datam.CloseAttachments();
     } catch (const fb::Error &) {
+        // Whether the attachment is closed is asked next, whatever closing said.
     }
     if (m_datam.db.isOpen()) {
         refuse();

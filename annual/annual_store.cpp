@@ -1,37 +1,47 @@
 #include "annual_store.h"
 
-#include "db/database.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
 #include "util/numbers_dates.h"
 
-#include <cmath>
-
 namespace {
 
-const char kSelectDuty[] = "Select * from Duties Where Id=:pId";
+const fb::FieldTable<DutyRecord> &dutyTable()
+{
+    using R = DutyRecord;
+    using namespace fb;
+    static const FieldTable<R> table(
+        QStringLiteral("Duties"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read), intField("DOCID", &R::docId), intField("NY", &R::ny),
+         fixedField<R>("MY", 12), moneyField("SUMATOPAY", &R::sumToPayCents), textField("NOTES", &R::notes, false),
+         dateField("PAYABLETODATE", &R::payableToDate), dayTextField("LASTOLIXDATE", &R::lastOlixDate),
+         moneyField("SUMALIX", &R::sumaLixCents), expressionField<R>("MODIFYLEVEL", "MODIFYLEVEL+1")},
+        {{QStringLiteral("NOTES"), QStringLiteral("Бележки относно дължимата сума по документа")}});
+    return table;
+}
+
+// A payment is changed only under its own document.
+const fb::FieldTable<PaymentRecord> &paymentTable()
+{
+    using R = PaymentRecord;
+    using namespace fb;
+    static const FieldTable<R> table(
+        QStringLiteral("Paiments"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read), intField("DOCID", &R::docId, 0, Read | Insert | Match),
+         intField("NY", &R::ny), fixedField<R>("MY", 0), moneyField("PAIDSUMA", &R::paidSumaCents),
+         dateField("PAIDDATE", &R::paidDate), textField("PAIDDOC", &R::paidDoc, false)},
+        {{QStringLiteral("PAIDDOC"), QStringLiteral("Платежен документ")}});
+    return table;
+}
+
 const char kOtherDutyOfYear[] = "Select Id from Duties where DocId=:DocId and Ny=:Ny and Id<>:pId";
-const char kInsertDuty[] =
-    "Insert Into Duties(DocId,Ny,my,sumaToPay,Notes,PayableTodate,LastOlixDate,SumaLix) "
-    "Values(:DocId,:Ny,:my,:sumaToPay,:Notes,:PayableTodate,:LastOlixDate,:SumaLix) returning Id";
-const char kUpdateDuty[] =
-    "Update Duties set DocId=:DocId, Ny=:Ny, my=:my, sumaToPay=:sumaToPay, Notes=:Notes, "
-    "Payabletodate=:PayableTodate, LastOlixDate=:LastOlixDate, SumaLix=:SumaLix, Modifylevel=Modifylevel+1 "
-    "where Id=:pId";
 const char kDutyYear[] = "Select DocId, Ny from Duties where Id=:pId";
 const char kYearPayments[] =
     "Select count(*) as NPAYMENTS, coalesce(sum(PaidSuma),0) as SUMAPAID from Paiments where DocId=:pDocId and Ny=:pNy";
 const char kDeleteYearPayments[] = "Delete from Paiments where DocId=:pDocId and Ny=:pNy";
 const char kDeleteDuty[] = "Delete from Duties where Id=:pId";
 
-const char kSelectPayment[] = "Select * from Paiments where Id=:pId";
 const char kYearBalance[] = "Select * from ShowDocDuties(:nDocId) where RNy=:Ny";
-const char kInsertPayment[] =
-    "Insert Into Paiments(DocId,NY,MY,PAIDSUMA,PAIDDATE,PAIDDOC) values(:DocId,:NY,:MY,:PAIDSUMA,:PAIDDATE,:PAIDDOC) "
-    "returning Id";
-const char kUpdatePayment[] =
-    "Update Paiments set NY=:NY, MY=:MY, PAIDSUMA=:PAIDSUMA, PAIDDATE=:PAIDDATE, PAIDDOC=:PAIDDOC "
-    "Where Id=:pId and DocId=:DocId";
 const char kDeletePayment[] = "Delete from Paiments where Id=:pId";
 
 const char kDocKinds[] = "Select Id, Name from KindDoc where Id>-1 order by Id";
@@ -42,44 +52,24 @@ QVariant dayOrNull(const QDate &date)
     return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
 }
 
-QDate dayOf(const fb::Query &q, const QString &field)
-{
-    return q.isNull(field) ? QDate() : q.dateTime(field).date();
-}
-
 } // namespace
-
-qint64 Cents(double sum)
-{
-    return std::llround(MoneyCents(sum) * 100.0);
-}
 
 AnnualStore::AnnualStore(fb::Database &db) : m_db(db) {}
 
 QStringList AnnualStore::statements()
 {
-    return fb::statementTexts({kSelectDuty, kOtherDutyOfYear, kInsertDuty, kUpdateDuty, kDutyYear, kYearPayments,
-                               kDeleteYearPayments, kDeleteDuty, kSelectPayment, kYearBalance, kInsertPayment,
-                               kUpdatePayment, kDeletePayment, kDocKinds, kPaidByPeriod});
+    QStringList out;
+    out << dutyTable().selectByKey() << dutyTable().insert() << dutyTable().update();
+    out << paymentTable().selectByKey() << paymentTable().insert() << paymentTable().update();
+    out << fb::statementTexts({kOtherDutyOfYear, kDutyYear, kYearPayments, kDeleteYearPayments, kDeleteDuty,
+                               kYearBalance, kDeletePayment, kDocKinds, kPaidByPeriod});
+    return out;
 }
 
 bool AnnualStore::loadDuty(int id, DutyRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kSelectDuty);
-    q.bind(QStringLiteral("pId"), id);
-    if (!q.execFirst())
-        return false;
-    out.id = id;
-    out.docId = q.toInt(QStringLiteral("DOCID"));
-    out.ny = q.toInt(QStringLiteral("NY"));
-    out.sumToPay = MoneyCents(q.toDouble(QStringLiteral("SUMATOPAY")));
-    out.notes = q.str(QStringLiteral("NOTES"));
-    out.payableToDate = dayOf(q, QStringLiteral("PAYABLETODATE"));
-    out.lastOlixDate = q.str(QStringLiteral("LASTOLIXDATE")).trimmed();
-    out.sumaLix = MoneyCents(q.toDouble(QStringLiteral("SUMALIX")));
-    q.close();
-    return true;
+    return dutyTable().readRow(tr, id, out);
 }
 
 int AnnualStore::saveDuty(const DutyRecord &d)
@@ -95,29 +85,15 @@ int AnnualStore::saveDuty(const DutyRecord &d)
             if (other.execFirst())
                 throw DutyYearTaken();
             other.close();
-            fb::Query q(tr, d.id > 0 ? kUpdateDuty : kInsertDuty);
-            q.bind(QStringLiteral("DocId"), d.docId);
-            q.bind(QStringLiteral("Ny"), d.ny);
-            q.bind(QStringLiteral("my"), 12);
-            q.bind(QStringLiteral("sumaToPay"), MoneyCents(d.sumToPay));
-            q.bind(QStringLiteral("Notes"), d.notes);
-            q.setParameterCaption(QStringLiteral("Notes"), QStringLiteral("Бележки относно дължимата сума по документа"));
-            q.bind(QStringLiteral("PayableTodate"), dayOrNull(d.payableToDate));
-            q.bind(QStringLiteral("LastOlixDate"), d.lastOlixDate);
-            q.bind(QStringLiteral("SumaLix"), MoneyCents(d.sumaLix));
             if (d.id > 0) {
-                q.bind(QStringLiteral("pId"), d.id);
-                q.exec();
-                fb::requireUpdated(q);
+                dutyTable().updateRow(tr, d, d.id);
                 return d.id;
             }
-            if (!q.execFirst())
-                throw fb::Error(QStringLiteral("Базата данни не върна ключа на задължението"), 0, fb::Error::Kind::Usage);
-            const int id = q.toInt(QStringLiteral("ID"));
-            q.close();
-            return id;
+            return dutyTable().insertRow(tr, d).toInt();
         });
     } catch (const fb::Error &e) {
+        // The key refused the year another station saved at the same moment: the same
+        // refusal as the test above, not a failure of the database.
         if (e.isUniqueViolation())
             throw DutyYearTaken();
         throw;
@@ -177,18 +153,7 @@ void AnnualStore::removeDuty(int id, const DutyPayments &named)
 bool AnnualStore::loadPayment(int id, PaymentRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kSelectPayment);
-    q.bind(QStringLiteral("pId"), id);
-    if (!q.execFirst())
-        return false;
-    out.id = id;
-    out.docId = q.toInt(QStringLiteral("DOCID"));
-    out.ny = q.toInt(QStringLiteral("NY"));
-    out.paidSuma = MoneyCents(q.toDouble(QStringLiteral("PAIDSUMA")));
-    out.paidDate = dayOf(q, QStringLiteral("PAIDDATE"));
-    out.paidDoc = q.str(QStringLiteral("PAIDDOC"));
-    q.close();
-    return true;
+    return paymentTable().readRow(tr, id, out);
 }
 
 std::optional<DutyBalance> AnnualStore::balance(int docId, int ny)
@@ -220,38 +185,20 @@ std::optional<qint64> AnnualStore::remainingCentsWithout(int docId, int ny, int 
     if (!b)
         return std::nullopt;
     qint64 remaining = Cents(b->remaining);
-    if (paymentId > 0) {
-        fb::Query q(tr, kSelectPayment);
-        q.bind(QStringLiteral("pId"), paymentId);
-        if (q.execFirst() && q.toInt(QStringLiteral("DOCID")) == docId && q.toInt(QStringLiteral("NY")) == ny)
-            remaining += Cents(q.toDouble(QStringLiteral("PAIDSUMA")));
-        q.close();
-    }
+    PaymentRecord edited;
+    if (paymentId > 0 && paymentTable().readRow(tr, paymentId, edited) && edited.docId == docId && edited.ny == ny)
+        remaining += edited.paidSumaCents;
     return remaining;
 }
 
 int AnnualStore::savePayment(const PaymentRecord &p)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, p.id > 0 ? kUpdatePayment : kInsertPayment);
-        q.bind(QStringLiteral("DocId"), p.docId);
-        q.bind(QStringLiteral("NY"), p.ny);
-        q.bind(QStringLiteral("MY"), 0);
-        q.bind(QStringLiteral("PAIDSUMA"), MoneyCents(p.paidSuma));
-        q.bind(QStringLiteral("PAIDDATE"), dayOrNull(p.paidDate));
-        q.bind(QStringLiteral("PAIDDOC"), p.paidDoc);
-        q.setParameterCaption(QStringLiteral("PAIDDOC"), QStringLiteral("Платежен документ"));
         if (p.id > 0) {
-            q.bind(QStringLiteral("pId"), p.id);
-            q.exec();
-            fb::requireUpdated(q);
+            paymentTable().updateRow(tr, p, p.id);
             return p.id;
         }
-        if (!q.execFirst())
-            throw fb::Error(QStringLiteral("Базата данни не върна ключа на плащането"), 0, fb::Error::Kind::Usage);
-        const int id = q.toInt(QStringLiteral("ID"));
-        q.close();
-        return id;
+        return paymentTable().insertRow(tr, p).toInt();
     });
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "util/clerk_error.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-#include <stdexcept>
 
 namespace fb {
 class Database;
@@ -19,11 +20,11 @@ struct DutyRecord
     int id = 0;
     int docId = 0;
     int ny = 0;
-    double sumToPay = 0;   // kept in whole cents
+    qint64 sumToPayCents = 0;
     QString notes;
-    QDate payableToDate;   // invalid: none
-    QString lastOlixDate;  // the text of the date box, empty for none
-    double sumaLix = 0;    // kept in whole cents
+    QDate payableToDate; // invalid: none
+    QDate lastOlixDate;  // invalid: none
+    qint64 sumaLixCents = 0;
 };
 
 // One payment of a document for a year (PAIMENTS).
@@ -32,7 +33,7 @@ struct PaymentRecord
     int id = 0;
     int docId = 0;
     int ny = 0;
-    double paidSuma = 0; // kept in whole cents
+    qint64 paidSumaCents = 0;
     QDate paidDate;
     QString paidDoc;
 };
@@ -54,14 +55,15 @@ struct KindPaidSum
 };
 
 // A document has a sum due for that year already.
-class DutyYearTaken : public std::runtime_error
+class DutyYearTaken : public ClerkError
 {
 public:
-    DutyYearTaken() : std::runtime_error("duty year taken") {}
+    DutyYearTaken()
+        : ClerkError(QStringLiteral("По този документ за избраната година сте въвели данни! Изберете бутон за "
+                                    "редакция на годишното задължение"))
+    {
+    }
 };
-
-// Whole cents of a sum of money, for comparing sums exactly.
-qint64 Cents(double sum);
 
 // The payments that go with a duty: those of its document and year.
 struct DutyPayments
@@ -74,10 +76,14 @@ struct DutyPayments
 };
 
 // Other payments were entered or removed after the clerk was told which go with the duty.
-class PaymentsChangedMeanwhile : public std::runtime_error
+class PaymentsChangedMeanwhile : public ClerkError
 {
 public:
-    PaymentsChangedMeanwhile() : std::runtime_error("payments changed") {}
+    PaymentsChangedMeanwhile()
+        : ClerkError(QStringLiteral("Междувременно плащанията по тази дължима сума са променени от друга работна "
+                                    "станция. Нищо не е премахнато: проверете плащанията и опитайте отново."))
+    {
+    }
 };
 
 // The annual sums due under documents and their payments. Each call reads in a

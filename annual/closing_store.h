@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/clerk_error.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -8,7 +10,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 namespace fb {
 class Database;
@@ -75,18 +76,30 @@ struct ClosingRecord
 };
 
 // Another station changed the kind's number after the editor read it.
-class NumberMovedMeanwhile : public std::runtime_error
+class NumberMovedMeanwhile : public ClerkError
 {
 public:
-    explicit NumberMovedMeanwhile(int current) : std::runtime_error("number moved"), current(current) {}
+    explicit NumberMovedMeanwhile(int number)
+        : ClerkError(QStringLiteral("Друга работна станция междувременно промени поредния номер на документите от "
+                                    "този вид на %1. Промените не са записани: проверете номера и запишете отново.")
+                         .arg(number))
+        , current(number)
+    {
+    }
     int current;
 };
 
 // The product's year is no longer the year the closing started from: it was closed already.
-class YearClosedMeanwhile : public std::runtime_error
+class YearClosedMeanwhile : public ClerkError
 {
 public:
-    explicit YearClosedMeanwhile(int current) : std::runtime_error("year closed"), current(current) {}
+    explicit YearClosedMeanwhile(int year)
+        : ClerkError(QStringLiteral("Календарната година в продукта вече е %1: годишното приключване е извършено от "
+                                    "друга работна станция. Нищо не е променено.")
+                         .arg(year))
+        , current(year)
+    {
+    }
     int current;
 };
 

@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr int kFirstYear = 1900;
@@ -83,10 +85,10 @@ TfrmAddDutiesF::TfrmAddDutiesF(int docId, int dutyId, QWidget *parent)
         if (found) {
             edNotes->setText(d.notes);
             edYear->setValue(qBound(kFirstYear, d.ny, kLastYear));
-            edSum->setText(FormatTypedNumber(d.sumToPay, 2));
+            edSum->setText(FormatTypedNumber(LevaOf(d.sumToPayCents), 2));
             edPayableToDate->setDate(d.payableToDate.isValid() ? d.payableToDate : QDate::currentDate());
-            edSumaLix->setText(FormatTypedNumber(d.sumaLix, 2));
-            edLastOlixDate->setText(d.lastOlixDate);
+            edSumaLix->setText(FormatTypedNumber(LevaOf(d.sumaLixCents), 2));
+            edLastOlixDate->setDate(d.lastOlixDate);
         }
     }
     edYear->setFocus();
@@ -102,18 +104,24 @@ void TfrmAddDutiesF::btnOkClick()
     d.id = m_dutyId;
     d.docId = m_docId;
     d.ny = edYear->value();
-    d.sumToPay = MoneyCents(edSum->value());
+    d.sumToPayCents = Cents(edSum->value());
     d.notes = edNotes->text();
     d.payableToDate = edPayableToDate->date();
-    d.lastOlixDate = edLastOlixDate->text().trimmed();
-    d.sumaLix = MoneyCents(edSumaLix->value());
-    try {
-        if (!guarded([&] { m_saved = m_store.saveDuty(d); },
-                     QStringLiteral("Задължението не е записано.\nError in Modify Duties\n")))
-            return;
-    } catch (const DutyYearTaken &) {
-        ShowWarning(QStringLiteral("По този документ за избраната година сте въвели данни! Изберете бутон за редакция на "
-                                   "годишното задължение"));
+    d.lastOlixDate = edLastOlixDate->date();
+    d.sumaLixCents = Cents(edSumaLix->value());
+    // A year that has its duty already is the clerk's to change, not a failure to show.
+    std::optional<DutyYearTaken> yearTaken;
+    const auto save = [&] {
+        try {
+            m_saved = m_store.saveDuty(d);
+        } catch (const DutyYearTaken &taken) {
+            yearTaken = taken;
+        }
+    };
+    if (!guarded(save, QStringLiteral("Задължението не е записано.\nError in Modify Duties\n")))
+        return;
+    if (yearTaken) {
+        ShowWarning(yearTaken->message());
         edYear->setFocus();
         return;
     }
@@ -157,7 +165,7 @@ TfrmAddPaimentF::TfrmAddPaimentF(int paymentId, int docId, QWidget *parent)
         guarded([&] { found = m_store.loadPayment(m_paymentId, p); });
         if (found) {
             edYear->setValue(qBound(kFirstYear, p.ny, kLastYear));
-            edSum->setText(FormatTypedNumber(p.paidSuma, 2));
+            edSum->setText(FormatTypedNumber(LevaOf(p.paidSumaCents), 2));
             edPaidDoc->setText(p.paidDoc);
             edPaidDate->setDate(p.paidDate);
         }
@@ -198,7 +206,7 @@ void TfrmAddPaimentF::btnOkClick()
     p.id = m_paymentId;
     p.docId = m_docId;
     p.ny = year;
-    p.paidSuma = MoneyCents(edSum->value());
+    p.paidSumaCents = sum;
     p.paidDate = edPaidDate->date();
     p.paidDoc = edPaidDoc->text();
     if (guarded([&] { m_saved = m_store.savePayment(p); },

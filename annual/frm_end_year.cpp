@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -209,16 +210,21 @@ void TfrmNewYearEdf::btnSaveClick()
     r.prefix = edPrefix->text();
     r.lenOfNum = edLen->value();
     r.fillChar = edFill->text();
-    try {
-        if (!guarded([&] { m_store.saveNumbering(r, m_kind.num); },
-                     QStringLiteral("Промените не са записани.\nError in Update KindDoc\n")))
-            return;
-    } catch (const NumberMovedMeanwhile &moved) {
-        ShowWarning(QStringLiteral("Друга работна станция междувременно промени поредния номер на документите от този "
-                                   "вид на %1. Промените не са записани: проверете номера и запишете отново.")
-                        .arg(moved.current));
-        m_kind.num = moved.current;
-        edNum->setText(QString::number(moved.current));
+    // A number another station moved meanwhile is shown to the clerk to check, not a failure.
+    std::optional<NumberMovedMeanwhile> moved;
+    const auto save = [&] {
+        try {
+            m_store.saveNumbering(r, m_kind.num);
+        } catch (const NumberMovedMeanwhile &refused) {
+            moved = refused;
+        }
+    };
+    if (!guarded(save, QStringLiteral("Промените не са записани.\nError in Update KindDoc\n")))
+        return;
+    if (moved) {
+        ShowWarning(moved->message());
+        m_kind.num = moved->current;
+        edNum->setText(QString::number(moved->current));
         edNum->setFocus();
         return;
     }
@@ -462,19 +468,19 @@ void TfrmEndYF::btnRunClick()
 
 bool TfrmEndYF::yearMayClose(int newYear)
 {
-    const QDate today = this->today();
+    const QDate day = today();
     // The year only moves forward, and never past the coming calendar year: the new sums
     // would be dated in a year that has not begun.
     if (!passes({{newYear <= m_start.year, "Новата календарна година трябва да е след текущата", edNewYear},
-                 {newYear > today.year() + 1,
+                 {newYear > day.year() + 1,
                   QStringLiteral("Новата календарна година не може да е след %1 г.: днес е %2, а годишното "
                                  "приключване се прави в края на годината или в началото на новата.")
-                      .arg(today.year() + 1)
-                      .arg(today.toString(QStringLiteral("dd.MM.yyyy"))),
+                      .arg(day.year() + 1)
+                      .arg(day.toString(QStringLiteral("dd.MM.yyyy"))),
                   edNewYear}}))
         return false;
     std::optional<ClosingRecord> last;
-    if (!guarded([&] { last = m_store.closingRepeated(m_start.year, today); }))
+    if (!guarded([&] { last = m_store.closingRepeated(m_start.year, day); }))
         return false;
     if (!last)
         return true;
@@ -485,7 +491,7 @@ bool TfrmEndYF::yearMayClose(int newYear)
                                                                                  : last->closedBy)
                        .arg(last->fromYear)
                        .arg(last->toYear)
-                       .arg(today.toString(QStringLiteral("dd.MM.yyyy")))
+                       .arg(day.toString(QStringLiteral("dd.MM.yyyy")))
                        .arg(m_start.year)
                        .arg(newYear));
 }
@@ -522,22 +528,25 @@ bool TfrmEndYF::runClosing(bool createDuties)
     progress->setRange(0, 0); // busy until the first kind is reported
     lblStatus->setText(QStringLiteral("Годишно приключване..."));
     QApplication::processEvents();
-    bool done = false;
-    try {
-        done = guarded(
-            [&] {
-                m_store.close(req, [this](const QString &kind, int index, int count) {
-                    progress->setRange(0, count);
-                    progress->setValue(index);
-                    lblStatus->setText(QStringLiteral("Актуализирам регистър: ") + kind);
-                    QApplication::processEvents();
-                });
-            },
-            QStringLiteral("Годишното приключване не е извършено, нищо не е променено.\nError in Annual closing\n"));
-    } catch (const YearClosedMeanwhile &closed) {
-        ShowWarning(QStringLiteral("Календарната година в продукта вече е %1: годишното приключване е извършено от друга "
-                                   "работна станция. Нищо не е променено.")
-                        .arg(closed.current));
+    // A year another station closed meanwhile is news for the clerk, not a failure.
+    std::optional<YearClosedMeanwhile> closedMeanwhile;
+    const auto close = [&] {
+        try {
+            m_store.close(req, [this](const QString &kind, int index, int count) {
+                progress->setRange(0, count);
+                progress->setValue(index);
+                lblStatus->setText(QStringLiteral("Актуализирам регистър: ") + kind);
+                QApplication::processEvents();
+            });
+        } catch (const YearClosedMeanwhile &closed) {
+            closedMeanwhile = closed;
+        }
+    };
+    bool done = guarded(
+        close, QStringLiteral("Годишното приключване не е извършено, нищо не е променено.\nError in Annual closing\n"));
+    if (closedMeanwhile) {
+        done = false;
+        ShowWarning(closedMeanwhile->message());
         loadStart();
     }
     setEnabled(true);

@@ -163,12 +163,17 @@ void TfrmPaimentsF::sbDeleteDutyClick()
               .arg(FormatLeva(double(payments->cents) / 100.0));
     if (!Confirm(question))
         return;
-    try {
-        guarded([&] { m_store.removeDuty(id, *payments); });
-    } catch (const PaymentsChangedMeanwhile &) {
-        ShowWarning(QStringLiteral("Междувременно плащанията по тази дължима сума са променени от друга работна "
-                                   "станция. Нищо не е премахнато: проверете плащанията и опитайте отново."));
-    }
+    // Payments another station changed meanwhile are the clerk's to check, not a failure.
+    std::optional<PaymentsChangedMeanwhile> changed;
+    guarded([&] {
+        try {
+            m_store.removeDuty(id, *payments);
+        } catch (const PaymentsChangedMeanwhile &refused) {
+            changed = refused;
+        }
+    });
+    if (changed)
+        ShowWarning(changed->message());
     relocate(id);
     refreshPayments();
 }

@@ -1,4 +1,5 @@
 #include "frm_sums_reports.h"
+#include "db/query.h"
 #include "sums_report_print.h"
 
 #include "annual.h"

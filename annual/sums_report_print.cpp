@@ -1,6 +1,6 @@
 #include "sums_report_print.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "grid/grid_model.h"
 #include "report/band_source.h"
 #include "report/rtf_report.h"

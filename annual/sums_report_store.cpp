@@ -1,6 +1,6 @@
 #include "sums_report_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/statement_texts.h"
 #include "report/print_text.h"
 

@@ -1,5 +1,7 @@
 #include "record_count_thread.h"
 
+#include "db/query.h"
+
 #include <memory>
 
 class TGetRecordCount_Thread::Worker : public QObject

@@ -6,6 +6,7 @@
 // rolled back, so the data set is left as it was.
 #include "bench_annual.h"
 #include "bench_context.h"
+#include "db/query.h"
 #include "isql_runner.h"
 
 #include "annual/closing_store.h"
@@ -105,7 +106,7 @@ void reportFirstRows(benchmark::State &state, const ReportStatement &statement)
         startAfresh(model);
         QElapsedTimer t;
         t.start();
-        model.open(BenchContext::instance().read(), statement.sql, statement.parameters);
+        model.open(BenchContext::instance().db(), statement.sql, statement.parameters);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
     }
     state.counters["rows"] = model.rowCount();

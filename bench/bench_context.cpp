@@ -1,12 +1,13 @@
 #include "bench_context.h"
 
+#include "db/query.h"
 #include "grid/grid_model.h"
 
 #include <QFile>
 #include <QSysInfo>
 #include <QThread>
 
-BenchContext::BenchContext() : m_read(m_db)
+BenchContext::BenchContext()
 {
     m_db.open(connectionParams());
 }
@@ -34,12 +35,10 @@ BenchContext &BenchContext::instance()
 
 qlonglong BenchContext::rowsOf(const QString &sql)
 {
-    fb::Query q(m_read, sql);
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, sql);
     q.execFirst();
-    const qlonglong n = q.value(0).toLongLong();
-    q.close();
-    m_read.commit();
-    return n;
+    return q.value(0).toLongLong();
 }
 
 QList<QPair<QString, qlonglong>> BenchContext::tableSizes()
@@ -85,5 +84,4 @@ MachineInfo MachineInfo::read()
 void startAfresh(grid::GridModel &model)
 {
     model.clear();
-    BenchContext::instance().read().commit();
 }

@@ -6,8 +6,8 @@
 #include <QPair>
 #include <QString>
 
-// The database the benchmarks read, attached once for the whole run, with the
-// read transaction the register forms use.
+// The database the benchmarks read, attached once for the whole run; each reads
+// in scopes of its own, as the forms do.
 class BenchContext
 {
 public:
@@ -20,7 +20,6 @@ public:
 
     const QString &path() const { return databasePath(); }
     fb::Database &db() { return m_db; }
-    fb::Transaction &read() { return m_read; }
     // Rows of the main tables, for the report, as they were at the first call.
     QList<QPair<QString, qlonglong>> tableSizes();
     qlonglong rowsOf(const QString &sql);
@@ -30,7 +29,6 @@ private:
     static QString &databasePath();
 
     fb::Database m_db;
-    fb::Transaction m_read;
     QList<QPair<QString, qlonglong>> m_tableSizes;
 };
 
@@ -38,8 +36,8 @@ namespace grid {
 class GridModel;
 }
 
-// Empties a list and ends the read transaction, as a form does before it
-// reads its list again, so that every measurement starts from the same place.
+// Empties a list and ends its read transaction, as a form does before it reads
+// its list again, so that every measurement starts from the same place.
 void startAfresh(grid::GridModel &model);
 
 // Where the benchmark runs: processors, their model, memory.

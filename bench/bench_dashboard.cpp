@@ -6,6 +6,7 @@
 
 #include "dashboard/dashboard_store.h"
 #include "dashboard/frm_dashboard.h"
+#include "db/query.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,6 +7,7 @@
 #include "bench_documents.h"
 
 #include "data/datam.h"
+#include "db/query.h"
 #include "documents/doc_out_store.h"
 #include "documents/doc_print.h"
 #include "documents/doc_register_store.h"

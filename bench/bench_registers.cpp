@@ -45,7 +45,7 @@ void showView(grid::GridView &view, const RegisterList &list)
 void reopen(grid::GridModel &model, const RegisterList &list)
 {
     startAfresh(model);
-    model.open(BenchContext::instance().read(), list.sql);
+    model.open(BenchContext::instance().db(), list.sql);
 }
 
 void firstRows(benchmark::State &state, const RegisterList &list)
@@ -56,7 +56,7 @@ void firstRows(benchmark::State &state, const RegisterList &list)
         startAfresh(model);
         QElapsedTimer t;
         t.start();
-        model.open(BenchContext::instance().read(), list.sql);
+        model.open(BenchContext::instance().db(), list.sql);
         state.SetIterationTime(seconds(t));
     }
     state.counters["rows"] = model.rowCount();
@@ -72,7 +72,7 @@ void firstRowsPainted(benchmark::State &state, const RegisterList &list)
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        view.open(BenchContext::instance().read(), list.sql);
+        view.open(BenchContext::instance().db(), list.sql);
         view.table()->viewport()->repaint();
         state.SetIterationTime(seconds(t));
     }
@@ -101,7 +101,7 @@ void fullLoad(benchmark::State &state, const RegisterList &list)
         startAfresh(model);
         QElapsedTimer t;
         t.start();
-        model.open(BenchContext::instance().read(), list.sql);
+        model.open(BenchContext::instance().db(), list.sql);
         model.fetchAll();
         state.SetIterationTime(seconds(t));
         withAllRows = std::max(withAllRows, residentMiB());
@@ -196,7 +196,7 @@ void keystrokeAfterOpening(benchmark::State &state, const RegisterList &list)
         QApplication::processEvents();
         QElapsedTimer opened;
         opened.start();
-        view.open(BenchContext::instance().read(), list.sql);
+        view.open(BenchContext::instance().db(), list.sql);
         table->setCurrentIndex(view.model()->index(0, list.searchColumn));
         QElapsedTimer t;
         t.start();
@@ -225,7 +225,7 @@ void readAhead(benchmark::State &state, const RegisterList &list)
         startAfresh(model);
         QElapsedTimer t;
         t.start();
-        model.open(BenchContext::instance().read(), list.sql);
+        model.open(BenchContext::instance().db(), list.sql);
         QElapsedTimer sinceEvent;
         sinceEvent.start();
         QTimer tick; // stands for the window's events: input, painting
@@ -247,8 +247,7 @@ void keystrokeInTable(benchmark::State &state, const RegisterList &list)
 {
     grid::GridView view;
     showView(view, list);
-    BenchContext::instance().read().commit();
-    view.open(BenchContext::instance().read(), list.sql);
+    view.open(BenchContext::instance().db(), list.sql);
     view.model()->fetchAll();
     grid::GridTable *table = view.table();
     table->setCurrentIndex(view.model()->index(0, list.searchColumn));

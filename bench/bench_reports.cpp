@@ -5,6 +5,7 @@
 #include "bench_reports.h"
 #include "bench_context.h"
 
+#include "db/query.h"
 #include "reports/number_analysis_store.h"
 #include "reports/register_report_print.h"
 #include "reports/register_report_store.h"

@@ -4,6 +4,7 @@
 #include "bench_context.h"
 #include "bench_scanning.h"
 
+#include "db/query.h"
 #include "image_files.h"
 #include "scanned_image_store.h"
 

@@ -4,6 +4,7 @@
 // every search finds something.
 #include "bench_context.h"
 #include "bench_searches.h"
+#include "db/query.h"
 #include "isql_runner.h"
 
 #include "documents/doc_register_store.h"
@@ -28,14 +29,16 @@ namespace {
 // A text of one row of the data set: `sql` selects one text column.
 QString sampleText(const QString &sql)
 {
-    fb::Query q(BenchContext::instance().read(), sql);
+    fb::ReadScope tr(BenchContext::instance().db());
+    fb::Query q(tr, sql);
     return q.execFirst() ? q.value(0).toString().trimmed() : QString();
 }
 
 // A value of one row of the data set: `sql` selects one column.
 QVariant sampleValue(const QString &sql)
 {
-    fb::Query q(BenchContext::instance().read(), sql);
+    fb::ReadScope tr(BenchContext::instance().db());
+    fb::Query q(tr, sql);
     return q.execFirst() ? q.value(0) : QVariant();
 }
 
@@ -159,7 +162,7 @@ void firstRowsOfSearch(benchmark::State &state, const SearchCase &search)
         startAfresh(model);
         QElapsedTimer t;
         t.start();
-        model.open(BenchContext::instance().read(), statement.sql, statement.parameters);
+        model.open(BenchContext::instance().db(), statement.sql, statement.parameters);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
     }
     model.fetchAll();

@@ -1,6 +1,6 @@
 #include "dashboard_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 #include <algorithm>
 

@@ -292,11 +292,11 @@ void TfrmDashboardF::readBoard()
     m_reader->read(edYear->value(), m_today);
 }
 
-void TfrmDashboardF::boardArrived(const DashboardData &data)
+void TfrmDashboardF::boardArrived(const DashboardData &counts)
 {
     m_reading = false;
-    m_data = data;
-    lblTitle->setText(QStringLiteral("Табло за %1 г. към %2").arg(data.year).arg(dayText(data.today)));
+    m_data = counts;
+    lblTitle->setText(QStringLiteral("Табло за %1 г. към %2").arg(counts.year).arg(dayText(counts.today)));
     lblState->setText(QString());
     showChart(chRequests, requestsChart());
     showChart(chDocuments, documentsChart());

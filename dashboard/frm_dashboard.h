@@ -68,7 +68,7 @@ signals:
 
 private:
     void readBoard();
-    void boardArrived(const DashboardData &data);
+    void boardArrived(const DashboardData &counts);
     void readingFailed(const QString &message);
     void showChart(QChartView *view, QChart *chart);
 

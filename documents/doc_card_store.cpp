@@ -24,7 +24,7 @@ const fb::FieldTable<DocObjectRow> &moreObjectFields()
     static const FieldTable<R> table(
         QStringLiteral("ViewDocMoreObj"), QStringLiteral("RID"),
         objectFields<R>()
-            << QList<Field<R>>{valueField<R, QDate>("VFROMDATE", &R::includedFrom, Read),
+            << QList<Field<R>>{dateField<R>("VFROMDATE", &R::includedFrom, Read),
                                optionalField<R, int>("RDOCOBJID", &R::docObjectId, Read),
                                optionalField<R, int>("RMOBJIDX", &R::objectIndex, Read),
                                optionalField<R, int>("RDOCID", &R::docId, Read)});
@@ -39,7 +39,7 @@ const fb::FieldTable<SanctionRow> &sanctionFields()
         QStringLiteral("DocSanction"), QStringLiteral("RID"),
         {textField("RKINDMAYORACTSNAME", &R::actKindName, false, Read),
          textField("RKINDAGENCYNAME", &R::agencyName, false, Read), textField("RDOC_NUM", &R::actNum, false, Read),
-         valueField("RDOC_DATE", &R::actDate, Read), textField("RDOC_COMMENT", &R::comment, false, Read),
+         dateField("RDOC_DATE", &R::actDate, Read), textField("RDOC_COMMENT", &R::comment, false, Read),
          optionalField("RISLIMITED", &R::isLimited, Read), textField("RSANCTIONFROMDATE", &R::fromDate, false, Read),
          textField("RSANCTIONTODATE", &R::toDate, false, Read)});
     return table;

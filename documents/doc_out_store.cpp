@@ -1,6 +1,6 @@
 #include "doc_out_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
 #include "util/numbers_dates.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/clerk_error.h"
+
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -9,7 +11,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 namespace fb {
 class Database;
@@ -61,10 +62,13 @@ struct IssueApplication
 
 // The number is already used for this kind (in this year, for a kind numbered anew
 // each year): by a stored document, or by one another station issued at the same moment.
-class NumberInUse : public std::runtime_error
+class NumberInUse : public ClerkError
 {
 public:
-    NumberInUse() : std::runtime_error("number in use") {}
+    NumberInUse()
+        : ClerkError(QStringLiteral("За този вид документ номерът вече е използван. Въведете различен номер на документа"))
+    {
+    }
 };
 
 // The statements of issuing and editing a document.

@@ -1,7 +1,7 @@
 #include "doc_print.h"
 
 #include "data/datam.h"
-#include "db/database.h"
+#include "db/query.h"
 #include "objects/owners_text.h"
 #include "program/app_paths.h"
 #include "report/print_text.h"

@@ -212,10 +212,17 @@ void TfrmDocOutF::BitBtn2Click()
     DocOutRecord doc;
     doc.kind = m_numbering.kind;
     fillRecord(doc);
-    try {
-        guarded([&] { m_issuedId = m_store.issue(doc, *m_application, m_generated >= 1); },
-                QStringLiteral("Документът не е издаден: нищо не е записано.\nError in Insert New Doc\n"));
-    } catch (const NumberInUse &) {
+    // A number another station took meanwhile is the clerk's to change, not a failure.
+    bool numberTaken = false;
+    const auto issue = [&] {
+        try {
+            m_issuedId = m_store.issue(doc, *m_application, m_generated >= 1);
+        } catch (const NumberInUse &) {
+            numberTaken = true;
+        }
+    };
+    guarded(issue, QStringLiteral("Документът не е издаден: нищо не е записано.\nError in Insert New Doc\n"));
+    if (numberTaken) {
         ShowWarning(used);
         edtDocNum->setFocus();
         return;

@@ -181,11 +181,11 @@ TfrmAddSanF::TfrmAddSanF(int docId, int sanctionId, QWidget *parent)
             edDate->setDate(s.date.isValid() ? s.date : QDate::currentDate());
             edComment->setText(s.comment);
             cbLimited->setCurrentIndex(s.isLimited == 1 ? 1 : 0);
-            edFromDate->setText(s.fromDate);
+            edFromDate->setDate(s.fromDate);
             if (s.isLimited == 1)
-                edToDate->setText(s.toDate);
-            cbKind->setKeyValue(s.kind);
-            cbImposedBy->setKeyValue(s.imposedBy);
+                edToDate->setDate(s.toDate);
+            cbKind->setKeyId(s.kind);
+            cbImposedBy->setKeyId(s.imposedBy);
         }
     }
     limitedChanged();
@@ -213,14 +213,14 @@ void TfrmAddSanF::btnOkClick()
     SanctionRecord s;
     s.id = m_sanctionId;
     s.docId = m_docId;
-    s.kind = cbKind->keyValue();
-    s.imposedBy = cbImposedBy->keyValue();
+    s.kind = cbKind->keyId();
+    s.imposedBy = cbImposedBy->keyId();
     s.number = edNumber->text();
     s.date = edDate->date();
     s.comment = edComment->text();
     s.isLimited = cbLimited->currentIndex();
-    s.fromDate = edFromDate->text().trimmed();
-    s.toDate = edToDate->text().trimmed();
+    s.fromDate = edFromDate->date();
+    s.toDate = edToDate->date();
     if (guarded([&] { m_saved = m_store.save(s); },
                 m_sanctionId > 0 ? QStringLiteral("Промените по акта не са записани.\nError in Updating act\n")
                                  : QStringLiteral("Актът не е записан.\nError in Insert New act\n")))

@@ -3,7 +3,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
+
+#include <optional>
 
 namespace fb {
 class Database;
@@ -14,14 +15,14 @@ struct SanctionRecord
 {
     int id = 0;
     int docId = 0;
-    QVariant kind;      // KINDSANCTION.ID, invalid when none
-    QVariant imposedBy; // KINDSANCTIONBY.ID, invalid when none
+    std::optional<int> kind;      // KINDSANCTION.ID
+    std::optional<int> imposedBy; // KINDSANCTIONBY.ID
     QString number;
     QDate date;
     QString comment;
-    int isLimited = 0;  // 0 permanent, 1 temporary
-    QString fromDate;   // the texts of the date boxes, empty for none
-    QString toDate;
+    int isLimited = 0; // 0 permanent, 1 temporary
+    QDate fromDate;    // invalid: none
+    QDate toDate;
 };
 
 // The sanctions of documents. Each call reads in a read scope of its own or writes

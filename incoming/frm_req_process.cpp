@@ -86,8 +86,8 @@ void TfrmReqProcessf::BtnPrnClick(report::Delivery delivery)
     if (name.isEmpty())
         return; // no document is issued on this kind
     guarded([&] {
-        const IssuedDocPrintData data = ReadIssuedDocPrintData(m_store, r);
-        const IssuedDocRow doc = data.doc.value_or(IssuedDocRow());
+        const IssuedDocPrintData printed = ReadIssuedDocPrintData(m_store, r);
+        const IssuedDocRow doc = printed.doc.value_or(IssuedDocRow());
         report::RtfReport run(name, report::documentFileName(doc.kindName, doc.docNum, printtext::date(doc.docDate)),
                               report::TemplatePurpose::GenerateDocument);
         run.setDelivery(delivery);
@@ -99,7 +99,7 @@ void TfrmReqProcessf::BtnPrnClick(report::Delivery delivery)
             run.execute(this); // the warning of the missing template
             return;
         }
-        run.variables() = IssuedDocVariables(data);
+        run.variables() = IssuedDocVariables(printed);
         run.execute(this);
     });
 }

@@ -1,5 +1,6 @@
 #include "processing_store.h"
 
+#include "db/query.h"
 #include "db/statement_texts.h"
 #include "request_filters.h"
 

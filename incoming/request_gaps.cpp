@@ -1,6 +1,6 @@
 #include "request_gaps.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,5 +1,6 @@
 #include "request_report.h"
 
+#include "db/query.h"
 #include "report/band_source.h"
 
 namespace requestreport {

@@ -1,5 +1,6 @@
 #include "request_search.h"
 
+#include "db/query.h"
 #include "db/statement_texts.h"
 
 namespace {

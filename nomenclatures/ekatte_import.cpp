@@ -1,5 +1,7 @@
 #include "ekatte_import.h"
 
+#include "db/query.h"
+
 #include <QSet>
 
 namespace {
@@ -109,13 +111,7 @@ QString EkatteImportReport::text() const
 }
 
 EkatteImporter::EkatteImporter(fb::Database &db)
-    : m_own(std::make_unique<fb::Transaction>(db))
-    , m_write(*m_own)
-{
-}
-
-EkatteImporter::EkatteImporter(fb::Transaction &write)
-    : m_write(write)
+    : m_db(db)
 {
 }
 
@@ -138,12 +134,12 @@ EkatteImportReport EkatteImporter::run(const EkatteTable *regions, const EkatteT
                   + (settlements ? settlements->rows.size() : 0));
     for (const auto &r : kRegionCodes)
         m_regionLetters.insert(QString::fromLatin1(r.letters), QString::fromLatin1(r.code));
-    fb::inTransaction(m_write, [&] {
-        loadExisting();
-        m_insertEknm = std::make_unique<fb::Query>(m_write, kInsertEknm);
-        m_updateEknm = std::make_unique<fb::Query>(m_write, kUpdateEknm);
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        loadExisting(tr);
+        m_insertEknm = std::make_unique<fb::Query>(tr, kInsertEknm);
+        m_updateEknm = std::make_unique<fb::Query>(tr, kUpdateEknm);
         if (regions)
-            importRegions(*regions, report);
+            importRegions(tr, *regions, report);
         if (municipalities)
             importMunicipalities(*municipalities, report);
         if (settlements)
@@ -154,15 +150,15 @@ EkatteImportReport EkatteImporter::run(const EkatteTable *regions, const EkatteT
     return report;
 }
 
-void EkatteImporter::loadExisting()
+void EkatteImporter::loadExisting(fb::Transaction &tr)
 {
     m_regionNames.clear();
     m_eknm.clear();
-    fb::Query r(m_write, kSelectRegions);
+    fb::Query r(tr, kSelectRegions);
     r.exec();
     while (r.next())
         m_regionNames.insert(r.str(QStringLiteral("REGIONCODE")), r.str(QStringLiteral("REGIONNAME")));
-    fb::Query e(m_write, kSelectEknm);
+    fb::Query e(tr, kSelectEknm);
     e.exec();
     while (e.next()) {
         m_eknm.insert(e.str(QStringLiteral("NASMECODE")),
@@ -178,14 +174,14 @@ void EkatteImporter::step()
         progress(m_done, m_total);
 }
 
-void EkatteImporter::importRegions(const EkatteTable &t, EkatteImportReport &report)
+void EkatteImporter::importRegions(fb::Transaction &tr, const EkatteTable &t, EkatteImportReport &report)
 {
     const int cLetters = t.column({QStringLiteral("oblast")});
     const int cName = t.column({QStringLiteral("name")});
     if (cLetters < 0 || cName < 0)
         throw EkatteReadError(QStringLiteral("Файлът %1 няма колоните oblast и name на таблицата на областите").arg(t.fileName));
-    fb::Query insert(m_write, kInsertRegion);
-    fb::Query update(m_write, kUpdateRegion);
+    fb::Query insert(tr, kInsertRegion);
+    fb::Query update(tr, kUpdateRegion);
     QSet<QString> seen;
     EkatteCounts &counts = report.regions;
     for (int i = 0; i < t.rows.size(); ++i, step()) {

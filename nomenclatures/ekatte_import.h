@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database.h"
+#include "db/query.h"
 #include "ekatte_table.h"
 
 #include <QHash>
@@ -39,10 +39,8 @@ struct EkatteImportReport
 class EkatteImporter
 {
 public:
-    // Imports in a transaction of its own, started and ended by run().
+    // Imports in a write scope of its own, begun and ended by run().
     explicit EkatteImporter(fb::Database &db);
-    // Imports in the caller's transaction (tools that load more with it).
-    explicit EkatteImporter(fb::Transaction &write);
 
     // Called after every row: rows done, rows in all.
     std::function<void(int done, int total)> progress;
@@ -62,8 +60,8 @@ private:
         bool operator==(const EknmRow &) const = default;
     };
 
-    void loadExisting();
-    void importRegions(const EkatteTable &t, EkatteImportReport &report);
+    void loadExisting(fb::Transaction &tr);
+    void importRegions(fb::Transaction &tr, const EkatteTable &t, EkatteImportReport &report);
     void importMunicipalities(const EkatteTable &t, EkatteImportReport &report);
     void importSettlements(const EkatteTable &t, EkatteImportReport &report);
     // The classifier's code of a municipality named with its region ("VAR05").
@@ -71,8 +69,7 @@ private:
     void storeEknm(const QString &code, const EknmRow &row, EkatteCounts &counts);
     void step();
 
-    std::unique_ptr<fb::Transaction> m_own;
-    fb::Transaction &m_write;
+    fb::Database &m_db;
     QHash<QString, QString> m_regionNames;   // REGIONCODE -> REGIONNAME
     QHash<QString, QString> m_regionLetters; // "VAR" -> "03"
     QHash<QString, EknmRow> m_eknm;

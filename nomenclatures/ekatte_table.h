@@ -1,10 +1,10 @@
 #pragma once
 
+#include "util/clerk_error.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 // A table of the national classifier of settlements as read from its file: the
 // column names of the first row (lower case) and the rows of text cells.
@@ -18,15 +18,11 @@ struct EkatteTable
     int column(const QStringList &names) const;
 };
 
-class EkatteReadError : public std::runtime_error
+// A classifier's file that cannot be read, said to the administrator.
+class EkatteReadError : public ClerkError
 {
 public:
-    explicit EkatteReadError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , text(message)
-    {
-    }
-    QString text;
+    using ClerkError::ClerkError;
 };
 
 // Reads an ".xls" file (its first sheet) or a text table: comma, semicolon or

@@ -51,12 +51,10 @@ TfrmEknmDialog::TfrmEknmDialog(const QString &caption, QWidget *parent)
     connect(dblRegions, &QComboBox::currentIndexChanged, this, &TfrmEknmDialog::dblRegionsChange);
 
     const QSignalBlocker block(dblRegions);
-    try {
+    guarded([&] {
         for (const RegionRecord &r : m_store.regions())
             dblRegions->addItem(r.name, r.code);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     dblRegions->setCurrentIndex(-1);
     edCode->setFocus();
 }
@@ -78,11 +76,7 @@ void TfrmEknmDialog::dblRegionsChange()
 {
     dblObst->clear();
     m_municipalities.clear();
-    try {
-        m_municipalities = m_store.municipalities(dblRegions->currentData().toString(), true);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { m_municipalities = m_store.municipalities(dblRegions->currentData().toString(), true); });
     for (const MunicipalityRecord &m : std::as_const(m_municipalities))
         dblObst->addItem(m.name, m.code);
     dblObst->setCurrentIndex(-1);
@@ -125,25 +119,24 @@ bool TfrmEknmDialog::checked()
 
 void TfrmEknmDialog::btnOKClick()
 {
-    try {
-        if (!checked())
-            return;
-        const QString question = isNew()
-            ? QStringLiteral("Сигурни ли сте, че наистина желаете да откриете ново населено място с така въведените от "
-                             "Вас данни")
-            : QStringLiteral("Сигурни ли сте, че наистина желаете да редактирате данните за населеното място с така "
-                             "въведените от Вас данни");
-        if (!Confirm(question))
-            return;
+    bool valid = false;
+    if (!guarded([&] { valid = checked(); }) || !valid)
+        return;
+    const QString question = isNew()
+        ? QStringLiteral("Сигурни ли сте, че наистина желаете да откриете ново населено място с така въведените от "
+                         "Вас данни")
+        : QStringLiteral("Сигурни ли сте, че наистина желаете да редактирате данните за населеното място с така "
+                         "въведените от Вас данни");
+    if (!Confirm(question))
+        return;
+    const bool saved = guarded([&] {
         if (isNew())
             m_store.insertSettlement(record());
         else
             m_store.updateSettlement(record());
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-        return;
-    }
-    accept();
+    });
+    if (saved)
+        accept();
 }
 
 TfrmAddEknmF::TfrmAddEknmF(QWidget *parent)
@@ -160,12 +153,8 @@ TfrmEdEknmF::TfrmEdEknmF(QWidget *parent)
 bool TfrmEdEknmF::Load(const QString &code)
 {
     QList<SettlementRecord> rows;
-    try {
-        rows = m_store.settlementsWithCode(code);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!guarded([&] { rows = m_store.settlementsWithCode(code); }))
         return false;
-    }
     if (rows.isEmpty()) {
         // Another station deleted it after the list was read.
         ShowPlainMessage(QStringLiteral("Населено място с код %1 вече няма в регистъра").arg(code));

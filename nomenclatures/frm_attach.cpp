@@ -64,12 +64,10 @@ TfrmAttachF::TfrmAttachF(QWidget *parent)
     connect(dblReqKind, &QComboBox::currentIndexChanged, this, &TfrmAttachF::ReloadList);
 
     const QSignalBlocker block(dblReqKind);
-    try {
+    guarded([&] {
         for (const ReqKindRecord &k : m_kinds.reqKinds())
             dblReqKind->addItem(k.name, k.id);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     dblReqKind->setCurrentIndex(-1);
 }
 
@@ -77,14 +75,9 @@ void TfrmAttachF::ReloadList()
 {
     if (dblReqKind->currentIndex() < 0)
         return;
-    try {
-        m_rows = m_store.attachKinds(dblReqKind->currentData().toInt());
-        m_open = true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    m_open = guarded([&] { m_rows = m_store.attachKinds(dblReqKind->currentData().toInt()); });
+    if (!m_open)
         m_rows.clear();
-        m_open = false;
-    }
     QList<ListModel::Row> rows;
     for (const AttachKindRecord &k : std::as_const(m_rows))
         rows.append({k.id, {QString::number(k.reqKind), k.name}});
@@ -128,11 +121,7 @@ void TfrmAttachF::btnDeleteClick()
     const AttachKindRecord k = m_rows[row];
     if (!Confirm(QStringLiteral("Потвърдете изтриването на ") + k.name.trimmed()))
         return;
-    try {
-        m_store.deleteAttachKind(k.id);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { m_store.deleteAttachKind(k.id); });
     ReloadList();
     SelectRow(table, qMin(row, model->rowCount() - 1));
 }
@@ -159,13 +148,11 @@ TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget
     btnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddAttachF::btnOKClick);
 
-    try {
+    guarded([&] {
         ReqKindRecord k;
         if (m_store.reqKind(reqKind, k))
             dblReqKind->addItem(k.name, k.id);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     edName->setText(name);
     dblReqKind->setFocus();
 }

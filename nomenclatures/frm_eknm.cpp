@@ -61,12 +61,10 @@ void TfrmEknmF::LoadRegions()
     dblRegions->clear();
     dblObst->clear();
     m_municipalities.clear();
-    try {
+    guarded([&] {
         for (const RegionRecord &r : m_store.regions())
             dblRegions->addItem(r.name, r.code);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     dblRegions->setCurrentIndex(-1);
 }
 
@@ -88,11 +86,7 @@ void TfrmEknmF::dblRegionsChange()
     const QSignalBlocker block(dblObst);
     dblObst->clear();
     m_municipalities.clear();
-    try {
-        m_municipalities = m_store.municipalities(dblRegions->currentData().toString(), false);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { m_municipalities = m_store.municipalities(dblRegions->currentData().toString(), false); });
     for (const MunicipalityRecord &m : std::as_const(m_municipalities))
         dblObst->addItem(m.name, m.code);
     dblObst->setCurrentIndex(-1);
@@ -109,10 +103,7 @@ void TfrmEknmF::ReloadList()
     const QString region = dblRegions->currentData().toString();
     const int obst = dblObst->currentIndex();
     const QString cObs = obst >= 0 && obst < m_municipalities.size() ? m_municipalities[obst].cObs : QString();
-    try {
-        m_rows = m_store.settlements(region, cObs);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!guarded([&] { m_rows = m_store.settlements(region, cObs); })) {
         setListOpen(false);
         return;
     }
@@ -157,16 +148,13 @@ void TfrmEknmF::btnDeleteClick()
                                 "наистина желаете да премахнете населено място :")
                  + s.allName))
         return;
-    try {
-        const QStringList users = m_store.deleteSettlement(s.code);
-        if (!users.isEmpty()) {
-            ShowWarning(QStringLiteral("Населеното място %1 се използва в регистрите (%2)! Не се разрешава изтриване "
-                                       "на населено място, което се използва.")
-                            .arg(s.allName, users.join(QStringLiteral(", "))));
-            return;
-        }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    QStringList users;
+    if (!guarded([&] { users = m_store.deleteSettlement(s.code); }))
+        return;
+    if (!users.isEmpty()) {
+        ShowWarning(QStringLiteral("Населеното място %1 се използва в регистрите (%2)! Не се разрешава изтриване "
+                                   "на населено място, което се използва.")
+                        .arg(s.allName, users.join(QStringLiteral(", "))));
         return;
     }
     ReloadList();

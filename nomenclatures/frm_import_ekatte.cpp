@@ -118,26 +118,21 @@ void TfrmImportEkatteF::btnImportClick()
     }
     EkatteImportReport report;
     btnImport->setEnabled(false);
-    try {
-        auto progress = [this](int done, int total) {
-            // Repainting every row would take longer than the import itself.
-            if (done % 100 != 0 && done != total)
-                return;
-            ProgressBar1->setMaximum(total);
-            ProgressBar1->setValue(done);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
-        report = ImportEkatteFiles(Datam->db, EkatteFiles{names[0], names[1], names[2]}, progress);
-    } catch (const EkatteReadError &e) {
-        btnImport->setEnabled(true);
-        ShowError(e.text + QStringLiteral("\nНищо не е записано."));
-        return;
-    } catch (const fb::Error &e) {
-        btnImport->setEnabled(true);
-        ShowError(QStringLiteral("Зареждането е прекъснато и нищо не е записано:\n") + e.message());
-        return;
-    }
+    auto progress = [this](int done, int total) {
+        // Repainting every row would take longer than the import itself.
+        if (done % 100 != 0 && done != total)
+            return;
+        ProgressBar1->setMaximum(total);
+        ProgressBar1->setValue(done);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    // A file that cannot be read and a failed write alike leave the classifier as it was.
+    const bool imported =
+        guarded([&] { report = ImportEkatteFiles(Datam->db, EkatteFiles{names[0], names[1], names[2]}, progress); },
+                QStringLiteral("Зареждането е прекъснато и нищо не е записано:\n"));
     btnImport->setEnabled(true);
+    if (!imported)
+        return;
     ShowInfo(report.text());
     accept();
 }

@@ -1,6 +1,7 @@
 #include "frm_more_typs.h"
 
 #include "data/datam.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -62,12 +63,8 @@ void TfrmMoreTypsF::cbKindChange(int index)
     if (index < 1)
         return;
     QStringList names;
-    try {
-        names = m_store.otherKindNames(index);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!guarded([&] { names = m_store.otherKindNames(index); }))
         return;
-    }
     LV->setColumnCount(1);
     LV->setHeaderLabels({QStringLiteral("Параметър")});
     LV->setHeaderHidden(false);

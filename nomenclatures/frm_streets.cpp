@@ -55,12 +55,8 @@ void TfrmStreetsF::choosing()
 
 void TfrmStreetsF::ReloadList()
 {
-    try {
-        m_rows = m_store.streets();
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!guarded([&] { m_rows = m_store.streets(); }))
         m_rows.clear();
-    }
     QList<ListModel::Row> rows;
     for (const StreetRecord &s : std::as_const(m_rows))
         rows.append({s.id, {s.name, s.prefix, s.allName}});
@@ -95,15 +91,13 @@ void TfrmStreetsF::btnDeleteClick()
     const StreetRecord s = m_rows[row];
     if (!Confirm(QStringLiteral("Потвърдете изтриването на ") + s.allName.trimmed()))
         return;
-    try {
-        if (!m_store.deleteStreet(s.id)) {
-            ShowWarning(QStringLiteral("Улица %1 е посочена в адреса на обект от регистъра! Не се разрешава изтриване "
-                                       "на улица, която се използва.")
-                            .arg(s.allName.trimmed()));
-            return;
-        }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    bool deleted = false;
+    if (!guarded([&] { deleted = m_store.deleteStreet(s.id); }))
+        return;
+    if (!deleted) {
+        ShowWarning(QStringLiteral("Улица %1 е посочена в адреса на обект от регистъра! Не се разрешава изтриване "
+                                   "на улица, която се използва.")
+                        .arg(s.allName.trimmed()));
         return;
     }
     ReloadList();

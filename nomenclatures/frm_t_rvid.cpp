@@ -26,12 +26,8 @@ TfrmT_RvidF::TfrmT_RvidF(QWidget *parent)
 
 void TfrmT_RvidF::ReloadList()
 {
-    try {
-        m_rows = m_store.entityKinds();
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!guarded([&] { m_rows = m_store.entityKinds(); }))
         m_rows.clear();
-    }
     QList<ListModel::Row> rows;
     for (const EntityKindRecord &k : std::as_const(m_rows))
         rows.append({k.id, {k.fIni, k.name}});
@@ -72,14 +68,12 @@ void TfrmT_RvidF::btnDeleteClick()
     const int row = CurrentRow(table);
     if (!Confirm(QStringLiteral("Потвърдете изтриването на ") + m_rows[row].name.trimmed()))
         return;
-    try {
-        if (!m_store.deleteEntityKind(id)) {
-            ShowWarning(QStringLiteral("Имате стопански субекти или собственици от този вид! Не се разрешава изтриване "
-                                       "на тази номенклатура! Първо променете вида им и тогава изтрийте номенклатурата"));
-            return;
-        }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    bool deleted = false;
+    if (!guarded([&] { deleted = m_store.deleteEntityKind(id); }))
+        return;
+    if (!deleted) {
+        ShowWarning(QStringLiteral("Имате стопански субекти или собственици от този вид! Не се разрешава изтриване "
+                                   "на тази номенклатура! Първо променете вида им и тогава изтрийте номенклатурата"));
         return;
     }
     ReloadList();

@@ -42,14 +42,9 @@ TfrmVidObjF::TfrmVidObjF(QWidget *parent)
 
 void TfrmVidObjF::ReloadList()
 {
-    try {
-        m_rows = m_store.objectKinds();
-        m_open = true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    m_open = guarded([&] { m_rows = m_store.objectKinds(); });
+    if (!m_open)
         m_rows.clear();
-        m_open = false;
-    }
     QList<ListModel::Row> rows;
     for (const ObjectKindRecord &k : std::as_const(m_rows))
         rows.append(ListModel::Row{k.id, QStringList{k.name}});
@@ -69,11 +64,8 @@ void TfrmVidObjF::btnNewClick()
     if (name.isEmpty())
         return;
     int id = 0;
-    try {
-        id = m_store.insertObjectKind(name);
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Грешка при запис на новия вид обект\nError in Insert ObjVid\n") + e.message());
-    }
+    guarded([&] { id = m_store.insertObjectKind(name); },
+            QStringLiteral("Грешка при запис на новия вид обект\nError in Insert ObjVid\n"));
     ReloadList();
     SelectRow(table, model->rowOfKey(id));
 }
@@ -87,11 +79,8 @@ void TfrmVidObjF::btnEditClick()
     const QString name = AskText(QStringLiteral("Редакция"), QStringLiteral("Вид обект"), k.name);
     if (name.isEmpty())
         return;
-    try {
-        m_store.updateObjectKind(k.id, name);
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n") + e.message());
-    }
+    guarded([&] { m_store.updateObjectKind(k.id, name); },
+            QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n"));
     ReloadList();
     SelectRow(table, model->rowOfKey(k.id));
 }
@@ -104,14 +93,12 @@ void TfrmVidObjF::btnDeleteClick()
     const ObjectKindRecord k = m_rows[row];
     if (!Confirm(QStringLiteral("Потвърдете премахването на: ") + k.name))
         return;
-    try {
-        if (!m_store.deleteObjectKind(k.id)) {
-            ShowWarning(QStringLiteral("Имате Обект от регистъра от този вид! Не се разрешава изтриване на тази "
-                                       "номенклатура! Първо премахнете обекта и тогава тази номенкратура"));
-            return;
-        }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    bool deleted = false;
+    if (!guarded([&] { deleted = m_store.deleteObjectKind(k.id); }))
+        return;
+    if (!deleted) {
+        ShowWarning(QStringLiteral("Имате Обект от регистъра от този вид! Не се разрешава изтриване на тази "
+                                   "номенклатура! Първо премахнете обекта и тогава тази номенкратура"));
         return;
     }
     ReloadList();

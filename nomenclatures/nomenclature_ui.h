@@ -1,6 +1,5 @@
 #pragma once
 
-#include "db/fberror.h"
 #include "list_model.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
@@ -67,16 +66,12 @@ EditorButtons AddEditorButtons(QDialog *dialog, QBoxLayout *layout, const QStrin
 template<typename Read>
 bool ReadEdited(Read &&read, const QString &goneMessage)
 {
-    try {
-        if (!read()) {
-            ShowWarning(goneMessage);
-            return false;
-        }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    bool found = false;
+    if (!guarded([&] { found = read(); }))
         return false;
-    }
-    return true;
+    if (!found)
+        ShowWarning(goneMessage);
+    return found;
 }
 
 // Writes an editor's record: inserted when id is 0 (id then the new key), else updated. A

@@ -1,6 +1,7 @@
 #include "settlement_choice.h"
 
 #include "data/datam.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
 
@@ -47,12 +48,10 @@ void SettlementChoice::loadSettlements()
         showPrefix();
         return;
     }
-    try {
+    guarded([&] {
         cbNasme->load(*m_db, m_statements.settlements, QStringLiteral("NASMECODE"), m_statements.settlementColumns,
                       {{m_statements.regionParameter, code}});
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     showPrefix();
 }
 

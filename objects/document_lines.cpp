@@ -1,6 +1,6 @@
 #include "document_lines.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QDate>
 

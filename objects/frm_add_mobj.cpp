@@ -46,7 +46,7 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     fields->setUpperCaseName(Datam->NamesInUpperCase == 1);
-    try {
+    guarded([&] {
         fields->loadLookups(Datam->db);
         MobjRecord m;
         if (m_id > 0 && m_store.load(m_id, m)) {
@@ -60,9 +60,7 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
             fields->cbNasme->setKeyValue(Datam->DefaultNasmeCode);
             cbCategory->setCurrentIndex(0);
         }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     fields->cbVid->setFocus();
 }
 
@@ -71,11 +69,7 @@ void TfrmAddMobjF::btnVidClick()
     if (AccessDenied(1))
         return;
     const auto chosen = ChooseObjectKind();
-    try {
-        fields->reloadKinds(Datam->db);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { fields->reloadKinds(Datam->db); });
     if (chosen)
         fields->cbVid->setKeyValue(chosen->id);
 }
@@ -83,11 +77,7 @@ void TfrmAddMobjF::btnVidClick()
 void TfrmAddMobjF::btnStreetClick()
 {
     const auto chosen = ChooseStreet();
-    try {
-        fields->reloadStreets(Datam->db);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { fields->reloadStreets(Datam->db); });
     if (chosen)
         fields->cbStreet->setKeyValue(*chosen);
 }
@@ -171,7 +161,7 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     fields->setUpperCaseName(true);
-    try {
+    guarded([&] {
         fields->loadLookups(Datam->db);
         MobjRecord m;
         if (m_id > 0 && m_store.load(m_id, m)) {
@@ -194,9 +184,7 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
             edFromDate->setDate(QDate::currentDate());
         }
         edIdx->setText(QString::number(m_idx));
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     fields->cbVid->setFocus();
 }
 

@@ -42,11 +42,9 @@ KindIdentifierForm::KindIdentifierForm(const QString &title, const QString &okCa
     form->addRow(lblBulstat, edBulstat);
     layout->addLayout(OkExitRow(btnOk, btnExit, okCaption, this));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    try {
+    guarded([&] {
         cbKind->load(Datam->db, QString::fromUtf8(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
 }
 
 int KindIdentifierForm::kind() const

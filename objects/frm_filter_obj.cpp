@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "objects.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
 
@@ -45,15 +46,13 @@ TfrmFilterObjF::TfrmFilterObjF(QWidget *parent) : QDialog(parent)
     row->addWidget(btnExit);
     layout->addLayout(row);
 
-    try {
+    guarded([&] {
         cbNasme->load(Datam->db, QString::fromUtf8(kSettlements), QStringLiteral("RNASMECODE"),
                       {QStringLiteral("RNASMENAME"), QStringLiteral("RNASMEALLNAME")});
         cbStreet->load(Datam->db, QString::fromUtf8(kStreets), QStringLiteral("ID"),
                        {QStringLiteral("STREETNAME"), QStringLiteral("PREFIX"), QStringLiteral("STREETALLNAME")});
         cbVid->load(Datam->db, QString::fromUtf8(kKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
 
     connect(btnOk, &QPushButton::clicked, this, &TfrmFilterObjF::btnOkClick);
     connect(btnAgain, &QPushButton::clicked, this, &TfrmFilterObjF::btnAgainClick);

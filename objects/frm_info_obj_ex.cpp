@@ -1,11 +1,13 @@
 #include "frm_info_obj_ex.h"
 
 #include "data/datam.h"
+#include "db/query.h"
 #include "document_lines.h"
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "objects.h"
+#include "ui/form_pieces.h"
 #include "ui/text_viewer.h"
 #include "util/messages.h"
 
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,14 +53,12 @@ TfrmInfoObjExF::TfrmInfoObjExF(int mobjId, QWidget *parent) : QDialog(parent)
             [this] { lvInfo->table()->setShowGrid(!lvInfo->table()->showGrid()); });
     connect(btnPrint, &QPushButton::clicked, this, &TfrmInfoObjExF::btnPrintClick);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        fill(mobjId);
-    } catch (const fb::Error &e) {
-        QApplication::restoreOverrideCursor();
-        ShowError(e.message());
+    guarded([&] {
+        // The wait cursor ends before a failure is shown.
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        fill(mobjId);
+    });
     QList<QVariantList> rows;
     for (const QStringList &l : std::as_const(m_lines))
         rows.append({l.value(0), l.value(1)});
@@ -68,7 +69,6 @@ TfrmInfoObjExF::TfrmInfoObjExF(int mobjId, QWidget *parent) : QDialog(parent)
     table->setColumnWidth(0, std::max(table->columnWidth(0), 250));
     table->horizontalHeader()->setStretchLastSection(true);
     table->scrollToTop();
-    QApplication::restoreOverrideCursor();
 }
 
 void TfrmInfoObjExF::add(const QString &parameter, const QString &value)

@@ -61,7 +61,7 @@ TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
     layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
 
     m_record.ownerId = ownerId;
-    try {
+    guarded([&] {
         cbKindPerson->load(Datam->db, QString::fromUtf8(kKindsOfPerson), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
         address->load(Datam->db);
         address->chooseDefaults();
@@ -78,9 +78,7 @@ TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
             edEmail->setText(m_record.email);
             address->sePostalCode->setValue(m_record.postalCode);
         }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
 
     connect(edEgn, &QLineEdit::editingFinished, this, &TfrmAddOregF::edEgnExit);
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddOregF::btnSaveClick);
@@ -93,12 +91,8 @@ void TfrmAddOregF::edEgnExit()
     if (m_record.id > 0 || edEgn->text().trimmed().isEmpty())
         return;
     std::optional<Tperson> found;
-    try {
-        found = Datam->LookupPerson(edEgn->text().trimmed());
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!guarded([&] { found = Datam->LookupPerson(edEgn->text().trimmed()); }))
         return;
-    }
     if (!found || found->Name.isEmpty())
         return;
     const Tperson &p = *found;
@@ -147,7 +141,7 @@ void TfrmAddOregF::btnSaveClick()
     r.kindPerson = kind.isValid() ? kind.toInt() : 0;
     r.isAlien = cbIsAlien->currentIndex();
     const bool isUpdate = r.id > 0;
-    try {
+    const auto save = [&] {
         if (isUpdate) {
             r.rind = m_record.rind + 1;
             m_store.updateOreg(r);
@@ -157,12 +151,10 @@ void TfrmAddOregF::btnSaveClick()
             r.rind = 1;
             r.id = m_store.insertOreg(r);
         }
-    } catch (const fb::Error &e) {
-        ShowError((isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\n")
-                            : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n"))
-                  + e.message());
+    };
+    if (!guarded(save, isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\n")
+                                : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
-    }
     m_record = r;
     accept();
 }

@@ -42,20 +42,18 @@ bool validTaxNumberOrEgn(const QString &s)
 bool updateStoredOwner(OwnerStore &store, OwnerRecord o, const OwnerRecord &stored,
                        const std::function<bool()> &identifierTaken, const QString &takenWarning)
 {
-    try {
-        if (identifierTaken()) {
-            ShowWarning(takenWarning);
-            return false;
-        }
-        o.id = stored.id;
-        o.mobjId = stored.mobjId;
-        o.rind = stored.rind;
-        store.update(o);
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\n") + e.message());
+    const QString failed = QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\n");
+    bool taken = false;
+    if (!guarded([&] { taken = identifierTaken(); }, failed))
+        return false;
+    if (taken) {
+        ShowWarning(takenWarning);
         return false;
     }
-    return true;
+    o.id = stored.id;
+    o.mobjId = stored.mobjId;
+    o.rind = stored.rind;
+    return guarded([&] { store.update(o); }, failed);
 }
 
 } // namespace
@@ -160,7 +158,7 @@ TfrmAddPersonF::TfrmAddPersonF(int mobjId, const QString &egn, int ownerKind, co
 {
     pnlCaption->setText(caption);
     edEgn->setText(egn);
-    try {
+    guarded([&] {
         address->load(Datam->db);
         address->chooseDefaults();
         if (const auto found = Datam->LookupPerson(egn.trimmed()); found && !found->Name.isEmpty()) {
@@ -173,9 +171,7 @@ TfrmAddPersonF::TfrmAddPersonF(int mobjId, const QString &egn, int ownerKind, co
             address->sePostalCode->setValue(p.Pkod);
             address->choose(p.Region, p.Nasme);
         }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     connect(btnOk, &QPushButton::clicked, this, &TfrmAddPersonF::btnOkClick);
 }
 
@@ -186,27 +182,22 @@ void TfrmAddPersonF::btnOkClick()
     OwnerRecord o = fieldsRecord();
     o.mobjId = m_mobjId;
     o.kind = m_kind;
-    try {
-        m_savedId = m_store.addOwner(o);
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n") + e.message());
+    if (!guarded([&] { m_savedId = m_store.addOwner(o); },
+                 QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
-    }
     accept();
 }
 
 TfrmEdtPersonF::TfrmEdtPersonF(int ownerId, QWidget *parent)
     : PersonOwnerForm(QStringLiteral("Редакция на собственик/съсобственик - физическо лице"), true, parent)
 {
-    try {
+    guarded([&] {
         address->load(Datam->db);
         if (m_store.load(ownerId, m_stored)) {
             edEgn->setText(m_stored.egn);
             showNameAndAddress(m_stored);
         }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     edName->setFocus();
     connect(btnOk, &QPushButton::clicked, this, &TfrmEdtPersonF::btnOkClick);
 }
@@ -245,14 +236,12 @@ FirmaOwnerForm::FirmaOwnerForm(const QString &title, const QString &addressCapti
     edBulstat->setValidator(new widgets::UpperCaseValidator(edBulstat));
     form->addRow(QStringLiteral("Булстат"), edBulstat);
     addAddress(QStringLiteral("Седалище на търговеца -Област"), addressCaption);
-    try {
+    guarded([&] {
         cbRvid->load(Datam->db, QString::fromUtf8(kTraderKinds), QStringLiteral("ID"),
                      {QStringLiteral("NAME"), QStringLiteral("F_INI")});
         cbCourt->load(Datam->db, QString::fromUtf8(kRegions), QStringLiteral("REGIONCODE"), {QStringLiteral("REGIONNAME")});
         address->load(Datam->db);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
 }
 
 OwnerRecord FirmaOwnerForm::fieldsRecord() const
@@ -285,7 +274,7 @@ TfrmAddFirmaOwnerF::TfrmAddFirmaOwnerF(int mobjId, const QString &taxNumber, con
     pnlCaption->setText(caption);
     edDnom->setText(taxNumber);
     edBulstat->setText(bulstat);
-    try {
+    guarded([&] {
         address->chooseDefaults();
         if (const auto found = Datam->LookupFirma(taxNumber.trimmed(), bulstat.trimmed());
             found && !found->Name.isEmpty()) {
@@ -305,9 +294,7 @@ TfrmAddFirmaOwnerF::TfrmAddFirmaOwnerF(int mobjId, const QString &taxNumber, con
             o.nasme = f.Nasme;
             fillFrom(o);
         }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     connect(btnOk, &QPushButton::clicked, this, &TfrmAddFirmaOwnerF::btnOkClick);
 }
 
@@ -326,12 +313,9 @@ void TfrmAddFirmaOwnerF::btnOkClick()
                  {o.addr.isEmpty(), "Въведете адрес: Бул./Ул/..N: за адрес на управление на фирмата", address->edAddr}}))
         return;
     o.mobjId = m_mobjId;
-    try {
-        m_savedId = m_store.addOwner(o);
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n") + e.message());
+    if (!guarded([&] { m_savedId = m_store.addOwner(o); },
+                 QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
-    }
     ShowInfo(QStringLiteral("Стопанският субект е добавен! Можете да добавите лица представляващи фирмата"));
     accept();
 }
@@ -340,12 +324,10 @@ TfrmEdtFirmaF::TfrmEdtFirmaF(int ownerId, QWidget *parent)
     : FirmaOwnerForm(QStringLiteral("Редакция на собственик/съсобственик - Фирма"),
                      QStringLiteral("Адрес на управление Бул./Ул./ N:"), parent)
 {
-    try {
+    guarded([&] {
         if (m_store.load(ownerId, m_stored))
             fillFrom(m_stored);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     connect(btnOk, &QPushButton::clicked, this, &TfrmEdtFirmaF::btnOkClick);
 }
 

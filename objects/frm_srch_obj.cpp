@@ -1,12 +1,14 @@
 #include "frm_srch_obj.h"
 
 #include "data/datam.h"
+#include "db/query.h"
 #include "frm_owner_forms.h"
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "objects.h"
 #include "report/print_text.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
 #include "widgets/text_edits.h"
@@ -144,11 +146,7 @@ int SearchDialog::firstId(const SearchStatement &s)
 
 void SearchDialog::btnSearchClick()
 {
-    try {
-        runSearch();
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { runSearch(); });
 }
 
 void SearchDialog::btnAgainClick()
@@ -185,14 +183,12 @@ TfrmSrchObjF::TfrmSrchObjF(QWidget *parent)
     cbNasme = new widgets::LookupCombo(this);
     criteria->addRow(QStringLiteral("Населено място"), cbNasme);
     useObjectColumns(QStringLiteral("N:обект"));
-    try {
+    guarded([&] {
         cbNasme->load(Datam->db, sql(kSettlements), QStringLiteral("RNASMECODE"),
                       {QStringLiteral("RNASMENAME"), QStringLiteral("RNASMEALLNAME")});
         cbStreet->load(Datam->db, sql(kStreets), QStringLiteral("ID"),
                        {QStringLiteral("STREETNAME"), QStringLiteral("PREFIX"), QStringLiteral("STREETALLNAME")});
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     clearCriteria();
     edNum->setFocus();
 }
@@ -235,11 +231,9 @@ TfrmSrchObjByOF::TfrmSrchObjByOF(QWidget *parent)
     edId = DigitsEdit(10, this);
     criteria->addRow(lblId, edId);
     useObjectColumns(QStringLiteral("N:Обект"));
-    try {
+    guarded([&] {
         cbKind->load(Datam->db, sql(kOwnerKinds), QStringLiteral("ID"), {QStringLiteral("NAME")});
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     connect(cbKind, &widgets::LookupCombo::keyChanged, this, &TfrmSrchObjByOF::kindChanged);
     clearCriteria();
 }
@@ -374,7 +368,7 @@ void TfrmSrchObjByMF::showOperator(int row)
         lblOperator->clear();
         return;
     }
-    try {
+    guarded([&] {
         fb::ReadScope tr(Datam->db);
         fb::Query q(tr, kOperator);
         q.bind(QStringLiteral("pId"), operatorId.toInt());
@@ -387,9 +381,7 @@ void TfrmSrchObjByMF::showOperator(int row)
             lblOperator->clear();
         }
         q.close();
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
 }
 
 void TfrmSrchObjByMF::clearCriteria()

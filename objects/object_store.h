@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database.h"
+#include "db/transaction.h"
 
 #include <QDate>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "owners_text.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 namespace {
 

@@ -21,12 +21,6 @@ const char kKinds[] = "Select * from KindOwner\nOrder by Id";
 const char kTraderKinds[] = "Select * from T_rvid";
 const char kCourts[] = "Select * from Regions";
 
-// A database failure of a save, as the clerk sees it.
-void showSaveError(const char *what, const fb::Error &e)
-{
-    ShowError(QString::fromUtf8(what) + QLatin1Char('\n') + e.message());
-}
-
 } // namespace
 
 // --- OmanFormBase --------------------------------------------------------------------
@@ -143,24 +137,21 @@ void OmanFormBase::save(OperatorRecord r, const std::function<bool()> &taken, co
                         int (OperatorStore::*insert)(const OperatorRecord &))
 {
     if (isNew()) {
-        try {
-            const bool found = taken();
-            if (found) {
-                ShowWarning(takenWarning);
-                return;
-            }
-            r.id = (m_store.*insert)(r);
-        } catch (const fb::Error &e) {
-            showSaveError("Грешка при запис на новото лице, извършващо дейността\nError in Insert Omanagers", e);
+        const QString failed =
+            QStringLiteral("Грешка при запис на новото лице, извършващо дейността\nError in Insert Omanagers\n");
+        bool found = false;
+        if (!guarded([&] { found = taken(); }, failed))
+            return;
+        if (found) {
+            ShowWarning(takenWarning);
             return;
         }
-    } else {
-        try {
-            m_store.update(r);
-        } catch (const fb::Error &e) {
-            showSaveError("Грешка при запис на промените по лицето, извършващо дейността\nError in Edite Omanagers", e);
+        if (!guarded([&] { r.id = (m_store.*insert)(r); }, failed))
             return;
-        }
+    } else if (!guarded([&] { m_store.update(r); },
+                        QStringLiteral("Грешка при запис на промените по лицето, извършващо дейността\n"
+                                       "Error in Edite Omanagers\n"))) {
+        return;
     }
     m_record = r;
     accept();
@@ -189,7 +180,7 @@ TfrmAddOmanF::TfrmAddOmanF(int id, const std::optional<TFirma> &found, QWidget *
         });
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddOmanF::btnSaveClick);
 
-    try {
+    guarded([&] {
         cbRvid->load(Datam->db, QString::fromUtf8(kTraderKinds), QStringLiteral("ID"),
                      {QStringLiteral("NAME"), QStringLiteral("F_INI")});
         cbCourt->load(Datam->db, QString::fromUtf8(kCourts), QStringLiteral("REGIONCODE"),
@@ -212,9 +203,7 @@ TfrmAddOmanF::TfrmAddOmanF(int id, const std::optional<TFirma> &found, QWidget *
             edBulstat->setText(stored.bulstat);
             edDnom->setText(stored.dnom);
         }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     cbRvid->setFocus();
 }
 
@@ -284,7 +273,7 @@ TfrmAddOman2F::TfrmAddOman2F(int id, int personKind, const std::optional<Tperson
               });
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddOman2F::btnSaveClick);
 
-    try {
+    guarded([&] {
         openLists(personKind);
         OperatorRecord stored;
         if (isNew()) {
@@ -296,9 +285,7 @@ TfrmAddOman2F::TfrmAddOman2F(int id, int personKind, const std::optional<Tperson
             showRecord(stored);
             edEgn->setText(stored.dnom);
         }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
     edEgn->setFocus();
 }
 

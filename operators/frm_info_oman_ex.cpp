@@ -6,6 +6,7 @@
 #include "grid/grid_view.h"
 #include "oman_info_store.h"
 #include "operators.h"
+#include "ui/form_pieces.h"
 #include "ui/text_viewer.h"
 #include "util/messages.h"
 
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 TfrmInfoOmanExF::TfrmInfoOmanExF(int omanId, QWidget *parent) : QDialog(parent), m_omanId(omanId)
@@ -44,15 +46,13 @@ void TfrmInfoOmanExF::showEvent(QShowEvent *event)
 
 void TfrmInfoOmanExF::refresh()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_lines.clear();
-    try {
-        m_lines = OmanInfoStore(Datam->db).infoLines(m_omanId);
-    } catch (const fb::Error &e) {
-        QApplication::restoreOverrideCursor();
-        ShowError(e.message());
+    guarded([&] {
+        // The wait cursor ends before a failure is shown.
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        m_lines = OmanInfoStore(Datam->db).infoLines(m_omanId);
+    });
     QList<QVariantList> rows;
     for (const QStringList &l : std::as_const(m_lines))
         rows.append({l.value(0), l.value(1)});
@@ -62,7 +62,6 @@ void TfrmInfoOmanExF::refresh()
     table->setColumnWidth(0, std::max(table->columnWidth(0), 250));
     table->horizontalHeader()->setStretchLastSection(true);
     table->scrollToTop();
-    QApplication::restoreOverrideCursor();
 }
 
 void TfrmInfoOmanExF::btnPrintClick()

@@ -202,7 +202,7 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
     layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
 
     m_record.operatorId = omanId;
-    try {
+    guarded([&] {
         cbKindPerson->load(Datam->db, QString::fromUtf8(kRoles), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
         address->load(Datam->db);
         address->chooseDefaults();
@@ -223,9 +223,7 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
             edEmail->setText(stored.email);
             edPkod->setText(QString::number(stored.postalCode));
         }
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    });
 
     connect(edEgn, &QLineEdit::editingFinished, this, &TfrmAddManF::edEgnExit);
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddManF::btnSaveClick);
@@ -293,7 +291,7 @@ void TfrmAddManF::btnSaveClick()
     m.kindPerson = role.isValid() ? role.toInt() : 0;
     m.isAlien = cbIsAlien->currentIndex();
     const bool isUpdate = m.id > 0;
-    try {
+    const auto save = [&] {
         if (isUpdate) {
             m_store.updateManager(m);
         } else {
@@ -302,12 +300,10 @@ void TfrmAddManF::btnSaveClick()
             m.rind = 1;
             m.id = m_store.insertManager(m);
         }
-    } catch (const fb::Error &e) {
-        ShowError((isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\nError in Insert New Person\n")
-                            : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n"))
-                  + e.message());
+    };
+    if (!guarded(save, isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\nError in Insert New Person\n")
+                                : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
-    }
     m_record = m;
     accept();
 }

@@ -8,6 +8,7 @@
 #include "grid/grid_view.h"
 #include "oman_ui.h"
 #include "operators.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 
 #include <QAction>
@@ -88,12 +89,9 @@ void TfrmRegMyOManF::sbChangeClick()
     const std::optional<int> chosen = ChooseOman(m_omanId);
     if (!chosen || *chosen <= 0 || !Confirm(QStringLiteral("Потвърдете промяната на стопанския субект по документа?")))
         return;
-    try {
-        m_store.changeDocOperator(m_docId, *chosen);
-    } catch (const fb::Error &e) {
-        ShowError(QStringLiteral("Грешка при въвеждане на Стопански субект\n") + e.message());
+    if (!guarded([&] { m_store.changeDocOperator(m_docId, *chosen); },
+                 QStringLiteral("Грешка при въвеждане на Стопански субект\n")))
         return;
-    }
     m_omanId = *chosen;
     refreshGuarded();
 }

@@ -3,6 +3,7 @@
 #include "annual/annual.h"
 #include "data/datam.h"
 #include "oman_search_thread.h"
+#include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
 
@@ -342,13 +343,12 @@ void TfrmSrchOmanF::sbFeesClick()
     const int omanId = item->data(0, Qt::UserRole).toInt();
     QList<AnnualFeeRow> rows;
     bool hasDocuments = false;
-    try {
+    const bool read = guarded([&] {
         hasDocuments = OmanInfoStore(Datam->db).hasDocuments(omanId);
         rows = OmanInfoStore(Datam->db).annualFees(omanId);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    });
+    if (!read)
         return;
-    }
     if (!hasDocuments) {
         ShowWarning(QStringLiteral("Липсват данни за годишни такси по издадени документи на това лице"));
         return;

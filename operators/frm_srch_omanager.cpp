@@ -6,6 +6,7 @@
 #include "grid/grid_view.h"
 #include "oman_ui.h"
 #include "operators.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/text_edits.h"
 
@@ -92,13 +93,9 @@ void TfrmSrchOmanagerF::btnSearchClick()
         return;
     }
     const OmanSearchStatement s = BuildOmanSearch(c);
-    try {
-        grid->open(Datam->db, s.sql, s.parameters);
-        m_listOpen = true;
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    m_listOpen = guarded([&] { grid->open(Datam->db, s.sql, s.parameters); });
+    if (!m_listOpen)
         return;
-    }
     grid->table()->setFocus();
 }
 

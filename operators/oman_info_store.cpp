@@ -1,5 +1,6 @@
 #include "oman_info_store.h"
 
+#include "db/query.h"
 #include "objects/document_lines.h"
 #include "operator_search.h"
 #include "report/print_text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "annual/annual_fee_row.h"
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QList>
 #include <QString>

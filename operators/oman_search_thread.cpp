@@ -1,5 +1,7 @@
 #include "oman_search_thread.h"
 
+#include "db/query.h"
+
 #include <QElapsedTimer>
 
 class TChildThread::Worker : public QObject

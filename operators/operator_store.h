@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database.h"
+#include "db/transaction.h"
 #include "objects/representative_fields.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "number_analysis_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/statement_texts.h"
 
 namespace {

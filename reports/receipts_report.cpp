@@ -1,7 +1,7 @@
 #include "receipts_report.h"
 
 #include "data/datam.h"
-#include "db/database.h"
+#include "db/query.h"
 #include "report/print_text.h"
 #include "ui/form_pieces.h"
 

@@ -1,6 +1,6 @@
 #include "register_report_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/statement_texts.h"
 
 #include <QSet>

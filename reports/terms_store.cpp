@@ -1,6 +1,6 @@
 #include "terms_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/statement_texts.h"
 #include "report/printed_columns.h"
 

@@ -155,7 +155,7 @@ const fb::FieldTable<IssuedDocRow> &issuedDocFields()
         QStringLiteral("ShowMyDoc"), QStringLiteral("RID"),
         {optionalField("RID", &R::id, Read), textField("RKINDDOCNAME", &R::kindName, false, Read),
          textField("RDOCNUM", &R::docNum, false, Read), textField("RDOCDATE", &R::docDate, false, Read),
-         valueField("RDOCTODATE", &R::validTo, Read), intField("RHASSROK", &R::hasTerm, 0, Read),
+         dateField("RDOCTODATE", &R::validTo, Read), intField("RHASSROK", &R::hasTerm, 0, Read),
          textField("RDOCSTATUSNAME", &R::statusName, false, Read), optionalField("RRUNIQ", &R::runiq, Read),
          optionalField("RKINDDOC", &R::kind, Read), optionalField("RMOBJ_ID", &R::mobjId, Read),
          optionalField("ROMANAGERS", &R::operatorId, Read), optionalField("RMANAGER", &R::managerId, Read),
@@ -230,6 +230,7 @@ bool RequestStore::insertOnce(const char *sql, const QVariantHash &values)
             q.exec();
         });
     } catch (const fb::Error &e) {
+        // The unique key refused a number and date that another request has: an answer, not a failure.
         if (IsDuplicateRequestNumber(e))
             return false;
         throw;

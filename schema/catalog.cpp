@@ -1,5 +1,7 @@
 #include "catalog.h"
 
+#include "db/query.h"
+
 namespace schema {
 namespace {
 
@@ -14,14 +16,14 @@ QString quoted(const QString &name)
 
 qlonglong Catalog::scalar(const QString &sql)
 {
-    fb::Transaction tr(m_db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(m_db);
     fb::Query q(tr, sql);
     return q.execFirst() ? q.value(0).toLongLong() : 0;
 }
 
 QStringList Catalog::strings(const QString &sql)
 {
-    fb::Transaction tr(m_db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(m_db);
     fb::Query q(tr, sql);
     q.exec();
     QStringList values;
@@ -76,7 +78,7 @@ QStringList Catalog::primaryKeyColumns(const QString &table)
 
 bool Catalog::hasIndexOn(const QString &table, const QStringList &columns)
 {
-    fb::Transaction tr(m_db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(m_db);
     fb::Query q(tr, QStringLiteral("select I.RDB$INDEX_NAME, S.RDB$FIELD_NAME from RDB$INDICES I "
                                    "join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
                                    "where I.RDB$RELATION_NAME = %1 order by I.RDB$INDEX_NAME, S.RDB$FIELD_POSITION")
@@ -102,7 +104,7 @@ bool Catalog::hasPrimaryKey(const QString &table)
 
 QHash<QString, ColumnInfo> Catalog::columns(const QString &table)
 {
-    fb::Transaction tr(m_db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(m_db);
     // Field types 14 and 37 are CHAR and VARCHAR.
     fb::Query q(tr, QStringLiteral("select RF.RDB$FIELD_NAME, F.RDB$FIELD_TYPE, F.RDB$CHARACTER_LENGTH, "
                                    "iif(RF.RDB$DEFAULT_SOURCE is null and F.RDB$DEFAULT_SOURCE is null, 0, 1) "

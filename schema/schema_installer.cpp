@@ -1,6 +1,8 @@
 #include "schema_installer.h"
 
 #include "auth/password_hash.h"
+#include "db/query.h"
+#include "db/script_runner.h"
 #include "db/schema_version.h"
 #include "schema_upgrade.h"
 
@@ -27,8 +29,7 @@ void insertAdmin(fb::Database &db, const AdminAccount &admin)
 {
     if (admin.password.isEmpty())
         throw fb::Error(QStringLiteral("Паролата на администратора не може да бъде празна"), 0, fb::Error::Kind::Usage);
-    fb::Transaction tr(db);
-    fb::inTransaction(tr, [&] {
+    fb::inWriteScope(db, [&](fb::Transaction &tr) {
         fb::Query q(tr, QString::fromLatin1(kInsertAdmin));
         q.bind(QStringLiteral("name"), admin.name);
         q.bind(QStringLiteral("passw"), passwordhash::hash(admin.password));
@@ -155,7 +156,7 @@ void createDatabase(fb::Database &db, const fb::ConnectionParams &params, const 
 
 Completion completion(fb::Database &db)
 {
-    fb::Transaction tr(db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(db);
     fb::Query tables(tr, QStringLiteral("select count(*) N from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
     tables.execFirst();
     if (tables.toInt(QStringLiteral("N")) == 0)
@@ -209,7 +210,7 @@ void installDatabase(const fb::ConnectionParams &params, const AdminAccount &adm
 
 int installedVersion(fb::Database &db)
 {
-    fb::Transaction tr(db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(db);
     fb::Query exists(tr, QStringLiteral("select count(*) N from RDB$RELATIONS where RDB$RELATION_NAME = 'KV_SCHEMA_VERSION'"));
     exists.execFirst();
     if (exists.toInt(QStringLiteral("N")) == 0)

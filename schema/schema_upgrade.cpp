@@ -1,9 +1,10 @@
 #include "schema_upgrade.h"
 
 #include "auth/password_hash.h"
-#include "util/verification_code.h"
+#include "db/query.h"
 #include "schema_installer.h"
 #include "script_applier.h"
+#include "util/verification_code.h"
 
 namespace schema {
 namespace {
@@ -53,8 +54,7 @@ void moveUniqIdIntoGenerators(fb::Database &db)
 // comparison (a fixed-width column pads them), so they are left out of the hash.
 void hashClearPasswords(fb::Database &db)
 {
-    fb::Transaction tr(db);
-    fb::inTransaction(tr, [&] {
+    fb::inWriteScope(db, [&](fb::Transaction &tr) {
         fb::Query read(tr, QStringLiteral("SELECT CODE, PASSW FROM PASSW WHERE PASSW IS NOT NULL"));
         read.exec();
         QList<QPair<QVariant, QString>> clear;
@@ -100,8 +100,7 @@ void giveVerificationCodes(fb::Database &db)
     }
     constexpr int kRowsPerTransaction = 5000;
     for (qsizetype first = 0; first < ids.size(); first += kRowsPerTransaction) {
-        fb::Transaction tr(db);
-        fb::inTransaction(tr, [&] {
+        fb::inWriteScope(db, [&](fb::Transaction &tr) {
             fb::Query write(tr, QStringLiteral("UPDATE DOCS SET KV_VERIFYCODE = :code WHERE ID = :id AND KV_VERIFYCODE IS NULL"));
             for (qsizetype i = first; i < std::min(ids.size(), first + kRowsPerTransaction); ++i) {
                 write.bind(QStringLiteral("id"), ids.at(i));
@@ -265,8 +264,7 @@ void SchemaUpgrade::raiseKeyGenerators(const QList<ScriptStatement> &scripts)
 
 void SchemaUpgrade::recordVersion()
 {
-    fb::Transaction tr(m_db);
-    fb::inTransaction(tr, [&] {
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         fb::Query(tr, QStringLiteral("DELETE FROM KV_SCHEMA_VERSION")).exec();
         fb::Query insert(tr, QStringLiteral("INSERT INTO KV_SCHEMA_VERSION (VERSION) VALUES (:v)"));
         insert.bind(QStringLiteral("v"), m_latest);

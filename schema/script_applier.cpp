@@ -1,5 +1,6 @@
 #include "script_applier.h"
 
+#include "db/query.h"
 #include "schema_upgrade.h"
 
 #include <QRegularExpression>
@@ -149,7 +150,7 @@ QString rowText(const fb::Query &q)
 
 QStringList listRows(fb::Database &db, const QString &sql)
 {
-    fb::Transaction tr(db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(db);
     fb::Query q(tr, sql);
     q.exec();
     QStringList rows;

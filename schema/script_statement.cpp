@@ -1,6 +1,7 @@
 #include "script_statement.h"
 
 #include "db/database.h"
+#include "db/script_runner.h"
 
 #include <QRegularExpression>
 

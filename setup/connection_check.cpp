@@ -1,7 +1,7 @@
 #include "connection_check.h"
 
 #include "data/connection_checks.h"
-#include "db/database.h"
+#include "db/query.h"
 #include "db/schema_version.h"
 
 namespace setup {

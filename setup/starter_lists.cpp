@@ -1,5 +1,6 @@
 #include "starter_lists.h"
 
+#include "db/query.h"
 #include "program/app_paths.h"
 #include "util/csv_text.h"
 
@@ -25,7 +26,7 @@ QList<csvtext::Row> rowsOf(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Не мога да прочета %1: %2").arg(path, file.errorString()).toStdString());
+        throw FileError(QStringLiteral("Не мога да прочета %1: %2").arg(path, file.errorString()));
     QList<csvtext::Row> rows = csvtext::parse(csvtext::decode(file.readAll()));
     if (!rows.isEmpty())
         rows.removeFirst(); // the header
@@ -34,7 +35,7 @@ QList<csvtext::Row> rowsOf(const QString &path)
 
 [[noreturn]] void badLine(const QString &path, int line, const QString &why)
 {
-    throw FileError(QStringLiteral("%1, ред %2: %3").arg(QFileInfo(path).fileName()).arg(line).arg(why).toStdString());
+    throw FileError(QStringLiteral("%1, ред %2: %3").arg(QFileInfo(path).fileName()).arg(line).arg(why));
 }
 
 QString folded(const QString &name)
@@ -75,7 +76,7 @@ Lists readShipped()
         if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("object_kinds.csv"))))
             return readFolder(folder);
     }
-    throw FileError("Липсват началните номенклатури (папка starter) в инсталацията");
+    throw FileError(QStringLiteral("Липсват началните номенклатури (папка starter) в инсталацията"));
 }
 
 LoadReport load(fb::Database &db, const Lists &lists)

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "db/database.h"
+#include "util/clerk_error.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 // The starter lists a municipality can take when it creates its database: the kinds of
 // object commonly licensed, the documents each kind of application requires. They are
@@ -26,10 +25,10 @@ struct Lists
 };
 
 // A starter file that cannot be read or holds a bad line: the file and line are named.
-class FileError : public std::runtime_error
+class FileError : public ClerkError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using ClerkError::ClerkError;
 };
 
 // The lists of a folder (object_kinds.csv, required_documents.csv); throws FileError.

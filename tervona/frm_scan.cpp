@@ -56,24 +56,24 @@ TfrmScanF::TfrmScanF(fb::Database &db, int entryId, QWidget *parent)
     // 1000 x 780 where it fits; on a small screen the whole screen, so the status bar shows.
     const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
     resize(QSize(1000, 780).boundedTo(available));
-    askCrop = [](QWidget *parent) -> std::optional<CropChoice> {
-        TfrmCropF dialog(parent);
+    askCrop = [](QWidget *owner) -> std::optional<CropChoice> {
+        TfrmCropF dialog(owner);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.choice()) : std::nullopt;
     };
-    askResize = [](QWidget *parent, const QImage &image) -> std::optional<ResizeChoice> {
-        TfrmResizeF dialog(image, parent);
+    askResize = [](QWidget *owner, const QImage &image) -> std::optional<ResizeChoice> {
+        TfrmResizeF dialog(image, owner);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.choice()) : std::nullopt;
     };
-    askFormat = [](QWidget *parent, const QImage &image) -> std::optional<FormatChoice> {
-        TfrmFormatF dialog(image, parent);
+    askFormat = [](QWidget *owner, const QImage &image) -> std::optional<FormatChoice> {
+        TfrmFormatF dialog(image, owner);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.choice()) : std::nullopt;
     };
-    askPrintOptions = [](QWidget *parent) -> std::optional<PrintChoice> {
-        TfrmPrintOptionsF dialog(parent);
+    askPrintOptions = [](QWidget *owner) -> std::optional<PrintChoice> {
+        TfrmPrintOptionsF dialog(owner);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.choice()) : std::nullopt;
     };
-    askScanner = [](QWidget *parent, const QStringList &devices, int current) -> std::optional<int> {
-        TfrmScannerChoiceF dialog(devices, current, parent);
+    askScanner = [](QWidget *owner, const QStringList &devices, int current) -> std::optional<int> {
+        TfrmScannerChoiceF dialog(devices, current, owner);
         return dialog.exec() == QDialog::Accepted ? std::optional(dialog.chosen()) : std::nullopt;
     };
     m_device = scannerSettings().value(QStringLiteral("Scanner/Device")).toString();
@@ -433,7 +433,7 @@ void TfrmScanF::setPageRange(int count, int shown)
 
 bool TfrmScanF::openFile(const QString &path)
 {
-    try {
+    const bool opened = guarded([&] {
         const int count = imagefiles::pageCount(path);
         if (count <= 0)
             throw imagefiles::FileError(
@@ -451,10 +451,9 @@ bool TfrmScanF::openFile(const QString &path)
             view->setImage(imagefiles::readPage(path, 0));
         if (!loadAll)
             view->setFrames({view->image()});
-    } catch (const imagefiles::FileError &e) {
-        ShowError(e.text());
+    });
+    if (!opened)
         return false;
-    }
     const int count = view->frameCount() > 1 ? view->frameCount() : imagefiles::pageCount(path);
     m_currentFile = count == 1 ? path : QString();
     m_multiPageFile = count > 1 ? path : QString();
@@ -489,12 +488,8 @@ bool TfrmScanF::actSaveClick()
         return false;
     if (m_currentFile.isEmpty())
         return actSaveAsClick();
-    try {
-        saveTo(m_currentFile);
-    } catch (const imagefiles::FileError &e) {
-        ShowError(e.text());
+    if (!guarded([&] { saveTo(m_currentFile); }))
         return false;
-    }
     updateActions();
     return true;
 }
@@ -515,12 +510,8 @@ bool TfrmScanF::actSaveAsClick()
         && question(QStringLiteral("File %1 exists.\n Overwrite ?").arg(path), QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return false;
-    try {
-        saveTo(path);
-    } catch (const imagefiles::FileError &e) {
-        ShowError(e.text());
+    if (!guarded([&] { saveTo(path); }))
         return false;
-    }
     m_currentFile = path;
     m_multiPageFile.clear();
     setCaption(QFileInfo(path).fileName());
@@ -541,15 +532,14 @@ void TfrmScanF::actAppendClick(bool tiff)
         ShowWarning(QStringLiteral("Файлът %1 не съществува.").arg(path));
         return;
     }
-    try {
+    const bool appended = guarded([&] {
         if (tiff)
             imagefiles::appendToTiff(image(), path);
         else
             imagefiles::appendToDcx(image(), path);
-    } catch (const imagefiles::FileError &e) {
-        ShowError(e.text());
+    });
+    if (!appended)
         return;
-    }
     m_multiPageFile = path;
     m_currentFile.clear();
     m_modified = false;
@@ -577,13 +567,8 @@ void TfrmScanF::edPageReturn()
         return;
     if (view->frameCount() >= m_pageCount && view->frameCount() > 1) {
         view->showFrame(page - 1);
-    } else {
-        try {
-            view->setImage(imagefiles::readPage(m_multiPageFile, page - 1));
-        } catch (const imagefiles::FileError &e) {
-            ShowError(e.text());
-            return;
-        }
+    } else if (!guarded([&] { view->setImage(imagefiles::readPage(m_multiPageFile, page - 1)); })) {
+        return;
     }
     imageShown();
 }
@@ -736,7 +721,7 @@ void TfrmScanF::scanPages(const QString &device, const QString &outputFile)
     const bool multiPage = !outputFile.isEmpty();
     int written = 0;
     setEnabled(false);
-    try {
+    guarded([&] {
         scanning::Sane sane;
         sane.acquire(
             device, multiPage,
@@ -764,9 +749,7 @@ void TfrmScanF::scanPages(const QString &device, const QString &outputFile)
                 return true;
             },
             [] { return Confirm(QStringLiteral("Сканиране на следваща страница?")); });
-    } catch (const ClerkError &e) {
-        ShowError(e.text());
-    }
+    });
     setEnabled(true);
     updateActions();
 }

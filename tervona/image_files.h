@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clerk_error.h"
+#include "util/clerk_error.h"
 
 #include <QImage>
 #include <QList>

@@ -1,5 +1,6 @@
 #include "scanned_image_store.h"
 
+#include "db/query.h"
 #include "db/statement_texts.h"
 
 namespace {

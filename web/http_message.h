@@ -53,8 +53,8 @@ struct Response
     QList<Header> headers; // besides Date, Content-Type, Content-Length and Connection
 
     Response() = default;
-    Response(int status, QByteArray contentType, QByteArray body)
-        : status(status), contentType(std::move(contentType)), body(std::move(body)) {}
+    Response(int code, QByteArray type, QByteArray content)
+        : status(code), contentType(std::move(type)), body(std::move(content)) {}
 
     // Sets a header, replacing one of the same name.
     void setHeader(const QByteArray &name, const QByteArray &value);

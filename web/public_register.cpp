@@ -1,5 +1,7 @@
 #include "public_register.h"
 
+#include "db/query.h"
+
 #include <QDateTime>
 
 namespace web {

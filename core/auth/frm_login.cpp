@@ -3,6 +3,7 @@
 #include "auth/access.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -58,12 +59,8 @@ void TPasswordDlg::OKBtnClick()
 {
     UserRecord user;
     UserStore::LoginResult result = UserStore::LoginResult::Refused;
-    try {
-        result = m_store.login(ShortUserName->text(), Password->text(), &user);
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!guarded([&] { result = m_store.login(ShortUserName->text(), Password->text(), &user); }))
         return;
-    }
     if (result != UserStore::LoginResult::Ok) {
         QApplication::beep();
         ShowMessageForm(QStringLiteral("Невалидна парола за достъп"), QStringLiteral("Грешка"), MessageType::Error,

@@ -5,6 +5,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "ui/form_pieces.h"
 #include "util/messages.h"
 
 #include <QComboBox>
@@ -104,12 +105,8 @@ void TUserEditF::btnOkClick()
     user.name = passname->text();
     user.shortName = EdtShortUName->text();
     user.accessLevel = dbl1->currentData().toInt();
-    try {
-        m_store.save(user, keepPassword ? QString() : p1->text());
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
+    if (!guarded([&] { m_store.save(user, keepPassword ? QString() : p1->text()); }))
         return;
-    }
     accept();
 }
 
@@ -191,11 +188,7 @@ void TUsersF::btnDeleteClick()
     const QString question = QStringLiteral("Потвърждавате ли изтриването на\nоператор %1 ?").arg(name);
     if (!Confirm(question))
         return;
-    try {
-        m_store.remove(currentCode());
-    } catch (const fb::Error &e) {
-        ShowError(e.message());
-    }
+    guarded([&] { m_store.remove(currentCode()); });
     reload();
 }
 

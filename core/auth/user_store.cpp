@@ -1,6 +1,7 @@
 #include "user_store.h"
 
 #include "auth/password_hash.h"
+#include "db/query.h"
 #include "db/statement_texts.h"
 
 namespace {

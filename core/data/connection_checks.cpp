@@ -1,10 +1,9 @@
 #include "connection_checks.h"
 
 #include "db/forced_writes.h"
+#include "db/query.h"
 #include "db/schema_version.h"
 #include "util/messages.h"
-
-#include <ibase.h>
 
 namespace connectionchecks {
 
@@ -62,14 +61,14 @@ QString attachFailureText(const fb::Error &error)
 {
     const QString text = error.message();
     auto says = [&](const char *phrase) { return text.contains(QLatin1String(phrase), Qt::CaseInsensitive); };
-    if (error.gdsCode() == isc_login || says("user name and password are not defined"))
+    if (error.isLoginRefused() || says("user name and password are not defined"))
         return QStringLiteral("Невалидно потребителско име или парола за достъп до базата данни!\n"
                               "Моля проверете въведените от Вас данни за достъп до базата данни");
     if (says("opened with engine instance, incompatible") || says("already opened"))
         return QStringLiteral("Файлът на базата данни е отворен от друга програма (сървър на базата данни или "
                               "друг режим на работа) и не може да бъде отворен едновременно с нея.\n"
                               "Затворете другата програма или работете през сървъра на базата данни.");
-    if (error.gdsCode() == isc_network_error || says("unable to complete network request")
+    if (error.isServerUnreachable() || says("unable to complete network request")
         || says("failed to establish a connection"))
         return QStringLiteral("Сървърът на базата данни не отговаря.\n"
                               "Моля проверете дали сървърът е пуснат и дали името и портът му са верни.");

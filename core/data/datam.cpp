@@ -4,6 +4,7 @@
 #include "data/connection_recovery.h"
 #include "data/frm_dbreg.h"
 #include "data/owner_options_store.h"
+#include "db/query.h"
 #include "db/statement_texts.h"
 #include "program/app_paths.h"
 #include "util/messages.h"
@@ -81,8 +82,8 @@ TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
 {
-    editSettingsDialog = [](QWidget *parent, ConnectionSettings &settings) {
-        TfrmDBRegF dialog(settings, parent);
+    editSettingsDialog = [](QWidget *owner, ConnectionSettings &settings) {
+        TfrmDBRegF dialog(settings, owner);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         settings = dialog.result();

@@ -1,6 +1,6 @@
 #include "owner_options_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QFileInfo>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include "sender_store.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "report/print_text.h"
 #include "report/rtf_template.h"
 

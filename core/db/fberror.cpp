@@ -5,8 +5,7 @@
 namespace fb {
 
 Error::Error(const QString &message, long gdsCode, Kind kind, int sqlCode)
-    : std::runtime_error(message.toStdString())
-    , m_message(message)
+    : ClerkError(message)
     , m_gdsCode(gdsCode)
     , m_sqlCode(sqlCode)
     , m_kind(kind != Kind::Database   ? kind
@@ -35,6 +34,16 @@ bool Error::isConnectionLostCode(long gdsCode)
 bool Error::isUniqueViolation() const
 {
     return m_gdsCode == isc_unique_key_violation || m_gdsCode == isc_no_dup;
+}
+
+bool Error::isLoginRefused() const
+{
+    return m_gdsCode == isc_login;
+}
+
+bool Error::isServerUnreachable() const
+{
+    return m_gdsCode == isc_network_error;
 }
 
 bool Error::isConflictCode(long gdsCode)

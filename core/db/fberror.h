@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "util/clerk_error.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace fb {
 
 // A database error. Carries Firebird's own status code (gdscode) and the SQL code,
 // and tells a lock or update conflict apart from other failures, because forms
 // answer those with "someone else is editing this" rather than a bare error.
-class Error : public std::runtime_error
+class Error : public ClerkError
 {
 public:
     // TooLong: a text longer than its column or parameter allows. ConnectionLost: the
@@ -18,7 +18,6 @@ public:
 
     Error(const QString &message, long gdsCode, Kind kind = Kind::Database, int sqlCode = 0);
 
-    const QString &message() const { return m_message; }
     long gdsCode() const { return m_gdsCode; }
     int sqlCode() const { return m_sqlCode; }
     Kind kind() const { return m_kind; }
@@ -26,6 +25,10 @@ public:
     bool isConnectionLost() const { return m_kind == Kind::ConnectionLost; }
     // A row refused by a unique key: the value is taken (by another station, perhaps).
     bool isUniqueViolation() const;
+    // The attachment was refused for the user name or the password.
+    bool isLoginRefused() const;
+    // No server answered at the address given.
+    bool isServerUnreachable() const;
 
     // Whether a status code belongs to the family of lock and update conflicts.
     static bool isConflictCode(long gdsCode);
@@ -33,7 +36,6 @@ public:
     static bool isConnectionLostCode(long gdsCode);
 
 private:
-    QString m_message;
     long m_gdsCode;
     int m_sqlCode;
     Kind m_kind;

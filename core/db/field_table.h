@@ -1,7 +1,10 @@
 #pragma once
 
-#include "database.h"
+#include "query.h"
+#include "util/numbers_dates.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -14,12 +17,21 @@
 
 namespace fb {
 
-// Where a column of a record takes part.
-enum FieldUse { Read = 1, Insert = 2, Update = 4, Written = Insert | Update, Everywhere = Read | Insert | Update };
+// Where a column of a record takes part. Match: the column also picks the row that an
+// update changes (a payment of its document, never of another), and is not updated.
+enum FieldUse {
+    Read = 1,
+    Insert = 2,
+    Update = 4,
+    Match = 8,
+    Written = Insert | Update,
+    Everywhere = Read | Insert | Update
+};
 
 // One column of a record: its name in the table, the value of the record that is
 // bound to it, and how a read value goes back into the record. The parameter of a
-// column is the column's own name.
+// column is the column's own name; a column with an `expression` is written as that
+// text of the program instead (a counter raised by the update), never with a value.
 template<typename R>
 struct Field
 {
@@ -27,7 +39,17 @@ struct Field
     std::function<QVariant(const R &)> get;  // bound on insert and update
     std::function<void(R &, const QVariant &)> set; // read back; NULL comes as an invalid QVariant
     int use = Everywhere;
+    QString expression = {};
 };
+
+// After an update() by key: a row that another station deleted meanwhile updates
+// nothing, which must not pass for a save.
+inline void requireUpdated(const Query &q)
+{
+    if (q.rowsAffected() == 0)
+        throw Error(QStringLiteral("Записът не е намерен: изтрит е от друга работна станция. Промените не са записани."),
+                    0, Error::Kind::Usage);
+}
 
 // The columns of one record, declared once: the select, insert and update texts
 // and the binding and reading of a row all come from it, with bound parameters only.
@@ -71,30 +93,36 @@ public:
     // when the record brings its own key (a code rather than a generated number).
     QString insert() const
     {
-        const QStringList cols = columns(Insert);
-        QStringList params;
-        for (const QString &c : cols)
-            params << QLatin1Char(':') + c;
+        QStringList cols;
+        QStringList values;
+        for (const Field<R> &f : m_fields) {
+            if (f.use & Insert) {
+                cols << f.column;
+                values << valueOf(f);
+            }
+        }
         QString sql = QStringLiteral("Insert into %1(%2) values(%3)")
-                          .arg(m_table, cols.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+                          .arg(m_table, cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
         if (!cols.contains(m_key, Qt::CaseInsensitive))
             sql += QStringLiteral(" Returning ") + m_key;
         return sql;
     }
-    // "Update TABLE set C=:C, ... where KEY=:KEY"
+    // "Update TABLE set C=:C, ... where KEY=:KEY [and M=:M ...]"
     QString update() const
     {
         QStringList sets;
-        for (const QString &c : columns(Update))
-            sets << c + QStringLiteral("=:") + c;
-        return QStringLiteral("Update %1 set %2 where %3=:%3").arg(m_table, sets.join(QStringLiteral(", ")), m_key);
+        for (const Field<R> &f : m_fields) {
+            if (f.use & Update)
+                sets << f.column + QLatin1Char('=') + valueOf(f);
+        }
+        return QStringLiteral("Update %1 set %2 where %3").arg(m_table, sets.join(QStringLiteral(", ")), rowCondition());
     }
 
-    // Binds the record to an insert() or update() statement (and the key to an update).
+    // Binds the record to an insert() or update() statement (and the row's key to an update).
     void bind(Query &q, const R &r, FieldUse statement, const QVariant &key = {}) const
     {
         for (const Field<R> &f : m_fields) {
-            if (f.use & statement) {
+            if ((f.use & statement) && f.expression.isEmpty()) {
                 q.bind(f.column, f.get(r));
                 const auto caption = m_captions.constFind(f.column);
                 if (caption != m_captions.constEnd())
@@ -102,7 +130,7 @@ public:
             }
         }
         if (statement == Update)
-            q.bind(m_key, key);
+            bindRowCondition(q, r, key);
     }
     // Reads the current row of a selectByKey() statement into the record.
     void read(const Query &q, R &r) const
@@ -113,12 +141,53 @@ public:
         }
     }
 
+    // The record of the row with that key; false (the record untouched) when there is none.
+    bool readRow(Transaction &tr, const QVariant &key, R &r) const
+    {
+        Query q(tr, selectByKey());
+        q.bind(m_key, key);
+        if (!q.execFirst())
+            return false;
+        read(q, r);
+        q.close();
+        return true;
+    }
+    // Inserts the record; the key the database gave the row (or the record's own key).
+    QVariant insertRow(Transaction &tr, const R &r) const
+    {
+        Query q(tr, insert());
+        bind(q, r, Insert);
+        if (!columns(Insert).contains(m_key, Qt::CaseInsensitive)) {
+            if (!q.execFirst())
+                throw Error(QStringLiteral("Базата данни не върна ключа на новия запис в %1").arg(m_table), 0,
+                            Error::Kind::Usage);
+            const QVariant key = q.value(m_key);
+            q.close();
+            return key;
+        }
+        q.exec();
+        for (const Field<R> &f : m_fields) {
+            if (f.column.compare(m_key, Qt::CaseInsensitive) == 0)
+                return f.get(r);
+        }
+        return {};
+    }
+    // Updates the row of that key with the record; a row that another station deleted
+    // meanwhile (or that belongs to another owner) is refused, never saved over.
+    void updateRow(Transaction &tr, const R &r, const QVariant &key) const
+    {
+        Query q(tr, update());
+        bind(q, r, Update, key);
+        q.exec();
+        requireUpdated(q);
+    }
+
     // The record's values of those columns, in their order: a row of a printed band.
     QVariantList values(const R &r, FieldUse use) const
     {
         QVariantList out;
         for (const Field<R> &f : m_fields) {
-            if (f.use & use)
+            if ((f.use & use) && f.get)
                 out << f.get(r);
         }
         return out;
@@ -135,6 +204,30 @@ public:
     }
 
 private:
+    static QString valueOf(const Field<R> &f)
+    {
+        return f.expression.isEmpty() ? QLatin1Char(':') + f.column : f.expression;
+    }
+    // Which row an update changes, and the binding of it: the one place that decides
+    // whether an update may change the row (here, that its key and owner are the
+    // record's). A check that the row is unchanged since it was read (its
+    // RDB$RECORD_VERSION) belongs here, with the version read beside the fields.
+    QString rowCondition() const
+    {
+        QStringList conditions{m_key + QStringLiteral("=:") + m_key};
+        for (const QString &c : columns(Match))
+            conditions << c + QStringLiteral("=:") + c;
+        return conditions.join(QStringLiteral(" and "));
+    }
+    void bindRowCondition(Query &q, const R &r, const QVariant &key) const
+    {
+        q.bind(m_key, key);
+        for (const Field<R> &f : m_fields) {
+            if (f.use & Match)
+                q.bind(f.column, f.get(r));
+        }
+    }
+
     QString m_table;
     QString m_key;
     QList<Field<R>> m_fields;
@@ -175,15 +268,6 @@ std::optional<R> selectFirstRow(Database &db, const char *sql, const QString &pa
     return r;
 }
 
-// After an update() by key: a row that another station deleted meanwhile updates
-// nothing, which must not pass for a save.
-inline void requireUpdated(const Query &q)
-{
-    if (q.rowsAffected() == 0)
-        throw Error(QStringLiteral("Записът не е намерен: изтрит е от друга работна станция. Промените не са записани."),
-                    0, Error::Kind::Usage);
-}
-
 // Fields of the usual kinds, each over one member of the record.
 
 // Text; read back trimmed (fixed-width CHAR columns come padded) unless asked not to.
@@ -205,12 +289,86 @@ Field<R> intField(const char *column, int R::*member, int ifNull = 0, int use = 
             [member, ifNull](R &r, const QVariant &v) { r.*member = v.isValid() ? v.toInt() : ifNull; }, use};
 }
 
+// A value that may be missing, where NULL says something else than an empty text or a zero
+// (a kind not chosen, a number the procedure did not give): an empty optional is NULL, and
+// NULL reads as empty.
+template<typename R, typename T>
+Field<R> optionalField(const char *column, std::optional<T> R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column),
+            [member](const R &r) {
+                const std::optional<T> &v = r.*member;
+                return v ? QVariant::fromValue(*v) : QVariant();
+            },
+            [member](R &r, const QVariant &v) {
+                r.*member = v.isValid() ? std::optional<T>(v.value<T>()) : std::nullopt;
+            },
+            use};
+}
+
 // A number with decimals; NULL reads as 0.
 template<typename R>
 Field<R> doubleField(const char *column, double R::*member, int use = Everywhere)
 {
     return {QString::fromLatin1(column), [member](const R &r) { return QVariant(r.*member); },
             [member](R &r, const QVariant &v) { r.*member = v.isValid() ? v.toDouble() : 0.0; }, use};
+}
+
+// A sum of money, kept by the record in whole cents and by the column in leva (DOUBLE
+// PRECISION): rounded to the cent once, as it is read (Cents, half a cent away from
+// zero); written as the leva of its cents. NULL reads as 0.
+template<typename R>
+Field<R> moneyField(const char *column, qint64 R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column), [member](const R &r) { return QVariant(LevaOf(r.*member)); },
+            [member](R &r, const QVariant &v) { r.*member = v.isValid() ? Cents(v.toDouble()) : 0; }, use};
+}
+
+// A day in a DATE column (which in dialect 1 holds a time of day too, written as
+// midnight): an invalid QDate is NULL, and NULL reads as an invalid QDate.
+template<typename R>
+Field<R> dateField(const char *column, QDate R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column),
+            [member](const R &r) {
+                const QDate &d = r.*member;
+                return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+            },
+            [member](R &r, const QVariant &v) { r.*member = v.isValid() ? v.toDateTime().date() : QDate(); }, use};
+}
+
+// A moment, day and time, in a DATE column: an invalid QDateTime is NULL.
+template<typename R>
+Field<R> dateField(const char *column, QDateTime R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column),
+            [member](const R &r) {
+                const QDateTime &t = r.*member;
+                return t.isValid() ? QVariant(t) : QVariant();
+            },
+            [member](R &r, const QVariant &v) { r.*member = v.isValid() ? v.toDateTime() : QDateTime(); }, use};
+}
+
+// A day as the register keeps it in text, "dd.mm.yyyy" (VARCHAR(10)): no day is written
+// as an empty text, and a text that is no whole date (empty, NULL, a stray note) reads
+// as an invalid QDate. A day without its leading zeros ("5.3.2024") is read as the day
+// it names and written back in full.
+template<typename R>
+Field<R> dayTextField(const char *column, QDate R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column),
+            [member](const R &r) {
+                const QDate &d = r.*member;
+                return QVariant(d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+            },
+            [member](R &r, const QVariant &v) {
+                const QString text = v.toString().trimmed();
+                QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+                if (!d.isValid())
+                    d = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+                r.*member = d;
+            },
+            use};
 }
 
 // The key of a chosen row of another table: an invalid QVariant (NULL) when nothing is chosen.
@@ -233,34 +391,19 @@ Field<R> rawField(const char *column, QVariant R::*member, int use = Everywhere)
             [member](R &r, const QVariant &v) { r.*member = v; }, use};
 }
 
-// A value of any kind that QVariant converts to (a date from a dialect-1 DATE, say); NULL
-// reads as the kind's empty value.
-template<typename R, typename T>
-Field<R> valueField(const char *column, T R::*member, int use = Everywhere)
-{
-    return {QString::fromLatin1(column), [member](const R &r) { return QVariant::fromValue(r.*member); },
-            [member](R &r, const QVariant &v) { r.*member = v.isValid() ? v.value<T>() : T(); }, use};
-}
-
-// A value where NULL says something else than an empty text or a zero: NULL is an empty
-// optional, read and written.
-template<typename R, typename T>
-Field<R> optionalField(const char *column, std::optional<T> R::*member, int use = Everywhere)
-{
-    return {QString::fromLatin1(column),
-            [member](const R &r) {
-                const std::optional<T> &v = r.*member;
-                return v ? QVariant::fromValue(*v) : QVariant();
-            },
-            [member](R &r, const QVariant &v) { r.*member = v.isValid() ? std::optional<T>(v.value<T>()) : std::nullopt; },
-            use};
-}
-
 // A column the forms do not edit, always written with the same value.
 template<typename R>
 Field<R> fixedField(const char *column, QVariant value, int use = Written)
 {
     return {QString::fromLatin1(column), [value](const R &) { return value; }, {}, use & Written};
+}
+
+// A column written as an expression of the program's own (a counter raised by each
+// update, "MODIFYLEVEL+1"), never from the record and never read back.
+template<typename R>
+Field<R> expressionField(const char *column, const char *expression, int use = Update)
+{
+    return {QString::fromLatin1(column), {}, {}, use & Written, QString::fromLatin1(expression)};
 }
 
 } // namespace fb

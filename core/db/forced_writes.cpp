@@ -1,10 +1,12 @@
 #include "forced_writes.h"
 
+#include "query.h"
+
 namespace fb {
 
 bool forcedWritesOn(Database &db)
 {
-    Transaction tr(db, TransactionOptions::readOnlyCommitted());
+    ReadScope tr(db);
     Query q(tr, QStringLiteral("select MON$FORCED_WRITES FW from MON$DATABASE"));
     return q.execFirst() && q.toInt(QStringLiteral("FW")) != 0;
 }
@@ -12,13 +14,13 @@ bool forcedWritesOn(Database &db)
 void setForcedWrites(const ConnectionParams &params, bool on)
 {
     Database db;
-    db.openWith(params, {{isc_dpb_force_write, on ? 1 : 0}});
+    db.openSettingForcedWrites(params, on);
     db.close();
 }
 
 int otherAttachments(Database &db)
 {
-    Transaction tr(db, TransactionOptions::readOnlyCommitted());
+    ReadScope tr(db);
     Query q(tr, QStringLiteral("select count(*) N from MON$ATTACHMENTS "
                                "where MON$ATTACHMENT_ID <> CURRENT_CONNECTION and MON$SYSTEM_FLAG = 0"));
     q.execFirst();

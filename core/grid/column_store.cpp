@@ -1,5 +1,6 @@
 #include "column_store.h"
 
+#include "db/query.h"
 #include "db/win1251.h"
 
 namespace grid {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "display_format.h"
 #include "sort_keys.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -107,8 +107,9 @@ void GridModel::endOwnTransaction()
     if (m_transaction == m_ownTransaction.get())
         m_transaction = nullptr;
     try {
-        m_ownTransaction->commit(); // read only: nothing to keep, only the snapshot to end
+        m_ownTransaction->end();
     } catch (const fb::Error &) {
+        // The rows read are kept; a read that cannot end cleanly has nothing to lose.
     }
     m_ownTransaction.reset();
 }

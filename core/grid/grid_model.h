@@ -15,6 +15,7 @@
 namespace fb {
 class Database;
 class Query;
+class ReadScope;
 class Transaction;
 } // namespace fb
 
@@ -136,7 +137,7 @@ private:
     void endOwnTransaction();
 
     fb::Database *m_db = nullptr; // set when the grid reads in its own transaction
-    std::unique_ptr<fb::Transaction> m_ownTransaction;
+    std::unique_ptr<fb::ReadScope> m_ownTransaction;
     fb::Transaction *m_transaction = nullptr;
     QString m_sql;
     QVariantHash m_parameters;

@@ -2,7 +2,7 @@
 
 #include "rtf_text.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 namespace report {
 

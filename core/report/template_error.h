@@ -1,21 +1,14 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "util/clerk_error.h"
 
 namespace report {
 
 // A template that cannot be read or whose bands do not pair up.
-class TemplateError : public std::runtime_error
+class TemplateError : public ClerkError
 {
 public:
-    explicit TemplateError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using ClerkError::ClerkError;
 };
 
 } // namespace report

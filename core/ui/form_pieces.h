@@ -1,11 +1,12 @@
 #pragma once
 
-#include "db/fberror.h"
-#include "report/template_error.h"
+#include "util/clerk_error.h"
 #include "util/messages.h"
 
 #include <QList>
 #include <QString>
+
+#include <exception>
 
 class QAction;
 class QHBoxLayout;
@@ -15,17 +16,19 @@ class QWidget;
 
 // Pieces the forms of every subsystem build their fields and commands from.
 
-// Runs a command of a form; a database or template failure reaches the clerk as
-// its message, after `prefix` when one is given. False when it failed.
+// Runs a command of a form; a failure reaches the clerk as its message, after
+// `prefix` when one is given. False when it failed. A ClerkError (the database's,
+// a template's, a store's refusal) says what went wrong in the clerk's words; any
+// other exception is a fault of the program, shown rather than losing the form.
 template<typename Fn>
 bool guarded(Fn &&fn, const QString &prefix = {})
 {
     try {
         fn();
         return true;
-    } catch (const fb::Error &e) {
+    } catch (const ClerkError &e) {
         ShowError(prefix + e.message());
-    } catch (const report::TemplateError &e) {
+    } catch (const std::exception &e) {
         ShowError(prefix + QString::fromUtf8(e.what()));
     }
     return false;
@@ -35,12 +38,12 @@ bool guarded(Fn &&fn, const QString &prefix = {})
 // the field that gets the focus (none: the focus stays).
 struct FieldCheck
 {
-    FieldCheck(bool failed, const char *message, QWidget *field)
-        : failed(failed), message(QString::fromUtf8(message)), field(field)
+    FieldCheck(bool fails, const char *text, QWidget *focus)
+        : failed(fails), message(QString::fromUtf8(text)), field(focus)
     {
     }
-    FieldCheck(bool failed, QString message, QWidget *field)
-        : failed(failed), message(std::move(message)), field(field)
+    FieldCheck(bool fails, QString text, QWidget *focus)
+        : failed(fails), message(std::move(text)), field(focus)
     {
     }
     bool failed;

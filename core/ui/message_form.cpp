@@ -82,8 +82,8 @@ MessageForm::MessageForm(const QString &text, const QString &caption, QMessageBo
     const QRect textRect = metrics.boundingRect(QRect(0, 0, available.width() / 2, 0),
                                                 Qt::TextWordWrap | Qt::AlignLeft, shown);
 
-    for (const QString &caption : buttonCaptions)
-        buttonWidth = qMax(buttonWidth, metrics.horizontalAdvance(QString(caption).remove(u'&')) + 8);
+    for (const QString &buttonCaption : buttonCaptions)
+        buttonWidth = qMax(buttonWidth, metrics.horizontalAdvance(QString(buttonCaption).remove(u'&')) + 8);
 
     const bool hasIcon = pixmapOf(icon) != QStyle::SP_CustomBase;
     int iconTextWidth = textRect.width();

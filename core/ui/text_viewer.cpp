@@ -2,6 +2,7 @@
 
 #include "db/win1251.h"
 #include "program/app_paths.h"
+#include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "util/list_export.h"
 #include "util/messages.h"
@@ -297,12 +298,8 @@ void ShowListAsText(const QTableView &list)
     const QString dir = apppaths::outputDir();
     QDir().mkpath(dir);
     const QString path = QDir(dir).filePath(QStringLiteral("Report.txt"));
-    try {
-        ListViewToText(list, path);
-    } catch (const std::runtime_error &e) {
-        ShowError(QString::fromUtf8(e.what()));
+    if (!guarded([&] { ListViewToText(list, path); }))
         return;
-    }
     if (QFileInfo::exists(path))
         ShowTextFile(path, true, true);
 }

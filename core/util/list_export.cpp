@@ -1,11 +1,11 @@
 #include "util/list_export.h"
 
+#include "util/clerk_error.h"
+
 #include <QFile>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTreeView>
-
-#include <stdexcept>
 
 namespace {
 
@@ -55,15 +55,13 @@ void ListViewToText(const QList<ListColumn> &columns, const QList<QStringList> &
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("Cannot create file %1. %2")
-                                     .arg(fileName, file.errorString()).toStdString());
+        throw ClerkError(QStringLiteral("Cannot create file %1. %2").arg(fileName, file.errorString()));
     for (const QString &line : ListViewToLines(columns, rows)) {
         file.write(line.toUtf8());
         file.write("\n");
     }
     if (!file.flush())
-        throw std::runtime_error(QStringLiteral("Cannot write file %1. %2")
-                                     .arg(fileName, file.errorString()).toStdString());
+        throw ClerkError(QStringLiteral("Cannot write file %1. %2").arg(fileName, file.errorString()));
 }
 
 void ListViewToText(const QAbstractItemModel &model, const QHeaderView &header, const QString &fileName)

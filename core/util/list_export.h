@@ -21,8 +21,8 @@ struct ListColumn
 // no lines.
 QStringList ListViewToLines(const QList<ListColumn> &columns, const QList<QStringList> &rows);
 
-// Writes those lines to the file, replacing it. Throws std::runtime_error when
-// the file cannot be written.
+// Writes those lines to the file, replacing it. Throws ClerkError when the file
+// cannot be written.
 void ListViewToText(const QList<ListColumn> &columns, const QList<QStringList> &rows, const QString &fileName);
 // The visible columns of a model as the header shows them, and its top-level rows.
 void ListViewToText(const QAbstractItemModel &model, const QHeaderView &header, const QString &fileName);

@@ -70,6 +70,16 @@ double MoneyCents(double sum)
     return Round2(sum);
 }
 
+qint64 Cents(double sum)
+{
+    return qint64(std::trunc(sum > 0 ? sum * 100 + 0.5 : sum * 100 - 0.5));
+}
+
+double LevaOf(qint64 cents)
+{
+    return double(cents) / 100.0;
+}
+
 QString FormatLeva(double sum)
 {
     return FormatTypedNumber(MoneyCents(sum), 2) + QStringLiteral(" лв.");

@@ -29,6 +29,11 @@ TypedNumber ParseTypedNumber(const QString &text, int decimals);
 QString FormatTypedNumber(double value, int decimals);
 // A sum of money in leva as it is kept: rounded to whole cents (12.5 -> 12.50).
 double MoneyCents(double sum);
+// The whole cents of a sum in leva, rounded as MoneyCents rounds: for keeping and
+// comparing sums exactly.
+qint64 Cents(double sum);
+// The sum in leva of a number of cents, as the forms show it and the database keeps it.
+double LevaOf(qint64 cents);
 // A sum of money in leva as the forms and printed documents show it: whole
 // cents after a decimal comma and the unit, "12,50 лв.", never a float's tail.
 QString FormatLeva(double sum);

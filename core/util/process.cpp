@@ -56,7 +56,7 @@ void markDescriptorsCloseOnExec()
 } // namespace
 
 ProcessStartError::ProcessStartError(int systemCode)
-    : std::runtime_error(QStringLiteral("Failed to execute program.  Error Code %1").arg(systemCode).toStdString())
+    : ClerkError(QStringLiteral("Failed to execute program.  Error Code %1").arg(systemCode))
     , m_systemCode(systemCode)
 {
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "util/clerk_error.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
-
 // Raised when an external program cannot be started at all.
-class ProcessStartError : public std::runtime_error
+class ProcessStartError : public ClerkError
 {
 public:
     explicit ProcessStartError(int systemCode);

@@ -1,6 +1,6 @@
 #include "lookup_combo.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -87,6 +87,12 @@ void LookupCombo::setRows(const QList<QPair<QVariant, QStringList>> &rows)
 QVariant LookupCombo::keyValue() const
 {
     return currentIndex() < 0 ? QVariant() : m_rows->item(currentIndex(), 0)->data(Qt::UserRole);
+}
+
+std::optional<int> LookupCombo::keyId() const
+{
+    const QVariant key = keyValue();
+    return key.isValid() && !key.isNull() ? std::optional<int>(key.toInt()) : std::nullopt;
 }
 
 bool LookupCombo::setKeyValue(const QVariant &key)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 class QStandardItemModel;
 
 namespace fb {
@@ -35,6 +37,9 @@ public:
     QVariant keyValue() const;
     // Chooses the row with that key; an absent or invalid key leaves nothing chosen.
     bool setKeyValue(const QVariant &key);
+    // The chosen key as a record keeps an optional reference: empty when nothing is chosen.
+    std::optional<int> keyId() const;
+    bool setKeyId(std::optional<int> key) { return setKeyValue(key ? QVariant(*key) : QVariant()); }
     // The shown text of a column of the chosen row.
     QString shownText(int column = 0) const;
 

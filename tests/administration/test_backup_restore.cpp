@@ -5,6 +5,7 @@
 #include "app/command_actions.h"
 #include "app/frm_main.h"
 #include "app/record_count_thread.h"
+#include "db/query.h"
 #include "schema/schema_installer.h"
 #include "support/datam_fixture.h"
 

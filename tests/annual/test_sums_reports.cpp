@@ -5,6 +5,7 @@
 #include "annual/frm_sums_reports.h"
 #include "annual/sums_report_store.h"
 #include "annual_fixture.h"
+#include "db/query.h"
 #include "db/win1251.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
@@ -184,7 +185,7 @@ TEST_F(SumsReports, PaymentsOfTheRowAndTheDutiesReport)
 TEST_F(SumsReports, ObjectsDescribedManyAtATimeAsOneByOne)
 {
     {
-        fb::Transaction tr(datam->db);
+        fb::WriteScope tr(datam->db);
         fb::Query insert(tr, QStringLiteral("Insert into Mobj(Id,Vid,Name,Addr_Num) values(:id,:vid,:name,:num)"));
         for (int id = 100; id < 560; ++id) {
             insert.bind(QStringLiteral("id"), id);

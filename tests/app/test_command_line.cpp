@@ -1,3 +1,4 @@
+#include "db/query.h"
 #include "support/test_database.h"
 
 #include <QFileInfo>
@@ -71,7 +72,7 @@ TEST(CommandLine, InitDbMakesADatabaseWithTheClassifier)
     EXPECT_TRUE(run.out.contains(QStringLiteral("5266 settlements"))) << run.out.toStdString();
     fb::Database db;
     db.open(testdb::localParams(path));
-    fb::Transaction tr(db);
+    fb::WriteScope tr(db);
     fb::Query q(tr, QStringLiteral("select (select count(*) from Regions), (select count(*) from Obst), "
                                    "(select count(*) from Eknm where NasmeCode like '_____') from RDB$DATABASE"));
     ASSERT_TRUE(q.execFirst());

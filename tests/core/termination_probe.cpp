@@ -5,7 +5,7 @@
 // event loop, in a modal dialog with a message box over it; anything else leaves
 // the database library's. Afterwards it uses the connection once more and
 // detaches, printing "closed".
-#include "db/database.h"
+#include "db/query.h"
 #include "program/termination_signals.h"
 
 #include <QApplication>
@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
         fb::ConnectionParams params;
         params.database = QString::fromLocal8Bit(argv[1]);
         db.open(params);
-        fb::Transaction tr(db);
+        fb::WriteScope tr(db);
         fb::Query count(tr, QStringLiteral("select count(*) from RDB$RELATIONS"));
         count.execFirst();
         if (qstrcmp(argv[2], "handled") == 0)

@@ -2,7 +2,9 @@
 #include "data/datam.h"
 #include "data/frm_dbreg.h"
 #include "db/forced_writes.h"
+#include "db/query.h"
 #include "db/schema_version.h"
+#include "db/script_runner.h"
 #include "program/app_paths.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
@@ -426,7 +428,7 @@ TEST_F(DataModule, TakingANumberHeldByAnotherStationGivesUpWithAMessage)
     const int before = datam->NextDocNumber(1);
     fb::Database other;
     other.open(datam->connectionParams());
-    fb::Transaction holder(other);
+    fb::WriteScope holder(other);
     fb::Query(holder, QStringLiteral("update KINDDOC set NAME = NAME where ID = 1")).exec();
 
     QElapsedTimer clock;
@@ -461,9 +463,8 @@ TEST_F(DataModule, StationsTakingNumbersTogetherNeitherFailNorRepeat)
                 fb::TransactionOptions o;
                 o.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
                 o.lockTimeoutSeconds = 5;
-                fb::Transaction tr(db, o);
                 for (int i = 0; i < kEach; ++i) {
-                    fb::inTransaction(tr, [&] {
+                    fb::inWriteScope(db, o, [&](fb::Transaction &tr) {
                         fb::Query q(tr, QStringLiteral("Select * from GetDocNum(2)"));
                         q.execFirst();
                         taken[size_t(s)].push_back(q.toInt(QStringLiteral("nNum")));

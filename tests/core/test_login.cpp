@@ -5,6 +5,7 @@
 #include "auth/password_hash.h"
 #include "auth/user_store.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "support/scripted_interaction.h"
@@ -129,7 +130,7 @@ TEST_F(Users, NewUsersCodesComeFromTheGenerator)
 
     fb::Database other;
     other.open(datam->connectionParams());
-    fb::Transaction pending(other);
+    fb::WriteScope pending(other);
     fb::Query ins(pending, QStringLiteral("insert into PASSW (NAME, SHORTUNAME) values ('Друг', 'OTHER') returning CODE"));
     ASSERT_TRUE(ins.execFirst());
     const int third = addUser(QStringLiteral("IVAN"), 1, QStringLiteral("c"));

@@ -3,6 +3,7 @@
 
 #include "app/record_count_thread.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "schema/schema_installer.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"

@@ -1,7 +1,7 @@
 #include "data_generator.h"
 
 #include "data/datam.h"
-#include "db/database.h"
+#include "db/query.h"
 #include "support/test_database.h"
 #include "util/validators.h"
 
@@ -56,6 +56,7 @@ protected:
 
     qlonglong scalar(const QString &sql)
     {
+        fb::ReadScope tr(db);
         fb::Query q(tr, sql);
         EXPECT_TRUE(q.execFirst()) << sql.toStdString();
         return q.value(0).toLongLong();
@@ -63,6 +64,7 @@ protected:
     QStringList column(const QString &sql)
     {
         QStringList values;
+        fb::ReadScope tr(db);
         fb::Query q(tr, sql);
         q.exec();
         while (q.next())
@@ -71,7 +73,6 @@ protected:
     }
 
     fb::Database db;
-    fb::Transaction tr{db};
 };
 
 // A digest of every row of a table in the order of its key.
@@ -320,7 +321,6 @@ TEST_F(DemoDataSet, TheProgramsCountersContinueAboveTheData)
     const qlonglong lastInYear = scalar(QStringLiteral("Select count(*) from REQUEST where R_DATE>='01.01.2024'"));
     const qlonglong lastDocNumber =
         scalar(QStringLiteral("Select max(DOCN) from DOCS where KINDDOC=1 and NY=2024"));
-    tr.commit();
 
     TDatam datam;
     datam.db.open(testdb::localParams(path()));
@@ -329,6 +329,7 @@ TEST_F(DemoDataSet, TheProgramsCountersContinueAboveTheData)
     EXPECT_EQ(datam.NextDocNumber(1), lastDocNumber + 1);
     datam.db.close();
 
+    fb::WriteScope tr(db);
     fb::Query insert(tr, QStringLiteral("Insert into MOBJ(NAME) values('Нов обект') returning ID"));
     ASSERT_TRUE(insert.execFirst());
     EXPECT_EQ(insert.toInt(QStringLiteral("ID")), topMobj + 1);
@@ -345,7 +346,7 @@ TEST(DatagenDeterminism, TheSameSeedGivesTheSameDataAndAnotherSeedOther)
     a.open(testdb::localParams(first));
     b.open(testdb::localParams(second));
     c.open(testdb::localParams(other));
-    fb::Transaction ta(a), tb(b), tc(c);
+    fb::WriteScope ta(a), tb(b), tc(c);
     int differing = 0;
     for (const QString &table : kGeneratedTables) {
         const QByteArray digest = tableDigest(ta, table);
@@ -382,7 +383,7 @@ TEST(DatagenLoad, ImportsTheClassifiersSettlementsWhenItsTablesAreThere)
     DataGenerator(o).run();
     fb::Database db;
     db.open(testdb::localParams(o.database));
-    fb::Transaction tr(db);
+    fb::WriteScope tr(db);
     fb::Query q(tr, QStringLiteral("Select (select count(*) from EKNM where NASMECODE like '_____'), "
                                    "(select count(*) from OMANAGERS O where not exists(select 1 from EKNM E "
                                    "where E.NASMECODE=O.ONASME)), "

@@ -3,7 +3,7 @@
 
 #include "data_generator.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/forced_writes.h"
 #include "support/test_database.h"
 
@@ -18,7 +18,7 @@ namespace {
 
 qlonglong scalar(fb::Database &db, const QString &sql)
 {
-    fb::Transaction tr(db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(db);
     fb::Query q(tr, sql);
     return q.execFirst() ? q.value(0).toLongLong() : -1;
 }

@@ -1,6 +1,6 @@
 // A second process for the tests: attaches to the database named on the command
 // line, inserts one row into PROBE and exits 0 on success.
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -15,8 +15,7 @@ int main(int argc, char *argv[])
         fb::ConnectionParams params;
         params.database = QString::fromLocal8Bit(argv[1]);
         db.open(params);
-        fb::Transaction tr(db);
-        fb::inTransaction(tr, [&] {
+        fb::inWriteScope(db, [&](fb::Transaction &tr) {
             fb::Query q(tr, QStringLiteral("insert into PROBE (WHO) values (:who)"));
             q.bind(QStringLiteral("who"), QString::fromLocal8Bit(argv[2]));
             q.exec();

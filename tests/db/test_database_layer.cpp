@@ -1,4 +1,4 @@
-#include "db/database.h"
+#include "db/query.h"
 #include "db/field_table.h"
 #include "support/test_database.h"
 
@@ -15,7 +15,8 @@
 namespace {
 
 using fb::Query;
-using fb::Transaction;
+using fb::ReadScope;
+using fb::WriteScope;
 using fb::TransactionOptions;
 
 class DatabaseLayer : public ::testing::Test
@@ -44,7 +45,7 @@ protected:
 
     static int countItems()
     {
-        Transaction tr(*s_db, TransactionOptions::readOnlyCommitted());
+        ReadScope tr(*s_db);
         Query q(tr, QStringLiteral("select count(*) N from ITEMS"));
         q.execFirst();
         return q.toInt(QStringLiteral("n"));
@@ -57,8 +58,7 @@ fb::Database *DatabaseLayer::s_db = nullptr;
 
 TEST_F(DatabaseLayer, CyrillicTextRoundTripsAndNullStaysApartFromEmpty)
 {
-    Transaction tr(*s_db);
-    fb::inTransaction(tr, [&] {
+    fb::inWriteScope(*s_db, [&](fb::Transaction &tr) {
         Query ins(tr, QStringLiteral("insert into ITEMS (ID, NAME, CODE, NOTES) values (:id, :name, :code, :notes)"));
         ins.bind(QStringLiteral("id"), 1);
         ins.bind(QStringLiteral("name"), QStringLiteral("Община Ямбол — ЁЪЬ"));
@@ -71,6 +71,7 @@ TEST_F(DatabaseLayer, CyrillicTextRoundTripsAndNullStaysApartFromEmpty)
         ins.bindNull(QStringLiteral("notes"));
         ins.exec();
     });
+    ReadScope tr(*s_db);
     Query q(tr, QStringLiteral("select * from ITEMS order by ID"));
     q.exec();
     ASSERT_TRUE(q.next());
@@ -88,7 +89,7 @@ TEST_F(DatabaseLayer, CyrillicTextRoundTripsAndNullStaysApartFromEmpty)
 // Longer than the column: the message names the field and its limit, and nothing is written.
 TEST_F(DatabaseLayer, TextLongerThanItsColumnIsRefusedWithFieldAndLimit)
 {
-    Transaction tr(*s_db);
+    WriteScope tr(*s_db);
     Query ins(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (1, :name)"));
     ins.bind(QStringLiteral("name"), QString(41, QChar(0x0416)));
     try {
@@ -108,9 +109,11 @@ TEST_F(DatabaseLayer, TextLongerThanItsColumnIsRefusedWithFieldAndLimit)
     }
     tr.rollback();
     EXPECT_EQ(countItems(), 0);
-    ins.bind(QStringLiteral("name"), QString(40, QChar(0x0416)));
-    EXPECT_NO_THROW(ins.exec());
-    tr.commit();
+    WriteScope again(*s_db);
+    Query fits(again, ins.sql());
+    fits.bind(QStringLiteral("name"), QString(40, QChar(0x0416)));
+    EXPECT_NO_THROW(fits.exec());
+    again.commit();
 }
 
 // A search for text the database cannot hold (outside WIN1251, longer than the column)
@@ -118,7 +121,7 @@ TEST_F(DatabaseLayer, TextLongerThanItsColumnIsRefusedWithFieldAndLimit)
 TEST_F(DatabaseLayer, SearchForTextTheDatabaseCannotHoldFindsNothing)
 {
     s_db->executeImmediate(QStringLiteral("insert into ITEMS (ID, NAME) values (1, 'Иван')"));
-    Transaction tr(*s_db);
+    WriteScope tr(*s_db);
     Query q(tr, QStringLiteral("select ID from ITEMS where NAME = :name or NAME like :pattern"));
     for (const QString &text : {QStringLiteral("Иван 😀"), QString(41, QLatin1Char('x')), QStringLiteral("a") + QChar(0)}) {
         q.bind(QStringLiteral("name"), text);
@@ -132,7 +135,7 @@ TEST_F(DatabaseLayer, SearchForTextTheDatabaseCannotHoldFindsNothing)
 
 TEST_F(DatabaseLayer, TextTheCodePageCannotHoldIsRefusedNotReplaced)
 {
-    Transaction tr(*s_db);
+    WriteScope tr(*s_db);
     Query ins(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (1, :name)"));
     ins.bind(QStringLiteral("name"), QStringLiteral("名前"));
     try {
@@ -147,7 +150,7 @@ TEST_F(DatabaseLayer, TextTheCodePageCannotHoldIsRefusedNotReplaced)
 
 TEST_F(DatabaseLayer, TypedValuesRoundTrip)
 {
-    Transaction tr(*s_db);
+    WriteScope tr(*s_db);
     const QDateTime made(QDate(2024, 2, 29), QTime(13, 45, 7, 250));
     Query ins(tr, QStringLiteral("insert into ITEMS (ID, QTY, PRICE, AMOUNT, MADE) values (?, ?, ?, ?, ?)"));
     ins.bind(0, 7);
@@ -176,7 +179,7 @@ TEST_F(DatabaseLayer, TypedValuesRoundTrip)
 
 TEST_F(DatabaseLayer, NamedParameterUsedTwiceAndUnknownNames)
 {
-    Transaction tr(*s_db);
+    WriteScope tr(*s_db);
     Query q(tr, QStringLiteral("select cast(:a as integer) + cast(:A as integer) as S, cast(:b as varchar(5)) B "
                                "from RDB$DATABASE"));
     q.bind(QStringLiteral("a"), 20);
@@ -189,7 +192,7 @@ TEST_F(DatabaseLayer, NamedParameterUsedTwiceAndUnknownNames)
 
 TEST_F(DatabaseLayer, TypedTextNeverBecomesSql)
 {
-    Transaction tr(*s_db);
+    WriteScope tr(*s_db);
     Query ins(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (:id, :name)"));
     const QStringList hostile = {QStringLiteral("'; delete from ITEMS; --"), QStringLiteral("x' or '1'='1"),
                                  QStringLiteral("\" or \"\"=\""), QStringLiteral(":id")};
@@ -211,7 +214,7 @@ TEST_F(DatabaseLayer, TypedTextNeverBecomesSql)
 
 TEST_F(DatabaseLayer, RowsAffectedAndReturning)
 {
-    Transaction tr(*s_db);
+    WriteScope tr(*s_db);
     Query ins(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (gen_id(GEN_ITEMS, 1), :n) returning ID"));
     ins.bind(QStringLiteral("n"), QStringLiteral("a"));
     ASSERT_TRUE(ins.execFirst());
@@ -231,7 +234,7 @@ TEST_F(DatabaseLayer, RowsAffectedAndReturning)
 
 TEST_F(DatabaseLayer, SelectableAndExecutableProcedures)
 {
-    Transaction tr(*s_db);
+    WriteScope tr(*s_db);
     Query sel(tr, QStringLiteral("select * from DOUBLES(:n)"));
     sel.bind(QStringLiteral("n"), 3);
     sel.exec();
@@ -261,14 +264,15 @@ TEST_F(DatabaseLayer, BinaryAndTextBlobsOfSeveralMegabytes)
     for (int i = 0; i < 200000; ++i)
         text += QStringLiteral("ред %1\n").arg(i);
 
-    Transaction tr(*s_db);
+    WriteScope tr(*s_db);
     Query ins(tr, QStringLiteral("insert into ITEMS (ID, IMG, NOTES) values (1, :img, :notes)"));
     ins.bind(QStringLiteral("img"), image);
     ins.bind(QStringLiteral("notes"), text);
     ins.exec();
     tr.commit();
 
-    Query q(tr, QStringLiteral("select IMG, NOTES from ITEMS where ID = 1"));
+    ReadScope read(*s_db);
+    Query q(read, QStringLiteral("select IMG, NOTES from ITEMS where ID = 1"));
     ASSERT_TRUE(q.execFirst());
     EXPECT_EQ(q.value(QStringLiteral("IMG")).toByteArray(), image);
     EXPECT_EQ(q.str(QStringLiteral("NOTES")), text);
@@ -276,9 +280,9 @@ TEST_F(DatabaseLayer, BinaryAndTextBlobsOfSeveralMegabytes)
 
 TEST_F(DatabaseLayer, TransactionsAreIsolated)
 {
-    Transaction writer(*s_db);
-    Transaction snapshot(*s_db);
-    Transaction committed(*s_db, TransactionOptions::readCommittedNoWait());
+    WriteScope writer(*s_db);
+    WriteScope snapshot(*s_db);
+    WriteScope committed(*s_db, TransactionOptions::readCommittedNoWait());
     Query count(snapshot, QStringLiteral("select count(*) N from ITEMS"));
     count.execFirst();
     EXPECT_EQ(count.toInt(QStringLiteral("N")), 0);
@@ -295,8 +299,10 @@ TEST_F(DatabaseLayer, TransactionsAreIsolated)
     count.execFirst();
     EXPECT_EQ(count.toInt(QStringLiteral("N")), 0) << "a snapshot keeps its view until it ends";
     snapshot.commit();
-    count.execFirst();
-    EXPECT_EQ(count.toInt(QStringLiteral("N")), 1) << "a new snapshot sees the commit";
+    WriteScope later(*s_db);
+    Query recount(later, count.sql());
+    recount.execFirst();
+    EXPECT_EQ(recount.toInt(QStringLiteral("N")), 1) << "a new snapshot sees the commit";
 }
 
 // The transaction of one user action: started by its constructor, rolled back
@@ -396,22 +402,22 @@ TEST_F(DatabaseLayer, FieldTableGivesTheStatementsAndTheBinding)
 TEST_F(DatabaseLayer, FailedStatementInsideGuardLeavesNothing)
 {
     s_db->executeImmediate(QStringLiteral("insert into ITEMS (ID, NAME) values (5, 'existing')"));
-    Transaction tr(*s_db);
-    EXPECT_THROW(fb::inTransaction(tr, [&] {
-                     Query a(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (6, 'first')"));
-                     a.exec();
-                     Query b(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (5, 'duplicate key')"));
-                     b.exec();
-                 }),
+    EXPECT_THROW(fb::inWriteScope(*s_db,
+                                  [&](fb::Transaction &tr) {
+                                      Query a(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (6, 'first')"));
+                                      a.exec();
+                                      Query b(tr, QStringLiteral("insert into ITEMS (ID, NAME) values (5, 'duplicate key')"));
+                                      b.exec();
+                                  }),
                  fb::Error);
-    EXPECT_FALSE(tr.isActive());
+    EXPECT_EQ(s_db->activeTransactionCount(), 0);
     EXPECT_EQ(countItems(), 1);
 }
 
 TEST_F(DatabaseLayer, LockConflictIsReportedAsOne)
 {
     s_db->executeImmediate(QStringLiteral("insert into ITEMS (ID, NAME) values (1, 'row')"));
-    Transaction first(*s_db);
+    WriteScope first(*s_db);
     Query a(first, QStringLiteral("update ITEMS set NAME = 'first' where ID = 1"));
     a.exec();
 
@@ -423,7 +429,7 @@ TEST_F(DatabaseLayer, LockConflictIsReportedAsOne)
     TransactionOptions bounded = TransactionOptions::snapshot();
     bounded.lockTimeoutSeconds = 1;
     for (const Case &c : {Case{"nowait", TransactionOptions::readCommittedNoWait()}, Case{"bounded wait", bounded}}) {
-        Transaction second(*s_db, c.options);
+        WriteScope second(*s_db, c.options);
         Query b(second, QStringLiteral("update ITEMS set NAME = 'second' where ID = 1"));
         try {
             b.exec();
@@ -437,7 +443,7 @@ TEST_F(DatabaseLayer, LockConflictIsReportedAsOne)
 
 TEST_F(DatabaseLayer, OtherErrorsCarryTheEngineCodeAndAreNotConflicts)
 {
-    Transaction tr(*s_db);
+    WriteScope tr(*s_db);
     Query q(tr, QStringLiteral("select NO_SUCH_COLUMN from ITEMS"));
     try {
         q.exec();
@@ -449,21 +455,23 @@ TEST_F(DatabaseLayer, OtherErrorsCarryTheEngineCodeAndAreNotConflicts)
     }
 }
 
-TEST_F(DatabaseLayer, CommitEndsCursorsAndCommitRetainingKeepsThem)
+// A load commits batch by batch: each commit ends the cursors of its batch, and a
+// statement prepared once runs on in the next batch's transaction.
+TEST_F(DatabaseLayer, ABatchCommitEndsCursorsAndTheLoadGoesOn)
 {
     for (int i = 1; i <= 3; ++i)
         s_db->executeImmediate(QStringLiteral("insert into ITEMS (ID) values (%1)").arg(i));
-    Transaction tr(*s_db);
+    fb::BatchScope tr(*s_db);
     Query q(tr, QStringLiteral("select ID from ITEMS order by ID"));
     q.exec();
     ASSERT_TRUE(q.next());
-    tr.commitRetaining();
-    EXPECT_TRUE(tr.isActive());
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.toInt(QStringLiteral("ID")), 2);
-    tr.commit();
+    tr.commitBatch();
+    EXPECT_TRUE(tr.isActive()) << "the next batch began at once";
     EXPECT_FALSE(q.next()) << "the cursor ended with its transaction";
     EXPECT_EQ(q.execFirst(), true) << "and the statement runs again in a new one";
+    tr.commit();
+    EXPECT_FALSE(tr.isActive());
+    EXPECT_THROW(q.exec(), fb::Error) << "after the last commit nothing runs unseen";
 }
 
 TEST_F(DatabaseLayer, TwoProcessesOpenOneEmbeddedFile)
@@ -474,7 +482,7 @@ TEST_F(DatabaseLayer, TwoProcessesOpenOneEmbeddedFile)
     ASSERT_TRUE(probe.waitForFinished(60000));
     EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
 
-    Transaction tr(*s_db);
+    WriteScope tr(*s_db);
     Query q(tr, QStringLiteral("select WHO from PROBE"));
     ASSERT_TRUE(q.execFirst());
     EXPECT_EQ(q.str(QStringLiteral("WHO")), QStringLiteral("other"));
@@ -518,16 +526,16 @@ TEST(ServerPath, CreatesAndUsesADatabaseOverLoopback)
     fb::Database db;
     db.create(params);
     db.executeImmediate(QStringLiteral("create table T (NAME varchar(20))"));
-    Transaction tr(db);
-    Query ins(tr, QStringLiteral("insert into T values (:n)"));
-    ins.bind(QStringLiteral("n"), QStringLiteral("Сървър"));
-    ins.exec();
-    tr.commit();
+    fb::inWriteScope(db, [](fb::Transaction &tr) {
+        Query ins(tr, QStringLiteral("insert into T values (:n)"));
+        ins.bind(QStringLiteral("n"), QStringLiteral("Сървър"));
+        ins.exec();
+    });
+    ReadScope tr(db);
     Query q(tr, QStringLiteral("select NAME, mon$sql_dialect D from T, mon$database"));
     ASSERT_TRUE(q.execFirst());
     EXPECT_EQ(q.str(QStringLiteral("NAME")), QStringLiteral("Сървър"));
     EXPECT_EQ(q.toInt(QStringLiteral("D")), 1);
-    tr.commit();
 
     // The client asks for Srp and an encrypted wire with every server.
     Query security(tr, QStringLiteral("select rdb$get_context('SYSTEM', 'WIRE_ENCRYPTED') E, A.MON$AUTH_METHOD M "
@@ -535,7 +543,7 @@ TEST(ServerPath, CreatesAndUsesADatabaseOverLoopback)
     ASSERT_TRUE(security.execFirst());
     EXPECT_EQ(security.str(QStringLiteral("E")).trimmed(), QStringLiteral("TRUE"));
     EXPECT_EQ(security.str(QStringLiteral("M")).trimmed(), QStringLiteral("Srp"));
-    tr.commit();
+    tr.end();
 
     fb::ConnectionParams wrong = params;
     wrong.password = QStringLiteral("not-the-password");
@@ -571,7 +579,7 @@ TEST(StatementLifetime, AStatementMayOutliveItsTransactionAndConnection)
     db->executeImmediate(QStringLiteral("create table T (N integer)"));
     db->executeImmediate(QStringLiteral("insert into T values (1)"));
     db->executeImmediate(QStringLiteral("insert into T values (2)"));
-    auto tr = std::make_unique<fb::Transaction>(*db);
+    auto tr = std::make_unique<fb::ReadScope>(*db);
     fb::Query q(*tr, QStringLiteral("select N from T"));
     q.exec();
     ASSERT_TRUE(q.next());
@@ -603,10 +611,11 @@ TEST(ConflictRetry, TwoStationsTakingNumbersTogetherEachGetEveryOneOnce)
             fb::TransactionOptions options;
             options.isolation = fb::TransactionOptions::Isolation::ReadCommitted;
             options.lockTimeoutSeconds = 5;
-            fb::Transaction tr(db, options);
-            fb::Query next(tr, QStringLiteral("update COUNTER set N = N + 1 where ID = 1 returning N"));
             for (int i = 0; i < kPerStation; ++i)
-                taken[which] << fb::inTransactionRetrying(tr, [&] { return next.execFirst() ? next.toInt(QStringLiteral("N")) : 0; });
+                taken[which] << fb::inWriteScopeRetrying(db, options, [](fb::Transaction &tr) {
+                    fb::Query next(tr, QStringLiteral("update COUNTER set N = N + 1 where ID = 1 returning N"));
+                    return next.execFirst() ? next.toInt(QStringLiteral("N")) : 0;
+                });
         } catch (const fb::Error &e) {
             failures[which] = e.message();
         }
@@ -639,7 +648,7 @@ TEST_F(DatabaseLayer, AStatementCancelledFromAnotherThreadStopsWithAnError)
     bool finished = false;
     std::thread reader([&] {
         try {
-            Transaction tr(*s_db, TransactionOptions::readOnlyCommitted());
+            ReadScope tr(*s_db);
             Query q(tr, busy);
             finished = q.execFirst();
         } catch (const fb::Error &e) {
@@ -672,7 +681,7 @@ TEST(Cancel, ACancelAsAStatementEndsLeavesNoTransactionOpen)
     std::thread reading([&] {
         for (int i = 0; i < 300; ++i) {
             try {
-                Transaction tr(reader, TransactionOptions::readOnlyCommitted());
+                ReadScope tr(reader);
                 Query q(tr, QStringLiteral("select count(*) from RDB$RELATIONS"));
                 q.execFirst();
             } catch (const fb::Error &) {

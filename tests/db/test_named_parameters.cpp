@@ -1,4 +1,5 @@
-#include "db/database.h"
+#include "db/named_parameters.h"
+#include "db/script_runner.h"
 
 #include <gtest/gtest.h>
 

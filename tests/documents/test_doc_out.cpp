@@ -2,6 +2,7 @@
 // or typed, the refusals of a number already used, a failed issue that leaves
 // nothing, and stations issuing at the same moment.
 
+#include "db/query.h"
 #include "documents/doc_out_store.h"
 #include "documents/frm_doc_out.h"
 #include "reports/frm_number_analysis.h"
@@ -242,8 +243,7 @@ TEST_F(DocOutTest, TheSameNumberStoredAtTheSameMomentByAnotherStationIsRefused)
     const fb::ConnectionParams params = datam->connectionParams();
     fb::Database other;
     other.open(params);
-    fb::Transaction holding(other);
-    holding.start();
+    fb::WriteScope holding(other);
     fb::Query(holding, QStringLiteral("Insert into Docs(KindDoc,DocNum,DocDate,ny,nm) values(0,'77','01.02.2026',2026,2)"))
         .exec();
     std::thread commitLater([&] {
@@ -270,8 +270,7 @@ TEST_F(DocOutTest, ATypedNumberIssuedWhileAnotherStationMovesTheCounterIsIssuedA
     const fb::ConnectionParams params = datam->connectionParams();
     fb::Database other;
     other.open(params);
-    fb::Transaction holding(other);
-    holding.start();
+    fb::WriteScope holding(other);
     fb::Query(holding, QStringLiteral("Update KindDoc set Num=Num+1 where Id=0")).exec();
     std::thread commitLater([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/database.h"
+#include "db/query.h"
 #include "grid/grid_column.h"
 #include "grid/grid_model.h"
 #include "support/test_database.h"
@@ -24,7 +24,7 @@ protected:
         s_db->executeImmediate(QStringLiteral(
             "create table DOCS (ID integer not null primary key, DOCNUM varchar(15), DOCDATE varchar(10), "
             "NAME varchar(100), SUMA numeric(15,2), STATUS smallint, MADE date)"));
-        fb::Transaction tr(*s_db);
+        fb::WriteScope tr(*s_db);
         fb::Query insert(tr, QStringLiteral("insert into DOCS values (:id, :num, :date, :name, :suma, :status, :made)"));
         const QList<QVariantList> rows{
             {1, QStringLiteral("Л-00001"), QStringLiteral("15.01.2024"), QStringLiteral("иван петров"), 10.10, 0,
@@ -102,6 +102,6 @@ protected:
     }
 
     static inline fb::Database *s_db = nullptr;
-    fb::Transaction tr{*s_db, fb::TransactionOptions::readOnlyCommitted()};
+    fb::ReadScope tr{*s_db};
     grid::GridModel model;
 };

@@ -1,3 +1,4 @@
+#include "db/query.h"
 #include "grid/display_format.h"
 #include "grid/grid_model.h"
 #include "grid/sort_keys.h"
@@ -61,10 +62,9 @@ class GridModelTest : public GridFixture
 protected:
     void SetUp() override
     {
-        tr = std::make_unique<fb::Transaction>(*s_db, fb::TransactionOptions::readOnlyCommitted());
         model.setColumns(columns());
         model.setKeyField(QStringLiteral("ID"));
-        model.open(*tr, QString::fromLatin1(kSelect));
+        model.open(*s_db, QString::fromLatin1(kSelect));
     }
     void TearDown() override { model.clear(); }
 
@@ -76,7 +76,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<fb::Transaction> tr;
     GridModel model;
 };
 
@@ -195,11 +194,10 @@ TEST_F(GridModelTest, LocatesByKeyAndSearchesWithCyrillicCaseFolding)
 TEST_F(GridModelTest, ReloadSeesCommittedWorkOfOthers)
 {
     {
-        fb::Transaction writer(*s_db);
+        fb::WriteScope writer(*s_db);
         fb::Query(writer, QStringLiteral("insert into DOCS (ID, NAME) values (6, 'Нов')")).exec();
         writer.commit();
     }
-    tr->commit();
     model.reload();
     EXPECT_EQ(model.rowCount(), 6);
     s_db->executeImmediate(QStringLiteral("delete from DOCS where ID = 6"));
@@ -214,7 +212,7 @@ TEST(GridModelLarge, HundredThousandRowsComeInBatches)
     db->executeImmediate(QStringLiteral(
         "execute block as declare i integer = 1; begin while (i <= 100000) do begin "
         "insert into BIG values (:i, 'Име ' || :i); i = i + 1; end end"));
-    fb::Transaction tr(*db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(*db);
     GridModel model;
     model.setColumns({{.field = "ID", .title = "N", .footer = grid::Footer::Count}, {.field = "NAME", .title = "Име"}});
     model.setKeyField(QStringLiteral("ID"));
@@ -281,13 +279,14 @@ TEST_F(LargeList, ACommitEndsReadingWithTheRowsReadSoFar)
     QStringList failures;
     QObject::connect(&model, &GridModel::readFailed, [&](const QString &m) { failures << m; });
     model.open(tr, QStringLiteral("select * from BIG order by ID"));
-    tr.commit();
+    tr.end();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(model.rowCount(), GridModel::kBatch);
     EXPECT_TRUE(model.isComplete()) << "nothing more can come from a closed cursor";
     EXPECT_TRUE(failures.isEmpty());
-    model.reload();
+    fb::ReadScope again(*s_db);
+    model.open(again, QStringLiteral("select * from BIG order by ID"));
     EXPECT_TRUE(waitUntilComplete());
     EXPECT_EQ(model.rowCount(), 20000);
 }
@@ -296,7 +295,7 @@ TEST_F(LargeList, ACommitEndsReadingWithTheRowsReadSoFar)
 // stays open only while rows are still to come, and a reload reads in a new one.
 TEST_F(LargeList, OwnReadTransactionLastsAsLongAsTheReading)
 {
-    tr.commit();
+    tr.end();
     model.open(*s_db, QStringLiteral("select * from BIG order by ID"));
     EXPECT_EQ(model.rowCount(), GridModel::kBatch);
     EXPECT_EQ(s_db->activeTransactionCount(), 1) << "the rest is still to be read";
@@ -362,14 +361,14 @@ TEST(GridModelValues, EveryKindOfColumnGivesWhatTheDatabaseLayerReads)
         "iif(mod(:i, 17) = 0, null, dateadd(:i day to cast('01.01.2020' as date))), "
         "iif(mod(:i, 500) = 0, 'Бележка ' || :i, null), iif(mod(:i, 400) = 0, 'ab', null)); i = i + 1; end end"));
     const QString sql = QStringLiteral("select * from V order by ID");
-    fb::Transaction tr(*db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(*db);
     GridModel model;
     model.setColumns({{.field = "ID", .title = "N"}});
     model.open(tr, sql);
     model.fetchAll();
     ASSERT_EQ(model.rowCount(), 3000);
 
-    fb::Transaction check(*db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope check(*db);
     fb::Query q(check, sql);
     q.exec();
     int row = 0;

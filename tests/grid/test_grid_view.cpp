@@ -1,3 +1,4 @@
+#include "db/query.h"
 #include "grid/grid_export.h"
 #include "grid/grid_header.h"
 #include "grid/grid_model.h"
@@ -40,18 +41,16 @@ class GridViewTest : public GridFixture
 protected:
     void SetUp() override
     {
-        tr = std::make_unique<fb::Transaction>(*s_db, fb::TransactionOptions::readOnlyCommitted());
         view = std::make_unique<GridView>();
         view->setColumns(columns());
         view->setKeyField(QStringLiteral("ID"));
         view->resize(700, 300);
-        view->open(*tr, QString::fromLatin1(kSelect));
+        view->open(*s_db, QString::fromLatin1(kSelect));
         view->show();
     }
     void TearDown() override
     {
         view.reset();
-        tr.reset();
     }
 
     void mark(const QList<int> &rows)
@@ -64,7 +63,6 @@ protected:
 
     int keyAtCurrent() { return view->currentKey().toInt(); }
 
-    std::unique_ptr<fb::Transaction> tr;
     std::unique_ptr<GridView> view;
     QTemporaryDir dir;
 };
@@ -78,14 +76,12 @@ TEST_F(GridViewTest, KeepsTheCurrentRowAcrossAReload)
     EXPECT_EQ(view->currentRow(), 0); // "Ана" sorts first and the current row followed it
 
     s_db->executeImmediate(QStringLiteral("insert into DOCS (ID, NAME) values (7, 'Аба')"));
-    tr->commit();
     view->reload();
     EXPECT_EQ(keyAtCurrent(), 4);
     EXPECT_EQ(view->currentRow(), 1);
 
     // The current row deleted elsewhere: the grid stays at the same place.
     s_db->executeImmediate(QStringLiteral("delete from DOCS where ID = 7"));
-    tr->commit();
     view->reload();
     ASSERT_TRUE(view->locate(1));
     EXPECT_EQ(view->currentRow(), 2);

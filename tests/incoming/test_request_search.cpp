@@ -1,3 +1,4 @@
+#include "db/query.h"
 #include "register_fixture.h"
 
 #include "grid/grid_model.h"

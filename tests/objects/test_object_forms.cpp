@@ -1,3 +1,4 @@
+#include "db/query.h"
 #include "objects_fixture.h"
 
 #include "grid/grid_model.h"
@@ -689,7 +690,7 @@ TEST_F(Objects, NotesAreCommittedAtOnce)
     const int id = addObject(QStringLiteral("ОБЕКТ"));
     TfrmGetMobjF form(id);
     ObjectStore(datam->db).saveNotes(id, QStringLiteral("ред 1\nред 2"));
-    fb::Transaction other(datam->db, fb::TransactionOptions::readCommittedNoWait());
+    fb::WriteScope other(datam->db, fb::TransactionOptions::readCommittedNoWait());
     fb::Query update(other, QStringLiteral("Update Mobj set Name='НОВО' where Id=%1").arg(id));
     EXPECT_NO_THROW(update.exec());
     other.commit();

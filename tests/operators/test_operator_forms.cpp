@@ -1,3 +1,4 @@
+#include "db/query.h"
 #include "operators_fixture.h"
 
 #include "app/command_actions.h"

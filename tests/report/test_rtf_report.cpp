@@ -1,4 +1,4 @@
-#include "db/database.h"
+#include "db/query.h"
 #include "report/band_source.h"
 #include "report/rtf_report.h"
 #include "rtf_test_util.h"
@@ -147,7 +147,7 @@ TEST(QueryBands, PrintRowsOfAStatementAndRunItAgainEachTime)
     auto db = testdb::createEmpty(QStringLiteral("bands"));
     db->executeImmediate(QStringLiteral("create table ITEMS (ID integer, NAME varchar(40), MADE date, SUMA numeric(15,2))"));
     {
-        fb::Transaction tr(*db);
+        fb::WriteScope tr(*db);
         fb::Query insert(tr, QStringLiteral("insert into ITEMS values (:id, :name, :made, :suma)"));
         const QList<QVariantList> rows{{1, QStringLiteral("Първи"), QDateTime(QDate(2024, 1, 2), QTime()), 10.5},
                                        {2, QStringLiteral("Втори"), QVariant(), 3.0}};
@@ -160,7 +160,7 @@ TEST(QueryBands, PrintRowsOfAStatementAndRunItAgainEachTime)
         }
         tr.commit();
     }
-    fb::Transaction tr(*db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(*db);
     fb::Query items(tr, QStringLiteral("select * from ITEMS where ID >= :first order by ID"));
     items.bind(QStringLiteral("first"), 1);
     report::QueryBand band(items);

@@ -2,6 +2,7 @@
 // period and the narrowing choices, and the document printed from "Regspr.Rtf" with each
 // document's objects, operator and representatives.
 
+#include "db/query.h"
 #include "reports/frm_prepare_spr.h"
 #include "reports/register_report_print.h"
 #include "reports/register_report_store.h"

@@ -11,6 +11,7 @@
 #include "data/datam.h"
 #include "data/owner_options_store.h"
 #include "data/sender_store.h"
+#include "db/query.h"
 #include "documents/doc_card_store.h"
 #include "documents/doc_out_store.h"
 #include "documents/doc_register_store.h"
@@ -107,8 +108,7 @@ QList<Statement> storeStatements()
 QStringList failuresOf(fb::Database &db, const QList<Statement> &statements)
 {
     QStringList failures;
-    fb::Transaction tr(db, fb::TransactionOptions::readOnlyCommitted());
-    tr.start();
+    fb::ReadScope tr(db);
     for (const Statement &s : statements) {
         try {
             fb::Query q(tr, s.sql);
@@ -117,7 +117,7 @@ QStringList failuresOf(fb::Database &db, const QList<Statement> &statements)
             failures << QStringLiteral("%1:%2: %3\n    %4").arg(s.source).arg(s.line).arg(s.sql, e.message());
         }
     }
-    tr.rollback();
+    tr.end();
     return failures;
 }
 

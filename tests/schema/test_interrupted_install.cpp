@@ -2,6 +2,7 @@
 // a server one is refused by the upgrade and made again by the next installation.
 
 #include "auth/password_hash.h"
+#include "db/query.h"
 #include "schema/schema_installer.h"
 #include "support/test_database.h"
 
@@ -30,7 +31,7 @@ void killInstallationAfter(const QString &database, int statements, const QStrin
 
 bool adminLogsIn(fb::Database &db)
 {
-    fb::Transaction tr(db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(db);
     fb::Query q(tr, QStringLiteral("select PASSW from PASSW where SHORTUNAME = 'ADMIN'"));
     return q.execFirst() && passwordhash::verify(QStringLiteral("test-admin-1"), q.str(QStringLiteral("PASSW")));
 }

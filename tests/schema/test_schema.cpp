@@ -2,6 +2,7 @@
 // with real rows: what the forms rely on.
 
 #include "auth/password_hash.h"
+#include "db/query.h"
 #include "schema/schema_installer.h"
 #include "support/test_database.h"
 
@@ -13,7 +14,8 @@
 namespace {
 
 using fb::Query;
-using fb::Transaction;
+using fb::ReadScope;
+using fb::WriteScope;
 
 // A fresh database and short ways to run statements on it, each in its own transaction.
 class FreshDatabase : public ::testing::Test
@@ -33,7 +35,7 @@ protected:
 
     QList<QVariantList> rows(const QString &sql)
     {
-        Transaction tr(*m_db);
+        WriteScope tr(*m_db);
         Query q(tr, sql);
         q.exec();
         QList<QVariantList> result;
@@ -76,7 +78,7 @@ class Counters : public FreshDatabase
 // Draws one value in its own transaction on the given attachment, then commits or rolls back.
 int draw(fb::Database &db, const QString &sql, bool commit)
 {
-    Transaction tr(db);
+    WriteScope tr(db);
     Query q(tr, sql);
     EXPECT_TRUE(q.execFirst()) << sql.toStdString();
     const int value = q.value(0).toInt();
@@ -99,7 +101,7 @@ TEST_F(Counters, NeverRepeatAcrossAttachmentsAndRollbacks)
             drawn << draw(*other, text, i % 2 == 1);
         }
         // Both stations inside open transactions at the same moment.
-        Transaction a(*m_db), b(*other);
+        WriteScope a(*m_db), b(*other);
         Query qa(a, text), qb(b, text);
         ASSERT_TRUE(qa.execFirst());
         ASSERT_TRUE(qb.execFirst());

@@ -3,6 +3,8 @@
 // losing a row; what cannot be done safely is refused before anything changes.
 
 #include "auth/password_hash.h"
+#include "db/query.h"
+#include "db/script_runner.h"
 #include "schema/schema_installer.h"
 #include "schema/script_statement.h"
 #include "schema/statement_check.h"
@@ -17,7 +19,8 @@
 namespace {
 
 using fb::Query;
-using fb::Transaction;
+using fb::ReadScope;
+using fb::WriteScope;
 using fb::TransactionOptions;
 
 QString fixtureText()
@@ -60,7 +63,7 @@ QString olderDatabase(const QString &name, std::initializer_list<const char *> s
 // The first value of the first row; counters and numbers need a writing transaction.
 QVariant scalar(fb::Database &db, const QString &sql)
 {
-    Transaction tr(db);
+    WriteScope tr(db);
     Query q(tr, sql);
     const QVariant value = q.execFirst() ? q.value(0) : QVariant();
     q.close();
@@ -80,7 +83,7 @@ using Snapshot = QMap<QString, QList<QVariantList>>;
 Snapshot snapshot(fb::Database &db)
 {
     Snapshot tables;
-    Transaction tr(db, TransactionOptions::readOnlyCommitted());
+    ReadScope tr(db);
     for (const schema::ScriptStatement &s : schema::parseScript(fixtureText())) {
         if (s.kind != schema::ScriptStatement::Kind::Table || s.name == QLatin1String("UNIQ_ID")
             || s.name == QLatin1String("OBST"))
@@ -160,7 +163,7 @@ TEST_F(LegacyUpgrade, EveryRowSurvives)
 TEST_F(LegacyUpgrade, PasswordsBecomeHashesOfThemselves)
 {
     auto db = attach(s_path);
-    Transaction tr(*db, TransactionOptions::readOnlyCommitted());
+    ReadScope tr(*db);
     Query q(tr, QStringLiteral("select SHORTUNAME, PASSW from PASSW order by CODE"));
     q.exec();
     const struct
@@ -195,8 +198,7 @@ TEST_F(LegacyUpgrade, CountersContinueAboveTheStoredKeys)
     EXPECT_GT(scalar(*db, QStringLiteral("select N from GETRUNIQ")).toInt(), 1005);
     EXPECT_EQ(scalar(*db, QStringLiteral("select RID from GETSCANNEDIMGID")).toInt(), 13);
     EXPECT_EQ(scalar(*db, QStringLiteral("select NNUM from GETDOCNUM(1)")).toInt(), 58) << "numbering goes on";
-    Transaction tr(*db);
-    fb::inTransaction(tr, [&] {
+    fb::inWriteScope(*db, [&](fb::Transaction &tr) {
         Query mobj(tr, QStringLiteral("insert into MOBJ (NAME) values ('нов') returning ID"));
         ASSERT_TRUE(mobj.execFirst());
         EXPECT_GT(mobj.toInt(QStringLiteral("ID")), 15) << "the generator that was behind";
@@ -240,7 +242,7 @@ TEST_F(LegacyUpgrade, FormStatementsPrepare)
 TEST_F(LegacyUpgrade, LoginNamesAreUniqueAfterwards)
 {
     auto db = attach(s_path);
-    Transaction tr(*db);
+    WriteScope tr(*db);
     Query q(tr, QStringLiteral("insert into PASSW (CODE, SHORTUNAME) values (9, 'ADMIN')"));
     EXPECT_THROW(q.exec(), fb::Error);
     tr.rollback();
@@ -324,8 +326,7 @@ TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
                                 "drop index IX_DOCS_DOCN", "drop trigger DOCS2_BI", "drop generator GEN_DOCS2_ID"})
             db->executeImmediate(QString::fromLatin1(sql));
         db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = %1").arg(schema::latestVersion() - 1));
-        Transaction tr(*db);
-        fb::inTransaction(tr, [&] {
+        fb::inWriteScope(*db, [&](fb::Transaction &tr) {
             Query(tr, QStringLiteral("insert into MOBJ (ID, NAME) values (70, 'стар')")).exec();
         });
     }
@@ -341,7 +342,7 @@ TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
     EXPECT_TRUE(passwordhash::verify(testdb::kAdminPassword,
                                      scalar(*db, QStringLiteral("select PASSW from PASSW where SHORTUNAME = 'ADMIN'")).toString()))
         << "a hash is never hashed again";
-    Transaction tr(*db);
+    WriteScope tr(*db);
     Query docs2(tr, QStringLiteral("insert into DOCS2 (DOCNUM) values ('1') returning ID, PROTMAKED"));
     ASSERT_TRUE(docs2.execFirst());
     EXPECT_EQ(docs2.toInt(QStringLiteral("PROTMAKED"), -1), 0);
@@ -715,7 +716,7 @@ TEST(OlderSchemaUpgrade, AttachedDocumentsListedBeforeStayAsTheClerkLeftThem)
     EXPECT_EQ(count(*db, QStringLiteral("select count(*) from REQUEST where RUNIQ = 1005 and KV_ATTACHLOADED = 1")), 0);
 
     const auto load = [&] {
-        Transaction tr(*db);
+        WriteScope tr(*db);
         Query q(tr, "execute procedure LOADATTACHEDDOCS(1005, 0)");
         q.exec();
         tr.commit();

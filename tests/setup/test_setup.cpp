@@ -1,5 +1,5 @@
 #include "data/connection_settings.h"
-#include "db/database.h"
+#include "db/query.h"
 #include "setup/frm_first_start.h"
 #include "setup/starter_lists.h"
 #include "support/scripted_interaction.h"

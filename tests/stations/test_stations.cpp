@@ -6,6 +6,7 @@
 #include "clerk_station.h"
 #include "data/datam.h"
 #include "data_generator.h"
+#include "db/query.h"
 #include "documents/doc_out_store.h"
 #include "run_checks.h"
 #include "station_tally.h"
@@ -238,7 +239,7 @@ TEST_F(Stations, AStationKilledInTheMiddleOfAnIssueLeavesNoHalfIssuedDocument)
 
     // Another attachment holds the application's row, so the issue stops at closing it:
     // its document is inserted, its transaction not committed.
-    fb::Transaction holder(db);
+    fb::WriteScope holder(db);
     fb::Query lock(holder, QStringLiteral("Update Request set ReqStatus=ReqStatus where Runiq=:r"));
     lock.bind(QStringLiteral("r"), runiq);
     lock.exec();
@@ -255,7 +256,7 @@ TEST_F(Stations, AStationKilledInTheMiddleOfAnIssueLeavesNoHalfIssuedDocument)
                                        "mon$sql_text starting with 'Update Request Set ReqStatus=1'"));
         q.execFirst();
         waiting = q.value(0).toInt() == 1;
-        tr.commit();
+        tr.end();
         monitor.close();
         if (!waiting)
             QThread::msleep(50);

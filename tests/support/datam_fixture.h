@@ -3,6 +3,7 @@
 #include "auth/access.h"
 #include "data/connection_settings.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"

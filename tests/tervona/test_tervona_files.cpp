@@ -145,7 +145,7 @@ TEST(TervonaFiles, QtTypesRoundTripAndMetafilesAreRefused)
             imagefiles::readPage(path, 0);
             ADD_FAILURE() << "a metafile was read";
         } catch (const imagefiles::FileError &e) {
-            EXPECT_TRUE(e.text().contains(QStringLiteral("WMF/EMF"))) << e.text().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("WMF/EMF"))) << e.message().toStdString();
         }
     }
     EXPECT_THROW(imagefiles::readPage(dir.filePath(QStringLiteral("missing.png")), 0), imagefiles::FileError);

@@ -1,5 +1,6 @@
 // Scanning through SANE with the "test" backend of sane-backends, configured
 // for these tests alone; and two stations storing at once.
+#include "db/query.h"
 #include "image_files.h"
 #include "sane_scanner.h"
 #include "tervona_fixture.h"

@@ -1,5 +1,6 @@
 // The window "Сканиране на документи": its start, storing and browsing the
 // entry's pictures, and the file commands, run through its actions.
+#include "db/query.h"
 #include "image_files.h"
 #include "tervona_fixture.h"
 #include "tervona_start.h"

@@ -1,6 +1,6 @@
 #include "statement_search.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 #include <QDateTime>
 

@@ -1,3 +1,4 @@
+#include "db/query.h"
 #include "web_fixture.h"
 
 #include "register_json.h"

@@ -1,5 +1,7 @@
 #include "web_fixture.h"
 
+#include "db/query.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -19,7 +21,7 @@ namespace {
 
 void run(fb::Database &db, const QString &sql, const QVariantList &values = {})
 {
-    fb::Transaction tr(db);
+    fb::WriteScope tr(db);
     fb::Query q(tr, sql);
     for (int i = 0; i < values.size(); ++i)
         q.bind(i, values[i]);

@@ -1,4 +1,5 @@
-#include "db/database.h"
+#include "db/query.h"
+#include "db/transaction.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 #include "widgets/date_line_edit.h"
@@ -239,7 +240,7 @@ TEST(LookupCombo, LoadsFromAStatementAndKeepsTheChoice)
     db->executeImmediate(QStringLiteral("create table KINDS (ID integer, NAME varchar(40), CODE varchar(5))"));
     db->executeImmediate(QStringLiteral("insert into KINDS values (3, 'Лиценз', 'Л')"));
     db->executeImmediate(QStringLiteral("insert into KINDS values (5, 'Разрешително', 'Р')"));
-    fb::Transaction tr(*db, fb::TransactionOptions::readOnlyCommitted());
+    fb::ReadScope tr(*db);
     widgets::LookupCombo combo;
     combo.load(tr, QStringLiteral("select * from KINDS where ID > :low order by ID"), QStringLiteral("ID"),
                {QStringLiteral("NAME"), QStringLiteral("CODE")}, {{QStringLiteral("low"), 0}});

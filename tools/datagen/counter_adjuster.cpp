@@ -1,6 +1,6 @@
 #include "counter_adjuster.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 namespace {
 
@@ -34,36 +34,37 @@ const char kSetYear[] = "Update Cfg set NYear=:y";
 
 } // namespace
 
-void CounterAdjuster::raiseGenerator(const QString &generator, const QString &table, const QString &key)
+void CounterAdjuster::raiseGenerator(fb::Transaction &tr, const QString &generator, const QString &table,
+                                     const QString &key)
 {
     // Generator and table names come from the fixed list above, never from input.
-    fb::Query top(m_write, QStringLiteral("Select coalesce(max(%1),0) - gen_id(%2,0) d from %3").arg(key, generator, table));
+    fb::Query top(tr, QStringLiteral("Select coalesce(max(%1),0) - gen_id(%2,0) d from %3").arg(key, generator, table));
     top.execFirst();
     const qlonglong step = top.value(QStringLiteral("d")).toLongLong();
     top.close();
     if (step <= 0)
         return;
     // The step is a number computed here; dialect 1 cannot type it as a parameter of gen_id.
-    fb::Query raise(m_write, QStringLiteral("Select gen_id(%1,%2) n from rdb$database").arg(generator).arg(step));
+    fb::Query raise(tr, QStringLiteral("Select gen_id(%1,%2) n from rdb$database").arg(generator).arg(step));
     raise.execFirst();
 }
 
 void CounterAdjuster::adjust(const WorkPlan &plan, int lastOutgoingNumber)
 {
-    fb::inTransaction(m_write, [&] {
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         for (const KeyGenerator &k : kKeys)
-            raiseGenerator(QString::fromLatin1(k.generator), QString::fromLatin1(k.table), QString::fromLatin1(k.key));
-        fb::Query counters(m_write, QString::fromLatin1(kSetCounters));
+            raiseGenerator(tr, QString::fromLatin1(k.generator), QString::fromLatin1(k.table), QString::fromLatin1(k.key));
+        fb::Query counters(tr, QString::fromLatin1(kSetCounters));
         counters.bind(QStringLiteral("nIn"), plan.lastIncomingNumber);
         counters.bind(QStringLiteral("nOut"), lastOutgoingNumber);
         counters.exec();
-        fb::Query docNum(m_write, QString::fromLatin1(kSetDocNum));
+        fb::Query docNum(tr, QString::fromLatin1(kSetDocNum));
         for (auto it = plan.lastDocNumber.cbegin(); it != plan.lastDocNumber.cend(); ++it) {
             docNum.bind(QStringLiteral("n"), it.value());
             docNum.bind(QStringLiteral("k"), it.key());
             docNum.exec();
         }
-        fb::Query year(m_write, QString::fromLatin1(kSetYear));
+        fb::Query year(tr, QString::fromLatin1(kSetYear));
         year.bind(QStringLiteral("y"), plan.until.year());
         year.exec();
     });

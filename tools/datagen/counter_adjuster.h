@@ -3,6 +3,7 @@
 #include "work_plan.h"
 
 namespace fb {
+class Database;
 class Transaction;
 }
 
@@ -13,12 +14,13 @@ class Transaction;
 class CounterAdjuster
 {
 public:
-    explicit CounterAdjuster(fb::Transaction &write) : m_write(write) {}
+    explicit CounterAdjuster(fb::Database &db) : m_db(db) {}
 
     void adjust(const WorkPlan &plan, int lastOutgoingNumber);
 
 private:
-    void raiseGenerator(const QString &generator, const QString &table, const QString &key);
+    static void raiseGenerator(fb::Transaction &tr, const QString &generator, const QString &table,
+                               const QString &key);
 
-    fb::Transaction &m_write;
+    fb::Database &m_db;
 };

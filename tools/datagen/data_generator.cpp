@@ -14,7 +14,7 @@
 #include "work_plan.h"
 #include "write_mode.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "db/forced_writes.h"
 #include "schema/schema_installer.h"
 
@@ -38,8 +38,9 @@ const char kRefreshIndexStatistics[] =
     "execute statement 'SET STATISTICS INDEX ' || index_name; end";
 const char *const kRegisterTables[] = {"MOBJ", "OMANAGERS", "REQUEST", "DOCS"};
 
-void requireEmptyRegisters(fb::Transaction &tr)
+void requireEmptyRegisters(fb::Database &db)
 {
+    fb::ReadScope tr(db);
     for (const char *table : kRegisterTables) {
         fb::Query q(tr, QStringLiteral("Select count(*) n from %1").arg(QString::fromLatin1(table)));
         q.execFirst();
@@ -47,7 +48,6 @@ void requireEmptyRegisters(fb::Transaction &tr)
             throw std::runtime_error(std::string("the database already holds register data (table ") + table
                                      + "); the generator fills only empty registers");
     }
-    tr.commit();
 }
 
 // Forced writes stay off only while the load runs, however it ends.
@@ -131,8 +131,7 @@ void DataGenerator::prepareLoadingFile(const QString &target, const QString &loa
     fb::Database db;
     db.open(params);
     requireAlone(db);
-    fb::Transaction tr(db);
-    requireEmptyRegisters(tr);
+    requireEmptyRegisters(db);
     db.close();
     if (!QFile::copy(target, loading))
         throw std::runtime_error("cannot copy the database for the load");
@@ -185,22 +184,21 @@ GenerationReport DataGenerator::load(const QString &target, const QString &loadi
         const FastWrites fastWrites(loading, m_options.fastWrites);
         fb::Database db;
         db.open(params);
-        fb::Transaction tr(db);
-        requireEmptyRegisters(tr);
+        requireEmptyRegisters(db);
 
         RandomSource root(m_options.seed);
         RandomSource placesRng = root.fork(PlacesStream);
-        PlaceLoader placeLoader(tr, m_options.ekatteDir);
+        PlaceLoader placeLoader(db, m_options.ekatteDir);
         const PlaceBook places = placeLoader.load(placesRng);
         report.placesNote = placeLoader.note();
         say(QStringLiteral("%1 (at %2 s)").arg(report.placesNote).arg(double(clock.elapsed()) / 1000.0, 0, 'f', 1));
-        const RegisterKinds kinds = KindsLoader(tr).load();
+        const RegisterKinds kinds = KindsLoader(db).load();
         if (kinds.objectKinds.isEmpty())
             throw std::runtime_error("no kinds of objects (OBJVID)");
 
         const QDate from = WorkPlanner::firstDay(m_options.until);
         const PartyFactory parties(places, kinds.legalForms, m_options.until);
-        BatchCommit batch(tr, m_options.rowsPerCommit);
+        BatchCommit batch(db, m_options.rowsPerCommit);
         batch.stopRequested = m_options.stopRequested;
         auto stage = [&](const QString &what, auto &&fn) {
             QElapsedTimer t;
@@ -245,17 +243,19 @@ GenerationReport DataGenerator::load(const QString &target, const QString &loadi
             RandomSource rng = root.fork(SumsStream);
             SumsWriter(batch, plan, objects).write(rng);
         });
-        CounterAdjuster(tr).adjust(plan, lastOutgoing);
+        batch.finish();
+        CounterAdjuster(db).adjust(plan, lastOutgoing);
 
         static const char *const kCounted[] = {"OMANAGERS", "MANAGER", "MOBJ", "OOWNERS", "OBJOWNERS", "OREG",
                                                "REQUEST", "ATTACHEDDOCS", "ATTACHEDTAXES", "SENTMAILS", "DOCS",
                                                "DOCOBJ", "SANCTION", "DOCS2", "DEFYTAX", "DUTIES", "PAIMENTS"};
+        fb::ReadScope counting(db);
         for (const char *table : kCounted) {
-            fb::Query q(tr, QStringLiteral("Select count(*) n from %1").arg(QString::fromLatin1(table)));
+            fb::Query q(counting, QStringLiteral("Select count(*) n from %1").arg(QString::fromLatin1(table)));
             q.execFirst();
             report.tables.append({QString::fromLatin1(table), q.value(QStringLiteral("n")).toLongLong()});
         }
-        tr.commit();
+        counting.end();
         report.totalRows = batch.rowsWritten();
         // The indexes were made on empty tables; without fresh statistics the optimizer
         // would scan the large tables instead of joining through their indexes.

@@ -4,7 +4,7 @@
 #include "name_book.h"
 #include "random_source.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "nomenclatures/ekatte_import.h"
 #include "nomenclatures/ekatte_table.h"
 
@@ -69,7 +69,7 @@ int columnOf(const EkatteTable &t, std::initializer_list<const char *> names)
 
 } // namespace
 
-PlaceLoader::PlaceLoader(fb::Transaction &write, QString ekatteDir) : m_write(write), m_ekatteDir(std::move(ekatteDir))
+PlaceLoader::PlaceLoader(fb::Database &db, QString ekatteDir) : m_db(db), m_ekatteDir(std::move(ekatteDir))
 {
 }
 
@@ -90,11 +90,10 @@ PlaceBook PlaceLoader::load(RandomSource &rng)
 
 int PlaceLoader::settlementCount()
 {
-    fb::Query q(m_write, QString::fromLatin1(kCountSettlements));
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, QString::fromLatin1(kCountSettlements));
     q.execFirst();
-    const int n = q.toInt(QStringLiteral("n"));
-    m_write.commit();
-    return n;
+    return q.toInt(QStringLiteral("n"));
 }
 
 void PlaceLoader::importClassifier()
@@ -103,16 +102,16 @@ void PlaceLoader::importClassifier()
     const EkatteTable regions = ReadEkatteTable(dir + QStringLiteral("Ek_obl.xls"));
     const EkatteTable municipalities = ReadEkatteTable(dir + QStringLiteral("Ek_obst.xls"));
     const EkatteTable settlements = ReadEkatteTable(dir + QStringLiteral("Ek_atte.xls"));
-    EkatteImporter importer(m_write);
+    EkatteImporter importer(m_db);
     const EkatteImportReport report = importer.run(&regions, &municipalities, &settlements);
     m_note = QStringLiteral("settlements: imported %1 from %2").arg(report.settlements.added).arg(m_ekatteDir);
 }
 
 void PlaceLoader::insertBuiltInSettlements()
 {
-    fb::inTransaction(m_write, [&] {
-        fb::Query exists(m_write, QString::fromLatin1(kEknmExists));
-        fb::Query insert(m_write, QString::fromLatin1(kInsertEknm));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query exists(tr, QString::fromLatin1(kEknmExists));
+        fb::Query insert(tr, QString::fromLatin1(kInsertEknm));
         auto add = [&](const QString &code, const QString &region, const QString &municipality,
                        const QString &prefix, const QString &name) {
             exists.bind(0, code);
@@ -147,15 +146,15 @@ void PlaceLoader::ensureAdministration(RandomSource &rng)
 {
     QString code;
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectCfg));
+        fb::ReadScope tr(m_db);
+        fb::Query q(tr, QString::fromLatin1(kSelectCfg));
         if (q.execFirst())
             code = q.str(QStringLiteral("NasmeCode")).trimmed();
     }
-    m_write.commit();
     if (!code.isEmpty())
         return;
-    fb::inTransaction(m_write, [&] {
-        fb::Query u(m_write, QString::fromLatin1(kUpdateCfg));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query u(tr, QString::fromLatin1(kUpdateCfg));
         u.bind(QStringLiteral("Owner"), QStringLiteral("Варна"));
         u.bind(QStringLiteral("RegionCode"), QStringLiteral("03"));
         u.bind(QStringLiteral("NasmeCode"), QString::fromLatin1(kOwnSettlement));
@@ -175,15 +174,15 @@ void PlaceLoader::ensureStreets()
 {
     int count = 0;
     {
-        fb::Query q(m_write, QString::fromLatin1(kCountStreets));
+        fb::ReadScope tr(m_db);
+        fb::Query q(tr, QString::fromLatin1(kCountStreets));
         q.execFirst();
         count = q.toInt(QStringLiteral("n"));
     }
-    m_write.commit();
     if (count > 0)
         return;
-    fb::inTransaction(m_write, [&] {
-        fb::Query insert(m_write, QString::fromLatin1(kInsertStreet));
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        fb::Query insert(tr, QString::fromLatin1(kInsertStreet));
         for (const namebook::Street &s : namebook::streets()) {
             insert.bind(0, s.prefix);
             insert.bind(1, s.name);
@@ -233,8 +232,9 @@ PlaceBook PlaceLoader::readPlaces()
     };
     QString ownObl;
     QString ownObs;
+    fb::ReadScope tr(m_db);
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectOwn));
+        fb::Query q(tr, QString::fromLatin1(kSelectOwn));
         if (!q.execFirst())
             throw std::runtime_error("the administration's settlement (CFG.NASMECODE) is not in EKNM");
         book.own = settlementOf(q);
@@ -242,7 +242,7 @@ PlaceBook PlaceLoader::readPlaces()
         ownObs = q.str(QStringLiteral("cObs")).trimmed();
     }
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectSettlements));
+        fb::Query q(tr, QString::fromLatin1(kSelectSettlements));
         q.exec();
         while (q.next()) {
             const Settlement s = settlementOf(q);
@@ -255,12 +255,11 @@ PlaceBook PlaceLoader::readPlaces()
         }
     }
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectStreets));
+        fb::Query q(tr, QString::fromLatin1(kSelectStreets));
         q.exec();
         while (q.next())
             book.streets.append({q.toInt(QStringLiteral("Id")), q.str(QStringLiteral("StreetAllName")).trimmed()});
     }
-    m_write.commit();
     if (book.local.isEmpty())
         book.local.append(book.own);
     return book;

@@ -6,7 +6,7 @@
 #include <QString>
 
 namespace fb {
-class Transaction;
+class Database;
 }
 class RandomSource;
 
@@ -18,7 +18,7 @@ class RandomSource;
 class PlaceLoader
 {
 public:
-    PlaceLoader(fb::Transaction &write, QString ekatteDir);
+    PlaceLoader(fb::Database &db, QString ekatteDir);
 
     PlaceBook load(RandomSource &rng);
     // What the loader did, for the program's report.
@@ -33,7 +33,7 @@ private:
     QHash<QString, int> postalCodes() const;
     PlaceBook readPlaces();
 
-    fb::Transaction &m_write;
+    fb::Database &m_db;
     QString m_ekatteDir;
     QString m_note;
 };

@@ -1,6 +1,6 @@
 #include "register_kinds.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 namespace {
 
@@ -36,8 +36,9 @@ RegisterKinds KindsLoader::load()
     ensureObjectKinds();
     ensureAttachmentKinds();
     RegisterKinds kinds;
+    fb::ReadScope tr(m_db);
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectObjVid));
+        fb::Query q(tr, QString::fromLatin1(kSelectObjVid));
         q.exec();
         while (q.next()) {
             ObjectKindRow row;
@@ -52,29 +53,28 @@ RegisterKinds KindsLoader::load()
         }
     }
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectAttach));
+        fb::Query q(tr, QString::fromLatin1(kSelectAttach));
         q.exec();
         while (q.next())
             kinds.attachments[q.toInt(QStringLiteral("ReqKind"))].append(q.str(QStringLiteral("Name")).trimmed());
     }
     {
-        fb::Query q(m_write, QString::fromLatin1(kSelectRvid));
+        fb::Query q(tr, QString::fromLatin1(kSelectRvid));
         q.exec();
         while (q.next()) {
             const QString abbreviation = q.str(QStringLiteral("F_Ini")).trimmed();
             kinds.legalForms.append({q.toInt(QStringLiteral("Id")), abbreviation, weightOf(abbreviation)});
         }
     }
-    m_write.commit();
     return kinds;
 }
 
 void KindsLoader::ensureObjectKinds()
 {
-    fb::inTransaction(m_write, [&] {
-        if (countOf(m_write, kCountObjVid) > 0)
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        if (countOf(tr, kCountObjVid) > 0)
             return;
-        fb::Query insert(m_write, QString::fromLatin1(kInsertObjVid));
+        fb::Query insert(tr, QString::fromLatin1(kInsertObjVid));
         for (const namebook::ObjectKind &k : namebook::objectKinds()) {
             insert.bind(0, k.name);
             insert.exec();
@@ -84,10 +84,10 @@ void KindsLoader::ensureObjectKinds()
 
 void KindsLoader::ensureAttachmentKinds()
 {
-    fb::inTransaction(m_write, [&] {
-        if (countOf(m_write, kCountAttach) > 0)
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        if (countOf(tr, kCountAttach) > 0)
             return;
-        fb::Query insert(m_write, QString::fromLatin1(kInsertAttach));
+        fb::Query insert(tr, QString::fromLatin1(kInsertAttach));
         for (const auto &[reqKind, name] : namebook::attachmentKinds()) {
             insert.bind(0, name);
             insert.bind(1, reqKind);

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 namespace fb {
-class Transaction;
+class Database;
 }
 
 struct ObjectKindRow
@@ -30,7 +30,7 @@ struct RegisterKinds
 class KindsLoader
 {
 public:
-    explicit KindsLoader(fb::Transaction &write) : m_write(write) {}
+    explicit KindsLoader(fb::Database &db) : m_db(db) {}
 
     RegisterKinds load();
 
@@ -38,5 +38,5 @@ private:
     void ensureObjectKinds();
     void ensureAttachmentKinds();
 
-    fb::Transaction &m_write;
+    fb::Database &m_db;
 };

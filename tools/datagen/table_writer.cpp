@@ -1,11 +1,11 @@
 #include "table_writer.h"
 
-#include "db/database.h"
+#include "db/query.h"
 
 #include <stdexcept>
 
-BatchCommit::BatchCommit(fb::Transaction &transaction, int rowsPerCommit)
-    : m_transaction(transaction)
+BatchCommit::BatchCommit(fb::Database &db, int rowsPerCommit)
+    : m_scope(db)
     , m_rowsPerCommit(rowsPerCommit)
 {
 }
@@ -21,7 +21,13 @@ void BatchCommit::rowWritten()
 
 void BatchCommit::commit()
 {
-    m_transaction.commit();
+    m_scope.commitBatch();
+    m_pending = 0;
+}
+
+void BatchCommit::finish()
+{
+    m_scope.commit();
     m_pending = 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/transaction.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -10,26 +12,28 @@
 
 namespace fb {
 class Query;
-class Transaction;
 } // namespace fb
 
-// Commits the shared write transaction every few thousand rows, so that a large
-// data set goes in in batches: neither one huge transaction nor one per row.
+// The load's rows, committed every few thousand, so that a large data set goes in
+// in batches: neither one huge transaction nor one per row.
 class BatchCommit
 {
 public:
-    BatchCommit(fb::Transaction &transaction, int rowsPerCommit);
+    BatchCommit(fb::Database &db, int rowsPerCommit);
 
     void rowWritten();
+    // Commits the rows so far; the load goes on in the next batch.
     void commit();
-    fb::Transaction &transaction() { return m_transaction; }
+    // Commits the last rows; nothing more is written.
+    void finish();
+    fb::Transaction &transaction() { return m_scope; }
     qint64 rowsWritten() const { return m_total; }
 
     // Asked after every row; when it says true the load stops with an error.
     std::function<bool()> stopRequested;
 
 private:
-    fb::Transaction &m_transaction;
+    fb::BatchScope m_scope;
     int m_rowsPerCommit;
     int m_pending = 0;
     qint64 m_total = 0;

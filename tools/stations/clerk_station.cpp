@@ -2,6 +2,7 @@
 
 #include "annual/annual_store.h"
 #include "data/datam.h"
+#include "db/query.h"
 #include "documents/doc_out_store.h"
 #include "incoming/issued_doc_print.h"
 #include "incoming/processing_store.h"
@@ -265,13 +266,13 @@ bool ClerkStation::serve(TDatam &datam, int index)
                 DutyRecord duty;
                 duty.docId = docId;
                 duty.ny = m_today.year();
-                duty.sumToPay = double(dueCents) / 100.0;
+                duty.sumToPayCents = dueCents;
                 annual.saveDuty(duty);
                 done.dutiesCents = dueCents;
                 PaymentRecord payment;
                 payment.docId = docId;
                 payment.ny = m_today.year();
-                payment.paidSuma = double(dueCents) / 100.0;
+                payment.paidSumaCents = dueCents;
                 payment.paidDate = m_today;
                 payment.paidDoc = QStringLiteral("ПН-%1").arg(mark);
                 annual.savePayment(payment);

@@ -1,6 +1,6 @@
 #include "run_checks.h"
 
-#include "db/database.h"
+#include "db/query.h"
 #include "incoming/request_gaps.h"
 
 #include <QHash>

@@ -1,0 +1,50 @@
+#pragma once
+
+// The Firebird C API and the pieces of it that the database layer's sources
+// share. For core/db's .cpp files only: no header includes this one, so that the
+// rest of the program sees the layer's own types and never <ibase.h>.
+
+#include "database.h"
+
+#include <QDateTime>
+
+#include <ibase.h>
+
+#include <type_traits>
+
+namespace fb::engine {
+
+static_assert(std::is_same_v<FB_API_HANDLE, EngineHandle>, "EngineHandle must be the client library's handle type");
+
+constexpr unsigned short kDialect = 1;
+constexpr char kCharset[] = "WIN1251";
+constexpr short kWin1251CharsetId = 52;
+constexpr short kOctetsCharsetId = 1;
+
+// The status of one call of the C API, turned into an fb::Error when it failed.
+class StatusVector
+{
+public:
+    ISC_STATUS *operator&() { return m_status; }
+    bool failed() const { return m_status[0] == 1 && m_status[1] != 0; }
+    long code() const { return failed() ? long(m_status[1]) : 0; }
+
+    // Throws the failure with the engine's own text (or `context` when it gave none);
+    // a connection found gone is reported to the listener first.
+    [[noreturn]] void raise(const char *context);
+    void check(const char *context)
+    {
+        if (failed())
+            raise(context);
+    }
+
+private:
+    ISC_STATUS_ARRAY m_status{};
+};
+
+QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts);
+ISC_TIMESTAMP encodeTimestamp(const QDateTime &dt);
+// A scaled integer (NUMERIC, DECIMAL) as the number it stands for.
+double scaled(qint64 value, short scale);
+
+} // namespace fb::engine

@@ -510,7 +510,8 @@ TEST_F(DocCard, ThePrintedDocumentHoldsTheStoredValues)
     form->tbPrint->trigger();
     ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
     const QString path = ui.openedDocuments.first();
-    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("OutDoc.Doc"));
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Разрешение за продажба на алкохолни напитки N 15 от 10.03.2026.rtf"))
+        << "the kind, number and date name the file";
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(apppaths::outputDir()).absolutePath());
     const std::map<int, QString> v = printedVariables(path);
 
@@ -662,7 +663,8 @@ TEST_F(DocCard, TheAnnexListsTheAdditionalObjectsOrIsRefused)
     auto form = std::make_unique<TfrmDocsF>(1); // the shipped annex
     form->tbPrint2->trigger();
     ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(QFileInfo(ui.openedDocuments.first()).fileName(), QStringLiteral("ReportOut.Doc"));
+    EXPECT_EQ(QFileInfo(ui.openedDocuments.first()).fileName(),
+              QStringLiteral("Приложение към Разрешение за продажба на алкохолни напитки N 15 от 10.03.2026.rtf"));
     const QString printed = visibleText(readFile(ui.openedDocuments.first()));
     EXPECT_TRUE(printed.contains(QStringLiteral("N: 15 от 10.03.2026"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("[["))) << printed.toStdString();

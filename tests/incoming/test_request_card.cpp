@@ -288,7 +288,7 @@ TEST_F(Card, PrintsTheApplicationWithItsVariablesIntoTheDocumentsFolder)
     card.ToolButton3->trigger();
     ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
     const QString path = ui.openedDocuments.first();
-    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Request.Doc"));
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Заявление N А-10 от 12.03.2024.rtf"));
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(apppaths::outputDir()).absolutePath());
     EXPECT_NE(QFileInfo(path).absolutePath(), QDir(apppaths::programDir()).absolutePath());
     QFile out(path);

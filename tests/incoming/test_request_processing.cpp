@@ -449,7 +449,8 @@ TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
     EXPECT_EQ(line(QStringLiteral("Справка за обекта N:/дата")), QString());
 
     ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(QFileInfo(ui.openedDocuments.first()).fileName(), QStringLiteral("OutDoc.Doc"));
+    EXPECT_EQ(QFileInfo(ui.openedDocuments.first()).fileName(),
+              QStringLiteral("Удостоверение за категория на туристически обект N У-77 от 20.03.2024.rtf"));
     QFile out(ui.openedDocuments.first());
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QString printed = visibleText(out.readAll());

@@ -92,7 +92,8 @@ void setDocuments(report::Variables &v, const RequestPrintData &d)
         if (!r.isPresent())
             continue;
         v.set(var(n++), textOf(r.name).trimmed());
-        v.set(var(n++), QStringLiteral("N:") + textOf(r.docNum).trimmed());
+        const QString number = textOf(r.docNum).trimmed();
+        v.set(var(n++), number.isEmpty() ? QString() : QStringLiteral("N:") + number);
         v.set(var(n++), printtext::date(r.docDate));
     }
 }

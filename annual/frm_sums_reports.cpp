@@ -178,6 +178,7 @@ void TfrmDocs_Free_SumiF::sbPrintClick(report::Delivery delivery)
         run.setVariable(QStringLiteral("cFilter"), edTitle->toPlainText());
         run.setVariable(QStringLiteral("cdate"), today());
         const auto rows = ShownRows(grid->model());
+        run.setVariable(QStringLiteral("cCount"), QString::number(grid->model()->rowCount()));
         // Each document's operator, representative and object, read in one read transaction.
         fb::ReadScope tr(Datam->db);
         PrintPartiesPerRow(run, tr, rows.get(), QStringLiteral("ROMANAGERS"), QStringLiteral("RMANAGER"),

@@ -97,9 +97,10 @@ QString VerifyUrl(const QString &baseUrl, const QString &code)
     return base + QStringLiteral("/verify/") + code;
 }
 
-report::Variables AnnexVariables(const std::optional<IssuedDocRow> &doc)
+report::Variables AnnexVariables(const std::optional<IssuedDocRow> &doc, const QString &municipality)
 {
     report::Variables v;
+    v.set(QStringLiteral("cOwner"), printtext::municipality(municipality));
     clearPrintVariables(v, 1, 2);
     if (doc && doc->id) {
         v.set(var(1), doc->docNum.trimmed());

@@ -9,6 +9,7 @@
 #include "operators/operators.h"
 #include "report/band_source.h"
 #include "report/print_text.h"
+#include "report/printed_columns.h"
 #include "report/rtf_report.h"
 #include "requests/requests.h"
 #include "requests/section_list.h"
@@ -384,10 +385,13 @@ QString TfrmDocsF::printAnnex(report::Delivery delivery)
             ShowWarning(QStringLiteral("Липсва в текущата директория файл-шаблон [WlaPr.rtf] за печат на приложението"));
             return;
         }
-        report::RowsBand band(DocCardStore::moreObjectColumns());
+        QStringList columns = DocCardStore::moreObjectColumns();
+        QList<QVariantList> rows;
         for (const DocObjectRow &o : objects)
-            band.addRow(DocCardStore::moreObjectValues(o));
-        run.variables() = AnnexVariables(m_doc);
+            rows << DocCardStore::moreObjectValues(o);
+        report::addPrintedColumns(columns, rows);
+        report::RowsBand band(columns, rows);
+        run.variables() = AnnexVariables(m_doc, m_requests.municipality());
         run.setBands({&band});
         if (run.execute(this))
             written = run.outputPath();

@@ -294,6 +294,7 @@ QString TfrmProtF::print(const QString &templateName, const QString &output, boo
     guarded([&] {
         setSenderVariables(run.variables(), SenderStore(Datam->db).read());
         report::RowsBand rows(DocRegisterStore::ProtocolPrintFields(), m_store.protocolPrintRows(m_date));
+        run.setVariable(QStringLiteral("cCount"), QString::number(rows.rowCount()));
         run.setBands({&rows});
         if (run.execute(this))
             written = run.outputPath();

@@ -259,6 +259,7 @@ void TfrmGetMobjF::sbReportClick()
                 values << model->rawValue(row, field);
             rows.addRow(values);
         }
+        run.setVariable(QStringLiteral("cCount"), QString::number(rows.rowCount()));
         run.setBands({&rows});
         run.execute(this);
     });

@@ -67,12 +67,12 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
         const PrintChoice choice = addPrintChoice(bar, this, [this](report::Delivery d) { ToolButton3Click(d); });
         tbPrintPdf = choice.pdf;
         tbPrintPrinter = choice.printer;
-        tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Грид"));
+        tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Таблица"));
         tbPrint2 = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"));
         tbTemplates = bar->addAction(style()->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Макети"));
         layout->addWidget(bar);
     } else {
-        tbGrid = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Грид"), this);
+        tbGrid = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Таблица"), this);
         tbPrint2 = new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"), this);
     }
 
@@ -117,7 +117,7 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
     connect(tbGrid, &QAction::triggered, this, [this] { LV->setShowGrid(!LV->showGrid()); });
     connect(tbPrint2, &QAction::triggered, this, &TfrmReqKind_0f::tbPrint2Click);
     connect(LvMain, &QTreeWidget::currentItemChanged, this, &TfrmReqKind_0f::LvMainChange);
-    connect(LvMain, &QTreeWidget::itemDoubleClicked, this, &TfrmReqKind_0f::LvMainDblClick);
+    connect(LvMain, &QTreeWidget::itemActivated, this, &TfrmReqKind_0f::LvMainDblClick);
 
     if (loadRequest()) {
         showHeader();
@@ -262,7 +262,7 @@ void TfrmReqKind_0f::editSection(int row)
     case ApplicantRow: {
         if (r.omanagers.value_or(0) == 0) {
             ShowWarning(QStringLiteral("Първо изберете стопанския субект [фирма] извършваща дейността! След това "
-                                       "изберете лицето което я преставлява, като заявител"));
+                                       "изберете лицето което я представлява, като заявител"));
             break;
         }
         const int current = r.manager.value_or(0);

@@ -2,6 +2,7 @@
 
 #include "office.h"
 #include "ui/interaction.h"
+#include "ui/status_news.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -164,15 +165,24 @@ void tellWhereWritten(const QString &path, const QString &why, QWidget *parent)
 
 QString deliver(const QString &path, Delivery delivery, QWidget *parent)
 {
+    QString got;
     switch (delivery) {
     case Delivery::Open:
-        return openInWordProcessor(path, parent);
+        got = openInWordProcessor(path, parent);
+        break;
     case Delivery::Pdf:
-        return openPdf(path, parent);
+        got = openPdf(path, parent);
+        break;
     case Delivery::Printer:
-        return sendToPrinter(path, parent);
+        got = sendToPrinter(path, parent);
+        if (!got.isEmpty())
+            news::tell(QStringLiteral("Изпратено на принтера: %1").arg(QDir::toNativeSeparators(got)));
+        return got;
     }
-    return {};
+    // The status bar keeps where the file is after its window has gone.
+    if (!got.isEmpty())
+        news::printed(got);
+    return got;
 }
 
 } // namespace report

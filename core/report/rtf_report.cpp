@@ -18,6 +18,16 @@ QStringList directories()
     return apppaths::dataDirs();
 }
 
+QString choosingDirectory()
+{
+    const QStringList dirs = directories();
+    for (const QString &dir : dirs) {
+        if (dir.endsWith(QStringLiteral("/templates/")) && QFileInfo(dir).isDir())
+            return dir;
+    }
+    return dirs.value(0);
+}
+
 QString find(const QString &name, const QStringList &directories)
 {
     return apppaths::findFileIn(name, directories);

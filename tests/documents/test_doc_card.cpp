@@ -311,7 +311,7 @@ TEST_F(DocCard, TheDocumentAndTheRepresentativeAreEditedAndShownAgain)
     without->selectSection(TfrmDocsF::ManagerRow);
     without->LvMainDblClick();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Първо изберете стопанския субект [фирма] извършваща дейността! "
-                                                     "След това изберете лицето което я преставлява, като заявител")});
+                                                     "След това изберете лицето което я представлява, като заявител")});
 }
 
 TEST_F(DocCard, TheApplicationsNumberIsEditedAndTheOtherEditorsOpen)
@@ -335,6 +335,7 @@ TEST_F(DocCard, TheApplicationsNumberIsEditedAndTheOtherEditorsOpen)
     EXPECT_TRUE(opened);
     opened = false;
     form->selectSection(TfrmDocsF::AttachedRow);
+    ui.answers << QMessageBox::No; // the kind requires no documents yet: the nomenclature is offered first
     onNextDialog<TfrmMakeAttachF>([&](TfrmMakeAttachF *f) { opened = true; f->reject(); });
     form->LvMainDblClick();
     EXPECT_TRUE(opened);
@@ -666,7 +667,7 @@ TEST_F(DocCard, TheAnnexListsTheAdditionalObjectsOrIsRefused)
     EXPECT_EQ(QFileInfo(ui.openedDocuments.first()).fileName(),
               QStringLiteral("Приложение към Разрешение за продажба на алкохолни напитки N 15 от 10.03.2026.rtf"));
     const QString printed = visibleText(readFile(ui.openedDocuments.first()));
-    EXPECT_TRUE(printed.contains(QStringLiteral("N: 15 от 10.03.2026"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("№ 15 от 10.03.2026"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("[["))) << printed.toStdString();
     const qsizetype pharmacy = printed.indexOf(QStringLiteral("АПТЕКА ЛИПА"));
     const qsizetype bar = printed.indexOf(QStringLiteral("БАР ЯНТАР"));
@@ -684,7 +685,7 @@ TEST_F(DocCard, TheAnnexListsTheAdditionalObjectsOrIsRefused)
     ui.messages.clear();
     form->tbPrint2->trigger();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Липсват въведени данни за допълнителни обекти към документа! В "
-                                                     "този случай немога да генерирам справка")});
+                                                     "този случай не мога да генерирам справка")});
     EXPECT_EQ(ui.openedDocuments.size(), 1);
 }
 

@@ -112,7 +112,7 @@ void SetDutyTotals(report::RtfReport &run, report::BandSource *rows)
         ++count;
         for (int i = 0; i < columns.size(); ++i)
             if (columns.at(i) >= 0)
-                cents[i] += MoneyCents(rows->value(columns.at(i)).toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+                cents[i] += Cents(rows->value(columns.at(i)).toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
     }
     rows->rewind();
     run.setVariable(QStringLiteral("cCount"), QString::number(count));

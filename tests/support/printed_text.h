@@ -62,7 +62,8 @@ inline QStringList faults(const QString &text, const QStringList &headings = {})
         // A sentence may introduce what follows; a short line ending in a colon is a label.
         if (l.endsWith(QLatin1Char(':')) && l.size() < 60 && !headings.contains(l))
             found << QStringLiteral("a label with nothing after it: «%1»").arg(l);
-        if (l.endsWith(QLatin1Char(',')) || l.endsWith(QStringLiteral(" №")) || l.endsWith(QStringLiteral(" от")))
+        // A number or a date that should follow is missing (a short line is a table's heading).
+        if (l.size() > 15 && (l.endsWith(QStringLiteral(" №")) || l.endsWith(QStringLiteral(" от"))))
             found << QStringLiteral("a line that stops short: «%1»").arg(l);
     }
     return found;

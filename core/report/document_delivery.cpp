@@ -39,12 +39,14 @@ QString openInWordProcessor(const QString &path, QWidget *parent)
     // The desktop names no program for the file: LibreOffice opens it as the clerk's
     // own document (the clerk's profile, not the headless one).
     const QString soffice = office::program();
-    if (!soffice.isEmpty() && ui.startProgram(soffice, {QStringLiteral("--writer"), path}))
+    if (office::showsWindows() && ui.startProgram(soffice, {QStringLiteral("--writer"), path}))
         return path;
-    tellWhereWritten(path,
-                     QStringLiteral("На този компютър няма програма, която да отваря такива документи. Инсталирайте "
-                                    "LibreOffice Writer или отворете файла с програма за текстови документи."),
-                     parent);
+    QString why = QStringLiteral("На този компютър няма програма, която да отваря такива документи. Инсталирайте "
+                                 "LibreOffice Writer или отворете файла с програма за текстови документи.");
+    // A LibreOffice without windows still makes PDFs and prints.
+    if (!soffice.isEmpty())
+        why += QStringLiteral(" Документът може и да се отпечата с „Печат в PDF“ или „Печат на принтер“.");
+    tellWhereWritten(path, why, parent);
     return {};
 }
 

@@ -33,6 +33,16 @@ QString program()
     return {};
 }
 
+bool showsWindows()
+{
+    const QString soffice = program();
+    if (soffice.isEmpty())
+        return false;
+    // Its window system plugins lie beside the real program (the one on the path is a link).
+    const QDir folder = QFileInfo(QFileInfo(soffice).canonicalFilePath()).absoluteDir();
+    return !folder.entryList({QStringLiteral("libvclplug_*")}, QDir::Files).isEmpty();
+}
+
 QString missingText()
 {
     return QStringLiteral("На този компютър няма LibreOffice, а без него програмата не може да направи PDF "

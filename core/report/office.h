@@ -53,6 +53,10 @@ private:
 // with the reason in *error (in Bulgarian). LibreOffice must be installed.
 QString convertToPdf(const QString &source, const QString &outputDirectory, QWidget *progressParent, QString *error);
 
+// Whether the installed LibreOffice can show a document in a window: its "nogui" build
+// (libreoffice-writer-nogui) converts and prints but never opens a window.
+bool showsWindows();
+
 // The message when LibreOffice is missing.
 QString missingText();
 

@@ -97,6 +97,7 @@ TEST_F(Delivering, TheDesktopsProgramOpensTheDocument)
 TEST_F(Delivering, WithoutTheDesktopsProgramLibreOfficeOpensIt)
 {
     writeFile(tools.filePath(QStringLiteral("soffice")), "#!/bin/sh\n", QFile::ReadOwner | QFile::ExeOwner);
+    writeFile(tools.filePath(QStringLiteral("libvclplug_gen.so")), "");
     const SearchPath path(tools.path(), false);
     ui.documentsOpen = false;
     EXPECT_EQ(report::deliver(document, Delivery::Open, nullptr), document);
@@ -110,6 +111,7 @@ struct NowhereCase
 {
     const char *shows;
     bool officeOnPath;
+    bool officeWithWindows;
     bool programStarts;
     int answer;          // the button pressed: 0 "Отвори папката", 1 "Добре"
     bool folderOpened;
@@ -120,20 +122,24 @@ struct NowhereCase
 TEST_F(Delivering, NothingOpensItTheClerkIsToldWhereItIs)
 {
     const NowhereCase cases[] = {
-        {"no LibreOffice, the folder asked for", false, false, 0, true},
-        {"no LibreOffice, only acknowledged", false, false, 1, false},
-        {"LibreOffice that does not start", true, false, 1, false},
+        {"no LibreOffice, the folder asked for", false, false, false, 0, true},
+        {"no LibreOffice, only acknowledged", false, false, false, 1, false},
+        {"LibreOffice that does not start", true, true, false, 1, false},
+        {"LibreOffice without windows (its nogui build)", true, false, true, 1, false},
     };
     for (const NowhereCase &c : cases) {
         QTemporaryDir own;
         if (c.officeOnPath)
             writeFile(own.filePath(QStringLiteral("soffice")), "#!/bin/sh\n", QFile::ReadOwner | QFile::ExeOwner);
+        if (c.officeWithWindows)
+            writeFile(own.filePath(QStringLiteral("libvclplug_gen.so")), "");
         const SearchPath path(own.path(), false);
         ScriptedInteraction local;
         local.documentsOpen = false;
         local.programsStart = c.programStarts;
         local.answers << c.answer;
         EXPECT_TRUE(report::deliver(document, Delivery::Open, nullptr).isEmpty()) << c.shows;
+        EXPECT_EQ(local.startedPrograms.size(), c.officeWithWindows ? 1 : 0) << c.shows;
         ASSERT_EQ(local.messages.size(), 1) << c.shows;
         const Interaction::Message &m = local.messages.first();
         EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(document))) << c.shows;

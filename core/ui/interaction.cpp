@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -135,6 +136,15 @@ bool DesktopInteraction::startProgram(const QString &program, const QStringList 
 
 std::optional<Interaction::PrinterChoice> DesktopInteraction::choosePrinter(QWidget *parent, const QString &title)
 {
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        Message message;
+        message.icon = QMessageBox::Information;
+        message.title = QStringLiteral("Информация");
+        message.text = QStringLiteral("На този компютър няма настроен принтер. Добавете го в настройките на системата "
+                                      "за печат или използвайте „Печат в PDF“.");
+        showMessage(parent, message);
+        return std::nullopt;
+    }
     QPrinter printer;
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(title);

@@ -8,7 +8,12 @@
 #include "rtf_test_util.h"
 #include "support/scripted_interaction.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -189,6 +194,33 @@ TEST_F(Delivering, APdfIsMadeBesideTheDocumentAndOpened)
     EXPECT_EQ(report::deliver(document, Delivery::Pdf, nullptr), pdf);
     ASSERT_EQ(local.messages.size(), 1);
     EXPECT_TRUE(local.messages.first().text.contains(QDir::toNativeSeparators(pdf)));
+}
+
+// While LibreOffice converts, the window goes on: its events are handled, and a progress
+// window with "Отказ" shows once the conversion takes a while.
+TEST_F(Delivering, TheWindowGoesOnWhileLibreOfficeConverts)
+{
+    if (!officeInstalled())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QWidget window;
+    window.show();
+    int ticks = 0;
+    bool progressShown = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog *>(w) && w->isVisible())
+                progressShown = true;
+    });
+    timer.start(20);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(report::deliver(document, Delivery::Pdf, &window).isEmpty());
+    EXPECT_GT(ticks, 0) << "the event loop ran during the conversion";
+    if (took.elapsed() > 1000) {
+        EXPECT_TRUE(progressShown) << "a conversion of " << took.elapsed() << " ms shows its progress";
+    }
 }
 
 // The printer and its settings from the print dialog reach the print system with the PDF.

@@ -253,7 +253,7 @@ bool ClerkStation::serve(TDatam &datam, int index)
 
                 step = QStringLiteral("печат на документа");
                 const std::optional<RequestRecord> request = requests.load(runiq);
-                report::RtfReport print(IssuedDocTemplate(reqKind), QStringLiteral("OutDoc-%1.Doc").arg(docId),
+                report::RtfReport print(IssuedDocTemplate(reqKind), QStringLiteral("OutDoc-%1").arg(docId),
                                         report::TemplatePurpose::GenerateDocument);
                 print.setOutputDirectory(m_options.outputDir);
                 print.variables() = IssuedDocVariables(ReadIssuedDocPrintData(requests, *request));

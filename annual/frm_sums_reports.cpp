@@ -7,6 +7,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "report/band_source.h"
+#include "report/print_text.h"
 #include "report/rtf_report.h"
 #include "ui/form_pieces.h"
 #include "ui/print_choice.h"
@@ -317,6 +318,10 @@ TfrmYSf::TfrmYSf(ReportStatement statement, const QString &title, QWidget *paren
     connect(sbPayments, &QAction::triggered, this, [this] { gbPayments->setVisible(gbPayments->isHidden()); });
     connect(sbExit, &QAction::triggered, this, &QDialog::reject);
     connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+    guarded([this] {
+        fb::ReadScope tr(Datam->db);
+        m_legalForms = SumsReportStore::legalForms(tr);
+    });
     refreshGuarded();
     gridRowChanged();
     grid->setFocus();
@@ -331,7 +336,7 @@ void TfrmYSf::gridRowChanged()
 {
     auto text = [&](const char *field) { return grid->currentValue(QString::fromLatin1(field)).toString().trimmed(); };
     lblNotes->setText(text("RNOTES"));
-    lblName->setText(text("VOMANAGERNAME"));
+    lblName->setText(printtext::withoutRepeatedLegalForm(text("VOMANAGERNAME"), m_legalForms));
     lblDnom->setText(text("VOMANAGERDNOM"));
     lblBulstat->setText(text("VOMANAGERBULSTAT"));
     const QVariant docId = grid->currentValue(QStringLiteral("RDOCID"));

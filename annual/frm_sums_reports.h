@@ -116,4 +116,5 @@ private:
     SumsReportStore m_store;
     ReportStatement m_statement;
     QString m_title;
+    QStringList m_legalForms; // the list writes each trader's form after its name
 };

@@ -38,7 +38,7 @@ QString copyInto(const QString &from, const QString &file)
 
 } // namespace
 
-QString PrintIssuedDocToFile(fb::Database &db, int docId, const QString &file)
+QString PrintIssuedDocToFile(fb::Database &db, int docId, const QString &file, const QStringList &templateDirectories)
 {
     const QString suffix = QFileInfo(file).suffix().toLower();
     if (suffix != QLatin1String("pdf") && suffix != QLatin1String("rtf"))
@@ -60,6 +60,8 @@ QString PrintIssuedDocToFile(fb::Database &db, int docId, const QString &file)
     report::RtfReport run(templateName,
                           report::documentFileName(doc->kindName, doc->docNum, printtext::date(doc->docDate)),
                           report::TemplatePurpose::GenerateDocument);
+    if (!templateDirectories.isEmpty())
+        run.setTemplateDirectories(templateDirectories);
     if (run.templatePath().isEmpty())
         return report::RtfReport::missingTemplateText(templateName, report::TemplatePurpose::GenerateDocument,
                                                       run.templateDirectories());

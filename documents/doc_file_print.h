@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace fb {
 class Database;
@@ -10,4 +11,6 @@ class Database;
 // (koventa --print-document): the template its card's "Печат" would choose, the same
 // variables, written as RTF, or as PDF through LibreOffice when the file's name ends in
 // ".pdf". Empty on success, else why not, in Bulgarian; a database error is thrown.
-QString PrintIssuedDocToFile(fb::Database &db, int docId, const QString &file);
+// The templates are looked for in templateDirectories, the installation's folders unless given.
+QString PrintIssuedDocToFile(fb::Database &db, int docId, const QString &file,
+                             const QStringList &templateDirectories = {});

@@ -4,6 +4,7 @@
 // application, and a save that fails half way.
 
 #include "documents/doc_card_store.h"
+#include "documents/doc_file_print.h"
 #include "documents/doc_print.h"
 #include "documents/frm_doc_out.h"
 #include "documents/frm_docs.h"
@@ -657,6 +658,25 @@ TEST_F(DocCard, TheShippedTemplatesPrintTheVerificationCodeAndItsQrCode)
         read << QString::fromUtf8(decode.readAllStandardOutput()).trimmed();
     }
     EXPECT_TRUE(read.contains(url)) << read.join(QLatin1Char('|')).toStdString();
+}
+
+// Printed to a file without a window, as a script prints it: the card's template and
+// variables, or the reason why not.
+TEST_F(DocCard, ADocumentPrintedToAFileForAScript)
+{
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("permit.rtf"));
+    ASSERT_EQ(PrintIssuedDocToFile(datam->db, 1, rtf), QString());
+    const QString printed = visibleText(readFile(rtf));
+    EXPECT_TRUE(printed.contains(QStringLiteral("„ЗОРА“ ООД"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("[[")));
+
+    EXPECT_EQ(PrintIssuedDocToFile(datam->db, 1, dir.filePath(QStringLiteral("permit.rtf")), {dir.path()}),
+              QStringLiteral("Не намирам файл wla.rtf за генериране на документа\nТърсих в: ") + dir.path())
+        << "a missing template is named with the folders searched";
+    exec(QStringLiteral("Update Docs set KindDoc=6 where Id=1"));
+    EXPECT_TRUE(PrintIssuedDocToFile(datam->db, 1, rtf).startsWith(QStringLiteral("За вида на документ 1")));
+    EXPECT_TRUE(PrintIssuedDocToFile(datam->db, 77, rtf).startsWith(QStringLiteral("Няма издаден документ с Id 77")));
 }
 
 TEST_F(DocCard, TheAnnexListsTheAdditionalObjectsOrIsRefused)

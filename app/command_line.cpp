@@ -235,7 +235,7 @@ int printDocument(const QString &path, const QString &id, const QString &file)
         err << "koventa: " << error << '\n';
         return 1;
     }
-    QTextStream(stdout) << "Printed document " << docId << " into " << file << ".\n";
+    QTextStream(stdout) << "Документ " << docId << " е отпечатан в " << file << ".\n";
     return 0;
 }
 

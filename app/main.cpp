@@ -10,7 +10,9 @@
 #include "program/language.h"
 #include "program/termination_signals.h"
 #include "setup/first_start.h"
+#include "ui/form_opening_guard.h"
 #include "ui/form_pieces.h"
+#include "ui/interaction.h"
 #include "ui/wait_forms.h"
 #include "util/messages.h"
 
@@ -38,6 +40,10 @@ int main(int argc, char *argv[])
     language::useBulgarianLocale();
     if (!language::installQtTranslations(app))
         QTextStream(stderr) << "Qt's Bulgarian translations (qtbase_bg) are not installed; its dialogs speak English.\n";
+    // A form whose reading failed stays closed; a server slow to answer is waited for with
+    // the windows painted and "Прекъсни" at hand, never without end.
+    InstallFormOpeningGuard(app);
+    InstallServerWaitPresenter();
 
     SingleInstanceGuard guard;
     if (!guard.claim()) {

@@ -245,11 +245,11 @@ void Database::close()
         return;
     }
     StatusVector status;
-    Calls::run(*this, status, [&] { isc_detach_database(&status, &m_handle); });
+    Calls::runShort(*this, status, [&] { isc_detach_database(&status, &m_handle); });
     // A cancel from another thread may stop the detach as it stops any next call.
     if (status.code() == isc_cancelled) {
         status = StatusVector();
-        Calls::run(*this, status, [&] { isc_detach_database(&status, &m_handle); });
+        Calls::runShort(*this, status, [&] { isc_detach_database(&status, &m_handle); });
     }
     if (m_lost) {
         dropLostAttachment();

@@ -312,12 +312,11 @@ bool cancelRequested()
     return t_job && t_job->cancelled();
 }
 
-void Calls::runOnServer(Database &db, StatusVector &status, const std::function<void()> &call)
+void Calls::runOnServer(Database &db, StatusVector &status, const std::function<void()> &call, int limit)
 {
     // A status used for an earlier call must not keep what was read of that one.
     status = StatusVector();
     const EngineHandle attachment = db.m_handle;
-    const int limit = db.m_params.answerTimeoutSeconds;
     CallEnd end = CallEnd::Answered;
     dispatch(ServerWait::Kind::Answer, limit, [&] {
         end = watched(attachment, limit, call);

@@ -37,10 +37,24 @@ struct Calls
             call();
             return;
         }
-        runOnServer(db, status, std::function<void()>(std::forward<Fn>(call)));
+        runOnServer(db, status, std::function<void()>(std::forward<Fn>(call)), db.m_params.answerTimeoutSeconds);
+    }
+    // A call that the server answers at once when it answers at all (a detach): its bound is
+    // a few seconds, so that a program ending while the server hangs is not held long.
+    template<typename Fn>
+    static void runShort(Database &db, StatusVector &status, Fn &&call)
+    {
+        if (!db.m_server) {
+            call();
+            return;
+        }
+        const int limit = db.m_params.answerTimeoutSeconds;
+        runOnServer(db, status, std::function<void()>(std::forward<Fn>(call)),
+                    limit > 0 ? qMin(limit, kShortCallSeconds) : 0);
     }
 
-    static void runOnServer(Database &db, StatusVector &status, const std::function<void()> &call);
+    static constexpr int kShortCallSeconds = 3;
+    static void runOnServer(Database &db, StatusVector &status, const std::function<void()> &call, int limitSeconds);
     // After a call that the caller ran itself (a job of several): whether it found the
     // connection gone, which marks the database lost.
     static void noteEnd(Database &db, const StatusVector &status);

@@ -118,14 +118,22 @@ struct Query::Prefetch
 
     void keep(const XSQLDA &da)
     {
-        rowStarts.push_back(bytes.size());
+        size_t size = 0;
+        for (int i = 0; i < da.sqld; ++i)
+            size += sizeof(short) + (*da.sqlvar[i].sqlind >= 0 ? valueSize(da.sqlvar[i]) : 0);
+        const size_t start = bytes.size();
+        rowStarts.push_back(start);
+        bytes.resize(start + size);
+        char *p = bytes.data() + start;
         for (int i = 0; i < da.sqld; ++i) {
             const XSQLVAR &v = da.sqlvar[i];
-            const short indicator = *v.sqlind;
-            bytes.insert(bytes.end(), reinterpret_cast<const char *>(&indicator),
-                         reinterpret_cast<const char *>(&indicator) + sizeof indicator);
-            if (indicator >= 0)
-                bytes.insert(bytes.end(), v.sqldata, v.sqldata + valueSize(v));
+            std::memcpy(p, v.sqlind, sizeof(short));
+            p += sizeof(short);
+            if (*v.sqlind >= 0) {
+                const size_t n = valueSize(v);
+                std::memcpy(p, v.sqldata, n);
+                p += n;
+            }
         }
     }
 
@@ -630,28 +638,31 @@ void Query::fillPrefetch()
     const EngineHandle attachment = engine::Calls::attachmentOf(db);
     const int limit = engine::Calls::limitOf(db);
     engine::dispatch(ServerWait::Kind::Answer, limit, [&] {
-        const auto started = Clock::now();
-        while (rows.rowStarts.size() < kRows && !engine::cancelRequested()) {
-            StatusVector one;
-            ISC_STATUS rc = 0;
-            const engine::CallEnd end = engine::watched(
-                attachment, limit, [&] { rc = isc_dsql_fetch(&one, &m_stmt, engine::kDialect, m_out->da); });
-            if (end != engine::CallEnd::Answered || (rc != 0 && rc != 100)) {
-                one.capture();
-                one.setEnd(end, limit);
-                rows.failure = one;
-                rows.failed = true;
-                break;
+        StatusVector failure;
+        // One watch for the batch: it holds at most one wait for the server, the rest of
+        // its rows are the client library's own.
+        const engine::CallEnd end = engine::watched(attachment, limit, [&] {
+            const auto started = Clock::now();
+            while (rows.rowStarts.size() < kRows && !engine::cancelRequested()) {
+                const ISC_STATUS rc = isc_dsql_fetch(&failure, &m_stmt, engine::kDialect, m_out->da);
+                if (rc == 100) {
+                    rows.ended = true;
+                    return;
+                }
+                if (rc != 0)
+                    return;
+                rows.keep(*m_out->da);
+                if (rows.rowStarts.size() % 16 == 0 && Clock::now() - started >= kTime)
+                    return;
             }
-            if (rc == 100) {
-                rows.ended = true;
-                break;
-            }
-            rows.keep(*m_out->da);
-            if (Clock::now() - started >= kTime)
-                break;
-        }
-        if (!rows.failed && rows.empty() && !rows.ended && engine::cancelRequested()) {
+        });
+        if (end != engine::CallEnd::Answered || failure.failed()) {
+            failure.capture();
+            failure.setEnd(end, limit);
+            rows.failure = failure;
+            rows.failed = true;
+            rows.ended = false;
+        } else if (rows.empty() && !rows.ended && engine::cancelRequested()) {
             // Stopped between two rows: as a cancel of the statement would have.
             rows.failure.setEnd(engine::CallEnd::CancelledByClerk, limit);
             rows.failed = true;

@@ -392,6 +392,33 @@ TEST_F(ServerOutage, TheConnectGivesUpWithinItsOwnTimeout)
     s_server->continueProcess();
 }
 
+// A list whose server stops in the middle of its rows: the rows already here are read, then
+// the wait for the next ones ends at the bound.
+TEST_F(ServerOutage, AListWhoseServerStopsMidwayEndsWithinTheBound)
+{
+    fb::ReadScope read(datam->db);
+    fb::Query q(read, "select a.rdb$field_name from rdb$fields a, rdb$fields b");
+    q.exec();
+    int rows = 0;
+    while (rows < 10 && q.next())
+        ++rows;
+    ASSERT_EQ(rows, 10);
+    s_server->stopProcess();
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        while (q.next())
+            ++rows;
+        ADD_FAILURE() << "every row came from a stopped server";
+    } catch (const fb::Error &e) {
+        EXPECT_LT(clock.elapsed(), (kAnswerSeconds + 2) * 1000);
+        EXPECT_TRUE(e.isConnectionLost());
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Сървърът на базата данни не отговори"))) << e.message().toStdString();
+    }
+    EXPECT_GT(rows, 10) << "the rows the client had were read first";
+    EXPECT_TRUE(datam->db.isLost());
+}
+
 // Read on the windows' thread a server's rows come over a batch at a time; they are the
 // rows another thread reads directly, NULLs, texts of every length and blobs alike.
 TEST_F(ServerOutage, RowsComeOverToTheWindowsThreadAsTheServerGivesThem)

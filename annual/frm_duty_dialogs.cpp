@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "util/numbers_dates.h"
 #include "widgets/date_line_edit.h"
@@ -125,6 +126,7 @@ void TfrmAddDutiesF::btnOkClick()
         edYear->setFocus();
         return;
     }
+    news::saved(QStringLiteral("годишно задължение за %1 г.").arg(d.ny));
     accept();
 }
 
@@ -210,6 +212,8 @@ void TfrmAddPaimentF::btnOkClick()
     p.paidDate = edPaidDate->date();
     p.paidDoc = edPaidDoc->text();
     if (guarded([&] { m_saved = m_store.savePayment(p); },
-                QStringLiteral("Плащането не е записано.\nError in Insert New Paiment\n")))
+                QStringLiteral("Плащането не е записано.\nError in Insert New Paiment\n"))) {
+        news::saved(QStringLiteral("плащане за %1 г.").arg(year));
         accept();
+    }
 }

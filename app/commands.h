@@ -32,6 +32,7 @@ enum class Command {
     Streets,
     EntityKinds,
     RequiredAttachments,
+    SanctionKinds,
     OtherKinds,
     DbAccess,
     GeneralParameters,
@@ -43,6 +44,7 @@ enum class Command {
     AnnualClosing,
     TemplateFiles,
     OwnerOptions,
+    Manual,
     About,
 };
 

@@ -5,11 +5,14 @@
 #include "app/frm_main.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
+#include "auth/access.h"
 #include "auth/frm_login.h"
 #include "data/datam.h"
+#include "program/app_paths.h"
 #include "program/language.h"
 #include "program/termination_signals.h"
 #include "setup/first_start.h"
+#include "ui/desktop_behaviour.h"
 #include "ui/form_opening_guard.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
@@ -40,8 +43,11 @@ int main(int argc, char *argv[])
     language::useBulgarianLocale();
     if (!language::installQtTranslations(app))
         QTextStream(stderr) << "Qt's Bulgarian translations (qtbase_bg) are not installed; its dialogs speak English.\n";
-    // A form whose reading failed stays closed; a server slow to answer is waited for with
-    // the windows painted and "Прекъсни" at hand, never without end.
+    InstallDesktopBehaviour(app, apppaths::userConfigDir() + QStringLiteral("/windows.ini"),
+                            [] { return LoggedUser.ShortUName; });
+    // A form whose reading failed stays closed (installed last, so it is asked first about a
+    // window that opens); a server slow to answer is waited for with the windows painted and
+    // "Прекъсни" at hand, never without end.
     InstallFormOpeningGuard(app);
     InstallServerWaitPresenter();
 

@@ -3,6 +3,7 @@
 #include "data/datam.h"
 #include "reports/reports.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/numbers_dates.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/lookup_combo.h"
@@ -54,7 +55,7 @@ DocOutDialog::DocOutDialog(const QString &title, QWidget *parent)
     edtDocDate = new widgets::DateLineEdit(this);
     HasSrokCombo = new QComboBox(this);
     HasSrokCombo->addItems({kWithoutTerm, kWithTerm});
-    lblToDate = new QLabel(QStringLiteral("Докуметът е в сила до дата:"), this);
+    lblToDate = new QLabel(QStringLiteral("Документът е в сила до дата:"), this);
     edtToDate = new widgets::DateLineEdit(this);
     edtNote = new QLineEdit(this);
 
@@ -85,6 +86,15 @@ DocOutDialog::DocOutDialog(const QString &title, QWidget *parent)
 
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnFormat, &QPushButton::clicked, this, &DocOutDialog::btnFormatClick);
+    // Nothing to format without digits: the button says so instead of doing nothing.
+    const auto followNumber = [this] {
+        const bool digits = numberToFormat() > 0;
+        btnFormat->setEnabled(digits);
+        btnFormat->setToolTip(digits ? QStringLiteral("Форматиране на номера по настройките на вида документ")
+                                     : QStringLiteral("Въведете номер с цифри, за да бъде форматиран"));
+    };
+    connect(edtDocNum, &QLineEdit::textChanged, this, followNumber);
+    followNumber();
     showTerm(false);
 }
 
@@ -173,13 +183,14 @@ void TfrmDocOutF::btnGenerateClick()
 {
     if (m_numbering.kind < 0 || m_numbering.name.isNull())
         return;
-    if (!Confirm(QStringLiteral("Моля потвърдете генерирането на пореден номер за вида документ")))
+    if (!Confirm(QStringLiteral("Моля потвърдете генерирането на пореден номер за вида документ"), ConfirmDefault::Yes))
         return;
     int next = 0;
     if (!guarded([&] { next = Datam->NextDocNumber(m_numbering.kind); }))
         return;
     m_generated = next;
     edtDocNum->setText(QString::number(next));
+    news::tell(QStringLiteral("Пореден номер %1 е запазен за %2").arg(next).arg(m_numbering.name.trimmed()));
 }
 
 void TfrmDocOutF::BitBtn2Click()
@@ -207,7 +218,7 @@ void TfrmDocOutF::BitBtn2Click()
         edtDocNum->setFocus();
         return;
     }
-    if (!Confirm(QStringLiteral("Моля потвърдете издаването на документа")))
+    if (!Confirm(QStringLiteral("Моля потвърдете издаването на документа"), ConfirmDefault::Yes))
         return;
     DocOutRecord doc;
     doc.kind = m_numbering.kind;
@@ -227,8 +238,10 @@ void TfrmDocOutF::BitBtn2Click()
         edtDocNum->setFocus();
         return;
     }
-    if (m_issuedId > 0)
+    if (m_issuedId > 0) {
+        news::numberIssued(number, m_numbering.name.trimmed());
         accept();
+    }
 }
 
 // --- TfrmEdDocOutF -------------------------------------------------------------
@@ -270,11 +283,13 @@ void TfrmEdDocOutF::BitBtn2Click()
                  {!cbStatus->keyValue().isValid(), "Моля изберете статус на документа", cbStatus}})
         || !sharedFieldsPass())
         return;
-    if (!Confirm(QStringLiteral("Моля потвърдете записа на данни за документа")))
+    if (!Confirm(QStringLiteral("Моля потвърдете записа на данни за документа"), ConfirmDefault::Yes))
         return;
     DocOutRecord doc = *m_doc;
     fillRecord(doc);
     doc.status = cbStatus->keyValue().toInt();
-    if (guarded([&] { m_store.save(doc); }, QStringLiteral("Промените по документа не са записани.\nError in Update Doc\n")))
+    if (guarded([&] { m_store.save(doc); }, QStringLiteral("Промените по документа не са записани.\nError in Update Doc\n"))) {
+        news::saved(QStringLiteral("документ N ") + doc.docNum);
         accept();
+    }
 }

@@ -5,6 +5,8 @@
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "nomenclatures/nomenclatures.h"
+#include "ui/empty_list.h"
 #include "ui/form_pieces.h"
 #include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
@@ -60,7 +62,7 @@ TfrmSanctionF::TfrmSanctionF(int docId, QWidget *parent)
     sbExit = AddAction(m_bar, QStringLiteral("Изход"));
     sbNew = AddAction(m_bar, QStringLiteral("Нова"));
     sbEdit = AddAction(m_bar, QStringLiteral("Ред."));
-    sbDelete = AddAction(m_bar, QStringLiteral("Изртий"));
+    sbDelete = AddAction(m_bar, QStringLiteral("Изтрий"));
     sbPrint = AddAction(m_bar, QStringLiteral("Печат"));
     sbFooter = AddAction(m_bar, QStringLiteral("Сума"));
     sbFooter->setToolTip(QStringLiteral("Покажи/скрий реда с броя"));
@@ -165,8 +167,8 @@ TfrmAddSanF::TfrmAddSanF(int docId, int sanctionId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     edDate->setDate(QDate::currentDate());
+    loadKinds();
     guarded([&] {
-        cbKind->load(Datam->db, QString::fromUtf8(kKindsStatement), QStringLiteral("ID"), {QStringLiteral("NAME")});
         cbImposedBy->load(Datam->db, QString::fromUtf8(kImposedByStatement), QStringLiteral("ID"),
                           {QStringLiteral("NAME")});
     });
@@ -193,6 +195,15 @@ TfrmAddSanF::TfrmAddSanF(int docId, int sanctionId, QWidget *parent)
     edNumber->setFocus();
 }
 
+void TfrmAddSanF::loadKinds()
+{
+    const QVariant chosen = cbKind->keyValue();
+    guarded([&] {
+        cbKind->load(Datam->db, QString::fromUtf8(kKindsStatement), QStringLiteral("ID"), {QStringLiteral("NAME")});
+    });
+    cbKind->setKeyValue(chosen);
+}
+
 void TfrmAddSanF::limitedChanged()
 {
     const bool temporary = cbLimited->currentIndex() == 1;
@@ -202,6 +213,12 @@ void TfrmAddSanF::limitedChanged()
 
 void TfrmAddSanF::btnOkClick()
 {
+    if (OfferEmptyList(cbKind->count() == 0, {SanctionKindsPlace(), [this] {
+                           ShowSanctionKinds();
+                           loadKinds();
+                       }},
+                       QStringLiteral("мярката не може да бъде записана без избор от него"), cbKind))
+        return;
     if (!passes({{!cbKind->keyValue().isValid(), "Изберете вид на мярката", cbKind},
                  {!cbImposedBy->keyValue().isValid(), "Изберете кой е наложил мярката", cbImposedBy},
                  {edNumber->text().trimmed().isEmpty(),

@@ -34,9 +34,8 @@ TfrmVidObjF::TfrmVidObjF(QWidget *parent)
     connect(mnuDelete, &QAction::triggered, this, &TfrmVidObjF::btnDeleteClick);
     connect(mnuSearch, &QAction::triggered, this, &TfrmVidObjF::btnSearchClick);
     connect(mnuExit, &QAction::triggered, this, &QDialog::reject);
-    // Double click or Enter chooses the row (Enter activates it on every style).
-    connect(table, &QTableView::doubleClicked, this, &TfrmVidObjF::tableDoubleClick);
-    connect(table, &QTableView::activated, this, &TfrmVidObjF::tableDoubleClick);
+    // Double click or Enter chooses the row.
+    connect(grid, &grid::GridView::rowActivated, this, &TfrmVidObjF::tableDoubleClick);
     ReloadList();
 }
 
@@ -98,7 +97,7 @@ void TfrmVidObjF::btnDeleteClick()
         return;
     if (!deleted) {
         ShowWarning(QStringLiteral("Имате Обект от регистъра от този вид! Не се разрешава изтриване на тази "
-                                   "номенклатура! Първо премахнете обекта и тогава тази номенкратура"));
+                                   "номенклатура! Първо премахнете обекта и тогава тази номенклатура"));
         return;
     }
     ReloadList();

@@ -16,6 +16,82 @@ const QString kUpdateObjectKind = QStringLiteral("Update ObjVid set Name=:Name w
 const QString kDeleteObjectKind = QStringLiteral("Delete from ObjVid Where Id=:pId");
 const QString kObjectKindUsers = QStringLiteral("Select first 1 Vid from Mobj where Vid=:Vid");
 
+const QString kSanctionKinds = QStringLiteral("Select * from KindSanction Order by Name");
+const QString kInsertSanctionKind = QStringLiteral("Insert into KindSanction(Name) values(:Name) returning Id");
+const QString kUpdateSanctionKind = QStringLiteral("Update KindSanction set Name=:Name where Id=:pId");
+const QString kDeleteSanctionKind = QStringLiteral("Delete from KindSanction Where Id=:pId");
+const QString kSanctionKindUsers = QStringLiteral("Select first 1 KindMayorActs from Sanction where KindMayorActs=:Vid");
+
+// A code table of names with a generated key: how it is read, written and checked
+// before a delete, and the caption that names its field in a message.
+struct NameTable
+{
+    const QString &list, &insert, &update, &remove, &users;
+    QString caption;
+};
+
+const NameTable &objectKindTable()
+{
+    static const NameTable table{kObjectKinds,      kInsertObjectKind, kUpdateObjectKind,
+                                 kDeleteObjectKind, kObjectKindUsers,  QStringLiteral("Вид обект")};
+    return table;
+}
+
+const NameTable &sanctionKindTable()
+{
+    static const NameTable table{kSanctionKinds,      kInsertSanctionKind, kUpdateSanctionKind,
+                                 kDeleteSanctionKind, kSanctionKindUsers,  QStringLiteral("Вид на мярката")};
+    return table;
+}
+
+QList<NamedKindRecord> namesOf(fb::Database &db, const NameTable &t)
+{
+    fb::ReadScope tr(db);
+    QList<NamedKindRecord> out;
+    fb::Query q(tr, t.list);
+    q.exec();
+    while (q.next())
+        out.append({q.toInt(QStringLiteral("ID")), q.str(QStringLiteral("NAME"))});
+    return out;
+}
+
+int insertName(fb::Database &db, const NameTable &t, const QString &name)
+{
+    return fb::inWriteScope(db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
+        fb::Query q(tr, t.insert);
+        q.setParameterCaption(QStringLiteral("Name"), t.caption);
+        q.bind(QStringLiteral("Name"), name);
+        q.execFirst();
+        return q.toInt(QStringLiteral("ID"));
+    });
+}
+
+void updateName(fb::Database &db, const NameTable &t, int id, const QString &name)
+{
+    fb::inWriteScope(db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
+        fb::Query q(tr, t.update);
+        q.setParameterCaption(QStringLiteral("Name"), t.caption);
+        q.bind(QStringLiteral("Name"), name);
+        q.bind(QStringLiteral("pId"), id);
+        q.exec();
+        fb::requireUpdated(q);
+    });
+}
+
+bool deleteName(fb::Database &db, const NameTable &t, int id)
+{
+    return fb::inWriteScope(db, [&](fb::Transaction &tr) {
+        fb::Query users(tr, t.users);
+        users.bind(QStringLiteral("Vid"), id);
+        if (users.execFirst())
+            return false;
+        fb::Query q(tr, t.remove);
+        q.bind(QStringLiteral("pId"), id);
+        q.exec();
+        return true;
+    });
+}
+
 const QString kReqKinds = QStringLiteral("Select * from ReqKind Order by Id");
 const QString kReqKindById = QStringLiteral("Select * from ReqKind Where Id=:pId");
 const QString kAttachKinds = QStringLiteral("Select * from KindAttachDocs where ReqKind=:pReqKind Order by Id");
@@ -88,7 +164,8 @@ QStringList KindsStore::statements()
 {
     QStringList out{kEntityKinds,     kDeleteEntityKind, kEntityKindUsers, kObjectKinds,     kInsertObjectKind,
                     kUpdateObjectKind, kDeleteObjectKind, kObjectKindUsers, kReqKinds,        kReqKindById,
-                    kAttachKinds,      kDeleteAttachKind};
+                    kAttachKinds,      kDeleteAttachKind, kSanctionKinds,   kInsertSanctionKind,
+                    kUpdateSanctionKind, kDeleteSanctionKind, kSanctionKindUsers};
     out << entityKindFields().selectByKey() << entityKindFields().insert() << entityKindFields().update()
         << attachKindFields().insert() << attachKindFields().update();
     for (const char *s : kOtherKinds) {
@@ -148,50 +225,42 @@ bool KindsStore::deleteEntityKind(int id)
 
 QList<ObjectKindRecord> KindsStore::objectKinds()
 {
-    fb::ReadScope tr(m_db);
-    QList<ObjectKindRecord> out;
-    fb::Query q(tr, kObjectKinds);
-    q.exec();
-    while (q.next())
-        out.append({q.toInt(QStringLiteral("ID")), q.str(QStringLiteral("NAME"))});
-    return out;
+    return namesOf(m_db, objectKindTable());
 }
 
 int KindsStore::insertObjectKind(const QString &name)
 {
-    return fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
-        fb::Query q(tr, kInsertObjectKind);
-        q.setParameterCaption(QStringLiteral("Name"), QStringLiteral("Вид обект"));
-        q.bind(QStringLiteral("Name"), name);
-        q.execFirst();
-        return q.toInt(QStringLiteral("ID"));
-    });
+    return insertName(m_db, objectKindTable(), name);
 }
 
 void KindsStore::updateObjectKind(int id, const QString &name)
 {
-    fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdateObjectKind);
-        q.setParameterCaption(QStringLiteral("Name"), QStringLiteral("Вид обект"));
-        q.bind(QStringLiteral("Name"), name);
-        q.bind(QStringLiteral("pId"), id);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    updateName(m_db, objectKindTable(), id, name);
 }
 
 bool KindsStore::deleteObjectKind(int id)
 {
-    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query users(tr, kObjectKindUsers);
-        users.bind(QStringLiteral("Vid"), id);
-        if (users.execFirst())
-            return false;
-        fb::Query q(tr, kDeleteObjectKind);
-        q.bind(QStringLiteral("pId"), id);
-        q.exec();
-        return true;
-    });
+    return deleteName(m_db, objectKindTable(), id);
+}
+
+QList<SanctionKindRecord> KindsStore::sanctionKinds()
+{
+    return namesOf(m_db, sanctionKindTable());
+}
+
+int KindsStore::insertSanctionKind(const QString &name)
+{
+    return insertName(m_db, sanctionKindTable(), name);
+}
+
+void KindsStore::updateSanctionKind(int id, const QString &name)
+{
+    updateName(m_db, sanctionKindTable(), id, name);
+}
+
+bool KindsStore::deleteSanctionKind(int id)
+{
+    return deleteName(m_db, sanctionKindTable(), id);
 }
 
 QList<ReqKindRecord> KindsStore::reqKinds()

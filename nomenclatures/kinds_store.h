@@ -14,12 +14,14 @@ struct EntityKindRecord
     QString name;
 };
 
-// A kind of object.
-struct ObjectKindRecord
+// A row of a code table of names: a kind of object, a kind of sanction.
+struct NamedKindRecord
 {
     int id = 0;
     QString name;
 };
+using ObjectKindRecord = NamedKindRecord;
+using SanctionKindRecord = NamedKindRecord;
 
 // A document that applications of one kind must come with.
 struct AttachKindRecord
@@ -60,6 +62,13 @@ public:
     void updateObjectKind(int id, const QString &name);
     // False, and nothing deleted, while objects of the register are of this kind.
     bool deleteObjectKind(int id);
+
+    // The kinds of sanction, a starter list the municipality keeps.
+    QList<SanctionKindRecord> sanctionKinds();
+    int insertSanctionKind(const QString &name);
+    void updateSanctionKind(int id, const QString &name);
+    // False, and nothing deleted, while acts of this kind are recorded.
+    bool deleteSanctionKind(int id);
 
     QList<ReqKindRecord> reqKinds();
     bool reqKind(int id, ReqKindRecord &out);

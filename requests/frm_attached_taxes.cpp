@@ -4,6 +4,7 @@
 #include "grid/grid_view.h"
 #include "requests.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "util/numbers_dates.h"
 #include "widgets/date_line_edit.h"
@@ -132,6 +133,7 @@ void TFrmTaxF::btnOkClick()
     if (!saved)
         return;
     m_savedId = m_id;
+    news::saved(QStringLiteral("такса ") + tax.name.trimmed());
     accept();
 }
 

@@ -4,9 +4,12 @@
 #include "data/datam.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "nomenclatures/kinds_store.h"
 #include "nomenclatures/nomenclatures.h"
 #include "requests.h"
+#include "ui/empty_list.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/field_checks.h"
@@ -52,6 +55,28 @@ TfrmMakeAttachF::TfrmMakeAttachF(int runiq, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid, &grid::GridView::rowActivated, this, &TfrmMakeAttachF::gridDblClick);
     refreshGuarded();
+    grid->setFocus(); // Enter opens the current document
+}
+
+bool TfrmMakeAttachF::offerRequiredDocuments()
+{
+    if (grid->model()->rowCount() > 0)
+        return false;
+    std::optional<int> kind;
+    ReqKindRecord kindRecord;
+    bool required = true;
+    if (!guarded([&] {
+            KindsStore kinds(Datam->db);
+            kind = m_store.requestKind(m_runiq);
+            required = !kind || !kinds.attachKinds(*kind).isEmpty();
+            if (kind)
+                kinds.reqKind(*kind, kindRecord);
+        }))
+        return false;
+    return OfferEmptyList(!required,
+                          {AttachKindsPlace(), [this] { btnRequiredClick(); },
+                           QStringLiteral("за „%1“").arg(kindRecord.name.trimmed())},
+                          QStringLiteral("към заявлението няма какво да се приложи"), grid);
 }
 
 void TfrmMakeAttachF::RefreshList()
@@ -71,8 +96,10 @@ void TfrmMakeAttachF::gridDblClick(int row)
     if (!doc)
         return;
     if (guarded([&] { m_store.markPresent(id, *doc); },
-                QStringLiteral("Грешка при запис на данните за приложения документ\nError in Edite AttachedDocs\n")))
+                QStringLiteral("Грешка при запис на данните за приложения документ\nError in Edite AttachedDocs\n"))) {
+        news::saved(QStringLiteral("представен документ ") + value("NAME"));
         relocate(id);
+    }
 }
 
 void TfrmMakeAttachF::btnRemoveClick()
@@ -103,7 +130,9 @@ void TfrmMakeAttachF::btnRequiredClick()
     // The nomenclature is edited here as from its own menu command, at that command's level.
     if (AccessDenied(kAttachKindsLevel))
         return;
-    ShowAttachKinds();
+    std::optional<int> kind;
+    guarded([&] { kind = m_store.requestKind(m_runiq); });
+    ShowAttachKinds(kind); // on the application's own kind
     btnCheckClick();
 }
 
@@ -155,5 +184,6 @@ std::optional<PresentedDoc> EditPresentedDoc(const QString &name, const Presente
 void MakeAttach(int runiq)
 {
     TfrmMakeAttachF f(runiq);
+    f.offerRequiredDocuments();
     f.exec();
 }

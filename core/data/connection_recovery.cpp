@@ -87,7 +87,7 @@ bool ConnectionRecovery::askUntilAttached(const QString &text, const QString &re
 {
     QString question = text;
     for (;;) {
-        if (!Confirm(question + QStringLiteral("\n\nДа опитам ли отново?")))
+        if (!Confirm(question + QStringLiteral("\n\nДа опитам ли отново?"), ConfirmDefault::Yes))
             return false;
         if (attachAgain()) {
             ShowInfo(restored);

@@ -40,8 +40,11 @@ public:
     // Why the text is no date, in the words shown to the clerk; empty for a real date or nothing.
     QString problem() const;
 
-private:
+    // The calendar, also from the keyboard: Alt+Down or F4.
     void showCalendar();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace widgets

@@ -511,13 +511,14 @@ TEST_F(FreshDatabase, InstallationData)
         {"select count(*) from DOCSTATUS", {3}},
         {"select count(*) from PROPS where ID = 0", {1}},
         {"select count(*) from CFG", {1}},
+        {"select count(*) from KINDSANCTION", {0}}, // a starter list, taken or left when the database is made
         {"select count(*) from UNIQ_ID", {1}},
         {"select VERSION from KV_SCHEMA_VERSION", {schema::latestVersion()}},
         {"select count(*), ACCESSLEVEL, SHORTUNAME from PASSW group by 2, 3", {1, 3, QStringLiteral("ADMIN")}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(rows(c.sql).value(0), c.expected) << c.sql;
-    for (const char *table : {"T_PVID", "T_RVID", "KINDSANCTION", "KINDSANCTIONBY", "KINDMAYORACTS"})
+    for (const char *table : {"T_PVID", "T_RVID", "KINDSANCTIONBY", "KINDMAYORACTS"})
         EXPECT_GT(value(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table)).toUtf8().constData()).toInt(), 0)
             << table;
     EXPECT_EQ(value("select NYEAR from CFG").toInt(), QDate::currentDate().year());

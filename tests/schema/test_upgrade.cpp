@@ -205,6 +205,9 @@ TEST_F(LegacyUpgrade, CountersContinueAboveTheStoredKeys)
         Query docs(tr, QStringLiteral("insert into DOCS (DOCNUM) values ('1') returning ID"));
         ASSERT_TRUE(docs.execFirst());
         EXPECT_GT(docs.toInt(QStringLiteral("ID")), 8) << "the generator that was missing";
+        Query kind(tr, QStringLiteral("insert into KINDSANCTION (NAME) values ('нова мярка') returning ID"));
+        ASSERT_TRUE(kind.execFirst());
+        EXPECT_GT(kind.toInt(QStringLiteral("ID")), 6) << "a kind of sanction of the municipality's own keys above";
     });
 }
 
@@ -224,6 +227,8 @@ TEST_F(LegacyUpgrade, KeepsItsOwnNamesAndAddsTheMissingInstallationRows)
         {"select count(*) from ACCESSLV", 3},
         {"select NUM from KINDDOC where ID = 2", 0},
         {"select count(*) from KINDDOC where ID between -1 and 5", 7},
+        {"select count(*) from KINDSANCTION where ID <= 6", 2}, // the municipality's own, no starter rows added
+        {"select NAME from KINDSANCTION where ID = 6", QStringLiteral("Предписание на кмета")},
         {"select OWNER from CFG", QStringLiteral("Тестово")},
         {"select HASSCANNEDDOCS from PROPS", 1},
     };

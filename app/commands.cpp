@@ -97,6 +97,7 @@ bool WorksWithoutDatabase(Command command)
     case Command::DbAccess:
     case Command::Reconnect:
     case Command::TemplateFiles:
+    case Command::Manual:
     case Command::About:
         return true;
     default:

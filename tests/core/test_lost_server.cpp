@@ -7,6 +7,7 @@
 #include "app/command_actions.h"
 #include "app/frm_main.h"
 #include "app/record_count_thread.h"
+#include "app/splash.h"
 #include "auth/access.h"
 #include "data/connection_checks.h"
 #include "data/datam.h"
@@ -294,6 +295,14 @@ TEST_F(ServerOutage, TheMenuConnectsAgainBeforeItsCommandAndOffersToConnectAgain
     window.runCommand(Command::Objects);
     ASSERT_EQ(ui.messages.size(), 2);
     EXPECT_TRUE(ui.messages[1].text.startsWith(QStringLiteral("Сървърът на базата данни не отговаря.")));
+    // What needs no database opens without asking.
+    clerkWaits();
+    {
+        ScriptedDialogs dialogs;
+        dialogs.expect<TfrmAbout>([](TfrmAbout *) {});
+        window.runCommand(Command::About);
+    }
+    EXPECT_EQ(ui.messages.size(), 2);
 
     // Back: the command connects first, silently, and the register opens.
     ASSERT_TRUE(s_server->start());

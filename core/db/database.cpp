@@ -196,19 +196,6 @@ void Database::requireAttached()
                 Error::Kind::ConnectionLost);
 }
 
-bool Database::isAlive()
-{
-    if (!isOpen() || m_lost)
-        return false;
-    const char items[] = {isc_info_ods_version, isc_info_end};
-    char buffer[32] = {};
-    StatusVector status;
-    Calls::run(*this, status, [&] {
-        isc_database_info(&status, &m_handle, short(sizeof items), items, short(sizeof buffer), buffer);
-    });
-    return !status.failed();
-}
-
 void Database::cancelOperation()
 {
     if (!isOpen())

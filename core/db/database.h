@@ -61,8 +61,6 @@ public:
     void setReattachHandler(std::function<bool(Database &)> handler) { m_reattach = std::move(handler); }
     // Whether the attachment is to a server ("host:path"), not a local file.
     bool isServer() const { return m_server; }
-    // Whether the server still answers on this attachment.
-    bool isAlive();
     // Called from another thread: the statement running on this attachment stops and
     // fails with the engine's "operation was cancelled". One that was just ending passes
     // the cancel to the next call on the attachment (a rollback or a detach still ends

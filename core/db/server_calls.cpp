@@ -316,6 +316,12 @@ void Calls::runOnServer(Database &db, StatusVector &status, const std::function<
 {
     // A status used for an earlier call must not keep what was read of that one.
     status = StatusVector();
+    // Unbounded and on a thread of its own (a tool, the web service): nothing to watch.
+    if (limit <= 0 && !dispatchesFromHere()) {
+        call();
+        noteEnd(db, status);
+        return;
+    }
     const EngineHandle attachment = db.m_handle;
     CallEnd end = CallEnd::Answered;
     dispatch(ServerWait::Kind::Answer, limit, [&] {

@@ -6,11 +6,13 @@
 #include <QEvent>
 #include <QThread>
 
+#include <atomic>
+
 namespace {
 
 // Failures shown so far; a dialog made before the last of them was made for an action
 // that failed.
-quint64 s_failuresShown = 0;
+std::atomic<quint64> s_failuresShown = 0;
 
 int actionLoopLevel()
 {

@@ -56,6 +56,10 @@ ServerWaitForm::ServerWaitForm(fb::ServerWait &wait, qint64 waitedMs, QWidget *p
 void ServerWaitForm::showSeconds()
 {
     const qint64 seconds = (m_waitedBefore + m_clock.elapsed()) / 1000;
+    if (m_wait.limitSeconds() <= 0) {
+        lblSeconds->setText(QStringLiteral("%1 с").arg(seconds));
+        return;
+    }
     const QString limit = m_wait.kind() == fb::ServerWait::Kind::Connect
                               ? QStringLiteral("до %1 с, след това връзката се отказва")
                               : QStringLiteral("до %1 с, след това действието се прекъсва");

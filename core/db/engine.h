@@ -20,6 +20,9 @@ constexpr unsigned short kDialect = 1;
 constexpr char kCharset[] = "WIN1251";
 constexpr short kWin1251CharsetId = 52;
 constexpr short kOctetsCharsetId = 1;
+// How often an ending call (rollback, detach) is made again when another thread's
+// cancel stopped it: each cancel stops one call, so the ending goes through in the end.
+constexpr int kCancelledCallRetries = 100;
 
 // How a call to a server ended when it did not end by itself.
 enum class CallEnd { Answered, NoAnswer, CancelledByClerk };

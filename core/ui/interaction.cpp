@@ -1,6 +1,8 @@
 #include "interaction.h"
 
+#include "db/server_wait.h"
 #include "ui/message_form.h"
+#include "ui/server_wait_form.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -173,4 +175,14 @@ void DesktopInteraction::playSound(const QString &file)
         }
     }
     QApplication::beep();
+}
+
+void DesktopInteraction::waitForServer(fb::ServerWait &wait)
+{
+    WaitForServerKeepingWindowsPainted(wait);
+}
+
+void InstallServerWaitPresenter()
+{
+    fb::setServerWaitPresenter([](fb::ServerWait &wait) { Interaction::current().waitForServer(wait); });
 }

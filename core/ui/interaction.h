@@ -8,8 +8,13 @@
 
 class QWidget;
 
+namespace fb {
+class ServerWait;
+}
+
 // The one seam through which the program asks the user something or hands a file
-// to the desktop: message boxes, file dialogs and "open this document". The
+// to the desktop: message boxes, file dialogs, "open this document" and the wait for a
+// database server that is slow to answer. The
 // program uses the desktop implementation; tests install a scripted one, so that
 // no test ever waits on a modal window.
 class Interaction
@@ -82,6 +87,9 @@ public:
     // A sound that tells the user something ended, without waiting for it: the file when
     // it can be played, else the system's beep (an empty name asks for the beep).
     virtual void playSound(const QString &file) = 0;
+    // A call to the database server is still unanswered after a short while: returns when
+    // it has finished; meanwhile the windows are kept painted and the clerk may stop waiting.
+    virtual void waitForServer(fb::ServerWait &wait) = 0;
 
     // The implementation in force; the desktop one unless a test installed another.
     static Interaction &current();
@@ -103,4 +111,9 @@ public:
     std::optional<PrinterChoice> choosePrinter(QWidget *parent, const QString &title) override;
     QString askText(QWidget *parent, const TextRequest &request) override;
     void playSound(const QString &file) override;
+    void waitForServer(fb::ServerWait &wait) override;
 };
+
+// The windows' waits for a database server go through the seam from now on (each
+// program's main, once, on its windows' thread).
+void InstallServerWaitPresenter();

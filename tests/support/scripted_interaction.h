@@ -1,6 +1,9 @@
 #pragma once
 
+#include "db/server_wait.h"
 #include "ui/interaction.h"
+
+#include <QCoreApplication>
 
 #include <QList>
 #include <QQueue>
@@ -138,6 +141,20 @@ public:
     QList<FileRequest> openRequests;
 
     void playSound(const QString &file) override { sounds << file; }
+
+    // A call to a server still unanswered after a short while: recorded, then waited for
+    // with the event loop running (timers fire, as in the windows kept painted). `onServerWait`
+    // runs first: a test may stop waiting there (wait.cancel(), the clerk's "Прекъсни").
+    void waitForServer(fb::ServerWait &wait) override
+    {
+        serverWaits << wait.kind();
+        if (onServerWait)
+            onServerWait(wait);
+        while (!wait.waitFinished(20))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    QList<fb::ServerWait::Kind> serverWaits;
+    std::function<void(fb::ServerWait &)> onServerWait;
     // The sounds played, in order (an empty name: the beep).
     QStringList sounds;
 

@@ -7,6 +7,7 @@
 #include "data/connection_settings.h"
 #include "db/database.h"
 #include "db/query.h"
+#include "documents/doc_file_print.h"
 #include "nomenclatures/ekatte_files.h"
 #include "program/app_paths.h"
 #include "program/secret_input.h"
@@ -16,6 +17,7 @@
 #include "setup/new_database.h"
 #include "setup/starter_lists.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -57,6 +59,10 @@ const char kUsage[] =
     "                           the role of his level, renew the rights of the levels, then\n"
     "                           end; a new login takes its password from the \"LOGIN PASSWORD\"\n"
     "                           lines of FILE or gets a generated one, added to FILE\n"
+    "  --print-document PATH ID FILE\n"
+    "                           print the issued document ID of the database PATH with the\n"
+    "                           template its card would choose into FILE, then end: FILE.pdf\n"
+    "                           is made with LibreOffice, FILE.rtf is the document as it is\n"
     "  --help                   print this text and end\n"
     "\n"
     "The maintenance commands connect as KOVENTA_DB_USER with the password in\n"
@@ -68,7 +74,8 @@ const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--
                                 QStringLiteral("--server-logins"), QStringLiteral("--login-prefix"),
                                 QStringLiteral("--passwords-file"), QStringLiteral("--backup-dir"),
                                 QStringLiteral("--keep-daily"), QStringLiteral("--keep-weekly"),
-                                QStringLiteral("--check-backup")};
+                                QStringLiteral("--check-backup"),
+                                QStringLiteral("--print-document")};
 
 // How many values an option takes (--backup-db its database and a file, or only the
 // database before --backup-dir).
@@ -77,6 +84,8 @@ int valueCount(const QStringList &args, qsizetype i)
     const QString &option = args.at(i);
     if (option == QLatin1String("--backup-db") || option == QLatin1String("--check-backup"))
         return args.value(i + 2) == QLatin1String("--backup-dir") ? 1 : 2;
+    if (option == QLatin1String("--print-document"))
+        return 3;
     return kValueOptions.contains(option) ? 1 : 0;
 }
 const QStringList kFlagOptions{QStringLiteral("--local-start"), QStringLiteral("--demo"), QStringLiteral("--help"),
@@ -323,6 +332,35 @@ int serverLogins(const QStringList &args, const QString &path)
     return problems.isEmpty() ? 0 : 1;
 }
 
+// An issued document printed for a script: exit 0 when FILE holds it, else 1 with the
+// reason in Bulgarian on stderr.
+int printDocument(const QString &path, const QString &id, const QString &file)
+{
+    QTextStream err(stderr);
+    bool number = false;
+    const int docId = id.toInt(&number);
+    if (!number || docId <= 0) {
+        err << "koventa: " << id << " не е номер (Id) на издаден документ.\n";
+        return 2;
+    }
+    // LibreOffice runs in a QProcess, which needs the event loop of an application.
+    int argc = 1;
+    char name[] = "koventa";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Koventa"));
+    QCoreApplication::setApplicationName(QStringLiteral("koventa"));
+    fb::Database db;
+    db.open(maintenanceParams(path));
+    const QString error = PrintIssuedDocToFile(db, docId, file);
+    if (!error.isEmpty()) {
+        err << "koventa: " << error << '\n';
+        return 1;
+    }
+    QTextStream(stdout) << "Документ " << docId << " е отпечатан в " << file << ".\n";
+    return 0;
+}
+
 // Fills a newly made database with the demonstration data set of the generator
 // built beside the program; the program starts on an empty database without it.
 void fillWithDemoData(const QString &path)
@@ -371,6 +409,8 @@ int runMaintenanceCommand(const QStringList &arguments)
             return checkBackup(arguments.at(i + 1), arguments.value(i + 2));
         if (arguments.contains(QStringLiteral("--server-logins")))
             return serverLogins(arguments, optionValue(arguments, QStringLiteral("--server-logins")));
+        if (const qsizetype i = arguments.indexOf(QStringLiteral("--print-document")); i > 0)
+            return printDocument(arguments.at(i + 1), arguments.at(i + 2), arguments.at(i + 3));
     } catch (const std::exception &e) {
         QTextStream(stderr) << QString::fromStdString(e.what()) << '\n';
         return 1;

@@ -1,6 +1,7 @@
 #include "owners_text.h"
 
 #include "db/query.h"
+#include "report/print_text.h"
 
 namespace {
 
@@ -21,6 +22,12 @@ QStringList ownersTextStatements()
 
 QString ObjectOwnersText(fb::Database &db, const QList<TRegSetting> &options, int objectId)
 {
+    fb::ReadScope tr(db);
+    return ObjectOwnersText(tr, options, objectId);
+}
+
+QString ObjectOwnersText(fb::Transaction &tr, const QList<TRegSetting> &options, int objectId)
+{
     auto on = [&options](const char *key) {
         for (const TRegSetting &o : options) {
             if (o.Key == QLatin1String(key))
@@ -31,7 +38,6 @@ QString ObjectOwnersText(fb::Database &db, const QList<TRegSetting> &options, in
     const QString S = QStringLiteral(" ");
     QString result;
 
-    fb::ReadScope tr(db);
     fb::Query om(tr, kSelectOwnersMain);
     om.bind(QStringLiteral("nObjId"), objectId);
     om.exec();
@@ -50,8 +56,15 @@ QString ObjectOwnersText(fb::Database &db, const QList<TRegSetting> &options, in
             add("PersonAddr", "ROaddr", [&](const QString &v) { return result + QStringLiteral(", ") + v; });
             break;
         case 1: {
-            add("Firm", "RoName", [&](const QString &v) { return result + S + QStringLiteral(" \"") + v + QLatin1Char('"'); });
-            add("VidFirm", "RNameINIORVID", [&](const QString &v) { return result + S + QLatin1Char(' ') + v; });
+            // The firm's name in one pair of quotes and its legal form once, as every
+            // printed name (a name typed with its form or its quotes keeps them).
+            const QString form = on("VidFirm") ? trimmedText(om, "RNameINIORVID") : QString();
+            add("Firm", "RoName", [&](const QString &v) {
+                return result + S + QLatin1Char(' ')
+                       + (form.isEmpty() ? printtext::quoted(v) : printtext::documentTraderName(v, form));
+            });
+            if (!on("Firm"))
+                add("VidFirm", "RNameINIORVID", [&](const QString &v) { return result + S + QLatin1Char(' ') + v; });
             add("NasmeFirma", "ROnasmeName", [&](const QString &v) { return result + QStringLiteral(", седалище: ") + v; });
             add("AddrFirm", "ROaddr", [&](const QString &v) { return result + QStringLiteral(", адрес на управление: ") + v; });
             add("Dnom", "ROdnom", [&](const QString &v) { return result + QStringLiteral(", Дан.N: ") + v; });

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class ConnectionRecovery;
+
 class QWidget;
 
 // A firm found by its tax number or BULSTAT.
@@ -97,6 +99,8 @@ public:
     void CloseAttachments();
 
     fb::ConnectionParams connectionParams() const;
+    // What keeps the connection going when the server goes away or stops answering.
+    ConnectionRecovery &recovery() { return *m_recovery; }
     const ConnectionSettingsStore &settingsStore() const { return m_store; }
 
     // The clerk of this connection. On a server he logged in with his own server login
@@ -141,6 +145,7 @@ private:
     ClerkSession m_clerk;
     // A server account given by useServerAccount, instead of a clerk's own.
     std::optional<fb::ConnectionParams> m_serverAccount;
+    ConnectionRecovery *m_recovery = nullptr;
 };
 
 // The one data module of the program (set while it exists).

@@ -1,9 +1,12 @@
 #include "grid_model.h"
 
+#include "folded_prefix.h"
+
 #include "display_format.h"
 #include "sort_keys.h"
 
 #include "db/query.h"
+#include "db/server_wait.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -85,9 +88,12 @@ int GridModel::fieldIndex(const QString &field) const
 
 void GridModel::open(fb::Database &db, const QString &sql, const QVariantHash &parameters)
 {
+    // The new reading begins before the rows shown go: a database that cannot be read now
+    // (its connection lost) leaves the list as it was, beside the message that says so.
+    auto transaction = std::make_unique<fb::ReadScope>(db);
     m_query.reset();
     endOwnTransaction();
-    m_ownTransaction = std::make_unique<fb::ReadScope>(db);
+    m_ownTransaction = std::move(transaction);
     m_db = &db;
     openIn(*m_ownTransaction, sql, parameters);
 }
@@ -251,7 +257,8 @@ void GridModel::showReadRows()
 
 bool GridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && canFetchMoreRows();
+    // Not while this thread waits for a server's answer: that read would queue behind it.
+    return !parent.isValid() && !fb::waitingForServer() && canFetchMoreRows();
 }
 
 void GridModel::fetchMore(const QModelIndex &parent)
@@ -319,11 +326,15 @@ void GridModel::setReadAhead(bool on)
 void GridModel::scheduleReadAhead()
 {
     if (m_readAhead && canFetchMoreRows())
-        m_readAheadTimer.start();
+        m_readAheadTimer.start(0);
 }
 
 void GridModel::readAheadSlice()
 {
+    if (fb::waitingForServer()) {
+        m_readAheadTimer.start(kWaitingForServerRetryMs);
+        return;
+    }
     readFurther(std::numeric_limits<int>::max(), kReadAheadSliceMs);
     scheduleReadAhead();
 }
@@ -490,8 +501,30 @@ int GridModel::findPrefixInRows(int column, const QString &prefix, int begin, in
     if (column < 0 || column >= m_columns.size() || prefix.isEmpty())
         return -1;
     const QString folded = prefix.toCaseFolded();
-    for (int shown = std::max(begin, 0); shown < std::min(end, rowCount()); ++shown) {
-        if (foldedText(storageRow(shown), column).startsWith(folded))
+    const int last = std::min(end, rowCount());
+    // A column of texts shown as they are is searched in the bytes the database gave:
+    // folding every row's text for the first keystroke on a long list took longer than a
+    // keystroke may (200,000 documents: 60 ms).
+    const GridColumn &c = m_columns.at(column);
+    const int field = m_columnField.value(column, -1);
+    const std::optional<FoldedPrefix> bytes = field >= 0 && m_store.holdsTexts(field) && c.valueTexts.isEmpty()
+                                                  && !isNumberFormat(c.format)
+                                              ? FoldedPrefix::of(prefix)
+                                              : std::nullopt;
+    for (int shown = std::max(begin, 0); shown < last; ++shown) {
+        const int row = storageRow(shown);
+        if (bytes) {
+            const char *text = nullptr;
+            qsizetype size = 0;
+            if (!m_store.textBytes(row, field, &text, &size))
+                continue; // NULL: shown empty, no prefix matches it
+            const FoldedPrefix::Match match = bytes->matches(text, size);
+            if (match == FoldedPrefix::Match::No)
+                continue;
+            if (match == FoldedPrefix::Match::Yes)
+                return shown;
+        }
+        if (foldedText(row, column).startsWith(folded))
             return shown;
     }
     return -1;

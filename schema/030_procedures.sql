@@ -97,7 +97,7 @@ END^
 
 /* A number typed by the clerk instead of the generated one moves the kind's counter on by
    one, as a generated number does; nothing else may set the counter below the
-   administrator's settings (version 10). */
+   administrator's settings (version 11). */
 CREATE PROCEDURE KV_STEP_DOCNUM (N INTEGER)
 AS
 BEGIN

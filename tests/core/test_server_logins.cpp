@@ -7,14 +7,19 @@
 #include "auth/server_accounts.h"
 #include "auth/server_login.h"
 #include "auth/user_store.h"
+#include "data/connection_recovery.h"
 #include "data/datam.h"
 #include "db/query.h"
 #include "schema/schema_installer.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
+#include "ui/form_pieces.h"
 
-#include <QFile>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QSysInfo>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -275,6 +280,74 @@ TEST_F(ServerLogins, ALoginOfAnotherDatabaseIsNeverTakenOver)
     p.user = login("СТОЯНОВ");
     p.password = QStringLiteral("other-db-1");
     EXPECT_NO_THROW(other.open(p)) << "its password is kept";
+}
+
+// The server ends a clerk's attachment (a restart, the administrator's hand): the next
+// action and "Свържи отново" connect again with his own login, the role of his level and
+// his name for the record of changes, so his later changes are recorded as his.
+TEST_F(ServerLogins, ConnectedAgainTheClerkKeepsHisLevelAndTheRecordNamesHim)
+{
+    UserStore users(m_owner, m_prefix);
+    UserRecord clerk;
+    clerk.name = QStringLiteral("Мария Петрова");
+    clerk.shortName = QStringLiteral("ПЕТРОВА");
+    clerk.accessLevel = 1;
+    users.save(clerk, QStringLiteral("Pe-2027"));
+    auto datam = station({{QStringLiteral("петрова"), QStringLiteral("Pe-2027")}});
+    ASSERT_TRUE(datam->DataModuleCreate());
+
+    const auto insertObject = [&](const QString &name) {
+        datam->db.executeImmediate(QStringLiteral("insert into MOBJ (NAME) values ('%1')").arg(name));
+    };
+    // Who the record names for the object's insert, and the attachment's role.
+    const auto recordedAs = [&](const QString &name) {
+        fb::ReadScope tr(m_owner);
+        fb::Query q(tr, QStringLiteral("select PROGRAM_USER, DB_USER, STATION from KV_AUDIT where TABLE_NAME = 'MOBJ' "
+                                       "and ACTION = 'INSERT' and CHANGES containing :name"));
+        q.bind(QStringLiteral("name"), name);
+        return q.execFirst() ? QStringLiteral("%1 %2 %3").arg(q.str(QStringLiteral("PROGRAM_USER")).trimmed(),
+                                                               q.str(QStringLiteral("DB_USER")).trimmed(),
+                                                               q.str(QStringLiteral("STATION")).trimmed())
+                             : QString();
+    };
+    const auto role = [&] {
+        fb::ReadScope tr(datam->db);
+        fb::Query q(tr, QStringLiteral("select trim(current_role) from rdb$database"));
+        return q.execFirst() ? q.value(0).toString() : QString();
+    };
+    const auto endAttachment = [&] {
+        m_owner.executeImmediate(QStringLiteral("delete from MON$ATTACHMENTS where MON$USER = '%1'").arg(login("ПЕТРОВА")));
+    };
+    const auto clerkWaits = [] {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    const QString expected = QStringLiteral("ПЕТРОВА %1 %2").arg(login("ПЕТРОВА"), QSysInfo::machineHostName());
+
+    insertObject(QStringLiteral("обект преди"));
+    EXPECT_EQ(recordedAs(QStringLiteral("обект преди")), expected);
+
+    // The action that finds the attachment gone is told once and connected again.
+    endAttachment();
+    EXPECT_FALSE(guarded([&] { insertObject(QStringLiteral("обект изгубен")); }));
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Моля повторете действието"))) << ui.messages[0].text.toStdString();
+    EXPECT_FALSE(datam->db.isLost());
+    clerkWaits();
+    insertObject(QStringLiteral("обект след"));
+    EXPECT_EQ(recordedAs(QStringLiteral("обект след")), expected);
+    EXPECT_EQ(role(), QStringLiteral("KV_LEVEL1"));
+    EXPECT_THROW(datam->db.executeImmediate(QStringLiteral("update PASSW set ACCESSLEVEL = 3")), fb::Error)
+        << "connected again, the clerk has his level's rights and no more";
+
+    // "Свържи отново" on command.
+    endAttachment();
+    clerkWaits();
+    EXPECT_TRUE(datam->recovery().reconnectNow());
+    insertObject(QStringLiteral("обект по команда"));
+    EXPECT_EQ(recordedAs(QStringLiteral("обект по команда")), expected);
+    EXPECT_EQ(role(), QStringLiteral("KV_LEVEL1"));
 }
 
 } // namespace

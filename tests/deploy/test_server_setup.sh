@@ -123,6 +123,7 @@ for what in "raise himself to an administrator:update PASSW set ACCESSLEVEL = 3"
   "change the municipality's data:update CFG set OWNER = 'x'" \
   "change the year:update CFG set NYEAR = 2000" \
   "change the switches:update PROPS set HASWEB = 1" \
+  "change the installation's owner options:update KV_OWNEROPTIONS set OPTIONVALUE = 0" \
   "change the numbering:update KINDDOC set NUM = 9" \
   "move the counters:update UNIQ_ID set N_IN = 1" \
   "step a generator:select gen_id(GEN_N_OUT, 100) from rdb\$database;" \

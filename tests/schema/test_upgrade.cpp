@@ -493,6 +493,41 @@ TEST(OlderSchemaUpgrade, AVersion9DatabaseLosesItsNeedlessIndexes)
     EXPECT_EQ(schema::upgrade(*db), schema::latestVersion()) << "run again, it changes nothing";
 }
 
+// Version 11 gives each access level its role and rights, has the database record every
+// change, and makes it refuse the values the forms refuse: a version 10 database has none
+// of them and gets them all, its rows kept.
+TEST(OlderSchemaUpgrade, AVersion10DatabaseGetsTheLevelsRolesTheRecordOfChangesAndTheValueRules)
+{
+    const QString path = olderDatabase(QStringLiteral("version10"),
+                                       {"drop role KV_LEVEL1", "drop role KV_LEVEL2", "drop role KV_LEVEL3",
+                                        "drop view KV_MY_USER", "drop trigger KVA_MOBJ", "drop trigger KVA_DOCS",
+                                        "alter table DOCS drop constraint CHK_DOCS_DOCDATE",
+                                        "insert into MOBJ (ID, NAME) values (1, 'обект отпреди')",
+                                        "insert into DOCS (ID, DOCDATE) values (1, '05.02.2024')",
+                                        "update KV_SCHEMA_VERSION set VERSION = 10"});
+    auto db = attach(path);
+    const auto count = [&](const char *sql) { return scalar(*db, QString::fromUtf8(sql)).toInt(); };
+    ASSERT_EQ(count("select count(*) from RDB$ROLES where RDB$ROLE_NAME starting with 'KV_LEVEL'"), 0);
+    EXPECT_EQ(schema::upgrade(*db), 10);
+    EXPECT_EQ(count("select count(*) from RDB$ROLES where RDB$ROLE_NAME starting with 'KV_LEVEL'"), 3);
+    EXPECT_GT(count("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'KV_LEVEL1' and RDB$RELATION_NAME = 'MOBJ' "
+                    "and RDB$PRIVILEGE = 'I'"),
+              0);
+    EXPECT_EQ(count("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'KV_LEVEL1' and RDB$RELATION_NAME = 'PASSW'"),
+              0);
+    EXPECT_EQ(count("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'KV_MY_USER'"), 1);
+    EXPECT_EQ(count("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('KVA_MOBJ', 'KVA_DOCS') "
+                    "and RDB$TRIGGER_INACTIVE = 0"),
+              2);
+    EXPECT_EQ(count("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'CHK_DOCS_DOCDATE'"), 1);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select NAME from MOBJ where ID = 1")).toString(), QStringLiteral("обект отпреди"));
+    db->executeImmediate(QStringLiteral("update MOBJ set NAME = 'обект след' where ID = 1"));
+    EXPECT_EQ(count("select count(*) from KV_AUDIT where TABLE_NAME = 'MOBJ' and RECORD_KEY = '1' and ACTION = 'UPDATE'"), 1)
+        << "the record of changes is kept from the upgrade on";
+    EXPECT_THROW(db->executeImmediate(QStringLiteral("update DOCS set DOCDATE = '31.02.2024' where ID = 1")), fb::Error);
+    EXPECT_EQ(schema::upgrade(*db), schema::latestVersion()) << "run again, it changes nothing";
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- keys kept by the database

@@ -100,10 +100,16 @@ measure() { # measure N [OPTION...]: prints the documents a second of one run
 }
 for round in $(seq "$rounds"); do
   for n in $counts; do
+    # With and without the record in turns, each first every other round.
+    if [ -n "$audit_cost" ] && [ $((round % 2)) = 0 ]; then
+      off=$(measure "$n" --without-audit)
+      echo "round $round, $n clerks without the record of changes: $off documents/s"
+      echo "$n $off" >> "$results.off"
+    fi
     line=$(measure "$n")
     echo "round $round, $n clerks: $line documents/s ($(sed -n 's/^wall time: \([0-9.]* s\).*/\1/p' "$work/last.txt"))"
     echo "$n $line" >> "$results"
-    if [ -n "$audit_cost" ]; then
+    if [ -n "$audit_cost" ] && [ $((round % 2)) = 1 ]; then
       off=$(measure "$n" --without-audit)
       echo "round $round, $n clerks without the record of changes: $off documents/s"
       echo "$n $off" >> "$results.off"

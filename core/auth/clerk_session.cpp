@@ -68,6 +68,8 @@ ServerLogin::Outcome ServerLogin::attempt(const QString &login, const QString &p
     params.user = serverUser;
     params.password = password;
     params.sessionValues = sessionValues(typed);
+    params.answerTimeoutSeconds = m_answerSeconds;
+    params.connectTimeoutSeconds = m_connectSeconds;
     try {
         m_db.open(params);
     } catch (const fb::Error &e) {

@@ -44,6 +44,13 @@ public:
     // Leaves the database attached with the clerk's role and fills *session when it succeeds;
     // leaves it closed otherwise.
     Outcome attempt(const QString &login, const QString &password, ClerkSession *session);
+    // The installation's bounds of a wait for the server (seconds), which the clerk's
+    // attachment keeps after the login as every other of the station's does.
+    void setWaitBounds(int answerSeconds, int connectSeconds)
+    {
+        m_answerSeconds = answerSeconds;
+        m_connectSeconds = connectSeconds;
+    }
 
     // The station's name as the record of changes shows it.
     static QString stationName();
@@ -56,4 +63,6 @@ private:
 
     fb::Database &m_db;
     const ConnectionSettings &m_settings;
+    int m_answerSeconds = 0;
+    int m_connectSeconds = fb::ConnectionParams().connectTimeoutSeconds;
 };

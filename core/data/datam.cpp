@@ -246,6 +246,8 @@ bool TDatam::connectAsClerk()
         }
     }
     ServerLogin login(db, Settings);
+    const fb::ConnectionParams bounds = connectionParams();
+    login.setWaitBounds(bounds.answerTimeoutSeconds, bounds.connectTimeoutSeconds);
     bool connectionProblem = false;
     const bool loggedIn = serverLoginDialog(nullptr, [&](const QString &name, const QString &password) {
         ClerkSession clerk;

@@ -181,6 +181,9 @@ TEST_F(ServerLogins, TheAdministratorLogsInWithHisOwnLoginAndARefusalIsRecorded)
     EXPECT_EQ(CurrentAccessLevel, 3);
     EXPECT_EQ(datam->connectionParams().user, login("ADMIN"));
     EXPECT_EQ(datam->connectionParams().role, QStringLiteral("KV_LEVEL3"));
+    EXPECT_EQ(datam->db.params().answerTimeoutSeconds, datam->connectionParams().answerTimeoutSeconds)
+        << "the attachment the login made waits for the server no longer than the installation allows";
+    EXPECT_GT(datam->db.params().answerTimeoutSeconds, 0);
     EXPECT_TRUE(refusedlogins::take().isEmpty()) << "the refusal kept on the station was written at the login";
     EXPECT_EQ(eventsAfter(before), (QStringList{QStringLiteral("LOGIN_REFUSED ADMIN ") + login("ADMIN"),
                                                 QStringLiteral("LOGIN ADMIN ") + login("ADMIN")}));

@@ -190,6 +190,15 @@ void TDatam::setLocalClerk(const ClerkSession &clerk)
         db.setSessionValue(QStringLiteral("KV_USER"), m_clerk.login);
 }
 
+bool TDatam::HoldsClerkRole()
+{
+    if (!m_clerk.onServer())
+        return true;
+    fb::ReadScope tr(db);
+    fb::Query q(tr, QStringLiteral("select trim(current_role) from rdb$database"));
+    return q.execFirst() && q.value(0).toString() == m_clerk.role;
+}
+
 void TDatam::setClerkPassword(const QString &password)
 {
     if (m_clerk.onServer())

@@ -107,6 +107,10 @@ public:
     // when the connection was made (the login dialog opened it); on a local database the
     // login dialog names him after the connection (setLocalClerk).
     const ClerkSession &clerk() const { return m_clerk; }
+    // On a server: whether the attachment has the role of the clerk's level. Firebird
+    // attaches without a role the login no longer holds (his level was changed meanwhile)
+    // and says nothing; true on a local database.
+    bool HoldsClerkRole();
     void setLocalClerk(const ClerkSession &clerk);
     // The clerk gave himself a new password: the program's next attachments use it.
     void setClerkPassword(const QString &password);

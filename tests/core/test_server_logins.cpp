@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QMessageBox>
 #include <QSysInfo>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -351,6 +352,29 @@ TEST_F(ServerLogins, ConnectedAgainTheClerkKeepsHisLevelAndTheRecordNamesHim)
     insertObject(QStringLiteral("обект по команда"));
     EXPECT_EQ(recordedAs(QStringLiteral("обект по команда")), expected);
     EXPECT_EQ(role(), QStringLiteral("KV_LEVEL1"));
+}
+
+// A clerk whose level the administrator changed while he works is told to log in again
+// when his connection is made again, instead of working on without any role.
+TEST_F(ServerLogins, ConnectedAgainAfterHisLevelChangedTheClerkIsToldToLogInAgain)
+{
+    UserStore users(m_owner, m_prefix);
+    UserRecord clerk;
+    clerk.name = QStringLiteral("Мария Петрова");
+    clerk.shortName = QStringLiteral("ПЕТРОВА");
+    clerk.accessLevel = 1;
+    clerk.code = qint16(users.save(clerk, QStringLiteral("Pe-2027")));
+    auto datam = station({{QStringLiteral("петрова"), QStringLiteral("Pe-2027")}});
+    ASSERT_TRUE(datam->DataModuleCreate());
+    EXPECT_TRUE(datam->HoldsClerkRole());
+
+    clerk.accessLevel = 2;
+    users.save(clerk, {});
+    ui.answers.enqueue(QMessageBox::No);
+    EXPECT_FALSE(datam->recovery().reconnectNow());
+    ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Нивото Ви на достъп е променено"))) << ui.messages[0].text.toStdString();
+    EXPECT_FALSE(datam->db.isOpen()) << "no attachment without his level's role is kept";
 }
 
 } // namespace

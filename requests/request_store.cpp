@@ -30,6 +30,7 @@ const char kFees[] = "Select * from AttachedTaxes Where Runiq=:pId Order by Id";
 const char kFirstFee[] = "Select first 1 * from AttachedTaxes Where Runiq=:pRuniq Order by Id";
 const char kShowMyDoc[] = "Select * from ShowMyDoc(:n)";
 const char kOwner[] = "Select Owner from Cfg";
+const char kVerifyCode[] = "Select Kv_VerifyCode from Docs where Id=:pid";
 
 // The unique key of the incoming number and date (schema/050_integrity.sql).
 const char kNumberDateKey[] = "UX_REQUEST_NUMBER_DATE";
@@ -191,7 +192,7 @@ QStringList RequestStore::statements()
 {
     return fb::statementTexts({kDocKinds, kKindName, kSelReq, kInsReq, kLoadR, kSelectRequest, kRequestsOfDoc, kUpdOman,
                                kUpdMan, kUpdMobj, kUpdReq, kShowOmanagers, kViewManager, kGetMyObj, kFirstOwner,
-                               kLoadAttachedDocs, kGetAttachedDocs, kFees, kFirstFee, kShowMyDoc, kOwner});
+                               kLoadAttachedDocs, kGetAttachedDocs, kFees, kFirstFee, kShowMyDoc, kOwner, kVerifyCode});
 }
 
 RequestStore::RequestStore(fb::Database &db) : m_db(db) {}
@@ -413,4 +414,11 @@ QString RequestStore::municipality(fb::Transaction &tr)
 {
     fb::Query q(tr, kOwner);
     return q.execFirst() ? q.str(QStringLiteral("OWNER")) : QString();
+}
+
+QString RequestStore::verificationCode(fb::Transaction &tr, int docId)
+{
+    fb::Query q(tr, kVerifyCode);
+    q.bind(QStringLiteral("pid"), docId);
+    return q.execFirst() ? q.str(QStringLiteral("KV_VERIFYCODE")).trimmed() : QString();
 }

@@ -242,9 +242,12 @@ TEST_F(ShippedTemplates, EveryOneIsADocumentAMayorCouldSignWithoutAPen)
         // A report names it in the page heading, which a text export leaves out: read there.
         QFile rtf(it.key());
         ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(rtfLetters(rtf.readAll()).contains(QStringLiteral("Община Варна"), Qt::CaseInsensitive)
+        const QString letters = rtfLetters(rtf.readAll());
+        EXPECT_TRUE(letters.contains(QStringLiteral("Община Варна"), Qt::CaseInsensitive)
                     || it.value() == QStringLiteral("the labels"))
             << it.value().toStdString() << " names the municipality";
+        // Headings, footers and pictures are left out of a text export too: no marker there either.
+        EXPECT_FALSE(letters.contains(QStringLiteral("[["))) << it.value().toStdString() << " keeps a marker";
         EXPECT_FALSE(text.contains(QStringLiteral("Невъведен"))) << it.value().toStdString();
     }
     // What a clerk looks for on each.

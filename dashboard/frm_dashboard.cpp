@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedBarSeries>
 #include <QToolTip>
@@ -85,7 +87,8 @@ QChart *newChart(const QString &title)
     return chart;
 }
 
-// The categories below the bars, whole.
+// The categories below the bars, whole: turned upright where the chart is too narrow
+// for them side by side (a small screen, a large scale factor).
 void addCategories(QChart *chart, QAbstractBarSeries *series, const QStringList &categories)
 {
     auto *x = new QBarCategoryAxis;
@@ -93,6 +96,16 @@ void addCategories(QChart *chart, QAbstractBarSeries *series, const QStringList 
     x->setTruncateLabels(false);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
+    QObject::connect(chart, &QChart::plotAreaChanged, x, [x, categories](const QRectF &plot) {
+        const QFontMetrics metrics(x->labelsFont());
+        int widest = 0;
+        for (const QString &c : categories)
+            widest = std::max(widest, metrics.horizontalAdvance(c));
+        const bool crowded = !categories.isEmpty() && plot.width() / categories.size() < widest + metrics.averageCharWidth();
+        const int angle = crowded ? -90 : 0;
+        if (x->labelsAngle() != angle)
+            x->setLabelsAngle(angle);
+    });
 }
 
 // A step of 1, 2 or 5 times a power of ten that divides 0..highest into at most five,
@@ -206,8 +219,10 @@ TfrmDashboardF::TfrmDashboardF(const fb::ConnectionParams &params, const QDate &
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Година:"), this));
+    auto *yearLabel = new QLabel(QStringLiteral("Година:"), this);
+    top->addWidget(yearLabel);
     edYear = new QSpinBox(this);
+    yearLabel->setBuddy(edYear);
     edYear->setRange(1990, 2100);
     edYear->setValue(today.year());
     edYear->setSuffix(QStringLiteral(" г."));
@@ -216,15 +231,13 @@ TfrmDashboardF::TfrmDashboardF(const fb::ConnectionParams &params, const QDate &
     top->addWidget(btnRefresh);
     lblState = new QLabel(this);
     top->addWidget(lblState, 1);
-    btnPng = new QPushButton(QStringLiteral("Запис в PNG..."), this);
-    btnPdf = new QPushButton(QStringLiteral("Запис в PDF..."), this);
-    btnExit = new QPushButton(QStringLiteral("Изход"), this);
-    top->addWidget(btnPng);
-    top->addWidget(btnPdf);
-    top->addWidget(btnExit);
     layout->addLayout(top);
 
-    board = new QWidget(this);
+    // The charts scroll where the screen is smaller than the board (a large scale factor).
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    board = new QWidget(scroll);
     board->setAutoFillBackground(true);
     auto *grid = new QGridLayout(board);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -238,7 +251,7 @@ TfrmDashboardF::TfrmDashboardF(const fb::ConnectionParams &params, const QDate &
     const auto chartView = [this] {
         auto *view = new QChartView(newChart(QString()), board);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(240, 200);
+        view->setMinimumSize(190, 180);
         return view;
     };
     const auto legend = [this] {
@@ -264,7 +277,18 @@ TfrmDashboardF::TfrmDashboardF(const fb::ConnectionParams &params, const QDate &
     grid->addWidget(chTerms, 3, 4, 1, 2);
     grid->setRowStretch(1, 1);
     grid->setRowStretch(3, 1);
-    layout->addWidget(board, 1);
+    scroll->setWidget(board);
+    layout->addWidget(scroll, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    btnPng = new QPushButton(QStringLiteral("Запис в PNG..."), this);
+    btnPdf = new QPushButton(QStringLiteral("Запис в PDF..."), this);
+    btnExit = new QPushButton(QStringLiteral("Изход"), this);
+    bottom->addWidget(btnPng);
+    bottom->addWidget(btnPdf);
+    bottom->addWidget(btnExit);
+    layout->addLayout(bottom);
 
     connect(m_reader.get(), &DashboardReader::ready, this, &TfrmDashboardF::boardArrived);
     connect(m_reader.get(), &DashboardReader::failed, this, &TfrmDashboardF::readingFailed);

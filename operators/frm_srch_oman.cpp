@@ -110,7 +110,9 @@ TfrmSrchOmanF::TfrmSrchOmanF(QWidget *parent) : QDialog(parent)
     cbText = new QComboBox(criteria);
     cbText->setEditable(true);
     cbText->setInsertPolicy(QComboBox::NoInsert);
-    cbText->setMinimumWidth(260);
+    // The texts searched before open whole in the list; they never widen the window.
+    cbText->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbText->setMinimumWidth(180);
     btnStart = new QPushButton(QStringLiteral("Старт"), criteria);
     btnStop = new QPushButton(QStringLiteral("Стоп"), criteria);
     row->addWidget(cbType);

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -248,6 +250,59 @@ TEST(WindowPlaces, AWindowOpensWhereItsUserLeftItAndWholeOnTheScreen)
         EXPECT_EQ(other.size(), QSize(250, 150)) << "another user's places are his own";
         other.hide();
     }
+    qApp->removeEventFilter(&places);
+}
+
+// A form longer and wider than its screen (a long form at a large scale factor): its long
+// labels go above their fields, its fields scroll, its buttons stay in sight below them.
+TEST(WindowPlaces, AFormLargerThanItsScreenScrollsWithItsButtonsInSight)
+{
+    QTemporaryDir dir;
+    WindowPlaces places(dir.filePath(QStringLiteral("windows.ini")), [] { return QString(); });
+    qApp->installEventFilter(&places);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    OneKindOfDialog d;
+    auto *layout = new QVBoxLayout(&d);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    QList<QLineEdit *> fields;
+    const QString longLabel = QStringLiteral("Наименование на документ за прилагане ").repeated(2);
+    for (int i = 0; i < 40; ++i) {
+        fields << new QLineEdit(&d);
+        fields.last()->setMinimumWidth(available.width() / 2);
+        form->addRow(i == 0 ? longLabel : QStringLiteral("Поле %1").arg(i), fields.last());
+    }
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("Запис"), &d);
+    auto *exit = new QPushButton(QStringLiteral("Изход"), &d);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+    ASSERT_GT(d.minimumSizeHint().width(), available.width()) << "the case needs a form wider than the screen";
+    ASSERT_GT(d.minimumSizeHint().height(), available.height());
+
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(available.contains(d.frameGeometry())) << "whole on the screen";
+    auto *scroll = d.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->isAncestorOf(fields.last()));
+    EXPECT_FALSE(scroll->isAncestorOf(ok)) << "the buttons stay below the fields";
+    EXPECT_TRUE(d.rect().contains(QRect(ok->mapTo(&d, QPoint()), ok->size())));
+    EXPECT_TRUE(d.rect().contains(QRect(exit->mapTo(&d, QPoint()), exit->size())));
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "the long label went above its field";
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+
+    // Tab through the fields: the one with the keyboard is scrolled into sight.
+    fields.first()->setFocus();
+    for (int i = 1; i < fields.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), fields[i]) << i;
+    }
+    const QRect last(fields.last()->mapTo(scroll->viewport(), QPoint()), fields.last()->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(last));
     qApp->removeEventFilter(&places);
 }
 

@@ -288,7 +288,7 @@ TEST_F(DashboardFormTest, AReadingThatFailsSaysSoAndLeavesTheWindowOpen)
     missing.database = dir.filePath(QStringLiteral("no-such-folder/none.fdb"));
     TfrmDashboardF form(missing, kToday);
     form.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!form.isReading(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.isReading(); }, 20000));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Таблото не можа да прочете данните.")))
         << ui.messages[0].text.toStdString();

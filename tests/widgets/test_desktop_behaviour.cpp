@@ -116,6 +116,61 @@ TEST(Mnemonics, EveryCaptionOfAWindowGetsALetterOfItsOwn)
     EXPECT_EQ(object->text(), QStringLiteral("О&бект")) << "assigning again changes nothing";
 }
 
+// Captions a form changes while its window is open get their letters again: a button
+// turning from "Старт" to "Стоп", a label naming another number, a tool button's action,
+// a group's title; and the new letter presses what it names.
+TEST(Mnemonics, ACaptionChangedInAnOpenWindowGetsItsLetterAgain)
+{
+    MnemonicAssigner assigner;
+    qApp->installEventFilter(&assigner);
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *start = new QPushButton(QStringLiteral("Старт"), &dialog);
+    start->setAutoDefault(false);
+    auto *exit = new QPushButton(QStringLiteral("Изход"), &dialog);
+    auto *number = new QLineEdit(&dialog);
+    auto *label = new QLabel(QStringLiteral("Егн:"), &dialog);
+    label->setBuddy(number);
+    auto *tool = new QToolButton(&dialog);
+    auto *action = new QAction(QStringLiteral("Запис"), &dialog);
+    tool->setDefaultAction(action);
+    auto *group = new QGroupBox(QStringLiteral("Данни"), &dialog);
+    (new QVBoxLayout(group))->addWidget(new QLineEdit(group));
+    for (QWidget *w : std::initializer_list<QWidget *>{start, exit, label, number, tool, group})
+        layout->addWidget(w);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    number->setFocus();
+    ASSERT_EQ(start->text(), QStringLiteral("&Старт"));
+
+    start->setText(QStringLiteral("Стоп"));
+    label->setText(QStringLiteral("Дан.N:"));
+    action->setText(QStringLiteral("Отказ"));
+    group->setTitle(QStringLiteral("Бележки"));
+    // (QTest's own QTRY_ macros would report to QTest, not to this test.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mnemonics::letterOf(start->text()).isNull(); }, 2000)) << "the button";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mnemonics::letterOf(label->text()).isNull(); }, 500)) << "the label";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mnemonics::letterOf(tool->text()).isNull(); }, 500)) << "the tool";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mnemonics::letterOf(group->title()).isNull(); }, 500)) << "the group";
+    const auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    EXPECT_EQ(plain(start->text()), QStringLiteral("Стоп"));
+    EXPECT_EQ(plain(label->text()), QStringLiteral("Дан.N:"));
+    EXPECT_EQ(plain(tool->text()), QStringLiteral("Отказ")) << "the tool button follows its action's new text";
+    EXPECT_EQ(plain(group->title()), QStringLiteral("Бележки"));
+    QStringList letters;
+    for (const QString &caption : {start->text(), exit->text(), label->text(), tool->text(), group->title()})
+        letters << mnemonics::letterOf(caption);
+    letters.removeDuplicates();
+    EXPECT_EQ(letters.size(), 5) << "each its own: " << letters.join(',').toStdString();
+
+    QSignalSpy pressed(start, &QPushButton::clicked);
+    const QChar letter = mnemonics::letterOf(start->text());
+    // Alt and the letter, as a Bulgarian layout sends it (Qt's key code of a letter is its capital).
+    QTest::sendKeyEvent(QTest::Click, number, Qt::Key(letter.unicode()), QString(letter.toLower()), Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.count() == 1; }, 2000)) << "pressed by its new letter";
+    qApp->removeEventFilter(&assigner);
+}
+
 // A dialog with buttons, shown and active, as the clerk has it.
 struct ButtonsDialog
 {
@@ -182,7 +237,7 @@ TEST(LatinMnemonics, AMessageBoxAndAMenuTakeTheLetterOfTheLatinKey)
     box.show();
     QApplication::setActiveWindow(&box);
     QTest::keyClick(&box, Qt::Key_D);
-    QTRY_COMPARE(box.clickedButton(), yes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.clickedButton() == yes; }, 2000)) << "Д on D";
 
     QMenu menu;
     QAction *save = menu.addAction(QStringLiteral("&Запис"));
@@ -326,7 +381,7 @@ TEST(WindowPlaces, TheCallerHasTheKeyboardBackAfterADialog)
         // As without a window manager: nobody else gives the keyboard back.
         QApplication::setActiveWindow(nullptr);
     }
-    QTRY_COMPARE(QApplication::activeWindow(), &caller);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &caller; }, 2000));
     EXPECT_EQ(QApplication::focusWidget(), field) << "the field the clerk left";
     qApp->removeEventFilter(&places);
 }

@@ -14,6 +14,7 @@
 #include "support/test_database.h"
 #include "ui/desktop_behaviour.h"
 #include "ui/manual.h"
+#include "ui/manual_window.h"
 #include "ui/mnemonic_assigner.h"
 
 #include "administration/admin_place.h"
@@ -80,6 +81,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -345,6 +347,7 @@ TEST_F(EveryWindow, TheWindowsBehindTheMenuFitWholeOnTheScreen)
         [] { return new TfrmNewYearEdf(1); },
         [] { return new TfrmEndYCfgY(2026); },
         [] { return new TfrmEdNewYF(FeeSettingRecord{}); },
+        [] { return new ManualWindow(manual::folder()); },
     };
     QStringList misfits;
     for (const Make &make : windows) {
@@ -361,14 +364,72 @@ TEST_F(EveryWindow, TheWindowsBehindTheMenuFitWholeOnTheScreen)
     EXPECT_TRUE(misfits.isEmpty()) << misfits.join('\n').toStdString();
 }
 
-TEST(ManualPages, EveryPageAWindowNamesIsInTheManual)
+// F1 pressed in a window of the menu, at the keyboard: the help window opens over it (the
+// window is modal, the help is not blocked by it) at the section about that window.
+TEST_F(EveryWindow, F1OpensTheManualAtTheSectionOfTheWindowItIsPressedIn)
+{
+    struct Case
+    {
+        Command command;
+        const char *window;
+        const char *target;
+    } cases[] = {
+        {Command::NewRequest, "TfrmNewReqF", "application"},
+        {Command::Operators, "TfrmRegOManF", "registers#operators"},
+        {Command::Objects, "TfrmGetMobjF", "registers#objects"},
+        {Command::ProcessRequests, "TfrmReqFltF", "processing"},
+        {Command::Dashboard, "TfrmDashboardF", "reports#dashboard"},
+        {Command::Backup, "TfrmBackUpF", "backup#backup"},
+        {Command::DbAccess, "TfrmDBRegF", "server#database-access"},
+        {Command::Streets, "TfrmStreetsF", "nomenclatures"},
+    };
+    for (const Case &c : cases) {
+        ScriptedInteraction ui;
+        QString shown, over, answered;
+        QStringList latin, noLetter;
+        ScriptedDialogs dialogs;
+        dialogs.answerEvery([&](QWidget *w) {
+            if (w->metaObject()->className() != QByteArray(c.window))
+                return;
+            QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            QTest::keyClick(keyboard, Qt::Key_F1);
+            if (ManualWindow *help = ManualWindow::current(); help && help->isVisible()) {
+                shown = help->shownTarget();
+                over = QString::fromLatin1(help->parentWidget() ? help->parentWidget()->metaObject()->className() : "");
+                answered = QTest::qWaitFor([help] { return QApplication::activeWindow() == help; }, 1000)
+                               ? QStringLiteral("help")
+                               : QStringLiteral("caller");
+                latin += latinTextsOf(help);
+                noLetter += withoutMnemonic(help);
+                help->close();
+            }
+        });
+        window->runCommand(c.command);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown, QString::fromUtf8(c.target)) << c.window << ' ' << ui.texts().join('|').toStdString();
+        EXPECT_EQ(over, QString::fromUtf8(c.window));
+        EXPECT_EQ(answered, QStringLiteral("help")) << c.window << ": the help window has the keyboard";
+        EXPECT_TRUE(latin.isEmpty()) << latin.join('\n').toStdString();
+        EXPECT_TRUE(noLetter.isEmpty()) << noLetter.join('\n').toStdString();
+    }
+}
+
+TEST(ManualPages, EveryPageAndSectionAWindowNamesIsInTheManual)
 {
     const QString folder = manual::folder();
     ASSERT_FALSE(folder.isEmpty()) << "the build lays the manual out beside the templates";
     QStringList missing;
-    for (const QString &page : manual::pagesOfWindows())
-        if (!QFile::exists(folder + QLatin1Char('/') + page + QStringLiteral(".html")))
-            missing << page;
+    for (const QString &target : manual::pagesOfWindows()) {
+        const QString page = target.section(QLatin1Char('#'), 0, 0);
+        const QString section = target.section(QLatin1Char('#'), 1);
+        QFile file(folder + QLatin1Char('/') + page + QStringLiteral(".html"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            missing << target;
+            continue;
+        }
+        if (!section.isEmpty() && !QString::fromUtf8(file.readAll()).contains(QStringLiteral("id=\"%1\"").arg(section)))
+            missing << target;
+    }
     missing.removeDuplicates();
     EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
 }

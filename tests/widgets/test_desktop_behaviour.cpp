@@ -3,7 +3,6 @@
 #include "support/scripted_interaction.h"
 #include "ui/bulgarian_layouts.h"
 #include "ui/latin_mnemonics.h"
-#include "ui/manual.h"
 #include "ui/mnemonic_assigner.h"
 #include "ui/window_places.h"
 
@@ -384,24 +383,6 @@ TEST(WindowPlaces, TheCallerHasTheKeyboardBackAfterADialog)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &caller; }, 2000));
     EXPECT_EQ(QApplication::focusWidget(), field) << "the field the clerk left";
     qApp->removeEventFilter(&places);
-}
-
-TEST(ManualKey, F1OpensTheManualAtTheWindowsPage)
-{
-    ManualKey key;
-    qApp->installEventFilter(&key);
-    ScriptedInteraction ui;
-    QDialog window;
-    window.setProperty("manualPage", QStringLiteral("attachments"));
-    auto *child = new QDialog(&window);
-    window.show();
-    child->show();
-    QApplication::setActiveWindow(child);
-    QTest::keyClick(child, Qt::Key_F1);
-    ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join('|').toStdString();
-    EXPECT_TRUE(ui.openedDocuments[0].endsWith(QStringLiteral("/manual/attachments.html")))
-        << "a window without a page of its own has its caller's: " << ui.openedDocuments[0].toStdString();
-    qApp->removeEventFilter(&key);
 }
 
 } // namespace

@@ -165,9 +165,12 @@ TfrmDocOutF::TfrmDocOutF(int runiq, QWidget *parent)
             edtToDate->setDate(edtDocDate->date().addDays(365));
     });
 
-    guarded([&] { m_application = m_store.loadApplication(runiq); });
+    guarded([&] {
+        DocOutStore::Opening opening = m_store.opening(runiq);
+        m_application = opening.application;
+        m_numbering = opening.numbering;
+    });
     const int kind = m_application ? DocKindOfReqKind(m_application->reqKind) : -1;
-    guarded([&] { m_numbering = m_store.numbering(kind); });
     lblKind->setText(m_numbering.name);
     edtDocDate->setDate(QDate::currentDate());
     grpWorkTime->setEnabled(kind == 2);

@@ -177,7 +177,7 @@ void Database::close()
     StatusVector status;
     isc_detach_database(&status, &m_handle);
     // A cancel from another thread may stop the detach as it stops any next call.
-    if (status.code() == isc_cancelled) {
+    for (int attempt = 0; status.code() == isc_cancelled && attempt < engine::kCancelledCallRetries; ++attempt) {
         status = StatusVector();
         isc_detach_database(&status, &m_handle);
     }

@@ -20,6 +20,9 @@ constexpr unsigned short kDialect = 1;
 constexpr char kCharset[] = "WIN1251";
 constexpr short kWin1251CharsetId = 52;
 constexpr short kOctetsCharsetId = 1;
+// How often an ending call (rollback, detach) is made again when another thread's
+// cancel stopped it: each cancel stops one call, so the ending goes through in the end.
+constexpr int kCancelledCallRetries = 100;
 
 // The status of one call of the C API, turned into an fb::Error when it failed.
 class StatusVector

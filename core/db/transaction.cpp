@@ -115,8 +115,9 @@ void Transaction::rollback()
     StatusVector status;
     isc_rollback_transaction(&status, &m_handle);
     // A cancel from another thread that came as the last statement ended stops the
-    // next call instead, this rollback: the transaction is still there to end.
-    if (status.code() == isc_cancelled) {
+    // next call instead, this rollback: the transaction is still there to end. Each
+    // cancel stops one call, and a canceller may send several.
+    for (int attempt = 0; status.code() == isc_cancelled && attempt < engine::kCancelledCallRetries; ++attempt) {
         status = StatusVector();
         isc_rollback_transaction(&status, &m_handle);
     }

@@ -451,6 +451,40 @@ TEST(OlderSchemaUpgrade, AVersion6DatabaseGivesItsDocumentsVerificationCodes)
                  fb::Error);
 }
 
+// Version 10 reads the documents whose term ends in a period by status and term together,
+// and drops the indexes a key covers where the key is there: the index on the term alone
+// goes, the one beside the incoming number's key goes, and the one of a foreign key the
+// rows do not allow stays; the documents' terms are read as before.
+TEST(OlderSchemaUpgrade, AVersion9DatabaseLosesItsNeedlessIndexes)
+{
+    const QString path = olderDatabase(QStringLiteral("version9"),
+                                       {"drop index IX_DOCS_STATUS_TODATE",
+                                        "create index IX_DOCS_DOCTODATE on DOCS (DOCTODATE)",
+                                        "create index IX_REQUEST_R_IN on REQUEST (R_IN, R_DATE)",
+                                        "alter table SENTMAILS drop constraint FK_SENTMAILS_REQUEST",
+                                        "create index IX_SENTMAILS_RUNIQ on SENTMAILS (RUNIQ)",
+                                        "insert into SENTMAILS (ID, RUNIQ) values (1, 999)", // no such request
+                                        "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (1, 1, 0, '10.06.2024')",
+                                        "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (2, 1, 1, '10.06.2024')",
+                                        "update KV_SCHEMA_VERSION set VERSION = 9"});
+    auto db = attach(path);
+    const auto indexes = [&](std::initializer_list<const char *> names) {
+        QList<int> out;
+        for (const char *name : names)
+            out << scalar(*db, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = '%1'")
+                                   .arg(QString::fromLatin1(name)))
+                       .toInt();
+        return out;
+    };
+    EXPECT_EQ(schema::upgrade(*db), 9);
+    EXPECT_EQ(indexes({"IX_DOCS_STATUS_TODATE", "IX_DOCS_DOCTODATE", "IX_REQUEST_R_IN", "UX_REQUEST_NUMBER_DATE",
+                       "IX_SENTMAILS_RUNIQ", "FK_SENTMAILS_REQUEST"}),
+              (QList<int>{1, 0, 0, 1, 1, 0}));
+    EXPECT_EQ(scalar(*db, QStringLiteral("select list(RID) from Docs_with_date('01.06.2024', '30.06.2024')")).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(schema::upgrade(*db), schema::latestVersion()) << "run again, it changes nothing";
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- keys kept by the database

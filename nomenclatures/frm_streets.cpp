@@ -201,7 +201,7 @@ void TfrmAddStreetF::btnOKClick()
         return;
     }
     if (SaveEdited(
-            m_id, [&] { return m_store.insertStreet(s); }, [&] { m_store.updateStreet(s); },
+            m_id, [&] { return m_store.insertStreet(s); }, [&] { m_store.updateStreet(s); }, QStringLiteral("улица ") + s.allName.trimmed(),
             QStringLiteral("Error in modify Streets\n")))
         accept();
 }

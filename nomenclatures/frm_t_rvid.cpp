@@ -123,6 +123,7 @@ void TfrmAddT_rvidF::btnOKClick()
     if (edName->text().isEmpty())
         return;
     const EntityKindRecord k{m_id, edShortForm->text(), edName->text()};
-    if (SaveEdited(m_id, [&] { return m_store.insertEntityKind(k); }, [&] { m_store.updateEntityKind(k); }))
+    if (SaveEdited(m_id, [&] { return m_store.insertEntityKind(k); }, [&] { m_store.updateEntityKind(k); },
+                   QStringLiteral("вид търговец ") + k.name.trimmed()))
         accept();
 }

@@ -12,6 +12,7 @@
 #include "documents/frm_doc_out.h"
 #include "documents/frm_docs.h"
 #include "grid/grid_model.h"
+#include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "incoming/frm_req_flt.h"
 #include "incoming/frm_req_process.h"
@@ -21,6 +22,7 @@
 #include "widgets/date_line_edit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -28,6 +30,7 @@
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <thread>
 
@@ -396,6 +399,28 @@ TEST_F(Processing, AFailedRefusalKeepsTheDialogAndTheRequestWaiting)
 }
 
 // --- the processing card -------------------------------------------------------------
+
+// Enter on the work list takes the selected application to work, as "Избор" does, and
+// the list stays open on it.
+TEST_F(Processing, EnterOnTheWorkListOpensTheSelectedApplication)
+{
+    addComplete(1, QStringLiteral("В-1"), kMarch12);
+    addComplete(2, QStringLiteral("В-2"), kMarch12.addDays(1));
+    auto list = listAt(2);
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    ASSERT_EQ(QApplication::focusWidget(), list->grid->table());
+    int opened = 0;
+    onNextDialog<TfrmReqProcessf>([&](TfrmReqProcessf *card) {
+        opened = card->request() ? card->request()->runiq : -1;
+        card->btnExit->click();
+    });
+    QTest::keyClick(list->grid->table(), Qt::Key_Return);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->grid->currentValue(QStringLiteral("RRUNIQ")).toInt(), 2);
+}
 
 TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
 {

@@ -236,43 +236,12 @@ TEST_F(EveryWindow, SpeaksBulgarianHasItsAltLettersAndItsPageInTheManual)
     EXPECT_TRUE(noPage.isEmpty()) << noPage.join(' ').toStdString();
 }
 
-// Each window whole on the screen's free area, not squeezed below what its layout needs,
-// and every button it shows inside it. Run by ctest also at scale factor 2 on a screen of
-// 1280x1024 (test_every_window_scale2), where a clerk's screen is 640x512 to a window.
-TEST_F(EveryWindow, FitsWholeOnTheScreen)
-{
-    QStringList misfits, opened;
-    const auto look = [&](QWidget *w, int) {
-        opened << QString::fromLatin1(w->metaObject()->className());
-        const QString misfit = misfitOf(w);
-        if (!misfit.isEmpty())
-            misfits << misfit;
-    };
-    for (const MainCommand &c : window->commands()) {
-        if (c.command == Command::Exit || c.command == Command::Manual)
-            continue;
-        ScriptedInteraction ui;
-        ui.defaultAnswer = QMessageBox::Yes;
-        ui.documentsOpen = true;
-        openCommand(c.command, look);
-    }
-    look(window.get(), 0);
-    opened.removeDuplicates();
-    std::cout << "Windows measured on " << window->screen()->availableGeometry().width() << 'x'
-              << window->screen()->availableGeometry().height() << ": " << opened.size() << '\n';
-    misfits.removeDuplicates();
-    EXPECT_TRUE(misfits.isEmpty()) << misfits.join('\n').toStdString();
-}
-
 // The windows that open from within others (an editor behind a register's "Нов", a card,
-// a dialog of a card's section), built as their callers build them, for a new record or
-// one the database does not have: their fields and buttons are all there all the same.
-TEST_F(EveryWindow, TheWindowsBehindTheMenuFitWholeOnTheScreen)
+// a dialog of a card's section), built as their callers build them.
+using MakeWindow = std::function<QWidget *()>;
+QList<MakeWindow> windowsBehindTheMenu(UserStore &users)
 {
-    ScriptedInteraction ui;
-    UserStore users(datam->db);
-    using Make = std::function<QWidget *()>;
-    const QList<Make> windows = {
+    return {
         [] { return new TfrmReqKindF; },
         [] { return new TfrmReqKind_0f(1); },
         [] { return new TfrmEdReqF(RequestNumber{}); },
@@ -349,8 +318,75 @@ TEST_F(EveryWindow, TheWindowsBehindTheMenuFitWholeOnTheScreen)
         [] { return new TfrmEdNewYF(FeeSettingRecord{}); },
         [] { return new ManualWindow(manual::folder()); },
     };
+}
+
+// The greyed commands of a window that do not say why: a button, tool button or menu entry
+// disabled itself (not by a disabled box around it) whose tooltip is empty or only its caption.
+QStringList greyedWithoutReason(QWidget *window)
+{
+    QStringList silent;
+    const QString name = QString::fromLatin1(window->metaObject()->className());
+    const auto saysWhy = [](const QString &tip, QString caption) {
+        return !tip.trimmed().isEmpty() && tip != caption.remove(QLatin1Char('&'));
+    };
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (!qobject_cast<QPushButton *>(b) && !qobject_cast<QToolButton *>(b))
+            continue;
+        if (b->objectName().startsWith(QLatin1String("qt_")) || !b->isVisibleTo(window) || b->isEnabled()
+            || !b->parentWidget()->isEnabled() || b->parentWidget()->inherits("QTabBar"))
+            continue;
+        if (!saysWhy(b->toolTip(), b->text()))
+            silent << name + QStringLiteral(": ") + b->text();
+    }
+    for (QMenu *menu : window->findChildren<QMenu *>()) {
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible() || a->isEnabled() || a->menu())
+                continue;
+            if (!saysWhy(a->toolTip(), a->text()))
+                silent << name + QStringLiteral(": ") + a->text();
+        }
+    }
+    return silent;
+}
+
+// Each window whole on the screen's free area, not squeezed below what its layout needs,
+// and every button it shows inside it. Run by ctest also at scale factor 2 on a screen of
+// 1280x1024 (test_every_window_scale2), where a clerk's screen is 640x512 to a window.
+TEST_F(EveryWindow, FitsWholeOnTheScreen)
+{
+    QStringList misfits, opened;
+    const auto look = [&](QWidget *w, int) {
+        opened << QString::fromLatin1(w->metaObject()->className());
+        const QString misfit = misfitOf(w);
+        if (!misfit.isEmpty())
+            misfits << misfit;
+    };
+    for (const MainCommand &c : window->commands()) {
+        if (c.command == Command::Exit || c.command == Command::Manual)
+            continue;
+        ScriptedInteraction ui;
+        ui.defaultAnswer = QMessageBox::Yes;
+        ui.documentsOpen = true;
+        openCommand(c.command, look);
+    }
+    look(window.get(), 0);
+    opened.removeDuplicates();
+    std::cout << "Windows measured on " << window->screen()->availableGeometry().width() << 'x'
+              << window->screen()->availableGeometry().height() << ": " << opened.size() << '\n';
+    misfits.removeDuplicates();
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.join('\n').toStdString();
+}
+
+// The windows that open from within others (an editor behind a register's "Нов", a card,
+// a dialog of a card's section), built as their callers build them, for a new record or
+// one the database does not have: their fields and buttons are all there all the same.
+TEST_F(EveryWindow, TheWindowsBehindTheMenuFitWholeOnTheScreen)
+{
+    ScriptedInteraction ui;
+    UserStore users(datam->db);
+    const QList<MakeWindow> windows = windowsBehindTheMenu(users);
     QStringList misfits;
-    for (const Make &make : windows) {
+    for (const MakeWindow &make : windows) {
         std::unique_ptr<QWidget> w(make());
         w->show();
         QCoreApplication::processEvents();
@@ -362,6 +398,34 @@ TEST_F(EveryWindow, TheWindowsBehindTheMenuFitWholeOnTheScreen)
     std::cout << "Windows measured on " << window->screen()->availableGeometry().width() << 'x'
               << window->screen()->availableGeometry().height() << ": " << windows.size() << '\n';
     EXPECT_TRUE(misfits.isEmpty()) << misfits.join('\n').toStdString();
+}
+
+// A command that cannot act now is greyed with the reason in its tooltip: in every window of
+// the menu and in those behind it, as they open.
+TEST_F(EveryWindow, EveryGreyedCommandSaysWhy)
+{
+    QStringList silent;
+    const auto look = [&](QWidget *w, int) { silent += greyedWithoutReason(w); };
+    for (const MainCommand &c : window->commands()) {
+        if (c.command == Command::Exit || c.command == Command::Manual)
+            continue;
+        ScriptedInteraction ui;
+        ui.defaultAnswer = QMessageBox::Yes;
+        ui.documentsOpen = true;
+        openCommand(c.command, look);
+    }
+    silent += greyedWithoutReason(window.get());
+    ScriptedInteraction ui;
+    UserStore users(datam->db);
+    for (const MakeWindow &make : windowsBehindTheMenu(users)) {
+        std::unique_ptr<QWidget> w(make());
+        w->show();
+        QCoreApplication::processEvents();
+        silent += greyedWithoutReason(w.get());
+        w->close();
+    }
+    silent.removeDuplicates();
+    EXPECT_TRUE(silent.isEmpty()) << silent.join('\n').toStdString();
 }
 
 // F1 pressed in a window of the menu, at the keyboard: the help window opens over it (the

@@ -439,6 +439,7 @@ TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
     onNextDialog<TfrmReqProcessf>([&](TfrmReqProcessf *card) {
         EXPECT_EQ(card->windowTitle(), QStringLiteral("Издаване на документ "));
         EXPECT_FALSE(card->BtnPrn->isEnabled());
+        EXPECT_EQ(card->BtnPrn->toolTip(), QStringLiteral("Няма издаден документ за печат: първо „Издаване на документ“"));
         EXPECT_TRUE(card->btnDoit->isEnabled());
         EXPECT_EQ(card->BitBtn3->toolTip(), QStringLiteral("Избор на шаблон за документ"));
         card->selectSection(TfrmReqKind_0f::ObjectRow);
@@ -447,6 +448,8 @@ TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
         card->btnDoit->click();
         EXPECT_TRUE(card->BtnPrn->isEnabled());
         EXPECT_FALSE(card->btnDoit->isEnabled()) << "one issue per opening";
+        EXPECT_EQ(card->btnDoit->toolTip(), QStringLiteral("Документът по заявлението е издаден"));
+        EXPECT_EQ(card->BtnPrn->toolTip(), QString()) << "enabled, it says nothing more";
         card->BtnPrn->click();
         card->btnExit->click();
     });

@@ -1,8 +1,10 @@
 #include "frm_dashboard.h"
 
+#include "bar_cursor.h"
 #include "dashboard_reader.h"
 
 #include "program/app_paths.h"
+#include "ui/command_state.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
 
@@ -279,6 +281,26 @@ TfrmDashboardF::TfrmDashboardF(const fb::ConnectionParams &params, const QDate &
     grid->setRowStretch(3, 1);
     scroll->setWidget(board);
     layout->addWidget(scroll, 1);
+    // Tab reaches each chart; there the arrows choose a bar, described here, and Enter opens it.
+    lblBar = new QLabel(this);
+    lblBar->setWordWrap(true);
+    layout->addWidget(lblBar);
+    for (QChartView *view : {chRequests, chDocuments, chSums, chDebtors, chTerms}) {
+        auto *cursor = new BarCursor(
+            view,
+            [this](QBarSet *set, int index) {
+                if (const auto found = m_bars.constFind(set); found != m_bars.constEnd())
+                    found->open(index);
+            },
+            [this](QBarSet *set, int index) {
+                const auto found = m_bars.constFind(set);
+                return found == m_bars.constEnd()
+                    ? QString()
+                    : found->explain(index) + QStringLiteral(" (Enter отваря списъка)");
+            });
+        connect(cursor, &BarCursor::described, lblBar, &QLabel::setText);
+        m_cursors.insert(view, cursor);
+    }
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
@@ -311,8 +333,8 @@ void TfrmDashboardF::readBoard()
 {
     m_reading = true;
     lblState->setText(QStringLiteral("Данните се четат..."));
-    btnPng->setEnabled(false);
-    btnPdf->setEnabled(false);
+    for (QPushButton *b : {btnPng, btnPdf})
+        enableCommand(b, false, QStringLiteral("Данните още се четат"));
     m_reader->read(edYear->value(), m_today);
 }
 
@@ -327,8 +349,8 @@ void TfrmDashboardF::boardArrived(const DashboardData &counts)
     showChart(chSums, sumsChart());
     showChart(chDebtors, debtorsChart());
     showChart(chTerms, termsChart());
-    btnPng->setEnabled(true);
-    btnPdf->setEnabled(true);
+    for (QPushButton *b : {btnPng, btnPdf})
+        enableCommand(b, true, {});
     emit boardShown();
 }
 
@@ -343,8 +365,14 @@ void TfrmDashboardF::showChart(QChartView *view, QChart *chart)
 {
     // The view releases the chart it had without deleting it.
     QChart *old = view->chart();
+    for (QAbstractSeries *series : old->series())
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series))
+            for (QBarSet *set : bars->barSets())
+                m_bars.remove(set);
     view->setChart(chart);
     delete old;
+    if (BarCursor *cursor = m_cursors.value(view))
+        cursor->reset();
 }
 
 QBarSet *TfrmDashboardF::addBars(QAbstractBarSeries *series, const QString &label, const QColor &colour,
@@ -356,6 +384,7 @@ QBarSet *TfrmDashboardF::addBars(QAbstractBarSeries *series, const QString &labe
         set->setColor(colour);
     set->append(values);
     connect(set, &QBarSet::clicked, this, open);
+    m_bars.insert(set, {open, explain});
     connect(set, &QBarSet::hovered, this, [explain](bool over, int index) {
         if (over)
             QToolTip::showText(QCursor::pos(), explain(index));

@@ -254,6 +254,9 @@ TfrmDashboardF::TfrmDashboardF(const fb::ConnectionParams &params, const QDate &
         auto *view = new QChartView(newChart(QString()), board);
         view->setRenderHint(QPainter::Antialiasing);
         view->setMinimumSize(190, 180);
+        // The chart that has the keyboard is framed.
+        view->setStyleSheet(QStringLiteral("QChartView { border: 2px solid transparent; }"
+                                           "QChartView:focus { border: 2px solid palette(highlight); }"));
         return view;
     };
     const auto legend = [this] {

@@ -31,9 +31,19 @@ int ApplicationSteps::enter(const Entry &entry)
 ApplicationSteps::Numbers ApplicationSteps::takeNumbers()
 {
     Numbers n;
-    n.runiq = m_datam.NewRequestUniq();
-    n.incoming = m_datam.NewIncomingNumber();
+    n.runiq = takeRuniq();
+    n.incoming = takeIncomingNumber();
     return n;
+}
+
+int ApplicationSteps::takeRuniq()
+{
+    return m_datam.NewRequestUniq();
+}
+
+QString ApplicationSteps::takeIncomingNumber()
+{
+    return m_datam.NewIncomingNumber();
 }
 
 bool ApplicationSteps::registerApplication(const Numbers &numbers, const Entry &entry)

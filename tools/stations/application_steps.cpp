@@ -31,19 +31,9 @@ int ApplicationSteps::enter(const Entry &entry)
 ApplicationSteps::Numbers ApplicationSteps::takeNumbers()
 {
     Numbers n;
-    n.runiq = takeRuniq();
-    n.incoming = takeIncomingNumber();
+    n.runiq = m_datam.NewRequestUniq();
+    n.incoming = m_datam.NewIncomingNumber();
     return n;
-}
-
-int ApplicationSteps::takeRuniq()
-{
-    return m_datam.NewRequestUniq();
-}
-
-QString ApplicationSteps::takeIncomingNumber()
-{
-    return m_datam.NewIncomingNumber();
 }
 
 bool ApplicationSteps::registerApplication(const Numbers &numbers, const Entry &entry)

@@ -38,9 +38,6 @@ public:
         QString incoming;
     };
     Numbers takeNumbers();
-    // The two numbers one at a time, for a caller that keeps each as soon as it has it.
-    int takeRuniq();
-    QString takeIncomingNumber();
     // False when the incoming number is taken already.
     bool registerApplication(const Numbers &numbers, const Entry &entry);
     void fillIn(int runiq, const Entry &entry);

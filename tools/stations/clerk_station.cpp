@@ -163,13 +163,9 @@ bool ClerkStation::serve(TDatam &datam, int index)
         step = QStringLiteral("ново заявление");
         const qint64 feeCents = 1000 + qint64(rng.bounded(50000));
         const ApplicationSteps::Entry entry{reqKind, party.operatorId, party.managerId, objectId, m_today, mark, feeCents};
-        // The application is in hand from its RUNIQ on: a server lost before the incoming
-        // number's answer came may have used that number up, and the cut-off work explains it.
-        ApplicationSteps::Numbers numbers;
-        numbers.runiq = steps.takeRuniq();
+        const ApplicationSteps::Numbers numbers = steps.takeNumbers();
         runiq = numbers.runiq;
         tell(QStringLiteral("begin %1").arg(runiq));
-        numbers.incoming = steps.takeIncomingNumber();
         incoming = numbers.incoming.startsWith(QLatin1Char('I')) ? numbers.incoming.mid(1).toInt() : 0;
         tell(QStringLiteral("incoming %1").arg(incoming));
         if (!steps.registerApplication(numbers, entry)) {

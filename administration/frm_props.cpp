@@ -19,16 +19,16 @@ TfrmPropsF::TfrmPropsF(QWidget *parent) : QDialog(parent)
         return check;
     };
     chkScannedDocs = box("Желая да използвам скенер за цифровизиране на документи ", Datam->HasScannedDocs);
-    chkReqNeeded = box("Желая да ползвам вх./изх. деловоден регистър по входящи документи към регистъра",
+    chkReqNeeded = box("Желая да ползвам вх./изх. деловоден регистър\nпо входящи документи към регистъра",
                        Datam->HasREqNeeded);
-    chkRemoteLocation = box("Желая да се използва отдалечен достъп за вх./изх. деловоден регистър чрез допълн. модул",
+    chkRemoteLocation = box("Желая да се използва отдалечен достъп\nза вх./изх. деловоден регистър чрез допълн. модул",
                             Datam->HasRemoteLocationUsed);
-    chkInternalN_in = box("Желая да ползвам вътрешна номерация [без връзка с Деловодство] на заявленията от Вх.рег.",
+    chkInternalN_in = box("Желая да ползвам вътрешна номерация [без връзка с Деловодство]\nна заявленията от Вх.рег.",
                           Datam->HasInternalN_in);
-    chkWeb = box("Желая достъп до публичната част от регистъра чрез Intranet,Internet,Web Application", Datam->HasWeb);
+    chkWeb = box("Желая достъп до публичната част от регистъра\nчрез Intranet,Internet,Web Application", Datam->HasWeb);
     // How the public register names a natural person: only the web service reads it, so it
     // comes from the store and not from the data module's switches.
-    chkWebInitials = new QCheckBox(QStringLiteral("Публичният регистър показва инициалите на физическите лица "
+    chkWebInitials = new QCheckBox(QStringLiteral("Публичният регистър показва инициалите на физическите лица\n"
                                                   "(иначе „физическо лице“)"),
                                    this);
     guarded([&] { chkWebInitials->setChecked(AdministrationStore(Datam->db).readProps().webInitials == 1); });

@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "reports/reports.h"
+#include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "ui/status_news.h"
 #include "util/numbers_dates.h"
@@ -276,7 +277,7 @@ TfrmEdDocOutF::TfrmEdDocOutF(int docId, QWidget *parent)
         edtWorkTimePm->setText(m_doc->workTimePm);
         cbStatus->setKeyValue(m_doc->status);
     }
-    BitBtn2->setEnabled(m_doc.has_value());
+    enableCommand(BitBtn2, m_doc.has_value(), QStringLiteral("Документът не е намерен: няма какво да се запише"));
     edtDocNum->setFocus();
 }
 

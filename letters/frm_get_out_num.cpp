@@ -1,6 +1,7 @@
 #include "frm_get_out_num.h"
 
 #include "data/datam.h"
+#include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/number_edit.h"
@@ -65,7 +66,7 @@ TfrmGetOutNumF::TfrmGetOutNumF(int letterId, QWidget *parent)
     edtOutNum->setText(l.outNum.trimmed().isEmpty() ? l.actNum.trimmed() : l.outNum);
     edtOutDate->setDate(l.outDate.isValid() ? l.outDate : QDate::currentDate());
     edtNumDays->setValue(l.numDays > 0 ? l.numDays : 14);
-    btnOk->setEnabled(letter.has_value());
+    enableCommand(btnOk, letter.has_value(), QStringLiteral("Писмото не е намерено: няма на какво да се запише изходящ номер"));
     edtOutNum->setFocus();
 }
 

@@ -135,8 +135,10 @@ void TfrmEknmDialog::btnOKClick()
         else
             m_store.updateSettlement(record());
     });
-    if (saved)
-        accept();
+    if (!saved)
+        return;
+    news::saved(QStringLiteral("населено място ") + record().allName.trimmed());
+    accept();
 }
 
 TfrmAddEknmF::TfrmAddEknmF(QWidget *parent)

@@ -54,8 +54,9 @@ void TfrmKindSanctionF::btnNewClick()
     if (name.isEmpty())
         return;
     int id = 0;
-    guarded([&] { id = m_store.insertSanctionKind(name); },
-            QStringLiteral("Грешка при запис на новия вид мярка\nError in Insert KindSanction\n"));
+    if (guarded([&] { id = m_store.insertSanctionKind(name); },
+                QStringLiteral("Грешка при запис на новия вид мярка\nError in Insert KindSanction\n")))
+        news::saved(QStringLiteral("вид мярка ") + name);
     reloadAt(id);
 }
 
@@ -68,8 +69,9 @@ void TfrmKindSanctionF::btnEditClick()
     const QString name = AskText(QStringLiteral("Редакция"), kCaption, k.name).trimmed();
     if (name.isEmpty())
         return;
-    guarded([&] { m_store.updateSanctionKind(k.id, name); },
-            QStringLiteral("Грешка при запис на промените по вида мярка\nError in Update KindSanction\n"));
+    if (guarded([&] { m_store.updateSanctionKind(k.id, name); },
+                QStringLiteral("Грешка при запис на промените по вида мярка\nError in Update KindSanction\n")))
+        news::saved(QStringLiteral("вид мярка ") + name);
     reloadAt(k.id);
 }
 

@@ -63,8 +63,9 @@ void TfrmVidObjF::btnNewClick()
     if (name.isEmpty())
         return;
     int id = 0;
-    guarded([&] { id = m_store.insertObjectKind(name); },
-            QStringLiteral("Грешка при запис на новия вид обект\nError in Insert ObjVid\n"));
+    if (guarded([&] { id = m_store.insertObjectKind(name); },
+                QStringLiteral("Грешка при запис на новия вид обект\nError in Insert ObjVid\n")))
+        news::saved(QStringLiteral("вид обект ") + name.trimmed());
     ReloadList();
     SelectRow(table, model->rowOfKey(id));
 }
@@ -78,8 +79,9 @@ void TfrmVidObjF::btnEditClick()
     const QString name = AskText(QStringLiteral("Редакция"), QStringLiteral("Вид обект"), k.name);
     if (name.isEmpty())
         return;
-    guarded([&] { m_store.updateObjectKind(k.id, name); },
-            QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n"));
+    if (guarded([&] { m_store.updateObjectKind(k.id, name); },
+                QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n")))
+        news::saved(QStringLiteral("вид обект ") + name.trimmed());
     ReloadList();
     SelectRow(table, model->rowOfKey(k.id));
 }

@@ -2,6 +2,7 @@
 
 #include "list_model.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 
 #include <QLineEdit>
@@ -74,12 +75,13 @@ bool ReadEdited(Read &&read, const QString &goneMessage)
     return found;
 }
 
-// Writes an editor's record: inserted when id is 0 (id then the new key), else updated. A
-// database failure is shown after the prefix and leaves the editor open (false).
+// Writes an editor's record: inserted when id is 0 (id then the new key), else updated, and
+// tells the status bar what was saved. A database failure is shown after the prefix and
+// leaves the editor open (false).
 template<typename Insert, typename Update>
-bool SaveEdited(int &id, Insert &&insert, Update &&update, const QString &errorPrefix = {})
+bool SaveEdited(int &id, Insert &&insert, Update &&update, const QString &what, const QString &errorPrefix = {})
 {
-    return guarded(
+    const bool saved = guarded(
         [&] {
             if (id == 0)
                 id = insert();
@@ -87,5 +89,8 @@ bool SaveEdited(int &id, Insert &&insert, Update &&update, const QString &errorP
                 update();
         },
         errorPrefix);
+    if (saved)
+        news::saved(what);
+    return saved;
 }
 

@@ -3,6 +3,7 @@
 #include "data/datam.h"
 #include "objects.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "util/validators.h"
 #include "widgets/lookup_combo.h"
@@ -53,7 +54,10 @@ bool updateStoredOwner(OwnerStore &store, OwnerRecord o, const OwnerRecord &stor
     o.id = stored.id;
     o.mobjId = stored.mobjId;
     o.rind = stored.rind;
-    return guarded([&] { store.update(o); }, failed);
+    if (!guarded([&] { store.update(o); }, failed))
+        return false;
+    news::saved(QStringLiteral("собственик ") + o.name);
+    return true;
 }
 
 } // namespace
@@ -185,6 +189,7 @@ void TfrmAddPersonF::btnOkClick()
     if (!guarded([&] { m_savedId = m_store.addOwner(o); },
                  QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
+    news::saved(QStringLiteral("собственик ") + o.name);
     accept();
 }
 
@@ -316,6 +321,7 @@ void TfrmAddFirmaOwnerF::btnOkClick()
     if (!guarded([&] { m_savedId = m_store.addOwner(o); },
                  QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
+    news::saved(QStringLiteral("собственик ") + o.name);
     ShowInfo(QStringLiteral("Стопанският субект е добавен! Можете да добавите лица представляващи фирмата"));
     accept();
 }

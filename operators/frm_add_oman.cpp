@@ -4,6 +4,7 @@
 #include "data/datam.h"
 #include "oman_ui.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "operators.h"
 #include "util/messages.h"
 #include "util/validators.h"
@@ -159,6 +160,7 @@ void OmanFormBase::save(OperatorRecord r, const std::function<bool()> &taken, co
         return;
     }
     m_record = r;
+    news::saved((kind() == TraderOperator ? QStringLiteral("търговец ") : QStringLiteral("лице ")) + r.name);
     accept();
 }
 

@@ -7,6 +7,7 @@
 #include "grid/grid_view.h"
 #include "oman_ui.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "operators.h"
 #include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
@@ -305,6 +306,7 @@ void TfrmAddManF::btnSaveClick()
                                 : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
     m_record = m;
+    news::saved(QStringLiteral("представляващ ") + m.name);
     accept();
 }
 

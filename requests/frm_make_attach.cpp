@@ -141,7 +141,7 @@ void TfrmMakeAttachF::btnRequiredClick()
 TfrmPresentDocF::TfrmPresentDocF(const QString &name, const PresentedDoc &doc, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Данни за приложен докумен"));
+    setWindowTitle(QStringLiteral("Данни за приложен документ"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     layout->addLayout(form);
@@ -156,7 +156,8 @@ TfrmPresentDocF::TfrmPresentDocF(const QString &name, const PresentedDoc &doc, Q
     Edit3->setText(doc.date);
     form->addRow(QStringLiteral("Дата на документа"), Edit3);
     layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
-    resize(460, height());
+    // As tall as its rows: a dialog not shown yet is a default window's height.
+    resize(460, sizeHint().height());
     connect(btnOk, &QPushButton::clicked, this, &TfrmPresentDocF::btnOkClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     Edit2->setFocus();

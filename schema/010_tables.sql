@@ -46,7 +46,7 @@ CREATE TABLE CFG (
 );
 
 /* KV_LOGINPREFIX: on a server, the beginning of every program user's server login, so
-   that several databases of one server never share a login (version 11). */
+   that several databases of one server never share a login (version 12). */
 CREATE TABLE PROPS (
   ID                    INTEGER DEFAULT 0 NOT NULL,
   HASSCANNEDDOCS        SMALLINT DEFAULT 0,
@@ -62,7 +62,7 @@ CREATE TABLE PROPS (
 
 /* PASSW holds a salted hash of the password, never the password itself. On a server
    KV_DBUSER is the user's own server login (the server checks his password); a locked
-   user (KV_LOCKED 1) cannot log in (version 11). */
+   user (KV_LOCKED 1) cannot log in (version 12). */
 CREATE TABLE PASSW (
   CODE        SMALLINT NOT NULL,
   NAME        VARCHAR(40),

@@ -4,7 +4,7 @@
   it, so the database itself refuses what his level may not do, whatever tool he uses.
   What each role may read, add, change and remove, and what the schema's procedures and
   triggers may use, is granted by the program after these scripts (access_rights.cpp):
-  one declaration, applied on every new database and on every upgrade (version 11).
+  one declaration, applied on every new database and on every upgrade (version 12).
 */
 
 CREATE ROLE KV_LEVEL1;

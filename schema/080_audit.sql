@@ -17,7 +17,7 @@
   entry is written with every clerk's change, so it costs as few pages as it can: one index
   for the histories, one unique descending index of the entries in the order they were
   written, which a search of a period narrows by halving (the times follow the numbers) and
-  which lists the newest first (version 11).
+  which lists the newest first (version 12).
 */
 
 CREATE EXCEPTION KV_E_AUDIT_READ_ONLY 'Журналът на промените не може да се променя';

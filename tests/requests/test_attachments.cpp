@@ -186,6 +186,17 @@ TEST_F(AttachmentsTest, EnterOpensTheDocumentAndKeepsTheWindowOpen)
     EXPECT_TRUE(f.isVisible());
 }
 
+// The dialog of one document is as tall as its three rows and its buttons.
+TEST_F(AttachmentsTest, ThePresentedDocumentDialogIsAsTallAsItsRows)
+{
+    TfrmPresentDocF d(QStringLiteral("Удостоверение за актуално състояние"), PresentedDoc{});
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Данни за приложен документ"));
+    EXPECT_LE(d.height(), d.sizeHint().height());
+    EXPECT_LT(d.frameGeometry().height(), 300);
+}
+
 TEST_F(AttachmentsTest, RequestWithoutKindCannotBeChecked)
 {
     addRequest(12, QStringLiteral("I3"), QDate(2024, 3, 12));

@@ -493,22 +493,22 @@ TEST(OlderSchemaUpgrade, AVersion9DatabaseLosesItsNeedlessIndexes)
     EXPECT_EQ(schema::upgrade(*db), schema::latestVersion()) << "run again, it changes nothing";
 }
 
-// Version 11 gives each access level its role and rights, has the database record every
-// change, and makes it refuse the values the forms refuse: a version 10 database has none
+// Version 12 gives each access level its role and rights, has the database record every
+// change, and makes it refuse the values the forms refuse: a version 11 database has none
 // of them and gets them all, its rows kept.
-TEST(OlderSchemaUpgrade, AVersion10DatabaseGetsTheLevelsRolesTheRecordOfChangesAndTheValueRules)
+TEST(OlderSchemaUpgrade, AVersion11DatabaseGetsTheLevelsRolesTheRecordOfChangesAndTheValueRules)
 {
-    const QString path = olderDatabase(QStringLiteral("version10"),
+    const QString path = olderDatabase(QStringLiteral("version11"),
                                        {"drop role KV_LEVEL1", "drop role KV_LEVEL2", "drop role KV_LEVEL3",
                                         "drop view KV_MY_USER", "drop trigger KVA_MOBJ", "drop trigger KVA_DOCS",
                                         "alter table DOCS drop constraint CHK_DOCS_DOCDATE",
                                         "insert into MOBJ (ID, NAME) values (1, 'обект отпреди')",
                                         "insert into DOCS (ID, DOCDATE) values (1, '05.02.2024')",
-                                        "update KV_SCHEMA_VERSION set VERSION = 10"});
+                                        "update KV_SCHEMA_VERSION set VERSION = 11"});
     auto db = attach(path);
     const auto count = [&](const char *sql) { return scalar(*db, QString::fromUtf8(sql)).toInt(); };
     ASSERT_EQ(count("select count(*) from RDB$ROLES where RDB$ROLE_NAME starting with 'KV_LEVEL'"), 0);
-    EXPECT_EQ(schema::upgrade(*db), 10);
+    EXPECT_EQ(schema::upgrade(*db), 11);
     EXPECT_EQ(count("select count(*) from RDB$ROLES where RDB$ROLE_NAME starting with 'KV_LEVEL'"), 3);
     EXPECT_GT(count("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'KV_LEVEL1' and RDB$RELATION_NAME = 'MOBJ' "
                     "and RDB$PRIVILEGE = 'I'"),

@@ -1,5 +1,7 @@
 #include "closing_store.h"
 
+#include "data/audit_events.h"
+#include "db/database.h"
 #include "db/query.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
@@ -75,6 +77,12 @@ void recordClosing(fb::Transaction &tr, const ClosingRequest &req, int duties)
     q.bind(QStringLiteral("pDuties"), duties);
     q.bind(QStringLiteral("pBackup"), req.backup.isEmpty() ? QVariant() : QVariant(req.backup.left(255)));
     q.exec();
+    // And in the record of changes, with the closing itself: both are committed or neither.
+    auditevents::recordIn(tr, auditevents::kClosing, QString::number(req.newYear),
+                          QStringLiteral("Годишно приключване от %1 към %2 година; създадени годишни суми: %3")
+                              .arg(req.oldYear)
+                              .arg(req.newYear)
+                              .arg(duties));
 }
 
 } // namespace
@@ -86,7 +94,7 @@ QStringList ClosingStore::statements()
     return fb::statementTexts({kKindsList, kSelectKind, kUpdateNumbering, kMoveNumber, kCurrentNumber, kSelectYear,
                                kSelectCounters, kEnsureFeeSettings, kFeeList, kSelectFeeSetting, kUpdateFeeSetting,
                                kMarkedKinds, kMoveYear, kCreateDuties, kSetNIn, kSetNOut, kRecordClosing,
-                               kClosingRepeated});
+                               kClosingRepeated, auditevents::kRecordEvent});
 }
 
 QString ClosingStore::kindsListStatement() { return QString::fromUtf8(kKindsList); }

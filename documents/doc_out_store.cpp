@@ -19,7 +19,7 @@ const char kInsertDoc[] =
     "WorkTime_am,WorkTime_pm,DocNote,HasSrok,docToDate,IsValidDoc,ny,nm,Kv_VerifyCode) values(:KindDoc,:DocNum,:DocN,"
     ":DocDate,:DocStatus,:Runiq,:Oowners_id,:Oreg_id,:Mobj_Id,:Omanagers,:Manager,:WorkTime_am,:WorkTime_pm,:DocNote,"
     ":HasSrok,:docToDate,1,:ny,:nm,:VerifyCode) Returning Id";
-const char kAdvanceCounter[] = "Update KindDoc set num=num+1 where id=:Id";
+const char kAdvanceCounter[] = "Execute procedure KV_STEP_DOCNUM(:Id)";
 // Only a waiting application is closed: one another station decided meanwhile gets no document.
 const char kCloseApplication[] =
     "Update Request Set ReqStatus=1, DocId=:DocId where Runiq=:Runiq and coalesce(ReqStatus,0)=0";

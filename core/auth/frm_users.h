@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -25,12 +27,17 @@ public:
     QComboBox *dbl1;
     QLineEdit *p1;
     QLineEdit *p2;
+    QCheckBox *cbLocked;
+    // At a server: the user's login there.
+    QLabel *lblServerLogin = nullptr;
     QPushButton *btnOk;
     QPushButton *btnCancel;
 
 private:
     void btnOkClick();
     bool refuse(const QString &text, QWidget *focus);
+    // What an administrator may not do to himself or to the last administrator.
+    QString selfProblem(const UserRecord &user) const;
 
     UserStore &m_store;
     UserRecord m_user;
@@ -57,6 +64,7 @@ public:
 private:
     int currentCode() const;
     void btnDeleteClick();
+    QString deleteProblem(int code);
 
     UserStore &m_store;
 };

@@ -15,7 +15,8 @@ const fb::FieldTable<DutyRecord> &dutyTable()
         {intField("ID", &R::id, 0, Read), intField("DOCID", &R::docId), intField("NY", &R::ny),
          fixedField<R>("MY", 12), moneyField("SUMATOPAY", &R::sumToPayCents), textField("NOTES", &R::notes, false),
          dateField("PAYABLETODATE", &R::payableToDate), dayTextField("LASTOLIXDATE", &R::lastOlixDate),
-         moneyField("SUMALIX", &R::sumaLixCents), expressionField<R>("MODIFYLEVEL", "MODIFYLEVEL+1")},
+         moneyField("SUMALIX", &R::sumaLixCents), expressionField<R>("MODIFYLEVEL", "MODIFYLEVEL+1"),
+         versionField(&R::version)},
         {{QStringLiteral("NOTES"), QStringLiteral("Бележки относно дължимата сума по документа")}});
     return table;
 }
@@ -29,7 +30,7 @@ const fb::FieldTable<PaymentRecord> &paymentTable()
         QStringLiteral("Paiments"), QStringLiteral("ID"),
         {intField("ID", &R::id, 0, Read), intField("DOCID", &R::docId, 0, Read | Insert | Match),
          intField("NY", &R::ny), fixedField<R>("MY", 0), moneyField("PAIDSUMA", &R::paidSumaCents),
-         dateField("PAIDDATE", &R::paidDate), textField("PAIDDOC", &R::paidDoc, false)},
+         dateField("PAIDDATE", &R::paidDate), textField("PAIDDOC", &R::paidDoc, false), versionField(&R::version)},
         {{QStringLiteral("PAIDDOC"), QStringLiteral("Платежен документ")}});
     return table;
 }
@@ -59,8 +60,7 @@ AnnualStore::AnnualStore(fb::Database &db) : m_db(db) {}
 QStringList AnnualStore::statements()
 {
     QStringList out;
-    out << dutyTable().selectByKey() << dutyTable().insert() << dutyTable().update();
-    out << paymentTable().selectByKey() << paymentTable().insert() << paymentTable().update();
+    out << dutyTable().statements() << paymentTable().statements();
     out << fb::statementTexts({kOtherDutyOfYear, kDutyYear, kYearPayments, kDeleteYearPayments, kDeleteDuty,
                                kYearBalance, kDeletePayment, kDocKinds, kPaidByPeriod});
     return out;

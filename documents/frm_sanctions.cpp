@@ -5,6 +5,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
@@ -172,25 +173,29 @@ TfrmAddSanF::TfrmAddSanF(int docId, int sanctionId, QWidget *parent)
     });
     cbKind->setKeyValue(QVariant());
     cbImposedBy->setKeyValue(QVariant());
-    if (m_sanctionId > 0) {
-        SanctionRecord s;
-        bool found = false;
-        guarded([&] { found = m_store.load(m_sanctionId, s); });
-        if (found) {
-            edNumber->setText(s.number);
-            edDate->setDate(s.date.isValid() ? s.date : QDate::currentDate());
-            edComment->setText(s.comment);
-            cbLimited->setCurrentIndex(s.isLimited == 1 ? 1 : 0);
-            edFromDate->setDate(s.fromDate);
-            if (s.isLimited == 1)
-                edToDate->setDate(s.toDate);
-            cbKind->setKeyId(s.kind);
-            cbImposedBy->setKeyId(s.imposedBy);
-        }
-    }
+    if (m_sanctionId > 0)
+        guarded([&] { showStored(); });
     limitedChanged();
     connect(cbLimited, &QComboBox::currentIndexChanged, this, &TfrmAddSanF::limitedChanged);
     edNumber->setFocus();
+}
+
+bool TfrmAddSanF::showStored()
+{
+    SanctionRecord s;
+    if (!m_store.load(m_sanctionId, s))
+        return false;
+    edNumber->setText(s.number);
+    edDate->setDate(s.date.isValid() ? s.date : QDate::currentDate());
+    edComment->setText(s.comment);
+    cbLimited->setCurrentIndex(s.isLimited == 1 ? 1 : 0);
+    edFromDate->setDayText(s.fromDate);
+    // Shown (greyed for a permanent act) so that a stored end date is saved again, not lost.
+    edToDate->setDayText(s.toDate);
+    cbKind->setKeyId(s.kind);
+    cbImposedBy->setKeyId(s.imposedBy);
+    m_version = s.version;
+    return true;
 }
 
 void TfrmAddSanF::limitedChanged()
@@ -219,11 +224,13 @@ void TfrmAddSanF::btnOkClick()
     s.date = edDate->date();
     s.comment = edComment->text();
     s.isLimited = cbLimited->currentIndex();
-    s.fromDate = edFromDate->date();
-    s.toDate = edToDate->date();
-    if (guarded([&] { m_saved = m_store.save(s); },
-                m_sanctionId > 0 ? QStringLiteral("Промените по акта не са записани.\nError in Updating act\n")
-                                 : QStringLiteral("Актът не е записан.\nError in Insert New act\n")))
+    s.fromDate = edFromDate->dayText();
+    s.toDate = edToDate->dayText();
+    s.version = m_version;
+    if (guardedSave(
+            this, [&] { m_saved = m_store.save(s); }, [&] { return showStored(); },
+            m_sanctionId > 0 ? QStringLiteral("Промените по акта не са записани.\nError in Updating act\n")
+                             : QStringLiteral("Актът не е записан.\nError in Insert New act\n")))
         accept();
 }
 

@@ -73,9 +73,12 @@ public:
 private:
     void limitedChanged();
     void btnOkClick();
+    // The act as stored now into the fields; false when it is gone.
+    bool showStored();
 
     SanctionStore m_store;
     int m_docId;
     int m_sanctionId;
     int m_saved = 0;
+    qint64 m_version = 0;
 };

@@ -10,6 +10,7 @@
 #include "owners_text.h"
 #include "report/band_source.h"
 #include "report/rtf_report.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "ui/text_viewer.h"
@@ -269,17 +270,16 @@ void TfrmGetMobjF::sbNotesClick()
     if (!hasCurrentRow())
         return;
     const int id = currentId();
-    QString notes;
-    bool found = false;
-    if (!guarded([&] { found = m_store.notes(id, notes); }))
-        return;
-    if (!found) {
-        ShowWarning(QStringLiteral("Не намирам въведени бележки за обекта"));
-        return;
-    }
-    QStringList lines = notes.split(QLatin1Char('\n'));
-    if (EditTextLines(lines, QStringLiteral("Бележки"), false, false))
-        guarded([&] { m_store.saveNotes(id, lines.join(QLatin1Char('\n'))); });
+    // Read, edited with nothing held, then written in a short transaction of its own.
+    EditStoredText(
+        QStringLiteral("Бележки"), QStringLiteral("Не намирам въведени бележки за обекта"),
+        [&]() -> std::optional<StoredText> {
+            MobjNotes n;
+            if (!m_store.notes(id, n))
+                return std::nullopt;
+            return StoredText{n.notes, n.version};
+        },
+        [&](const StoredText &edited) { m_store.saveNotes({id, edited.text, edited.version}); });
     grid->locate(id);
 }
 

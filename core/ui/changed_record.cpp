@@ -2,10 +2,12 @@
 
 #include "db/fberror.h"
 #include "form_pieces.h"
+#include "text_viewer.h"
 #include "util/messages.h"
 #include "widgets/field_checks.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -85,6 +87,18 @@ QString captionOf(QWidget *w)
 
 } // namespace
 
+QString ChangedRecordQuestion();
+
+namespace {
+
+int askChangedRecord()
+{
+    return ShowMessageForm(ChangedRecordQuestion(), QString(), MessageType::Warning,
+                           {QStringLiteral("Презареди записа"), QStringLiteral("Остави записаното")});
+}
+
+} // namespace
+
 QString ChangedRecordQuestion()
 {
     return fb::RecordChangedMeanwhile().message()
@@ -114,7 +128,7 @@ QStringList ChangedValueLines(const QList<ShownValue> &typed, const QList<ShownV
     QStringList lines;
     for (const ShownValue &t : typed) {
         for (const ShownValue &n : now) {
-            if (n.field != t.field || n.value == t.value)
+            if (n.field != t.field || (!t.field && n.caption != t.caption) || n.value == t.value)
                 continue;
             lines << QStringLiteral("%1: %2").arg(t.caption, t.value.isEmpty() ? QStringLiteral("(празно)") : t.value);
         }
@@ -150,7 +164,7 @@ void ShowTypedBeforeReload(QDialog *form, const QStringList &lines)
 }
 
 bool guardedSave(QDialog *form, const std::function<void()> &save, const std::function<bool()> &reload,
-                 const QString &prefix)
+                 const QString &prefix, const std::function<QList<ShownValue>()> &heldValues)
 {
     bool overtaken = false;
     const bool saved = guarded(
@@ -164,10 +178,9 @@ bool guardedSave(QDialog *form, const std::function<void()> &save, const std::fu
         prefix);
     if (!overtaken)
         return saved;
-    const QList<ShownValue> typed = ShownValues(form);
-    const int answer = ShowMessageForm(ChangedRecordQuestion(), QString(), MessageType::Warning,
-                                       {QStringLiteral("Презареди записа"), QStringLiteral("Остави записаното")});
-    if (answer != ReloadRecord) {
+    const auto shownAndHeld = [&] { return ShownValues(form) + (heldValues ? heldValues() : QList<ShownValue>()); };
+    const QList<ShownValue> typed = shownAndHeld();
+    if (askChangedRecord() != ReloadRecord) {
         form->reject();
         return false;
     }
@@ -179,6 +192,49 @@ bool guardedSave(QDialog *form, const std::function<void()> &save, const std::fu
         form->reject();
         return false;
     }
-    ShowTypedBeforeReload(form, ChangedValueLines(typed, ShownValues(form)));
+    ShowTypedBeforeReload(form, ChangedValueLines(typed, shownAndHeld()));
     return false;
+}
+
+bool EditStoredText(const QString &caption, const QString &goneMessage,
+                    const std::function<std::optional<StoredText>()> &read,
+                    const std::function<void(const StoredText &)> &save, const QString &prefix)
+{
+    QString typedBefore;
+    bool reloaded = false;
+    for (;;) {
+        std::optional<StoredText> stored;
+        if (!guarded([&] { stored = read(); }))
+            return false;
+        if (!stored) {
+            ShowWarning(goneMessage);
+            return false;
+        }
+        TfrmTextViewer viewer(QApplication::activeWindow());
+        viewer.setSaveAsMode(TfrmTextViewer::SaveAsMode::ReturnLines);
+        viewer.setWindowTitle(caption);
+        viewer.setLines(stored->text.isEmpty() ? QStringList() : stored->text.split(QLatin1Char('\n')));
+        viewer.resetCaret();
+        if (reloaded)
+            ShowTypedBeforeReload(&viewer, typedBefore == stored->text ? QStringList() : QStringList{typedBefore});
+        if (viewer.exec() != QDialog::Accepted)
+            return false;
+        const StoredText edited{viewer.lines().join(QLatin1Char('\n')), stored->version};
+        bool overtaken = false;
+        const bool saved = guarded(
+            [&] {
+                try {
+                    save(edited);
+                } catch (const fb::RecordChangedMeanwhile &) {
+                    overtaken = true;
+                }
+            },
+            prefix);
+        if (!overtaken)
+            return saved;
+        if (askChangedRecord() != ReloadRecord)
+            return false;
+        typedBefore = edited.text;
+        reloaded = true;
+    }
 }

@@ -2,11 +2,35 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QWidget;
+
+// What a form's fields show, in their focus order: each editable field with the caption
+// the clerk knows it by and its value as text.
+struct ShownValue
+{
+    QWidget *field = nullptr; // none for a value held outside the fields
+    QString caption;
+    QString value;
+};
+QList<ShownValue> ShownValues(QWidget *form);
+
+// The lines "caption: typed" of the fields (or held values, by caption) whose value `now`
+// differs from `typed`.
+QStringList ChangedValueLines(const QList<ShownValue> &typed, const QList<ShownValue> &now);
+
+// Shows those lines in a read-only box at the foot of the form's fields (the one box,
+// replaced on a second reload); its object name is "typedBeforeReload".
+void ShowTypedBeforeReload(QDialog *form, const QStringList &lines);
+
+// The question asked when a save was overtaken, and its two answers (the buttons' numbers).
+QString ChangedRecordQuestion();
+enum ChangedRecordAnswer { ReloadRecord = 1, KeepStoredRecord = 2 };
 
 // A save of an editor that another station may have overtaken.
 //
@@ -19,27 +43,23 @@ class QWidget;
 //    to copy back what should stay. A record deleted meanwhile (reload gives false) is
 //    said to be gone, and the form closes;
 //  - "Остави записаното": the form closes unsaved, and the other station's record stays.
-// True when saved.
+// `heldValues`, when given, adds what the form holds outside its fields (the values of a
+// dialog of its own) to what is compared and listed. True when saved.
 bool guardedSave(QDialog *form, const std::function<void()> &save, const std::function<bool()> &reload,
-                 const QString &prefix = {});
+                 const QString &prefix = {}, const std::function<QList<ShownValue>()> &heldValues = {});
 
-// The question guardedSave asks, and its two answers (the buttons' numbers).
-QString ChangedRecordQuestion();
-enum ChangedRecordAnswer { ReloadRecord = 1, KeepStoredRecord = 2 };
-
-// What a form's fields show, in their focus order: each editable field with the caption
-// the clerk knows it by and its value as text.
-struct ShownValue
+// A record's free text (its notes) as read with the row's version.
+struct StoredText
 {
-    QWidget *field = nullptr;
-    QString caption;
-    QString value;
+    QString text;
+    qint64 version = 0;
 };
-QList<ShownValue> ShownValues(QWidget *form);
 
-// The lines "caption: typed" of the fields whose value `now` differs from `typed`.
-QStringList ChangedValueLines(const QList<ShownValue> &typed, const QList<ShownValue> &now);
-
-// Shows those lines in a read-only box at the foot of the form's fields (the one box,
-// replaced on a second reload); its object name is "typedBeforeReload".
-void ShowTypedBeforeReload(QDialog *form, const QStringList &lines);
+// Edits a record's free text in the text viewer and saves it in one short write: `read`
+// gives the text as stored (nothing when the record is gone: `goneMessage` is shown),
+// `save` writes the edited text with the version read. A save another station overtook is
+// answered as guardedSave answers it: reload opens the stored text again with the clerk's
+// text in the box below it. True when saved.
+bool EditStoredText(const QString &caption, const QString &goneMessage,
+                    const std::function<std::optional<StoredText>()> &read,
+                    const std::function<void(const StoredText &)> &save, const QString &prefix = {});

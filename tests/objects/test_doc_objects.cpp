@@ -174,7 +174,7 @@ TEST_F(DocObjects, DeletingTheMainObjectKeepsTheRegistersRefusals)
 // The notes of the main object are read, edited and written back.
 TEST_F(DocObjects, TheMainObjectsNotesAreSaved)
 {
-    ObjectStore(datam->db).saveNotes(a, QStringLiteral("стара"));
+    exec(QStringLiteral("update Mobj set Notes='стара' where Id=%1").arg(a));
     TfrmDocObjF form(1, a);
     onNextDialog<TfrmTextViewer>([](TfrmTextViewer *v) {
         EXPECT_EQ(v->lines(), QStringList{QStringLiteral("стара")});

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
@@ -268,6 +269,56 @@ TEST_F(Objects, EditingLoadsTheObjectAndItsExtraDataAndUpdatesIt)
     EXPECT_EQ(count(QStringLiteral("Select Addr_StreatCode from Mobj where Id=%1").arg(id)), 2);
     EXPECT_EQ(scalar(QStringLiteral("Select sNum from Mobj where Id=%1").arg(id)).toString(), QStringLiteral("П-1"));
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 1);
+}
+
+// Another station saves the object while this clerk edits it: the save is refused, and
+// the clerk chooses. Reload: the form shows the stored object, what the clerk typed is
+// listed under the fields, and a second save (of the object now read) goes through.
+// Keep: the form closes and the other station's object stays.
+TEST_F(Objects, ASaveOverAnotherStationsChangeOffersToReloadOrToKeepIt)
+{
+    const struct
+    {
+        const char *what;
+        int answer; // the index of the button pressed
+    } cases[] = {{"reload", 0}, {"keep the other's", 1}};
+    for (const auto &c : cases) {
+        const int id = addObject(QStringLiteral("ЗОРА"));
+        TfrmAddMobjF form(id);
+        form.fields->edName->setText(QStringLiteral("ЗОРА 103"));
+        form.fields->edWorkAm->setText(QStringLiteral("9-12"));
+        exec(QStringLiteral("Update Mobj set Name='ЗОРА 103А' where Id=%1").arg(id));
+        ui.answers.enqueue(c.answer);
+        form.btnSave->click();
+        ASSERT_EQ(ui.messages.size(), 1) << c.what;
+        EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Записът е променен от друга работна станция")))
+            << ui.messages.first().text.toStdString();
+        EXPECT_EQ(ui.messages.first().customButtons,
+                  (QStringList{QStringLiteral("Презареди записа"), QStringLiteral("Остави записаното")}));
+        EXPECT_EQ(scalar(QStringLiteral("Select Name from Mobj where Id=%1").arg(id)).toString(),
+                  QStringLiteral("ЗОРА 103А"))
+            << c.what << ": nothing of this clerk's is saved over the other's";
+        auto *typed = form.findChild<QGroupBox *>(QStringLiteral("typedBeforeReload"));
+        if (c.answer == 1) {
+            EXPECT_EQ(form.result(), QDialog::Rejected) << "kept: the form closes";
+            EXPECT_EQ(typed, nullptr);
+        } else {
+            EXPECT_EQ(form.fields->edName->text(), QStringLiteral("ЗОРА 103А")) << "reloaded";
+            ASSERT_NE(typed, nullptr);
+            const QString listed = typed->findChild<QPlainTextEdit *>()->toPlainText();
+            EXPECT_TRUE(listed.contains(QStringLiteral("ЗОРА 103"))) << listed.toStdString();
+            EXPECT_TRUE(listed.contains(QStringLiteral("Преди обяд: 9-12"))) << listed.toStdString();
+            EXPECT_FALSE(listed.contains(QStringLiteral("Област"))) << "only what differs is listed";
+            form.fields->edWorkAm->setText(QStringLiteral("9-12"));
+            form.btnSave->click();
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+            EXPECT_EQ(scalar(QStringLiteral("Select Name||'|'||WorkTime_am from Mobj where Id=%1").arg(id)).toString(),
+                      QStringLiteral("ЗОРА 103А|9-12"))
+                << "the second save, over the version now read, goes through";
+        }
+        ui.messages.clear();
+        exec(QStringLiteral("Delete from Mobj"));
+    }
 }
 
 TEST_F(Objects, SavingAnObjectAnotherStationDeletedSaysSoAndKeepsTheFormOpen)
@@ -689,7 +740,11 @@ TEST_F(Objects, NotesAreCommittedAtOnce)
 {
     const int id = addObject(QStringLiteral("ОБЕКТ"));
     TfrmGetMobjF form(id);
-    ObjectStore(datam->db).saveNotes(id, QStringLiteral("ред 1\nред 2"));
+    ObjectStore store(datam->db);
+    MobjNotes notes;
+    ASSERT_TRUE(store.notes(id, notes));
+    notes.notes = QStringLiteral("ред 1\nред 2");
+    store.saveNotes(notes);
     fb::WriteScope other(datam->db, fb::TransactionOptions::readCommittedNoWait());
     fb::Query update(other, QStringLiteral("Update Mobj set Name='НОВО' where Id=%1").arg(id));
     EXPECT_NO_THROW(update.exec());
@@ -701,7 +756,7 @@ TEST_F(Objects, NotesOfAnObjectDeletedWhileTheyWereEditedAreNotTakenForSaved)
 {
     const int id = addObject(QStringLiteral("ОБЕКТ"));
     exec(QStringLiteral("Delete from Mobj where Id=%1").arg(id));
-    EXPECT_THROW(ObjectStore(datam->db).saveNotes(id, QStringLiteral("ред")), fb::Error);
+    EXPECT_THROW(ObjectStore(datam->db).saveNotes({id, QStringLiteral("ред"), 0}), fb::Error);
 }
 
 TEST_F(Objects, NotesOfAnObjectDeletedMeanwhileAreReportedMissing)

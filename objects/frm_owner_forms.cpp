@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "objects.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "util/validators.h"
@@ -38,9 +39,11 @@ bool validTaxNumberOrEgn(const QString &s)
 }
 
 // Writes an edited owner over the stored one, refusing (with the warning) an identifier changed
-// to another owner's; true when written.
-bool updateStoredOwner(OwnerStore &store, OwnerRecord o, const OwnerRecord &stored,
-                       const std::function<bool()> &identifierTaken, const QString &takenWarning)
+// to another owner's, and a record another station changed since the form read it (the form
+// then reloads it or closes); true when written.
+bool updateStoredOwner(QDialog *form, OwnerStore &store, OwnerRecord o, const OwnerRecord &stored,
+                       const std::function<bool()> &identifierTaken, const QString &takenWarning,
+                       const std::function<bool()> &reload)
 {
     const QString failed = QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\n");
     bool taken = false;
@@ -53,7 +56,8 @@ bool updateStoredOwner(OwnerStore &store, OwnerRecord o, const OwnerRecord &stor
     o.id = stored.id;
     o.mobjId = stored.mobjId;
     o.rind = stored.rind;
-    return guarded([&] { store.update(o); }, failed);
+    o.version = stored.version;
+    return guardedSave(form, [&] { store.update(o); }, reload, failed);
 }
 
 } // namespace
@@ -193,13 +197,19 @@ TfrmEdtPersonF::TfrmEdtPersonF(int ownerId, QWidget *parent)
 {
     guarded([&] {
         address->load(Datam->db);
-        if (m_store.load(ownerId, m_stored)) {
-            edEgn->setText(m_stored.egn);
-            showNameAndAddress(m_stored);
-        }
+        showStored(ownerId);
     });
     edName->setFocus();
     connect(btnOk, &QPushButton::clicked, this, &TfrmEdtPersonF::btnOkClick);
+}
+
+bool TfrmEdtPersonF::showStored(int ownerId)
+{
+    if (!m_store.load(ownerId, m_stored))
+        return false;
+    edEgn->setText(m_stored.egn);
+    showNameAndAddress(m_stored);
+    return true;
 }
 
 void TfrmEdtPersonF::btnOkClick()
@@ -209,12 +219,14 @@ void TfrmEdtPersonF::btnOkClick()
     OwnerRecord o = fieldsRecord();
     o.kind = 0;
     if (updateStoredOwner(
-            m_store, o, m_stored, [&] { return o.egn != m_stored.egn && m_store.egnTaken(o.egn, m_stored.id); },
+            this, m_store, o, m_stored,
+            [&] { return o.egn != m_stored.egn && m_store.egnTaken(o.egn, m_stored.id); },
             QStringLiteral(
                 "Лице с така коригираното от Вас ЕГН съществува в регистъра на собствениците!\n"
                 "Нямате възможност да коригирате по този начин ЕГН - то на това лице\n"
                 "Можете да премахнете лицето като собственик на този обект и да добавите нов собственик - физическо "
-                "лице,като въведете при добавянето неговото ЕГН")))
+                "лице,като въведете при добавянето неговото ЕГН"),
+            [&] { return showStored(m_stored.id); }))
         accept();
 }
 
@@ -324,11 +336,16 @@ TfrmEdtFirmaF::TfrmEdtFirmaF(int ownerId, QWidget *parent)
     : FirmaOwnerForm(QStringLiteral("Редакция на собственик/съсобственик - Фирма"),
                      QStringLiteral("Адрес на управление Бул./Ул./ N:"), parent)
 {
-    guarded([&] {
-        if (m_store.load(ownerId, m_stored))
-            fillFrom(m_stored);
-    });
+    guarded([&] { showStored(ownerId); });
     connect(btnOk, &QPushButton::clicked, this, &TfrmEdtFirmaF::btnOkClick);
+}
+
+bool TfrmEdtFirmaF::showStored(int ownerId)
+{
+    if (!m_store.load(ownerId, m_stored))
+        return false;
+    fillFrom(m_stored);
+    return true;
 }
 
 void TfrmEdtFirmaF::btnOkClick()
@@ -343,13 +360,14 @@ void TfrmEdtFirmaF::btnOkClick()
                  {o.addr.isEmpty(), "Въведете адрес на управление: Бул./Ул/..N: за фирмата", address->edAddr}}))
         return;
     if (updateStoredOwner(
-            m_store, o, m_stored,
+            this, m_store, o, m_stored,
             [&] { return o.bulstat != m_stored.bulstat && m_store.bulstatTaken(o.bulstat, m_stored.id); },
             QStringLiteral(
                 "Фирма с така коригирания от Вас Булстат съществува в регистъра на собствениците!\n"
                 "Нямате възможност да коригирате по този начин Булстат на тази фирма\n"
                 "Можете да премахнете фирмата като собственик на този обект и да добавите нов собственик - Стопански "
-                "субект,като въведете при добавянето неговият данъчен номер")))
+                "субект,като въведете при добавянето неговият данъчен номер"),
+            [&] { return showStored(m_stored.id); }))
         accept();
 }
 

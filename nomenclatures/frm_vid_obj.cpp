@@ -1,9 +1,10 @@
 #include "frm_vid_obj.h"
 
 #include "data/datam.h"
-#include "nomenclature_ui.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "nomenclature_ui.h"
+#include "ui/changed_record.h"
 #include "util/messages.h"
 
 #include <QAction>
@@ -75,12 +76,25 @@ void TfrmVidObjF::btnEditClick()
     const int row = currentRow();
     if (row < 0)
         return;
-    const ObjectKindRecord k = m_rows[row];
-    const QString name = AskText(QStringLiteral("Редакция"), QStringLiteral("Вид обект"), k.name);
-    if (name.isEmpty())
-        return;
-    guarded([&] { m_store.updateObjectKind(k.id, name); },
-            QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n"));
+    ObjectKindRecord k = m_rows[row];
+    QString prompt = QStringLiteral("Вид обект");
+    for (;;) {
+        ObjectKindRecord edited = k;
+        edited.name = AskText(QStringLiteral("Редакция"), prompt, k.name);
+        if (edited.name.isEmpty())
+            break;
+        if (GuardedSaveOutcome([&] { m_store.updateObjectKind(edited); },
+                               QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n"))
+            != SaveOutcome::Reload)
+            break;
+        // Asked again over the name stored now, with what the clerk typed in the question.
+        ReloadList();
+        const auto now = std::find_if(m_rows.cbegin(), m_rows.cend(), [&](const auto &r) { return r.id == k.id; });
+        if (now == m_rows.cend())
+            break;
+        k = *now;
+        prompt = QStringLiteral("Вид обект (въведеното от вас: %1)").arg(edited.name);
+    }
     ReloadList();
     SelectRow(table, model->rowOfKey(k.id));
 }

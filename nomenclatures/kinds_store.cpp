@@ -4,21 +4,20 @@
 
 namespace {
 
-const QString kEntityKinds = QStringLiteral("Select * from T_rvid Order by Id");
+const QString kEntityKinds = QStringLiteral("Select T_rvid.*, RDB$RECORD_VERSION from T_rvid Order by Id");
 const QString kDeleteEntityKind = QStringLiteral("Delete from T_rvid Where Id=:pId");
 const QString kEntityKindUsers = QStringLiteral(
     "Select first 1 1 from rdb$database where exists(select 1 from OOwners where ORvid=:pId) "
     "or exists(select 1 from OManagers where ORvid=:pId)");
 
-const QString kObjectKinds = QStringLiteral("Select * from ObjVid Order by Name");
-const QString kInsertObjectKind = QStringLiteral("Insert into ObjVid(Name) values(:Name) returning Id");
-const QString kUpdateObjectKind = QStringLiteral("Update ObjVid set Name=:Name where Id=:pId");
+const QString kObjectKinds = QStringLiteral("Select ObjVid.*, RDB$RECORD_VERSION from ObjVid Order by Name");
 const QString kDeleteObjectKind = QStringLiteral("Delete from ObjVid Where Id=:pId");
 const QString kObjectKindUsers = QStringLiteral("Select first 1 Vid from Mobj where Vid=:Vid");
 
 const QString kReqKinds = QStringLiteral("Select * from ReqKind Order by Id");
 const QString kReqKindById = QStringLiteral("Select * from ReqKind Where Id=:pId");
-const QString kAttachKinds = QStringLiteral("Select * from KindAttachDocs where ReqKind=:pReqKind Order by Id");
+const QString kAttachKinds = QStringLiteral(
+    "Select KindAttachDocs.*, RDB$RECORD_VERSION from KindAttachDocs where ReqKind=:pReqKind Order by Id");
 const QString kDeleteAttachKind = QStringLiteral("Delete from KindAttachDocs where Id=:pId");
 
 // The statements of the other code tables, by their index in the chooser.
@@ -38,7 +37,19 @@ const fb::FieldTable<EntityKindRecord> &entityKindFields()
     using R = EntityKindRecord;
     static const FieldTable<R> table(QStringLiteral("T_rvid"), QStringLiteral("ID"),
                                      {intField("ID", &R::id, 0, Read), textField("F_INI", &R::fIni, false),
-                                      textField("NAME", &R::name, false)});
+                                      textField("NAME", &R::name, false), versionField(&R::version)});
+    return table;
+}
+
+// The kinds of objects (OBJVID).
+const fb::FieldTable<ObjectKindRecord> &objectKindFields()
+{
+    using namespace fb;
+    using R = ObjectKindRecord;
+    static const FieldTable<R> table(QStringLiteral("ObjVid"), QStringLiteral("ID"),
+                                     {intField("ID", &R::id, 0, Read), textField("NAME", &R::name, false),
+                                      versionField(&R::version)},
+                                     {{QStringLiteral("NAME"), QStringLiteral("Вид обект")}});
     return table;
 }
 
@@ -49,48 +60,30 @@ const fb::FieldTable<AttachKindRecord> &attachKindFields()
     using R = AttachKindRecord;
     static const FieldTable<R> table(QStringLiteral("KindAttachDocs"), QStringLiteral("ID"),
                                      {intField("ID", &R::id, 0, Read), intField("OBJVID_ID", &R::objVidId),
-                                      textField("NAME", &R::name, false), intField("REQKIND", &R::reqKind)});
+                                      textField("NAME", &R::name, false), intField("REQKIND", &R::reqKind),
+                                      versionField(&R::version)});
     return table;
-}
-
-template<typename R>
-R readRow(const fb::FieldTable<R> &fields, const fb::Query &q)
-{
-    R r;
-    fields.read(q, r);
-    return r;
 }
 
 template<typename R>
 int insertRow(fb::Database &db, const fb::FieldTable<R> &fields, const R &r)
 {
-    return fb::inWriteScope(db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, fields.insert());
-        fields.bind(q, r, fb::Insert);
-        q.execFirst();
-        return q.toInt(fields.key());
-    });
+    return fb::inWriteScope(db, [&](fb::Transaction &tr) { return fields.insertRow(tr, r).toInt(); });
 }
 
 template<typename R>
 void updateRow(fb::Database &db, const fb::FieldTable<R> &fields, const R &r)
 {
-    fb::inWriteScope(db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, fields.update());
-        fields.bind(q, r, fb::Update, r.id);
-        q.exec();
-    });
+    fb::inWriteScope(db, [&](fb::Transaction &tr) { fields.updateRow(tr, r, r.id); });
 }
 
 } // namespace
 
 QStringList KindsStore::statements()
 {
-    QStringList out{kEntityKinds,     kDeleteEntityKind, kEntityKindUsers, kObjectKinds,     kInsertObjectKind,
-                    kUpdateObjectKind, kDeleteObjectKind, kObjectKindUsers, kReqKinds,        kReqKindById,
-                    kAttachKinds,      kDeleteAttachKind};
-    out << entityKindFields().selectByKey() << entityKindFields().insert() << entityKindFields().update()
-        << attachKindFields().insert() << attachKindFields().update();
+    QStringList out{kEntityKinds,     kDeleteEntityKind, kEntityKindUsers, kObjectKinds, kDeleteObjectKind,
+                    kObjectKindUsers, kReqKinds,         kReqKindById,     kAttachKinds, kDeleteAttachKind};
+    out << entityKindFields().statements() << objectKindFields().statements() << attachKindFields().statements();
     for (const char *s : kOtherKinds) {
         if (s)
             out << QString::fromUtf8(s);
@@ -107,19 +100,14 @@ QList<EntityKindRecord> KindsStore::entityKinds()
     fb::Query q(tr, kEntityKinds);
     q.exec();
     while (q.next())
-        out.append(readRow(entityKindFields(), q));
+        out.append(entityKindFields().recordOf(q));
     return out;
 }
 
 bool KindsStore::entityKind(int id, EntityKindRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, entityKindFields().selectByKey());
-    q.bind(QStringLiteral("ID"), id);
-    if (!q.execFirst())
-        return false;
-    out = readRow(entityKindFields(), q);
-    return true;
+    return entityKindFields().readRow(tr, id, out);
 }
 
 int KindsStore::insertEntityKind(const EntityKindRecord &k)
@@ -153,31 +141,23 @@ QList<ObjectKindRecord> KindsStore::objectKinds()
     fb::Query q(tr, kObjectKinds);
     q.exec();
     while (q.next())
-        out.append({q.toInt(QStringLiteral("ID")), q.str(QStringLiteral("NAME"))});
+        out.append(objectKindFields().recordOf(q));
     return out;
 }
 
 int KindsStore::insertObjectKind(const QString &name)
 {
     return fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
-        fb::Query q(tr, kInsertObjectKind);
-        q.setParameterCaption(QStringLiteral("Name"), QStringLiteral("Вид обект"));
-        q.bind(QStringLiteral("Name"), name);
-        q.execFirst();
-        return q.toInt(QStringLiteral("ID"));
+        ObjectKindRecord k;
+        k.name = name;
+        return objectKindFields().insertRow(tr, k).toInt();
     });
 }
 
-void KindsStore::updateObjectKind(int id, const QString &name)
+void KindsStore::updateObjectKind(const ObjectKindRecord &k)
 {
-    fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdateObjectKind);
-        q.setParameterCaption(QStringLiteral("Name"), QStringLiteral("Вид обект"));
-        q.bind(QStringLiteral("Name"), name);
-        q.bind(QStringLiteral("pId"), id);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(),
+                     [&](fb::Transaction &tr) { objectKindFields().updateRow(tr, k, k.id); });
 }
 
 bool KindsStore::deleteObjectKind(int id)
@@ -224,8 +204,14 @@ QList<AttachKindRecord> KindsStore::attachKinds(int reqKind)
     q.bind(QStringLiteral("pReqKind"), reqKind);
     q.exec();
     while (q.next())
-        out.append(readRow(attachKindFields(), q));
+        out.append(attachKindFields().recordOf(q));
     return out;
+}
+
+bool KindsStore::attachKind(int id, AttachKindRecord &out)
+{
+    fb::ReadScope tr(m_db);
+    return attachKindFields().readRow(tr, id, out);
 }
 
 int KindsStore::insertAttachKind(const AttachKindRecord &k)

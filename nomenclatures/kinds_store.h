@@ -12,6 +12,7 @@ struct EntityKindRecord
     int id = 0;
     QString fIni; // short form, "ООД"
     QString name;
+    qint64 version = 0; // the row's, as read
 };
 
 // A kind of object.
@@ -19,6 +20,7 @@ struct ObjectKindRecord
 {
     int id = 0;
     QString name;
+    qint64 version = 0; // the row's, as read
 };
 
 // A document that applications of one kind must come with.
@@ -28,6 +30,7 @@ struct AttachKindRecord
     int objVidId = 0;
     QString name;
     int reqKind = 0;
+    qint64 version = 0; // the row's, as read
 };
 
 // A kind of incoming document.
@@ -51,19 +54,22 @@ public:
     bool entityKind(int id, EntityKindRecord &out);
     // The key comes from the database's generator.
     int insertEntityKind(const EntityKindRecord &k);
+    // Every update below is refused when the row is gone, or was changed by another station
+    // since it was read (fb::RecordChangedMeanwhile).
     void updateEntityKind(const EntityKindRecord &k);
     // False, and nothing deleted, while firms or operators are of this kind.
     bool deleteEntityKind(int id);
 
     QList<ObjectKindRecord> objectKinds();
     int insertObjectKind(const QString &name);
-    void updateObjectKind(int id, const QString &name);
+    void updateObjectKind(const ObjectKindRecord &k);
     // False, and nothing deleted, while objects of the register are of this kind.
     bool deleteObjectKind(int id);
 
     QList<ReqKindRecord> reqKinds();
     bool reqKind(int id, ReqKindRecord &out);
     QList<AttachKindRecord> attachKinds(int reqKind);
+    bool attachKind(int id, AttachKindRecord &out);
     int insertAttachKind(const AttachKindRecord &k);
     void updateAttachKind(const AttachKindRecord &k);
     void deleteAttachKind(int id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "list_model.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 
@@ -75,17 +76,21 @@ bool ReadEdited(Read &&read, const QString &goneMessage)
 }
 
 // Writes an editor's record: inserted when id is 0 (id then the new key), else updated. A
-// database failure is shown after the prefix and leaves the editor open (false).
+// database failure is shown after the prefix and leaves the editor open (false); an update
+// over another station's change is refused, and the editor reloads the record (`reload`)
+// or closes, as the clerk chooses (guardedSave).
 template<typename Insert, typename Update>
-bool SaveEdited(int &id, Insert &&insert, Update &&update, const QString &errorPrefix = {})
+bool SaveEdited(QDialog *editor, int &id, Insert &&insert, Update &&update, const std::function<bool()> &reload,
+                const QString &errorPrefix = {})
 {
-    return guarded(
+    return guardedSave(
+        editor,
         [&] {
             if (id == 0)
                 id = insert();
             else
                 update();
         },
-        errorPrefix);
+        reload, errorPrefix);
 }
 

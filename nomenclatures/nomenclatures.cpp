@@ -92,9 +92,9 @@ void ShowAttachKinds()
     form.exec();
 }
 
-int EditAttachKind(int id, int reqKind, const QString &name)
+int EditAttachKind(int id, int reqKind)
 {
-    TfrmAddAttachF form(id, reqKind, name, owner());
+    TfrmAddAttachF form(id, reqKind, owner());
     return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 

@@ -31,7 +31,7 @@ void ShowAttachKinds();
 // The access level of the required documents' nomenclature, from the menu and from a
 // request's attachments alike.
 inline constexpr int kAttachKindsLevel = 3;
-int EditAttachKind(int id, int reqKind, const QString &name);
+int EditAttachKind(int id, int reqKind);
 void ShowOtherKinds();
 
 // The classifier import of the settlements register; true when it stored the data.

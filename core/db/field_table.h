@@ -171,6 +171,14 @@ public:
         }
     }
 
+    // The current row of a statement over the table's columns, as a record.
+    R recordOf(const Query &q) const
+    {
+        R r;
+        read(q, r);
+        return r;
+    }
+
     // The record of the row with that key; false (the record untouched) when there is none.
     bool readRow(Transaction &tr, const QVariant &key, R &r) const
     {

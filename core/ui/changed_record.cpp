@@ -87,18 +87,6 @@ QString captionOf(QWidget *w)
 
 } // namespace
 
-QString ChangedRecordQuestion();
-
-namespace {
-
-int askChangedRecord()
-{
-    return ShowMessageForm(ChangedRecordQuestion(), QString(), MessageType::Warning,
-                           {QStringLiteral("Презареди записа"), QStringLiteral("Остави записаното")});
-}
-
-} // namespace
-
 QString ChangedRecordQuestion()
 {
     return fb::RecordChangedMeanwhile().message()
@@ -106,6 +94,25 @@ QString ChangedRecordQuestion()
                             "под полетата, за да препишете каквото трябва, и да запишете отново.\n"
                             "\"Остави записаното\" затваря формата, без да записва, и оставя промените на другата "
                             "работна станция.");
+}
+
+SaveOutcome GuardedSaveOutcome(const std::function<void()> &save, const QString &prefix)
+{
+    bool overtaken = false;
+    const bool saved = guarded(
+        [&] {
+            try {
+                save();
+            } catch (const fb::RecordChangedMeanwhile &) {
+                overtaken = true;
+            }
+        },
+        prefix);
+    if (!overtaken)
+        return saved ? SaveOutcome::Saved : SaveOutcome::Failed;
+    const int answer = ShowMessageForm(ChangedRecordQuestion(), QString(), MessageType::Warning,
+                                       {QStringLiteral("Презареди записа"), QStringLiteral("Остави записаното")});
+    return answer == 1 ? SaveOutcome::Reload : SaveOutcome::KeepStored;
 }
 
 QList<ShownValue> ShownValues(QWidget *form)
@@ -166,23 +173,18 @@ void ShowTypedBeforeReload(QDialog *form, const QStringList &lines)
 bool guardedSave(QDialog *form, const std::function<void()> &save, const std::function<bool()> &reload,
                  const QString &prefix, const std::function<QList<ShownValue>()> &heldValues)
 {
-    bool overtaken = false;
-    const bool saved = guarded(
-        [&] {
-            try {
-                save();
-            } catch (const fb::RecordChangedMeanwhile &) {
-                overtaken = true;
-            }
-        },
-        prefix);
-    if (!overtaken)
-        return saved;
     const auto shownAndHeld = [&] { return ShownValues(form) + (heldValues ? heldValues() : QList<ShownValue>()); };
     const QList<ShownValue> typed = shownAndHeld();
-    if (askChangedRecord() != ReloadRecord) {
+    switch (GuardedSaveOutcome(save, prefix)) {
+    case SaveOutcome::Saved:
+        return true;
+    case SaveOutcome::Failed:
+        return false;
+    case SaveOutcome::KeepStored:
         form->reject();
         return false;
+    case SaveOutcome::Reload:
+        break;
     }
     bool found = true;
     if (!guarded([&] { found = reload(); }, QStringLiteral("Записът не е презареден.\n")))
@@ -220,20 +222,9 @@ bool EditStoredText(const QString &caption, const QString &goneMessage,
         if (viewer.exec() != QDialog::Accepted)
             return false;
         const StoredText edited{viewer.lines().join(QLatin1Char('\n')), stored->version};
-        bool overtaken = false;
-        const bool saved = guarded(
-            [&] {
-                try {
-                    save(edited);
-                } catch (const fb::RecordChangedMeanwhile &) {
-                    overtaken = true;
-                }
-            },
-            prefix);
-        if (!overtaken)
-            return saved;
-        if (askChangedRecord() != ReloadRecord)
-            return false;
+        const SaveOutcome outcome = GuardedSaveOutcome([&] { save(edited); }, prefix);
+        if (outcome != SaveOutcome::Reload)
+            return outcome == SaveOutcome::Saved;
         typedBefore = edited.text;
         reloaded = true;
     }

@@ -28,9 +28,14 @@ QStringList ChangedValueLines(const QList<ShownValue> &typed, const QList<ShownV
 // replaced on a second reload); its object name is "typedBeforeReload".
 void ShowTypedBeforeReload(QDialog *form, const QStringList &lines);
 
-// The question asked when a save was overtaken, and its two answers (the buttons' numbers).
+// The question asked when a save was overtaken.
 QString ChangedRecordQuestion();
-enum ChangedRecordAnswer { ReloadRecord = 1, KeepStoredRecord = 2 };
+
+// How a save ended: saved, failed (the failure shown after the prefix), or refused because
+// another station changed the record since it was read, with the clerk's answer to the
+// question: reload the record, or keep the one stored.
+enum class SaveOutcome { Saved, Failed, Reload, KeepStored };
+SaveOutcome GuardedSaveOutcome(const std::function<void()> &save, const QString &prefix = {});
 
 // A save of an editor that another station may have overtaken.
 //

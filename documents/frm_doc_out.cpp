@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "reports/reports.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "util/numbers_dates.h"
 #include "widgets/date_line_edit.h"
@@ -119,7 +120,7 @@ bool DocOutDialog::sharedFieldsPass()
 void DocOutDialog::fillRecord(DocOutRecord &doc) const
 {
     doc.docNum = edtDocNum->text();
-    doc.docDate = edtDocDate->date();
+    doc.docDate = edtDocDate->dayText();
     doc.hasTerm = HasSrokCombo->currentIndex() == 1;
     doc.toDate = doc.hasTerm ? edtToDate->date() : QDate();
     doc.workTimeAm = edtWorkTimeAm->text();
@@ -241,27 +242,34 @@ TfrmEdDocOutF::TfrmEdDocOutF(int docId, QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, &TfrmEdDocOutF::BitBtn2Click);
     connect(HasSrokCombo, &QComboBox::currentIndexChanged, this, [this](int index) { showTerm(index == 1); });
 
-    QList<QPair<QVariant, QStringList>> statuses;
     guarded([&] {
-        m_doc = m_store.load(docId);
-        statuses = m_store.statuses();
-        if (m_doc)
+        cbStatus->setRows(m_store.statuses());
+        if (showStored(docId))
             m_numbering = m_store.numbering(m_doc->kind);
     });
-    cbStatus->setRows(statuses);
-    if (m_doc) {
-        lblKind->setText(m_doc->kindName);
-        edtDocNum->setText(m_doc->docNum);
-        edtDocDate->setDate(m_doc->docDate.isValid() ? m_doc->docDate : QDate::currentDate());
-        edtNote->setText(m_doc->note);
-        HasSrokCombo->setCurrentIndex(m_doc->hasTerm ? 1 : 0);
-        edtToDate->setDate(m_doc->toDate);
-        edtWorkTimeAm->setText(m_doc->workTimeAm);
-        edtWorkTimePm->setText(m_doc->workTimePm);
-        cbStatus->setKeyValue(m_doc->status);
-    }
     BitBtn2->setEnabled(m_doc.has_value());
     edtDocNum->setFocus();
+}
+
+bool TfrmEdDocOutF::showStored(int docId)
+{
+    m_doc = m_store.load(docId);
+    if (!m_doc)
+        return false;
+    lblKind->setText(m_doc->kindName);
+    edtDocNum->setText(m_doc->docNum);
+    // A stored date that is no date is shown as it is, and must be corrected before a save.
+    if (m_doc->docDate.isValid() || !m_doc->docDate.unparsed.isEmpty())
+        edtDocDate->setDayText(m_doc->docDate);
+    else
+        edtDocDate->setDate(QDate::currentDate());
+    edtNote->setText(m_doc->note);
+    HasSrokCombo->setCurrentIndex(m_doc->hasTerm ? 1 : 0);
+    edtToDate->setDate(m_doc->toDate);
+    edtWorkTimeAm->setText(m_doc->workTimeAm);
+    edtWorkTimePm->setText(m_doc->workTimePm);
+    cbStatus->setKeyValue(m_doc->status);
+    return true;
 }
 
 void TfrmEdDocOutF::BitBtn2Click()
@@ -275,6 +283,7 @@ void TfrmEdDocOutF::BitBtn2Click()
     DocOutRecord doc = *m_doc;
     fillRecord(doc);
     doc.status = cbStatus->keyValue().toInt();
-    if (guarded([&] { m_store.save(doc); }, QStringLiteral("Промените по документа не са записани.\nError in Update Doc\n")))
+    if (guardedSave(this, [&] { m_store.save(doc); }, [&] { return showStored(doc.id); },
+                    QStringLiteral("Промените по документа не са записани.\nError in Update Doc\n")))
         accept();
 }

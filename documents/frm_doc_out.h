@@ -91,6 +91,8 @@ public:
 
 private:
     void BitBtn2Click();
+    // The document as stored now into the fields; false when it is gone.
+    bool showStored(int docId);
 
     std::optional<DocOutRecord> m_doc;
 };

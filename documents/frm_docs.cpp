@@ -11,6 +11,7 @@
 #include "report/rtf_report.h"
 #include "requests/requests.h"
 #include "requests/section_list.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "ui/text_viewer.h"
@@ -404,19 +405,15 @@ void TfrmDocsF::tbNotesClick()
 {
     if (!doc().id)
         return;
-    std::optional<QString> notes;
-    if (!guarded([&] { notes = m_store.notes(m_docId); }))
-        return;
-    if (!notes) {
-        ShowWarning(QStringLiteral("Не намирам въведени бележки за документа"));
-        return;
-    }
-    QStringList lines = notes->isEmpty() ? QStringList() : notes->split(QLatin1Char('\n'));
-    if (!EditTextLines(lines, QStringLiteral("Бележки"), false, false))
-        return;
     // Written and committed at once: no lock is left for the next edit to wait on.
-    guarded([&] { m_store.setNotes(m_docId, lines.join(QLatin1Char('\n'))); },
-            QStringLiteral("Грешка при записване на бележките за документа\n"));
+    EditStoredText(
+        QStringLiteral("Бележки"), QStringLiteral("Не намирам въведени бележки за документа"),
+        [&]() -> std::optional<StoredText> {
+            const std::optional<DocNotes> n = m_store.notes(m_docId);
+            return n ? std::optional<StoredText>(StoredText{n->notes, n->version}) : std::nullopt;
+        },
+        [&](const StoredText &edited) { m_store.setNotes({m_docId, edited.text, edited.version}); },
+        QStringLiteral("Грешка при записване на бележките за документа\n"));
 }
 
 void TfrmDocsF::tbMailClick()

@@ -15,9 +15,11 @@
 #include "widgets/lookup_combo.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -169,6 +171,33 @@ TEST_F(DocObjects, DeletingTheMainObjectKeepsTheRegistersRefusals)
     form.sbDelete->trigger();
     EXPECT_EQ(count(QStringLiteral("select count(*) from Mobj where Id=%1").arg(a)), 0);
     EXPECT_EQ(form.grid->model()->rowCount(), 0);
+}
+
+// Notes another station saved while this clerk edited them are not written over: the clerk
+// reloads them, sees his own text in the box under the stored one, and saves again.
+TEST_F(DocObjects, NotesSavedMeanwhileByAnotherStationAreReloadedNotOverwritten)
+{
+    exec(QStringLiteral("update Mobj set Notes='стара' where Id=%1").arg(a));
+    TfrmDocObjF form(1, a);
+    onNextDialog<TfrmTextViewer>([&](TfrmTextViewer *v) {
+        exec(QStringLiteral("update Mobj set Notes='от другата станция' where Id=%1").arg(a));
+        v->setLines({QStringLiteral("моята")});
+        v->accept();
+    });
+    onNextDialog<TfrmTextViewer>([](TfrmTextViewer *v) {
+        EXPECT_EQ(v->lines(), QStringList{QStringLiteral("от другата станция")}) << "the notes as stored now";
+        auto *typed = v->findChild<QGroupBox *>(QStringLiteral("typedBeforeReload"));
+        ASSERT_NE(typed, nullptr);
+        EXPECT_EQ(typed->findChild<QPlainTextEdit *>()->toPlainText(), QStringLiteral("моята"));
+        v->setLines({QStringLiteral("от другата станция"), QStringLiteral("моята")});
+        v->accept();
+    });
+    ui.answers.enqueue(0); // "Презареди записа"
+    form.sbNotes->trigger();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Записът е променен от друга работна станция")));
+    EXPECT_EQ(text(QStringLiteral("select Notes from Mobj where Id=%1").arg(a)),
+              QStringLiteral("от другата станция\nмоята"));
 }
 
 // The notes of the main object are read, edited and written back.

@@ -48,10 +48,6 @@ const char kDeletePayment[] = "Delete from Paiments where Id=:pId";
 const char kDocKinds[] = "Select Id, Name from KindDoc where Id>-1 order by Id";
 const char kPaidByPeriod[] = "Select * from showPaidbyperiod(:d1,:d2,:n)";
 
-QVariant dayOrNull(const QDate &date)
-{
-    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
-}
 
 } // namespace
 
@@ -224,8 +220,8 @@ QList<KindPaidSum> AnnualStore::paidInPeriod(const QDate &from, const QDate &to)
     fb::Query q(tr, kPaidByPeriod);
     for (const auto &[id, name] : std::as_const(kinds)) {
         // Bound as days: the procedure takes every payment of the last day too.
-        q.bind(QStringLiteral("d1"), dayOrNull(from));
-        q.bind(QStringLiteral("d2"), dayOrNull(to));
+        q.bind(QStringLiteral("d1"), fb::dayOrNull(from));
+        q.bind(QStringLiteral("d2"), fb::dayOrNull(to));
         q.bind(QStringLiteral("n"), id);
         const double sum = q.execFirst() ? MoneyCents(q.toDouble(QStringLiteral("NSUMA"))) : 0.0;
         q.close();

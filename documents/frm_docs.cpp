@@ -281,7 +281,8 @@ void TfrmDocsF::editSection(int row)
             MakeAttach(*runiq);
         break;
     case RequestsRow:
-        editRequestNumber();
+        if (const std::optional<int> runiq = doc().runiq)
+            EditRequestNumber(*runiq);
         break;
     case SanctionsRow:
         ShowSanctions(m_docId);
@@ -310,25 +311,6 @@ void TfrmDocsF::editManager()
     if (chosen && *chosen > 0)
         guarded([&] { m_store.setManager(m_docId, *chosen); },
                 QStringLiteral("Грешка при въвеждане на представител на Стопански субект\n"));
-}
-
-void TfrmDocsF::editRequestNumber()
-{
-    if (!doc().runiq)
-        return;
-    std::optional<RequestRecord> request;
-    if (!guarded([&] { request = m_requests.load(*doc().runiq); }) || !request)
-        return;
-    const std::optional<RequestNumber> edited =
-        EditRequestNumber({request->number.isValid() ? request->number.toString() : QString(), request->date});
-    if (!edited)
-        return;
-    try {
-        m_requests.setNumber(request->runiq, edited->number, edited->date);
-    } catch (const fb::Error &e) {
-        // The unique key keeps two requests from sharing a number and date.
-        ShowError(IsDuplicateRequestNumber(e) ? DuplicateRequestText(edited->number, edited->date) : e.message());
-    }
 }
 
 QString TfrmDocsF::printDocument(DocPrintCommand command)

@@ -281,27 +281,13 @@ void TfrmReqKind_0f::editSection(int row)
         MakeAttach(r.runiq);
         break;
     case DataRow:
-        editNumber();
+        EditRequestNumber(r.runiq);
         break;
     case FeesRow:
         AttachedTaxes(r.runiq);
         break;
     default:
         break;
-    }
-}
-
-void TfrmReqKind_0f::editNumber()
-{
-    const RequestRecord &r = *m_request;
-    const std::optional<RequestNumber> edited = EditRequestNumber({r.number.toString(), r.date});
-    if (!edited)
-        return;
-    try {
-        m_store.setNumber(r.runiq, edited->number, edited->date);
-    } catch (const fb::Error &e) {
-        // The unique key keeps two requests from sharing a number and date.
-        ShowWarning(IsDuplicateRequestNumber(e) ? DuplicateRequestText(edited->number, edited->date) : e.message());
     }
 }
 

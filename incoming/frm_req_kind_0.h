@@ -74,7 +74,6 @@ private:
     void showSection(int row);
     void showLines(const QList<reqsection::Line> &lines, bool documents);
     void editSection(int row);
-    void editNumber();
     void tbPrint2Click();
 
     reqsection::Variant m_variant;

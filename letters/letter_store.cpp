@@ -44,10 +44,6 @@ const fb::FieldTable<LetterRegistration> &registrationFields()
     return table;
 }
 
-QVariant dayOrNull(const QDate &date)
-{
-    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
-}
 
 QString trimmed(const fb::Query &q, const char *field)
 {
@@ -166,7 +162,7 @@ void LetterStore::stopControl(int id)
 
 void LetterStore::setSignedDate(int id, const QDate &date)
 {
-    updateById(m_db, kSetSignedDate, id, QStringLiteral("SignedDate"), dayOrNull(date));
+    updateById(m_db, kSetSignedDate, id, QStringLiteral("SignedDate"), fb::dayOrNull(date));
 }
 
 void LetterStore::remove(int id)

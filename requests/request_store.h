@@ -24,6 +24,7 @@ struct RequestRecord
     std::optional<int> mobjId;     // the object
     std::optional<int> status;     // REQSTATUS
     std::optional<int> docId;      // DOCID
+    qint64 version = 0;            // the row's, as read
 };
 
 // The rows the cards of a request and of its issued document read, as the register's
@@ -192,7 +193,10 @@ public:
     void setOperator(int runiq, int omanId);
     void setManager(int runiq, int managerId);
     void setObject(int runiq, int mobjId);
-    void setNumber(int runiq, const QString &number, const QDate &date);
+    // The incoming number and date of the request as read; never over another station's
+    // change since (fb::RecordChangedMeanwhile). A number and date another request has
+    // are refused by the unique key (IsDuplicateRequestNumber).
+    void setNumber(const RequestRecord &r);
 
     // The section rows: empty when the procedure gives none.
     std::optional<OperatorRow> operatorRow(int omanId);
@@ -215,7 +219,8 @@ public:
     QString municipality();
 
 private:
-    bool insertOnce(const char *sql, const QVariantHash &values);
+    template<typename Write>
+    bool onceForNumber(Write &&write);
     void updateOne(const char *sql, int runiq, const QVariant &value);
 
     fb::Database &m_db;

@@ -384,10 +384,7 @@ template<typename R>
 Field<R> dateField(const char *column, QDate R::*member, int use = Everywhere)
 {
     return {QString::fromLatin1(column),
-            [member](const R &r) {
-                const QDate &d = r.*member;
-                return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
-            },
+            [member](const R &r) { return dayOrNull(r.*member); },
             [member](R &r, const QVariant &v) { r.*member = v.isValid() ? v.toDateTime().date() : QDate(); }, use};
 }
 

@@ -3,6 +3,7 @@
 #include "db/fberror.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
+#include "fee_table.h"
 #include "object_fields.h"
 
 #include <QDateTime>
@@ -23,8 +24,9 @@ const char kGetMyObj[] = "Select * from GetMyObj(:pId)";
 const char kFirstOwner[] = "Select first 1 * from ShowObjOwnersMain(:pId)";
 const char kLoadAttachedDocs[] = "Execute procedure LOADATTACHEDDOCS(:NRUNIQ, :NREQKIND)";
 const char kGetAttachedDocs[] = "Select * from GetAttachedDocs(:pId)";
-const char kFees[] = "Select * from AttachedTaxes Where Runiq=:pId Order by Id";
-const char kFirstFee[] = "Select first 1 * from AttachedTaxes Where Runiq=:pRuniq Order by Id";
+const char kFees[] = "Select AttachedTaxes.*, RDB$RECORD_VERSION from AttachedTaxes Where Runiq=:pId Order by Id";
+const char kFirstFee[] =
+    "Select first 1 AttachedTaxes.*, RDB$RECORD_VERSION from AttachedTaxes Where Runiq=:pRuniq Order by Id";
 const char kShowMyDoc[] = "Select * from ShowMyDoc(:n)";
 const char kOwner[] = "Select Owner from Cfg";
 
@@ -138,18 +140,6 @@ const fb::FieldTable<AttachedDocRow> &attachedDocFields()
     return table;
 }
 
-const fb::FieldTable<FeeRow> &feeFields()
-{
-    using namespace fb;
-    using R = FeeRow;
-    static const FieldTable<R> table(
-        QStringLiteral("AttachedTaxes"), QStringLiteral("ID"),
-        {intField("ID", &R::id, 0, Read), optionalField("NAME", &R::name, Read),
-         optionalField("DOCNUM", &R::docNum, Read), textField("DOCDATE", &R::docDate, false, Read),
-         optionalField("SUMAPAID", &R::sumPaid, Read)});
-    return table;
-}
-
 const fb::FieldTable<IssuedDocRow> &issuedDocFields()
 {
     using namespace fb;
@@ -168,6 +158,21 @@ const fb::FieldTable<IssuedDocRow> &issuedDocFields()
 }
 
 } // namespace
+
+const fb::FieldTable<FeeRow> &feeTable()
+{
+    using namespace fb;
+    using R = FeeRow;
+    static const FieldTable<R> table(
+        QStringLiteral("AttachedTaxes"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read), intField("RUNIQ", &R::runiq, 0, Read | Insert),
+         optionalField("NAME", &R::name), moneyField("SUMAPAID", &R::sumPaidCents),
+         optionalField("DOCNUM", &R::docNum), textField("DOCDATE", &R::docDate, false), versionField(&R::version)},
+        {{QStringLiteral("NAME"), QStringLiteral("Наименование на таксата")},
+         {QStringLiteral("DOCNUM"), QStringLiteral("Платежен документ N:")},
+         {QStringLiteral("DOCDATE"), QStringLiteral("Дата на платеж. док.")}});
+    return table;
+}
 
 bool IsDuplicateRequestNumber(const fb::Error &e)
 {
@@ -343,12 +348,12 @@ QList<AttachedDocRow> RequestStore::attachedDocsAsStored(int runiq)
 
 QList<FeeRow> RequestStore::fees(int runiq)
 {
-    return fb::selectRows(m_db, kFees, QStringLiteral("pId"), runiq, feeFields());
+    return fb::selectRows(m_db, kFees, QStringLiteral("pId"), runiq, feeTable());
 }
 
 std::optional<FeeRow> RequestStore::firstFee(int runiq)
 {
-    return fb::selectFirstRow(m_db, kFirstFee, QStringLiteral("pRuniq"), runiq, feeFields());
+    return fb::selectFirstRow(m_db, kFirstFee, QStringLiteral("pRuniq"), runiq, feeTable());
 }
 
 std::optional<IssuedDocRow> RequestStore::issuedDoc(int docId)

@@ -132,14 +132,16 @@ struct AttachedDocRow
     bool isPresent() const { return present == 1; }
 };
 
-// A fee paid for a request, an ATTACHEDTAXES row as the cards show it.
+// A fee paid for a request (ATTACHEDTAXES), as the cards show it and its editor writes it.
 struct FeeRow
 {
-    int id = 0;                       // ID
-    std::optional<QString> name;      // NAME
-    std::optional<QString> docNum;    // DOCNUM
-    QString docDate;                  // DOCDATE
-    std::optional<double> sumPaid;    // SUMAPAID
+    int id = 0;                          // ID
+    int runiq = 0;                       // RUNIQ, the request
+    std::optional<QString> name;         // NAME
+    std::optional<QString> docNum;       // DOCNUM
+    QString docDate;                     // DOCDATE, "dd.mm.yyyy" or empty
+    std::optional<qint64> sumPaidCents;  // SUMAPAID, in whole cents
+    qint64 version = 0;                  // the row's, as read
 };
 
 // A document issued on a request as ShowMyDoc gives it.

@@ -378,6 +378,18 @@ Field<R> moneyField(const char *column, qint64 R::*member, int use = Everywhere)
             [member](R &r, const QVariant &v) { r.*member = v.isValid() ? Cents(v.toDouble()) : 0; }, use};
 }
 
+// The same for a sum that may be missing: NULL reads as empty, and empty is written as NULL.
+template<typename R>
+Field<R> moneyField(const char *column, std::optional<qint64> R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column),
+            [member](const R &r) { return (r.*member) ? QVariant(LevaOf(*(r.*member))) : QVariant(); },
+            [member](R &r, const QVariant &v) {
+                r.*member = v.isValid() ? std::optional<qint64>(Cents(v.toDouble())) : std::nullopt;
+            },
+            use};
+}
+
 // A day in a DATE column (which in dialect 1 holds a time of day too, written as
 // midnight): an invalid QDate is NULL, and NULL reads as an invalid QDate.
 template<typename R>

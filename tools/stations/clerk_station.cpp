@@ -181,14 +181,21 @@ bool ClerkStation::serve(TDatam &datam, int index)
         requests.setManager(runiq, party.managerId);
         requests.setObject(runiq, objectId);
         step = QStringLiteral("приложени документи");
-        for (const AttachedDocRow &row : requests.attachedDocs(runiq, reqKind))
-            attachments.markPresent(row.id, {QStringLiteral("Д-%1").arg(mark), today});
+        for (const AttachedDocRow &row : requests.attachedDocs(runiq, reqKind)) {
+            // As the editor does: the document read, then marked over what was read.
+            PresentedDoc doc;
+            attachments.loadPresented(row.id, doc);
+            doc.id = row.id;
+            doc.number = QStringLiteral("Д-%1").arg(mark);
+            doc.date = today;
+            attachments.markPresent(doc);
+        }
         step = QStringLiteral("такса");
         const qint64 feeCents = 1000 + qint64(rng.bounded(50000));
-        TaxRecord fee;
+        FeeRow fee;
         fee.runiq = runiq;
         fee.name = QStringLiteral("Такса за издаване");
-        fee.sumaPaid = double(feeCents) / 100.0;
+        fee.sumPaidCents = feeCents;
         fee.docNum = QStringLiteral("К-%1").arg(mark);
         fee.docDate = today;
         attachments.insertTax(fee);

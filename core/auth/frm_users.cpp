@@ -5,6 +5,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 
@@ -56,10 +57,8 @@ TUserEditF::TUserEditF(UserStore &store, int code, QWidget *parent)
         dbl1->addItem(level.name, level.code);
     dbl1->setCurrentIndex(-1);
     if (code != 0) {
-        m_user = m_store.user(code);
-        passname->setText(m_user.name);
-        EdtShortUName->setText(m_user.shortName);
-        dbl1->setCurrentIndex(dbl1->findData(m_user.accessLevel));
+        m_user.code = qint16(code);
+        showStored();
         // The stored password is a hash: it is never shown; empty boxes keep it.
         p1->setPlaceholderText(QStringLiteral("без промяна"));
         p2->setPlaceholderText(QStringLiteral("без промяна"));
@@ -68,6 +67,18 @@ TUserEditF::TUserEditF(UserStore &store, int code, QWidget *parent)
 
     connect(btnOk, &QPushButton::clicked, this, &TUserEditF::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TUserEditF::showStored()
+{
+    const UserRecord stored = m_store.user(m_user.code);
+    if (stored.code == 0)
+        return false;
+    m_user = stored;
+    passname->setText(m_user.name);
+    EdtShortUName->setText(m_user.shortName);
+    dbl1->setCurrentIndex(dbl1->findData(m_user.accessLevel));
+    return true;
 }
 
 bool TUserEditF::refuse(const QString &text, QWidget *focus)
@@ -105,7 +116,8 @@ void TUserEditF::btnOkClick()
     user.name = passname->text();
     user.shortName = EdtShortUName->text();
     user.accessLevel = dbl1->currentData().toInt();
-    if (!guarded([&] { m_store.save(user, keepPassword ? QString() : p1->text()); }))
+    if (!guardedSave(this, [&] { m_store.save(user, keepPassword ? QString() : p1->text()); },
+                     [&] { return showStored(); }))
         return;
     accept();
 }

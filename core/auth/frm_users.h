@@ -31,6 +31,8 @@ public:
 private:
     void btnOkClick();
     bool refuse(const QString &text, QWidget *focus);
+    // The user as stored now into the fields; false when he is gone.
+    bool showStored();
 
     UserStore &m_store;
     UserRecord m_user;

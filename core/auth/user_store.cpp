@@ -1,41 +1,45 @@
 #include "user_store.h"
 
 #include "auth/password_hash.h"
-#include "db/query.h"
+#include "db/field_table.h"
 #include "db/statement_texts.h"
 
 namespace {
 
-const char kSelectByLogin[] = "Select * from Passw where ShortUName=:ps1";
-const char kSelectUsers[] =
-    "Select P.*, L.NAME AccessLevelName from Passw P left join AccessLv L on L.CODE = P.ACCESSLEVEL order by P.NAME";
-const char kSelectUser[] = "Select * from Passw Where code=:pCode";
+const char kSelectByLogin[] = "Select Passw.*, RDB$RECORD_VERSION from Passw where ShortUName=:ps1";
+const char kSelectUsers[] = "Select P.*, P.RDB$RECORD_VERSION, L.NAME AccessLevelName from Passw P "
+                            "left join AccessLv L on L.CODE = P.ACCESSLEVEL order by P.NAME";
 const char kSelectLevels[] = "Select * from accessLv order by CODE";
-const char kUpdateUser[] =
-    "Update Passw set NAME=:Name, ACCESSLEVEL=:AccessLevel, ShortUName=:pShortUName Where code=:code";
 const char kUpdatePassword[] = "Update Passw set PASSW=:passw Where code=:code";
-// The code comes from the table's generator, never Max(Code)+1: two stations adding
-// users at once would take the same one.
-const char kInsertUser[] = "Insert into Passw(NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME) "
-                           "Values(:NAME, :PASSW, :ACCESSLEVEL, :NR, :SHORTUNAME) returning CODE";
 const char kDeleteUser[] = "delete from Passw Where code=:pCode";
 
-UserRecord readUser(const fb::Query &q)
+// A user as the users' editor reads and writes him. The code comes from the table's
+// generator, never Max(Code)+1: two stations adding users at once would take the same
+// one. The password's hash is written by itself (a new user's by the insert).
+const fb::FieldTable<UserRecord> &userFields()
 {
-    UserRecord u;
-    u.code = qint16(q.toInt(QStringLiteral("CODE")));
-    u.name = q.str(QStringLiteral("NAME")).trimmed();
-    u.shortName = q.str(QStringLiteral("SHORTUNAME")).trimmed();
-    u.accessLevel = q.toInt(QStringLiteral("ACCESSLEVEL"));
-    return u;
+    using namespace fb;
+    using R = UserRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("Passw"), QStringLiteral("CODE"),
+        {{QStringLiteral("CODE"), [](const R &u) { return QVariant(int(u.code)); },
+          [](R &u, const QVariant &v) { u.code = qint16(v.toInt()); }, Read},
+         textField("NAME", &R::name), intField("ACCESSLEVEL", &R::accessLevel), fixedField<R>("NR", 0, Insert),
+         textField("SHORTUNAME", &R::shortName), {QStringLiteral("PASSW"), [](const R &u) { return QVariant(u.passwordHash); }, {}, Insert},
+         versionField(&R::version)},
+        {{QStringLiteral("NAME"), QStringLiteral("Име на оператора")},
+         {QStringLiteral("SHORTUNAME"), QStringLiteral("Име за системата [LoginName]")}});
+    return table;
 }
+
+
 
 } // namespace
 
 QStringList UserStore::statements()
 {
-    return fb::statementTexts({kSelectByLogin, kSelectUsers, kSelectUser, kSelectLevels, kUpdateUser, kUpdatePassword,
-                               kInsertUser, kDeleteUser});
+    return userFields().statements()
+           << fb::statementTexts({kSelectByLogin, kSelectUsers, kSelectLevels, kUpdatePassword, kDeleteUser});
 }
 
 UserStore::UserStore(fb::Database &db) : m_db(db) {}
@@ -48,7 +52,7 @@ UserStore::LoginResult UserStore::login(const QString &shortName, const QString 
     q.exec();
     QList<std::pair<UserRecord, QString>> rows;
     while (q.next())
-        rows.append({readUser(q), q.str(QStringLiteral("PASSW"))});
+        rows.append({userFields().recordOf(q), q.str(QStringLiteral("PASSW"))});
     if (rows.size() != 1 || !passwordhash::verify(password, rows.first().second))
         return LoginResult::Refused;
     *user = rows.first().first;
@@ -62,16 +66,16 @@ QList<UserRecord> UserStore::users()
     fb::Query q(tr, kSelectUsers);
     q.exec();
     while (q.next())
-        list.append(readUser(q));
+        list.append(userFields().recordOf(q));
     return list;
 }
 
 UserRecord UserStore::user(int code)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kSelectUser);
-    q.bind(QStringLiteral("pCode"), code);
-    return q.execFirst() ? readUser(q) : UserRecord();
+    UserRecord u;
+    userFields().readRow(tr, code, u);
+    return u;
 }
 
 QList<AccessLevelRecord> UserStore::accessLevels()
@@ -88,23 +92,13 @@ QList<AccessLevelRecord> UserStore::accessLevels()
 int UserStore::save(const UserRecord &user, const QString &newPassword)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        int code = user.code;
+        const int code = user.code;
         if (code == 0) {
-            fb::Query ins(tr, kInsertUser);
-            ins.bind(QStringLiteral("NAME"), user.name);
-            ins.bind(QStringLiteral("PASSW"), passwordhash::hash(newPassword));
-            ins.bind(QStringLiteral("ACCESSLEVEL"), user.accessLevel);
-            ins.bind(QStringLiteral("NR"), 0);
-            ins.bind(QStringLiteral("SHORTUNAME"), user.shortName);
-            ins.execFirst();
-            return ins.toInt(QStringLiteral("CODE"));
+            UserRecord added = user;
+            added.passwordHash = passwordhash::hash(newPassword);
+            return userFields().insertRow(tr, added).toInt();
         }
-        fb::Query upd(tr, kUpdateUser);
-        upd.bind(QStringLiteral("Name"), user.name);
-        upd.bind(QStringLiteral("AccessLevel"), user.accessLevel);
-        upd.bind(QStringLiteral("pShortUName"), user.shortName);
-        upd.bind(QStringLiteral("code"), code);
-        upd.exec();
+        userFields().updateRow(tr, user, code);
         if (!newPassword.isEmpty()) {
             fb::Query pw(tr, kUpdatePassword);
             pw.bind(QStringLiteral("passw"), passwordhash::hash(newPassword));

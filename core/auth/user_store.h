@@ -13,6 +13,8 @@ struct UserRecord
     QString name;
     QString shortName; // the login name, upper case
     int accessLevel = 0;
+    qint64 version = 0;   // the row's, as read
+    QString passwordHash; // a new password's, written with it; never read back
 };
 
 struct AccessLevelRecord
@@ -39,7 +41,8 @@ public:
     QList<AccessLevelRecord> accessLevels();
 
     // Saves the user; a new password replaces the stored hash, an empty one keeps it.
-    // Returns the user's code (a new user gets the next free one).
+    // Returns the user's code (a new user gets the next free one). A user another
+    // station changed since it was read is not saved over (fb::RecordChangedMeanwhile).
     int save(const UserRecord &user, const QString &newPassword);
     void remove(int code);
 

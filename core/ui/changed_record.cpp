@@ -41,7 +41,8 @@ bool isPartOfAnotherField(QWidget *w)
 bool valueOf(QWidget *w, QString &out)
 {
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        if (e->isReadOnly())
+        // A password typed is never shown back, not even to the one who typed it.
+        if (e->isReadOnly() || e->echoMode() != QLineEdit::Normal)
             return false;
         out = e->text();
     } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {

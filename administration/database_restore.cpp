@@ -16,7 +16,7 @@ const char kOtherAttachments[] = "Select count(*) from Mon$Attachments "
                                  "where Mon$Attachment_Id<>Current_Connection and Mon$System_Flag=0";
 const char kProbe[] = "Select count(*) from Props";
 
-const char kFailed[] = "Процеса завърши с грешка! Опитайте отново или се обадете на автора";
+const char kFailed[] = "Процесът завърши с грешка! Опитайте отново или се обадете на автора";
 
 // A name beside the database that nothing else uses (the path as its server
 // spells it, with either separator).
@@ -79,7 +79,7 @@ bool DatabaseRestore::run(const QString &program, const QString &backupFile)
     }
     if (!swapAndReconnect(live, newFile))
         return false;
-    ShowPlainMessage(QStringLiteral("Процеса завърши"));
+    ShowPlainMessage(QStringLiteral("Процесът завърши"));
     return true;
 }
 
@@ -129,7 +129,7 @@ bool DatabaseRestore::closeAttachments()
     auto refuse = [] {
         Interaction::Message m;
         m.title = QStringLiteral("Грешка при затваряне на базата");
-        m.text = QStringLiteral("Немога да затворя успешо базата данни!Затворете програмата и опитайте отново.Може "
+        m.text = QStringLiteral("Не мога да затворя успешно базата данни!Затворете програмата и опитайте отново.Може "
                                 "би има работещ потребител освен Вас.");
         Interaction::current().showMessage(nullptr, m);
     };
@@ -165,7 +165,7 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
     if (!renameFile(live, old)) {
         QFile::remove(newFile);
         m_datam.ConnectDatabase();
-        tellFailure(QStringLiteral("Cannot rename %1").arg(live));
+        tellFailure(QStringLiteral("Не мога да преименувам %1").arg(live));
         return false;
     }
     // The new file gets the access the working one had (a group of stations, say).
@@ -174,7 +174,7 @@ bool DatabaseRestore::swapAndReconnect(const QString &live, const QString &newFi
         renameFile(old, live);
         QFile::remove(newFile);
         m_datam.ConnectDatabase();
-        tellFailure(QStringLiteral("Cannot rename %1").arg(newFile));
+        tellFailure(QStringLiteral("Не мога да преименувам %1").arg(newFile));
         return false;
     }
     if (!m_datam.ConnectDatabase()) {

@@ -26,7 +26,7 @@ namespace {
 
 QString serverText()
 {
-    return Datam->Settings.KindServer == 0 ? QStringLiteral("Local Server") : Datam->Settings.SrvName;
+    return Datam->Settings.KindServer == 0 ? QStringLiteral("Този компютър") : Datam->Settings.SrvName;
 }
 
 QGroupBox *fileGroup(const QString &title, QLabel *&server, const QString &fileCaption, QLayout *file, QWidget *parent)
@@ -34,7 +34,7 @@ QGroupBox *fileGroup(const QString &title, QLabel *&server, const QString &fileC
     auto *group = new QGroupBox(title, parent);
     auto *form = new QFormLayout(group);
     server = new QLabel(serverText(), group);
-    form->addRow(QStringLiteral("Server"), server);
+    form->addRow(QStringLiteral("Сървър"), server);
     form->addRow(fileCaption, file);
     return group;
 }
@@ -110,17 +110,17 @@ void GbakProgress::stop()
 
 TfrmBackUpF::TfrmBackUpF(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Database Backup"));
+    setWindowTitle(QStringLiteral("Архивиране на база данни"));
     auto *layout = new QVBoxLayout(this);
     Edit1 = new QLineEdit(this);
     Edit1->setReadOnly(true);
     Edit2 = new QLineEdit(this);
-    layout->addWidget(fileGroup(QStringLiteral("Database"), lblServer1, QStringLiteral("Source Database"), single(Edit1), this));
+    layout->addWidget(fileGroup(QStringLiteral("База данни"), lblServer1, QStringLiteral("Архивирана база"), single(Edit1), this));
     layout->addWidget(
-        fileGroup(QStringLiteral("BackUp File(s)"), lblServer2, QStringLiteral("Target Database"), single(Edit2), this));
+        fileGroup(QStringLiteral("Архивен файл"), lblServer2, QStringLiteral("Файл на архива"), single(Edit2), this));
     progress = new GbakProgress(this);
     layout->addWidget(progress);
-    layout->addLayout(buttonRow(btnBackup, QStringLiteral("Create Backup Arhive"), btnExit, QStringLiteral("Изход"), this));
+    layout->addLayout(buttonRow(btnBackup, QStringLiteral("Създай архив"), btnExit, QStringLiteral("Изход"), this));
     setMinimumWidth(560);
 
     Edit1->setText(Datam->Settings.DBPath);
@@ -181,27 +181,27 @@ void TfrmBackUpF::btnBackupClick()
         QFile::remove(target);
         if (!QFile::rename(written, target)) {
             ok = false;
-            reason = QStringLiteral("Cannot rename %1").arg(written);
+            reason = QStringLiteral("Не мога да преименувам %1").arg(written);
         }
     }
     if (!ok) {
         if (local)
             QFile::remove(written);
-        ShowPlainMessage(QStringLiteral("Процеса завърши с грешка! Опитайте отново или се обадете на автора\n\n")
+        ShowPlainMessage(QStringLiteral("Процесът завърши с грешка! Опитайте отново или се обадете на автора\n\n")
                          + reason);
         if (m_guard.rejectionPending())
             QDialog::reject();
         return;
     }
     m_made = target;
-    ShowPlainMessage(QStringLiteral("Процеса завърши"));
+    ShowPlainMessage(QStringLiteral("Процесът завърши"));
     if (m_guard.rejectionPending())
         QDialog::reject();
 }
 
 TfrmDbRestoreF::TfrmDbRestoreF(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Database Restore"));
+    setWindowTitle(QStringLiteral("Възстановяване на база данни"));
     auto *layout = new QVBoxLayout(this);
     edit2 = new QLineEdit(this);
     btnBrowse = new QToolButton(this);
@@ -212,12 +212,12 @@ TfrmDbRestoreF::TfrmDbRestoreF(QWidget *parent) : QDialog(parent)
     sourceRow->addWidget(btnBrowse);
     Edit1 = new QLineEdit(this);
     Edit1->setReadOnly(true);
-    layout->addWidget(fileGroup(QStringLiteral("Database"), lblServer1, QStringLiteral("Source Database"), sourceRow, this));
+    layout->addWidget(fileGroup(QStringLiteral("Архив"), lblServer1, QStringLiteral("Архивен файл"), sourceRow, this));
     layout->addWidget(
-        fileGroup(QStringLiteral("Restore database"), lblServer2, QStringLiteral("Target Database"), single(Edit1), this));
+        fileGroup(QStringLiteral("Възстановена база данни"), lblServer2, QStringLiteral("База данни"), single(Edit1), this));
     progress = new GbakProgress(this);
     layout->addWidget(progress);
-    layout->addLayout(buttonRow(btnRestore, QStringLiteral("Restore Database"), btnExit, QStringLiteral("Exit"), this));
+    layout->addLayout(buttonRow(btnRestore, QStringLiteral("Възстанови базата"), btnExit, QStringLiteral("Изход"), this));
     setMinimumWidth(560);
 
     Edit1->setText(Datam->Settings.DBPath);
@@ -237,9 +237,9 @@ void TfrmDbRestoreF::reject()
 void TfrmDbRestoreF::btnBrowseClick()
 {
     Interaction::FileRequest request;
-    request.title = QStringLiteral("Database Restore");
+    request.title = QStringLiteral("Възстановяване на база данни");
     request.directory = gbak::folderOf(gbak::targetOf(Datam->Settings).path);
-    request.filter = QStringLiteral("Backup database file (*.gbk)");
+    request.filter = QStringLiteral("Архиви на база данни (*.gbk)");
     const QString file = Interaction::current().chooseOpenFile(this, request);
     if (!file.isEmpty())
         edit2->setText(file);
@@ -258,7 +258,7 @@ void TfrmDbRestoreF::btnRestoreClick()
         gbakOrMessage("Липсва файл gbak.exe! Деархивирането е невъзможно без наличието на този файл");
     if (program.isEmpty())
         return;
-    if (!Confirm(QStringLiteral("Потвърдете възтановяването на базата от архивен файл ") + edit2->text()))
+    if (!Confirm(QStringLiteral("Потвърдете възстановяването на базата от архивен файл ") + edit2->text()))
         return;
 
     gbak::Runner runner;

@@ -76,7 +76,7 @@ TfrmOwnerF::TfrmOwnerF(QWidget *parent) : QDialog(parent)
     resize(760, 360);
 
     connect(LvMain, &QTreeWidget::currentItemChanged, this, [this] { RefreshRightPane(); });
-    connect(LvMain, &QTreeWidget::itemDoubleClicked, this, [this] { LvMainDblClick(); });
+    connect(LvMain, &QTreeWidget::itemActivated, this, [this] { LvMainDblClick(); });
     LvMain->setCurrentItem(LvMain->topLevelItem(0));
 }
 

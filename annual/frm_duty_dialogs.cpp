@@ -3,6 +3,7 @@
 #include "data/datam.h"
 #include "ui/changed_record.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "util/numbers_dates.h"
 #include "widgets/date_line_edit.h"
@@ -132,6 +133,7 @@ void TfrmAddDutiesF::btnOkClick()
         edYear->setFocus();
         return;
     }
+    news::saved(QStringLiteral("годишно задължение за %1 г.").arg(d.ny));
     accept();
 }
 
@@ -223,6 +225,8 @@ void TfrmAddPaimentF::btnOkClick()
     p.version = m_version;
     if (guardedSave(
             this, [&] { m_saved = m_store.savePayment(p); }, [&] { return showStored(); },
-            QStringLiteral("Плащането не е записано.\nError in Insert New Paiment\n")))
+            QStringLiteral("Плащането не е записано.\nError in Insert New Paiment\n"))) {
+        news::saved(QStringLiteral("плащане за %1 г.").arg(year));
         accept();
+    }
 }

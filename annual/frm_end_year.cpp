@@ -60,14 +60,16 @@ TfrmMakeNewYearF::TfrmMakeNewYearF(QWidget *parent)
                                                "започва отначало всяка календарна година, и в началото на всяка нова година."),
                                 this));
     addGrid();
-    grid->setColumns({{.field = QStringLiteral("ID"), .title = QStringLiteral("Id"), .width = 40, .frozen = true},
+    const QMap<QString, QString> yesNo{{QStringLiteral("0"), QStringLiteral("не")}, {QStringLiteral("1"), QStringLiteral("да")}};
+    grid->setColumns({{.field = QStringLiteral("ID"), .title = QStringLiteral("Код"), .width = 45, .frozen = true},
                       {.field = QStringLiteral("NAME"), .title = QStringLiteral("Вид документ"), .width = 300, .frozen = true},
-                      {.field = QStringLiteral("NUM"), .title = QStringLiteral("Num"), .width = 70},
-                      {.field = QStringLiteral("ISCONTINUOUS"), .title = QStringLiteral("IsContinuous"), .width = 80},
-                      {.field = QStringLiteral("HASFORMATEDNUM"), .title = QStringLiteral("HasFormatedNum"), .width = 90},
-                      {.field = QStringLiteral("PREFIX"), .title = QStringLiteral("Prefix"), .width = 60},
-                      {.field = QStringLiteral("LENOFNUM"), .title = QStringLiteral("LenOfNum"), .width = 60},
-                      {.field = QStringLiteral("FILLCHAR"), .title = QStringLiteral("FillChar"), .width = 60}});
+                      {.field = QStringLiteral("NUM"), .title = QStringLiteral("Последен номер"), .width = 110},
+                      {.field = QStringLiteral("ISCONTINUOUS"), .title = QStringLiteral("Без прекъсване"), .width = 120,
+                       .valueTexts = yesNo},
+                      {.field = QStringLiteral("HASFORMATEDNUM"), .title = QStringLiteral("Форматиран"), .width = 90, .valueTexts = yesNo},
+                      {.field = QStringLiteral("PREFIX"), .title = QStringLiteral("Префикс"), .width = 70},
+                      {.field = QStringLiteral("LENOFNUM"), .title = QStringLiteral("Дължина"), .width = 70},
+                      {.field = QStringLiteral("FILLCHAR"), .title = QStringLiteral("Запълващ знак"), .width = 110}});
     auto *panel = new QGroupBox(QStringLiteral("Формат на номера на документи"), this);
     auto *form = new QFormLayout(panel);
     lblPrefix = new QLabel(panel);
@@ -140,7 +142,7 @@ TfrmNewYearEdf::TfrmNewYearEdf(int kindId, QWidget *parent)
     edNum = new QLineEdit(this);
     cbFormatting = new QComboBox(this);
     cbFormatting->addItems({QStringLiteral("Не желая форматиране на номерата на документи от този вид"),
-                            QStringLiteral("Изполвай форматиране на номерата на документи от този вид")});
+                            QStringLiteral("Използвай форматиране на номерата на документи от този вид")});
     form->addRow(QStringLiteral("Вид документ"), edName);
     form->addRow(QStringLiteral("Желая номерата на документи от този вид да са"), cbContinuous);
     form->addRow(QStringLiteral("Пореден номер на документ от този вид"), edNum);
@@ -390,12 +392,12 @@ TfrmEndYF::TfrmEndYF(QWidget *parent)
     layout->addWidget(warning);
 
     layout->addWidget(Wrapped(QStringLiteral("1.Желая да прегледам и при нужда да коригирам номерацията от началото на "
-                                             "новата година на видовете подържани документи"),
+                                             "новата година на видовете поддържани документи"),
                               this));
     btnNumbering = new QPushButton(QStringLiteral("Номера на документи"), this);
     layout->addWidget(btnNumbering, 0, Qt::AlignLeft);
 
-    layout->addWidget(Wrapped(QStringLiteral("2. От новата година желая номерата на деловодните документи подържани от "
+    layout->addWidget(Wrapped(QStringLiteral("2. От новата година желая номерата на деловодните документи поддържани от "
                                              "системата (Заявления, Молби, писма и др.) да имат следните начални "
                                              "стойности посочени по долу."),
                               this));
@@ -484,7 +486,7 @@ void TfrmEndYF::btnRunClick()
         return;
     }
     // The year, the counters and the sums go together: a No here writes nothing.
-    if (!Confirm(QStringLiteral("Имате маркирани %1 вида документи за автоматично създавене на годишни такси за Новата "
+    if (!Confirm(QStringLiteral("Имате маркирани %1 вида документи за автоматично създаване на годишни такси за Новата "
                                 "година! Потвърдете автоматичната актуализация")
                      .arg(marked)))
         return;

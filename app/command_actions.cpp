@@ -19,6 +19,7 @@ void registerNomenclatureCommands(TfrmMainF &mainWindow)
     mainWindow.setCommandAction(Command::ObjectKinds, [] { ChooseObjectKind(); });
     mainWindow.setCommandAction(Command::EntityKinds, [] { ShowEntityKinds(); });
     mainWindow.setCommandAction(Command::RequiredAttachments, [] { ShowAttachKinds(); });
+    mainWindow.setCommandAction(Command::SanctionKinds, [] { ShowSanctionKinds(); });
     mainWindow.setCommandAction(Command::OtherKinds, [] { ShowOtherKinds(); });
 }
 

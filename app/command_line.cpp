@@ -31,7 +31,8 @@ const char kUsage[] =
     "  --init-db PATH [--admin-password-file FILE] [--no-starter-lists]\n"
     "                           create a database with the schema, the national classifier\n"
     "                           of settlements and the starter lists (kinds of object, the\n"
-    "                           documents each kind of application requires), then end;\n"
+    "                           documents each kind of application requires, kinds of\n"
+    "                           sanction), then end;\n"
     "                           the administrator's password comes from FILE,\n"
     "                           KOVENTA_ADMIN_PASSWORD or a prompt\n"
     "  --upgrade-db PATH        bring a database to the current schema in place, then end\n"
@@ -133,7 +134,8 @@ int initDatabase(const QStringList &args, const QString &path)
         if (starterLists) {
             const starter::LoadReport report = starter::load(db, starter::readShipped());
             QTextStream(stdout) << "Loaded the starter lists: " << report.objectKinds << " kinds of object, "
-                                << report.requiredDocuments << " required documents.\n";
+                                << report.requiredDocuments << " required documents, " << report.sanctionKinds
+                                << " kinds of sanction.\n";
         }
     });
     QTextStream(stdout) << "Created " << path << " (schema version " << schema::latestVersion() << ").\n";

@@ -15,7 +15,6 @@ const QString kHelp = QStringLiteral("Помощ");
 
 const QList<CommandEntry> &CommandTable()
 {
-    // The toolbar hint of "operators" keeps the doubled letter the clerks know.
     static const QList<CommandEntry> table = {
         {Command::NewRequest, QStringLiteral("newRequest"), {kApplications}, QStringLiteral("Нови заявления и молби"),
          QStringLiteral("Ново заявление или молба"), 1, {}},
@@ -27,7 +26,7 @@ const QList<CommandEntry> &CommandTable()
         {Command::Objects, QStringLiteral("objects"), {kRegisters}, QStringLiteral("Обекти и собственици"),
          QStringLiteral("Обекти и собственици"), 0, {}},
         {Command::Operators, QStringLiteral("operators"), {kRegisters}, QStringLiteral("Лица извършващи дейност"),
-         QStringLiteral("Лица извършващи дейностт"), 0, {}},
+         QStringLiteral("Лица извършващи дейност"), 0, {}},
         {Command::DocsRegister, QStringLiteral("docsRegister"), {kRegisters}, QStringLiteral("Регистър - Лицензии,разрешителни, удостоверения..."),
          QStringLiteral("Регистър - лицензии, разрешителни, удостоверения"), 2, {}},
         {Command::Dashboard, QStringLiteral("dashboard"), {kReports}, QStringLiteral("Табло - годината с един поглед"), QString(), 2, {}},
@@ -55,14 +54,17 @@ const QList<CommandEntry> &CommandTable()
          QStringLiteral("Анализ на последно дадени номера на изходящи документи"), QString(), 0, {}},
         {Command::ExpiringTerms, QStringLiteral("expiringTerms"), {kReports}, QStringLiteral("Изтичащи срокове по срочни документи"), QString(), 0,
          {}},
-        {Command::ObjectKinds, QStringLiteral("objectKinds"), {kNomenclatures}, QStringLiteral("Видове обекти"), QString(), 1, {}},
+        {Command::ObjectKinds, QStringLiteral("objectKinds"), ObjectKindsPlace().menu, ObjectKindsPlace().caption, QString(),
+         ObjectKindsPlace().level, {}},
         {Command::Settlements, QStringLiteral("settlements"), {kNomenclatures, QStringLiteral("Адресни данни")}, QStringLiteral("Населените места"),
          QString(), 3, {}},
-        {Command::Streets, QStringLiteral("streets"), {kNomenclatures, QStringLiteral("Адресни данни")},
-         QStringLiteral("Улици към населено място"), QString(), 3, {}},
+        {Command::Streets, QStringLiteral("streets"), StreetsPlace().menu, StreetsPlace().caption, QString(),
+         StreetsPlace().level, {}},
         {Command::EntityKinds, QStringLiteral("entityKinds"), {kNomenclatures}, QStringLiteral("Видове стопански субекти"), QString(), 3, {}},
-        {Command::RequiredAttachments, QStringLiteral("requiredAttachments"), {kNomenclatures}, QStringLiteral("Изисквани документи за прилагане "),
-         QString(), kAttachKindsLevel, {}},
+        {Command::RequiredAttachments, QStringLiteral("requiredAttachments"), AttachKindsPlace().menu,
+         AttachKindsPlace().caption, QString(), AttachKindsPlace().level, {}},
+        {Command::SanctionKinds, QStringLiteral("sanctionKinds"), SanctionKindsPlace().menu, SanctionKindsPlace().caption,
+         QString(), SanctionKindsPlace().level, {}},
         {Command::OtherKinds, QStringLiteral("otherKinds"), {kNomenclatures}, QStringLiteral("Други"), QString(), 3, {}},
         {Command::DbAccess, QStringLiteral("dbAccess"), {kSystem, QStringLiteral("Конфигуриране и параметри")},
          QStringLiteral("Достъп до база данни"), QString(), 3, {}},
@@ -80,6 +82,7 @@ const QList<CommandEntry> &CommandTable()
         {Command::TemplateFiles, QStringLiteral("templateFiles"), {kSystem}, QStringLiteral("Файлове - шаблони за изходящи документи"), QString(),
          0, {}},
         {Command::OwnerOptions, QStringLiteral("ownerOptions"), {kSystem}, QStringLiteral("Данни за собственици на обекти"), QString(), 0, {}},
+        {Command::Manual, QStringLiteral("manual"), {kHelp}, QStringLiteral("Ръководство"), QString(), 0, QStringLiteral("F1")},
         {Command::About, QStringLiteral("about"), {kHelp}, QStringLiteral("Авторство"), QString(), 0, {}},
     };
     return table;

@@ -32,6 +32,7 @@ enum class Command {
     Streets,
     EntityKinds,
     RequiredAttachments,
+    SanctionKinds,
     OtherKinds,
     DbAccess,
     GeneralParameters,
@@ -42,6 +43,7 @@ enum class Command {
     AnnualClosing,
     TemplateFiles,
     OwnerOptions,
+    Manual,
     About,
 };
 

@@ -6,7 +6,10 @@
 #include "data/datam.h"
 #include "program/app_paths.h"
 #include "ui/interaction.h"
+#include "ui/manual.h"
+#include "ui/status_news.h"
 #include "ui/text_viewer.h"
+#include "ui/window_places.h"
 #include "util/messages.h"
 #include "util/process.h"
 
@@ -14,9 +17,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QTime>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -41,11 +47,22 @@ TfrmMainF::TfrmMainF(QWidget *parent)
         statusBar()->addWidget(panel);
         m_panels << panel;
     }
-    statusBar()->setSizeGripEnabled(false);
+    // What the last action achieved: a saved record, an issued number, a printed file.
+    m_newsPanel = new QLabel;
+    m_newsPanel->setFrameShape(QFrame::StyledPanel);
+    m_newsPanel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(m_newsPanel, 1);
+    connect(&news::board(), &news::Board::told, this, [this](const QString &text) {
+        m_newsPanel->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")) + QStringLiteral("  ") + text);
+        m_newsPanel->setToolTip(text);
+    });
 
+    // A bar at the top-left corner, wide enough for its menu and a status message; the
+    // clerk may make it wider or taller, and it is kept so (window_places.h).
     move(0, 0);
-    setFixedWidth(150 + dateWidth + 200 + 1 + 24);
-    setFixedHeight(sizeHint().height());
+    const int barWidth = qMax(menuBar()->sizeHint().width(), 150 + dateWidth + 200) + 320;
+    setMinimumWidth(qMin(menuBar()->sizeHint().width() + 24, barWidth));
+    resize(barWidth, sizeHint().height());
 
     startRecordCountThread();
     if (Datam) {
@@ -87,6 +104,7 @@ void TfrmMainF::buildCommands()
     commandOf(Command::Exit).action = [this] { close(); };
     commandOf(Command::DbAccess).action = editConnection;
     commandOf(Command::TemplateFiles).action = openHelpFiles;
+    commandOf(Command::Manual).action = [this] { manual::openForActiveWindow(this); };
     commandOf(Command::About).action = [this] { ShowAbout(this); };
 }
 
@@ -107,8 +125,12 @@ void TfrmMainF::buildMenuAndToolbar()
         QMenu *parent = nullptr;
         for (const QString &name : path) {
             key += QLatin1Char('/') + name;
-            if (!menus.contains(key))
-                menus.insert(key, parent ? parent->addMenu(name) : menuBar()->addMenu(name));
+            if (!menus.contains(key)) {
+                QMenu *menu = parent ? parent->addMenu(name) : menuBar()->addMenu(name);
+                // A command the user's level refuses says why in its tooltip.
+                menu->setToolTipsVisible(true);
+                menus.insert(key, menu);
+            }
             parent = menus.value(key);
         }
         return parent;
@@ -121,11 +143,10 @@ void TfrmMainF::buildMenuAndToolbar()
         QAction *action = menu->addAction(command.caption);
         if (!command.shortcut.isEmpty())
             action->setShortcut(QKeySequence(command.shortcut));
-        action->setToolTip(command.toolbarHint.isEmpty() ? command.caption : command.toolbarHint);
-        action->setEnabled(bool(command.action));
         const Command c = command.command;
         connect(action, &QAction::triggered, this, [this, c] { runCommand(c); });
         m_actions.insert(c, action);
+        updateCommandState(command);
     }
 
     ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
@@ -169,7 +190,25 @@ void TfrmMainF::setCommandAction(Command command, std::function<void()> action)
 {
     MainCommand &c = commandOf(command);
     c.action = std::move(action);
-    m_actions.value(command)->setEnabled(bool(c.action));
+    updateCommandState(c);
+}
+
+void TfrmMainF::updateCommandState(const MainCommand &command)
+{
+    QAction *action = m_actions.value(command.command);
+    const QString hint = command.toolbarHint.isEmpty() ? command.caption : command.toolbarHint;
+    // Before the login (level 99) every command with a form is on; after it, the user's level decides.
+    const bool allowed = command.level <= 0 || CurrentAccessLevel >= command.level;
+    action->setEnabled(bool(command.action) && allowed);
+    if (!command.action)
+        action->setToolTip(hint + QStringLiteral(" (още не е част от програмата)"));
+    else if (!allowed)
+        action->setToolTip(QStringLiteral("%1: изисква ниво на достъп %2, Вашето ниво е %3")
+                               .arg(hint)
+                               .arg(command.level)
+                               .arg(CurrentAccessLevel));
+    else
+        action->setToolTip(hint);
 }
 
 void TfrmMainF::startRecordCountThread()
@@ -185,7 +224,7 @@ void TfrmMainF::startRecordCountThread()
     });
     connect(m_countThread.get(), &TGetRecordCount_Thread::failed, this, [this](const QString &message) {
         Interaction::Message m;
-        m.title = QStringLiteral("Error");
+        m.title = QStringLiteral("Грешка");
         m.text = message;
         Interaction::current().showMessage(this, m);
     });
@@ -198,6 +237,10 @@ bool TfrmMainF::startSession()
         return false;
     m_panels[0]->setText(LoggedUser.ShortUName);
     m_panels[1]->setText(QStringLiteral("Дата: ") + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    for (const MainCommand &c : std::as_const(m_commands))
+        updateCommandState(c);
+    if (WindowPlaces *places = WindowPlaces::installed())
+        places->placeAgain(this);
     return true;
 }
 

@@ -46,6 +46,8 @@ public:
     int lastRecordCount() const { return m_lastRecordCount; }
     TGetRecordCount_Thread *recordCountThread() const { return m_countThread.get(); }
     QLabel *statusPanel(int index) const { return m_panels.value(index); }
+    // The panel of news::board(): what the clerk's last action achieved.
+    QLabel *newsPanel() const { return m_newsPanel; }
 
     // Starts the session: login, then the status bar; false when the login was refused.
     bool startSession();
@@ -63,6 +65,8 @@ private:
     void buildCommands();
     void buildMenuAndToolbar();
     void startRecordCountThread();
+    // Enabled when the command has its form and the user's level allows it; the tooltip says why not.
+    void updateCommandState(const MainCommand &command);
 
     QList<MainCommand> m_commands;
     MainCommand &commandOf(Command command);
@@ -70,6 +74,7 @@ private:
     QHash<Command, QAction *> m_actions;
     QToolBar *ToolBar1 = nullptr;
     QList<QLabel *> m_panels;
+    QLabel *m_newsPanel = nullptr;
     std::unique_ptr<TGetRecordCount_Thread> m_countThread;
     int m_lastRecordCount = 0;
 };

@@ -5,11 +5,14 @@
 #include "app/frm_main.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
+#include "auth/access.h"
 #include "auth/frm_login.h"
 #include "data/datam.h"
+#include "program/app_paths.h"
 #include "program/language.h"
 #include "program/termination_signals.h"
 #include "setup/first_start.h"
+#include "ui/desktop_behaviour.h"
 #include "ui/form_pieces.h"
 #include "ui/wait_forms.h"
 #include "util/messages.h"
@@ -38,6 +41,8 @@ int main(int argc, char *argv[])
     language::useBulgarianLocale();
     if (!language::installQtTranslations(app))
         QTextStream(stderr) << "Qt's Bulgarian translations (qtbase_bg) are not installed; its dialogs speak English.\n";
+    InstallDesktopBehaviour(app, apppaths::userConfigDir() + QStringLiteral("/windows.ini"),
+                            [] { return LoggedUser.ShortUName; });
 
     SingleInstanceGuard guard;
     if (!guard.claim()) {

@@ -30,7 +30,7 @@ QString fourPartVersion(const QString &text)
     if (!m.hasMatch())
         return {};
     auto part = [&](int i) { return m.captured(i).isEmpty() ? 0 : m.captured(i).toInt(); };
-    return QStringLiteral("Version: %1.%2.%3.%4").arg(part(1)).arg(part(2)).arg(part(3)).arg(part(4));
+    return QStringLiteral("Версия: %1.%2.%3.%4").arg(part(1)).arg(part(2)).arg(part(3)).arg(part(4));
 }
 
 void centreOnScreen(QWidget *w)
@@ -57,7 +57,7 @@ VersionTexts VersionTexts::current()
     static const QRegularExpression clientPattern(QStringLiteral("V\\d+\\.\\d+\\.(\\d+)\\.(\\d+)\\D+(\\d+)\\.(\\d+)"));
     const auto m = clientPattern.match(fb::Database::clientVersion());
     if (m.hasMatch())
-        v.client = QStringLiteral("Version: %1.%2.%3.%4").arg(m.captured(3), m.captured(4), m.captured(1), m.captured(2));
+        v.client = QStringLiteral("Версия: %1.%2.%3.%4").arg(m.captured(3), m.captured(4), m.captured(1), m.captured(2));
     return v;
 }
 
@@ -162,7 +162,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Авторство"));
     const VersionTexts versions = VersionTexts::current();
-    auto *ok = new QPushButton(QStringLiteral("OK"));
+    auto *ok = new QPushButton(QStringLiteral("Добре"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -179,7 +179,9 @@ TfrmAbout::TfrmAbout(QWidget *parent)
         widest = std::max(widest, lines->fontMetrics().horizontalAdvance(line));
     lines->setMinimumWidth(widest + 8);
     body->addWidget(lines);
-    body->addWidget(new QLabel(versions.system));
+    auto *system = new QLabel(versions.system);
+    system->setObjectName(QStringLiteral("lblSystem"));
+    body->addWidget(system);
     body->addWidget(new QLabel(versions.program));
     layout->addLayout(body, 1);
     auto *buttons = new QHBoxLayout;

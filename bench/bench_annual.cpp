@@ -1,13 +1,11 @@
 // The annual sums' reports: their lists' first rows and "Duties.Rtf" of 10,000 rows.
-// The annual closing on the full data set: every kind marked for a fixed fee or last
-// year's sum, the closing run as the form runs it (one transaction, one statement per
-// kind), the year put back and the new sums removed between runs outside the measured
-// time. The lower bound is the one INSERT ... SELECT over all kinds run by isql-fb and
-// rolled back, so the data set is left as it was.
+// The annual closing on the full data set against a hand-written set-based statement
+// doing the same work, each on a fresh copy of the data set as generated.
 #include "bench_annual.h"
 #include "bench_context.h"
 #include "db/query.h"
 #include "isql_runner.h"
+#include "samples.h"
 
 #include "annual/closing_store.h"
 #include "annual/sums_report_print.h"
@@ -24,19 +22,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Outside the measured time: the year back where it was and the new year's sums gone.
-void resetYear(fb::Database &db, int year)
-{
-    fb::inWriteScope(db, [&](fb::Transaction &tr) {
-        fb::Query del(tr, "Delete from Duties where Ny=:ny and My=12 and Notes is null");
-        del.bind(QStringLiteral("ny"), year + 1);
-        del.exec();
-        fb::Query cfg(tr, "Update Cfg set nyear=:ny");
-        cfg.bind(QStringLiteral("ny"), year);
-        cfg.exec();
-    });
-}
 
 // Every kind owes a fee in the new year: the even ones a fixed fee, the odd ones last year's sum.
 void markAllKinds(fb::Database &db, int newYear)
@@ -55,41 +40,112 @@ int currentYear(fb::Database &db)
     return ClosingStore(db).start().year;
 }
 
-void closeYear(benchmark::State &state)
-{
-    TDatam datam;
-    const fb::ConnectionParams params = BenchContext::connectionParams();
-    datam.db.open(params);
-    const int year = currentYear(datam.db);
-    markAllKinds(datam.db, year + 1);
-    ClosingStore store(datam.db);
-    ClosingRequest req;
-    req.oldYear = year;
-    req.newYear = year + 1;
-    req.createDuties = true;
-    int created = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetYear(datam.db, year);
-        state.ResumeTiming();
-        created = store.close(req);
-    }
-    resetYear(datam.db, year);
-    state.counters["sums"] = created;
-    datam.db.close();
-}
-
-// The same sums as one statement over all marked kinds, for isql-fb.
-QString closingLowerBound(int newYear)
+// The same work as the closing, by hand and set-based, for isql-fb: the year moved and
+// the new year's sums of every marked kind made by one INSERT ... SELECT, committed.
+QString closingSetBased(int oldYear)
 {
     return QStringLiteral(
+               "Update Cfg set nyear=%2 where coalesce(nyear,2005)=%1;\n"
                "Insert into Duties(DocId,Ny,My,SumaToPay,PayableToDate) "
                "Select d.Id, t.Ny, 12, iif(t.HasYtax=1, coalesce(t.TaxValue,0), "
                "coalesce((select p.SumaToPay from Duties p where p.DocId=d.Id and p.Ny=t.Ny-1),0)), t.PayableToDate "
                "from DefYtax t join Docs d on d.KindDoc=t.KindDocId "
-               "where t.Ny=%1 and t.HasYtax in (1,2) and d.HasSrok=0 and d.DocStatus=0 "
-               "and not exists(select 1 from Duties x where x.DocId=d.Id and x.Ny=t.Ny);\nRollback")
-        .arg(newYear);
+               "where t.Ny=%2 and t.HasYtax in (1,2) and d.HasSrok=0 and d.DocStatus=0 "
+               "and not exists(select 1 from Duties x where x.DocId=d.Id and x.Ny=t.Ny);\n"
+               "Commit;")
+        .arg(oldYear)
+        .arg(oldYear + 1);
+}
+
+qlonglong sumsOfYear(fb::Database &db, int year)
+{
+    fb::ReadScope tr(db);
+    fb::Query q(tr, "Select count(*) from Duties where Ny=:ny and My=12 and Notes is null");
+    q.bind(QStringLiteral("ny"), year);
+    return q.execFirst() ? q.value(0).toLongLong() : -1;
+}
+
+// A fresh copy of the data set with every kind marked for the next year's closing.
+struct ClosingCopy
+{
+    std::unique_ptr<DataSetCopy> copy = BenchContext::freshCopy();
+    int year = 0;
+
+    ClosingCopy()
+    {
+        fb::Database db;
+        db.open(BenchContext::connectionParams(copy->database()));
+        year = currentYear(db);
+        markAllKinds(db, year + 1);
+        db.close();
+    }
+};
+
+// The closing as the form runs it (the year moved and one statement per marked kind, in
+// one transaction and one commit) against the set-based statement in isql-fb, both on
+// fresh copies made and marked outside the measured time, the two taking turns. On a
+// copy that closings had used before, the deleted sums' old versions would slow every
+// later run; the set-based statement then gave a bound no closing could be held to.
+void closeYear(benchmark::State &state)
+{
+    if (!IsqlRunner::available()) {
+        state.SkipWithError("isql-fb is not installed");
+        return;
+    }
+    Samples program, setBased, ratio;
+    qlonglong created = 0;
+    qlonglong createdSetBased = 0;
+    bool programFirst = true;
+    for (auto _ : state) {
+        double programMs = -1;
+        double setBasedMs = -1;
+        const auto byProgram = [&] {
+            ClosingCopy c;
+            TDatam datam;
+            datam.db.open(BenchContext::connectionParams(c.copy->database()));
+            ClosingRequest req;
+            req.oldYear = c.year;
+            req.newYear = c.year + 1;
+            req.createDuties = true;
+            QElapsedTimer t;
+            t.start();
+            created = ClosingStore(datam.db).close(req);
+            programMs = double(t.nsecsElapsed()) / 1e6;
+            datam.db.close();
+        };
+        const auto bySetBasedStatement = [&] {
+            ClosingCopy c;
+            const IsqlRun run = IsqlRunner(c.copy->database()).run(closingSetBased(c.year));
+            if (!run.ok() || run.statementMs.size() < 3)
+                return;
+            setBasedMs = run.statementMs[0] + run.statementMs[1] + run.statementMs[2];
+            fb::Database db;
+            db.open(BenchContext::connectionParams(c.copy->database()));
+            createdSetBased = sumsOfYear(db, c.year + 1);
+            db.close();
+        };
+        if (programFirst) {
+            byProgram();
+            bySetBasedStatement();
+        } else {
+            bySetBasedStatement();
+            byProgram();
+        }
+        programFirst = !programFirst;
+        if (setBasedMs < 0) {
+            state.SkipWithError("isql-fb failed");
+            return;
+        }
+        state.SetIterationTime(programMs / 1000.0);
+        program.add(programMs);
+        setBased.add(setBasedMs);
+        ratio.add(programMs / setBasedMs);
+    }
+    program.setCounters(state, "closing_ms");
+    setBased.setCounters(state, "set_based_ms");
+    ratio.setCounters(state, "ratio");
+    state.counters["sums"] = double(created);
+    state.counters["sums_set_based"] = double(createdSetBased);
 }
 
 // The annual sums of every year, as the list of sums opens them (all kinds, all statuses).
@@ -145,7 +201,7 @@ void dutiesReport(benchmark::State &state)
 
 void registerAnnualBenchmarks()
 {
-    benchmark::RegisterBenchmark("annual/close_year", closeYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("annual/close_year", closeYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
     benchmark::RegisterBenchmark("annual/duties_first_rows",
                                  [](benchmark::State &s) { reportFirstRows(s, allDuties()); })
         ->UseManualTime()
@@ -157,14 +213,4 @@ void registerAnnualBenchmarks()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
     benchmark::RegisterBenchmark("annual/duties_report_10000", dutiesReport)->Unit(benchmark::kMillisecond)->Iterations(3);
-    if (IsqlRunner::available()) {
-        benchmark::RegisterBenchmark("annual/close_year_isql_insert_select",
-                                     [](benchmark::State &s) {
-                                         const int year = currentYear(BenchContext::instance().db());
-                                         isqlFetch(s, closingLowerBound(year + 1));
-                                     })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-    }
 }

@@ -7,24 +7,34 @@
 #include <QSysInfo>
 #include <QThread>
 
-BenchContext::BenchContext()
+BenchContext::BenchContext() : m_copy(freshCopy())
 {
-    m_db.open(connectionParams());
+    m_db.open(connectionParams(m_copy->database()));
 }
 
-fb::ConnectionParams BenchContext::connectionParams()
+void BenchContext::setDataSet(const QString &dataSet, const QString &copies)
+{
+    settings() = {dataSet, copies};
+}
+
+std::unique_ptr<DataSetCopy> BenchContext::copyOf(const QString &dataSet)
+{
+    return std::make_unique<DataSetCopy>(dataSet, settings().copies);
+}
+
+fb::ConnectionParams BenchContext::connectionParams(const QString &database)
 {
     fb::ConnectionParams params;
-    params.database = databasePath();
+    params.database = database;
     if (onServer())
         params.password = qEnvironmentVariable("KOVENTA_BENCH_PASSWORD");
     return params;
 }
 
-QString &BenchContext::databasePath()
+BenchContext::Settings &BenchContext::settings()
 {
-    static QString path;
-    return path;
+    static Settings s;
+    return s;
 }
 
 BenchContext &BenchContext::instance()

@@ -1,8 +1,9 @@
 // An application's card and an issued document's card opened as the clerk opens them,
-// a document printed from its template, and a document issued as the issue dialog
-// issues it: the next number of the kind from its counter, then the document inserted
-// and its application closed in one transaction, on a new waiting application entered
-// (outside the measured time) as the incoming register enters it.
+// a document printed from its template, a document issued as the issue dialog issues
+// it (the next number of the kind from its counter, then the document inserted and its
+// application closed in one transaction, on a new waiting application entered outside
+// the measured time), and one issue end to end: the application entered, processed,
+// its document issued and printed.
 #include "bench_context.h"
 #include "bench_documents.h"
 
@@ -18,9 +19,15 @@
 #include "incoming/request_filters.h"
 #include "incoming/request_report.h"
 
+#include "application_steps.h"
+#include "samples.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDate>
+
+#include <algorithm>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -57,6 +64,89 @@ void issueDocument(benchmark::State &state)
         benchmark::DoNotOptimize(store.issue(doc, *application, true));
     }
     state.SetItemsProcessed(state.iterations());
+    datam.db.close();
+}
+
+// An operator with a manager, and an object, for the applications of the end-to-end issue.
+const char kParty[] = "Select first 1 Id, Omanagers_Id from Manager where Omanagers_Id is not null order by Id desc";
+const char kObject[] = "Select max(Id) from Mobj";
+
+// The kinds of application a document is issued on, taken in turn (each its own template).
+constexpr int kIssuingRequestKinds = 5;
+
+double msSince(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// One document issued end to end as the clerk issues it: the application entered as the
+// entry card enters it (its numbers, operator, applicant and object, the documents
+// presented, the fee; each a write of its own, as the card writes them), read afresh by
+// the processing, its document issued with the kind's next number, and printed from its
+// kind's template into a file. Forced writes are on, so every commit waits for the disk.
+void issueEndToEnd(benchmark::State &state)
+{
+    TDatam datam;
+    datam.db.open(BenchContext::connectionParams());
+    ApplicationSteps::Entry entry;
+    {
+        fb::ReadScope tr(datam.db);
+        fb::Query party(tr, kParty);
+        if (party.execFirst()) {
+            entry.managerId = party.value(0).toInt();
+            entry.operatorId = party.value(1).toInt();
+        }
+        fb::Query object(tr, kObject);
+        if (object.execFirst())
+            entry.objectId = object.value(0).toInt();
+    }
+    if (entry.operatorId == 0 || entry.objectId == 0) {
+        state.SkipWithError("the data set has no operator with a manager, or no object");
+        return;
+    }
+    entry.day = QDate::currentDate();
+    entry.feeCents = 2500;
+    ApplicationSteps steps(datam);
+    QTemporaryDir out;
+    Samples entered, issued, printed, total;
+    int index = 0;
+    // Every transaction's start and end waits for the disk: how many one issue takes.
+    const auto nextTransaction = [&datam] {
+        fb::ReadScope tr(datam.db);
+        fb::Query q(tr, "Select MON$NEXT_TRANSACTION from MON$DATABASE");
+        return q.execFirst() ? q.value(0).toLongLong() : 0;
+    };
+    const qlonglong firstTransaction = nextTransaction();
+    for (auto _ : state) {
+        entry.reqKind = index % kIssuingRequestKinds;
+        entry.mark = QStringLiteral("B-%1").arg(++index);
+        QElapsedTimer t;
+        t.start();
+        const int runiq = steps.enter(entry);
+        const double enteredMs = msSince(t);
+        if (runiq == 0 || !steps.waits(runiq)) {
+            state.SkipWithError("the new application does not wait for processing");
+            return;
+        }
+        const int docId = steps.issue(steps.prepareIssue(runiq, entry.day));
+        const double issuedMs = msSince(t);
+        if (steps.print(runiq, entry.reqKind, docId, out.path()).isEmpty()) {
+            state.SkipWithError("the document was not printed");
+            return;
+        }
+        const double totalMs = msSince(t);
+        state.SetIterationTime(totalMs / 1000.0);
+        entered.add(enteredMs);
+        issued.add(issuedMs - enteredMs);
+        printed.add(totalMs - issuedMs);
+        total.add(totalMs);
+    }
+    // Less the one that read the number at the start.
+    state.counters["transactions"] = double(nextTransaction() - firstTransaction - 1) / double(std::max<qint64>(1, index));
+    total.setCounters(state, "total_ms");
+    entered.setCounters(state, "entry_ms");
+    issued.setCounters(state, "processing_issue_ms");
+    printed.setCounters(state, "print_ms");
     datam.db.close();
 }
 
@@ -198,6 +288,10 @@ void registerDocumentBenchmarks()
     benchmark::RegisterBenchmark("documents/IssueDoc", issueDocument)
         ->UseRealTime()
         ->MinTime(2.0)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("documents/IssueEndToEnd", issueEndToEnd)
+        ->UseManualTime()
+        ->Iterations(200)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("documents/OpenDocCard", openDocCard)
         ->UseRealTime()

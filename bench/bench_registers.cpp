@@ -1,10 +1,13 @@
 // The registers at full size, through the grid every list form uses: time to
-// the first rows, the full list, a sort, one keystroke of the incremental
-// search; and isql-fb fetching the same rows from the same file.
+// the first rows, the full list against isql-fb fetching the same rows from the
+// same database, a sort, the keystrokes of the incremental search.
 #include "bench_context.h"
+#include "db/query.h"
+#include "db/transaction.h"
 #include "bench_registers.h"
 #include "isql_runner.h"
 #include "register_lists.h"
+#include "samples.h"
 
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
@@ -12,12 +15,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -79,37 +82,72 @@ void firstRowsPainted(benchmark::State &state, const RegisterList &list)
     view.model()->clear();
 }
 
-// The process's resident memory in MiB (VmRSS).
-double residentMiB()
+// The register's statement read whole by the grid twice on one new attachment: the first
+// time with the attachment's page cache empty (the file itself in the system's cache), the
+// second with the pages the first read. Milliseconds of each, the attachment not counted.
+std::array<double, 2> gridReadsTwice(const RegisterList &list, int &rows)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
-}
-
-void fullLoad(benchmark::State &state, const RegisterList &list)
-{
+    fb::Database db;
+    db.open(BenchContext::connectionParams());
     grid::GridModel model;
     setUp(model, list);
-    const double before = residentMiB();
-    double withAllRows = 0;
-    for (auto _ : state) {
-        startAfresh(model);
+    std::array<double, 2> ms{};
+    for (double &m : ms) {
         QElapsedTimer t;
         t.start();
-        model.open(BenchContext::instance().db(), list.sql);
+        model.open(db, list.sql);
         model.fetchAll();
-        state.SetIterationTime(seconds(t));
-        withAllRows = std::max(withAllRows, residentMiB());
+        m = seconds(t) * 1000.0;
+        rows = model.rowCount();
+        model.clear();
     }
-    state.counters["rows"] = model.rowCount();
-    // The whole process with every row of the list read, and what reading them added.
-    state.counters["rss_mib"] = withAllRows;
-    state.counters["rows_mib"] = withAllRows - before;
+    db.close();
+    return ms;
+}
+
+// The full list, statement against statement: the grid and isql-fb take turns (which of
+// them goes first alternates), each on an attachment of its own made for the iteration,
+// each running the register's statement twice (gridReadsTwice). On both sides only the
+// statement is timed; isql-fb's process time, with its start and attachment, is a counter
+// beside. The benchmark's time is the grid's first reading.
+void fullList(benchmark::State &state, const RegisterList &list)
+{
+    const IsqlRunner isql(BenchContext::instance().path());
+    Samples gridFirst, gridAgain, isqlFirst, isqlAgain, isqlProcess, ratioFirst, ratioAgain;
+    int rows = 0;
+    bool gridFirstInTurn = true;
+    for (auto _ : state) {
+        std::array<double, 2> grid{};
+        IsqlRun run;
+        if (gridFirstInTurn) {
+            grid = gridReadsTwice(list, rows);
+            run = isql.runStatement(list.sql, 2);
+        } else {
+            run = isql.runStatement(list.sql, 2);
+            grid = gridReadsTwice(list, rows);
+        }
+        gridFirstInTurn = !gridFirstInTurn;
+        if (!run.ok() || run.statementMs.size() < 2) {
+            state.SkipWithError("isql-fb failed");
+            return;
+        }
+        state.SetIterationTime(grid[0] / 1000.0);
+        gridFirst.add(grid[0]);
+        gridAgain.add(grid[1]);
+        isqlFirst.add(run.statementMs[0]);
+        isqlAgain.add(run.statementMs[1]);
+        isqlProcess.add(run.processMs);
+        ratioFirst.add(grid[0] / run.statementMs[0]);
+        ratioAgain.add(grid[1] / run.statementMs[1]);
+    }
+    state.counters["rows"] = rows;
+    gridFirst.setCounters(state, "grid_first_ms");
+    gridAgain.setCounters(state, "grid_again_ms");
+    isqlFirst.setCounters(state, "isql_first_ms");
+    isqlAgain.setCounters(state, "isql_again_ms");
+    isqlProcess.setCounters(state, "isql_process_ms");
+    ratioFirst.setCounters(state, "ratio_first");
+    ratioAgain.setCounters(state, "ratio_again");
 }
 
 void sortByColumn(benchmark::State &state, const RegisterList &list)
@@ -167,12 +205,16 @@ void keystroke(benchmark::State &state, const RegisterList &list)
     state.counters["slowest_ms"] = slowest * 1000.0;
 }
 
+// A keystroke that matches no row, on a list read whole: every row is looked at. The
+// first such keystroke after the rows arrived is timed by itself (keystrokeNoMatchFirst).
 void keystrokeNoMatch(benchmark::State &state, const RegisterList &list)
 {
     grid::GridModel model;
     setUp(model, list);
     reopen(model, list);
     model.fetchAll();
+    // The first one is measured by keystrokeNoMatchFirst; these are the ones after it.
+    benchmark::DoNotOptimize(model.findPrefix(list.searchColumn, QStringLiteral("Щъ"), 0));
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -181,16 +223,38 @@ void keystrokeNoMatch(benchmark::State &state, const RegisterList &list)
     }
 }
 
+// The first keystroke that matches no row once the whole list has arrived: nothing
+// prepared for the search yet. The list is read again (outside the measured time) for
+// every keystroke.
+void keystrokeNoMatchFirst(benchmark::State &state, const RegisterList &list)
+{
+    grid::GridModel model;
+    setUp(model, list);
+    Samples ms;
+    for (auto _ : state) {
+        reopen(model, list);
+        model.fetchAll();
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(model.findPrefix(list.searchColumn, QStringLiteral("Щъ"), 0));
+        state.SetIterationTime(seconds(t));
+        ms.add(seconds(t) * 1000.0);
+    }
+    ms.setCounters(state, "ms");
+    startAfresh(model);
+}
+
 // The first keystroke right after the register opened, through the table: the
-// keystroke's own time, and (as a counter) how long after opening its row was
-// current while the rest of the list was read in idle time.
+// keystroke's own time, and (as counters) how long after the keystroke, and after
+// opening, its row was current while the rest of the list was read in idle time: what
+// the clerk waits for.
 void keystrokeAfterOpening(benchmark::State &state, const RegisterList &list)
 {
     grid::GridView view;
     showView(view, list);
     grid::GridTable *table = view.table();
-    double foundAfter = 0;
-    int found = 0;
+    Samples sinceOpening;
+    Samples sinceKeystroke;
     for (auto _ : state) {
         startAfresh(*view.model());
         QApplication::processEvents();
@@ -205,11 +269,12 @@ void keystrokeAfterOpening(benchmark::State &state, const RegisterList &list)
         while (table->isSearchPending())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         if (view.currentRow() > 0) {
-            foundAfter += seconds(opened);
-            ++found;
+            sinceOpening.add(seconds(opened) * 1000.0);
+            sinceKeystroke.add(seconds(t) * 1000.0);
         }
     }
-    state.counters["found_after_ms"] = found > 0 ? foundAfter * 1000.0 / found : -1;
+    sinceOpening.setCounters(state, "found_after_opening_ms");
+    sinceKeystroke.setCounters(state, "found_after_keystroke_ms");
     view.model()->clear();
 }
 
@@ -288,11 +353,12 @@ void registerRegisterBenchmarks()
         const QString p = list.name + QLatin1Char('/');
         add(p + QStringLiteral("first_rows"), [&list](benchmark::State &s) { firstRows(s, list); }, 20);
         add(p + QStringLiteral("first_rows_painted"), [&list](benchmark::State &s) { firstRowsPainted(s, list); }, 10);
-        add(p + QStringLiteral("full_load"), [&list](benchmark::State &s) { fullLoad(s, list); }, 5);
         if (IsqlRunner::available())
-            add(p + QStringLiteral("isql_fetch"), [&list](benchmark::State &s) { isqlFetch(s, list.sql); }, 5);
+            add(p + QStringLiteral("full_list"), [&list](benchmark::State &s) { fullList(s, list); }, 7);
         add(p + QStringLiteral("sort"), [&list](benchmark::State &s) { sortByColumn(s, list); }, 6);
         add(p + QStringLiteral("keystroke"), [&list](benchmark::State &s) { keystroke(s, list); }, 80);
+        add(p + QStringLiteral("keystroke_no_match_first"), [&list](benchmark::State &s) { keystrokeNoMatchFirst(s, list); },
+            5);
         add(p + QStringLiteral("keystroke_no_match"), [&list](benchmark::State &s) { keystrokeNoMatch(s, list); }, 10);
         add(p + QStringLiteral("keystroke_after_opening"), [&list](benchmark::State &s) { keystrokeAfterOpening(s, list); }, 5);
         add(p + QStringLiteral("read_ahead"), [&list](benchmark::State &s) { readAhead(s, list); }, 3);

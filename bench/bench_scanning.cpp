@@ -37,9 +37,7 @@ QImage scannedA4(bool colour)
 void storeScannedPage(benchmark::State &state)
 {
     fb::Database db;
-    fb::ConnectionParams params;
-    params.database = BenchContext::instance().path();
-    db.open(params);
+    db.open(BenchContext::connectionParams());
     int entry = 0;
     {
         fb::ReadScope tr(db);

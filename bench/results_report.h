@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+class QTextStream;
+
 // Collects what the benchmarks measured while they print as usual.
 class CollectingReporter : public benchmark::ConsoleReporter
 {
@@ -41,6 +43,13 @@ private:
     const CollectingReporter::Result *find(const QString &prefix) const;
     const CollectingReporter::Result *findThreads(const QString &prefix, int threads) const;
     double ms(const QString &prefix) const;
+    // A counter of the result whose name starts with the prefix; -1 when absent.
+    double counter(const QString &prefix, const QString &name) const;
+    // "median (min–max)" of the counters NAME, NAME_min and NAME_max (samples.h).
+    QString spread(const QString &prefix, const QString &name, int decimals = 1) const;
+
+    void registersSection(QTextStream &out) const;
+    void proceduresSection(QTextStream &out) const;
 
     const QHash<QString, CollectingReporter::Result> &m_results;
 };

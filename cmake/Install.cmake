@@ -3,6 +3,7 @@
 #   lib/koventa/                          the demonstration data generator (koventa-datagen)
 #   share/koventa/                        templates, Helpmac.txt, ekatte/, starter/
 #                                         (installed by their own folders' lists)
+#   share/koventa/manual/                the user's manual in HTML (docs/manual), for "Помощ" and F1
 #   share/koventa/server/                 the server's set-up script and its backup timer
 #   share/koventa/web/                    the web service's settings example and reverse-proxy snippet
 #   share/applications, share/icons/...   a menu entry and an icon for each program
@@ -36,6 +37,8 @@ install(PROGRAMS scripts/server-setup.sh DESTINATION share/koventa/server)
 install(FILES ${KOVENTA_PACKAGING_DIR}/systemd/koventa-backup.service ${KOVENTA_PACKAGING_DIR}/systemd/koventa-backup.timer
   DESTINATION share/koventa/server)
 install(FILES docs/deployment.md docs/web.md DESTINATION share/doc/koventa)
+# The manual the program opens: beside its templates, not in share/doc, which a system may leave out.
+install(DIRECTORY ${KOVENTA_DATA_DIR}/manual DESTINATION share/koventa)
 
 # The package's copyright and changelog, as Debian keeps them.
 set(KOVENTA_DEB_VERSION "${PROJECT_VERSION}")
@@ -46,6 +49,9 @@ add_custom_command(OUTPUT ${koventa_doc_dir}/changelog.gz
   DEPENDS ${koventa_doc_dir}/changelog VERBATIM)
 add_custom_target(koventa_package_docs ALL DEPENDS ${koventa_doc_dir}/changelog.gz)
 install(FILES ${koventa_doc_dir}/changelog.gz ${KOVENTA_PACKAGING_DIR}/debian/copyright DESTINATION share/doc/koventa)
+# lintian's remarks that were looked into, each with its reason in the file.
+install(FILES ${KOVENTA_PACKAGING_DIR}/debian/koventa.lintian-overrides DESTINATION share/lintian/overrides
+        RENAME koventa)
 
 # A manual page for a program, made by help2man from the program's own --help (and the
 # sections of packaging/man/<name>.h2m), so that the two never tell different things.

@@ -105,6 +105,20 @@ QStringList DocOutStore::statements()
 std::optional<IssueApplication> DocOutStore::loadApplication(int runiq)
 {
     fb::ReadScope tr(m_db);
+    return loadApplication(tr, runiq);
+}
+
+DocOutStore::Opening DocOutStore::opening(int runiq)
+{
+    fb::ReadScope tr(m_db);
+    Opening o;
+    o.application = loadApplication(tr, runiq);
+    o.numbering = numbering(tr, o.application ? DocKindOfReqKind(o.application->reqKind) : -1);
+    return o;
+}
+
+std::optional<IssueApplication> DocOutStore::loadApplication(fb::Transaction &tr, int runiq)
+{
     fb::Query q(tr, kSelectApplication);
     q.bind(QStringLiteral("nRuniq"), runiq);
     if (!q.execFirst())
@@ -123,9 +137,14 @@ std::optional<IssueApplication> DocOutStore::loadApplication(int runiq)
 
 DocKindNumbering DocOutStore::numbering(int kind)
 {
+    fb::ReadScope tr(m_db);
+    return numbering(tr, kind);
+}
+
+DocKindNumbering DocOutStore::numbering(fb::Transaction &tr, int kind)
+{
     DocKindNumbering n;
     n.kind = kind;
-    fb::ReadScope tr(m_db);
     fb::Query q(tr, kSelectKind);
     q.bind(QStringLiteral("pid"), kind);
     if (!q.execFirst())

@@ -93,6 +93,14 @@ public:
 
     std::optional<IssueApplication> loadApplication(int runiq);
     DocKindNumbering numbering(int kind);
+    // What the issue dialog reads as it opens: the application and its kind's numbering, in
+    // one transaction (each transaction's start and end waits for the disk).
+    struct Opening
+    {
+        std::optional<IssueApplication> application;
+        DocKindNumbering numbering;
+    };
+    Opening opening(int runiq);
     // Whether a document of the kind already carries the number (in the year, unless
     // the kind is numbered continuously).
     bool numberUsed(int kind, const QString &docNum, int year);
@@ -111,6 +119,8 @@ public:
 
 private:
     bool numberUsedIn(fb::Transaction &tr, int kind, const QString &docNum, int year);
+    std::optional<IssueApplication> loadApplication(fb::Transaction &tr, int runiq);
+    DocKindNumbering numbering(fb::Transaction &tr, int kind);
 
     fb::Database &m_db;
     const CodeSource m_newCode;

@@ -4,6 +4,7 @@
 #include "reports/reports.h"
 #include "ui/changed_record.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/numbers_dates.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/lookup_combo.h"
@@ -55,7 +56,7 @@ DocOutDialog::DocOutDialog(const QString &title, QWidget *parent)
     edtDocDate = new widgets::DateLineEdit(this);
     HasSrokCombo = new QComboBox(this);
     HasSrokCombo->addItems({kWithoutTerm, kWithTerm});
-    lblToDate = new QLabel(QStringLiteral("Докуметът е в сила до дата:"), this);
+    lblToDate = new QLabel(QStringLiteral("Документът е в сила до дата:"), this);
     edtToDate = new widgets::DateLineEdit(this);
     edtNote = new QLineEdit(this);
 
@@ -86,6 +87,15 @@ DocOutDialog::DocOutDialog(const QString &title, QWidget *parent)
 
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnFormat, &QPushButton::clicked, this, &DocOutDialog::btnFormatClick);
+    // Nothing to format without digits: the button says so instead of doing nothing.
+    const auto followNumber = [this] {
+        const bool digits = numberToFormat() > 0;
+        btnFormat->setEnabled(digits);
+        btnFormat->setToolTip(digits ? QStringLiteral("Форматиране на номера по настройките на вида документ")
+                                     : QStringLiteral("Въведете номер с цифри, за да бъде форматиран"));
+    };
+    connect(edtDocNum, &QLineEdit::textChanged, this, followNumber);
+    followNumber();
     showTerm(false);
 }
 
@@ -156,9 +166,12 @@ TfrmDocOutF::TfrmDocOutF(int runiq, QWidget *parent)
             edtToDate->setDate(edtDocDate->date().addDays(365));
     });
 
-    guarded([&] { m_application = m_store.loadApplication(runiq); });
+    guarded([&] {
+        DocOutStore::Opening opening = m_store.opening(runiq);
+        m_application = opening.application;
+        m_numbering = opening.numbering;
+    });
     const int kind = m_application ? DocKindOfReqKind(m_application->reqKind) : -1;
-    guarded([&] { m_numbering = m_store.numbering(kind); });
     lblKind->setText(m_numbering.name);
     edtDocDate->setDate(QDate::currentDate());
     grpWorkTime->setEnabled(kind == 2);
@@ -174,13 +187,14 @@ void TfrmDocOutF::btnGenerateClick()
 {
     if (m_numbering.kind < 0 || m_numbering.name.isNull())
         return;
-    if (!Confirm(QStringLiteral("Моля потвърдете генерирането на пореден номер за вида документ")))
+    if (!Confirm(QStringLiteral("Моля потвърдете генерирането на пореден номер за вида документ"), ConfirmDefault::Yes))
         return;
     int next = 0;
     if (!guarded([&] { next = Datam->NextDocNumber(m_numbering.kind); }))
         return;
     m_generated = next;
     edtDocNum->setText(QString::number(next));
+    news::tell(QStringLiteral("Пореден номер %1 е запазен за %2").arg(next).arg(m_numbering.name.trimmed()));
 }
 
 void TfrmDocOutF::BitBtn2Click()
@@ -208,7 +222,7 @@ void TfrmDocOutF::BitBtn2Click()
         edtDocNum->setFocus();
         return;
     }
-    if (!Confirm(QStringLiteral("Моля потвърдете издаването на документа")))
+    if (!Confirm(QStringLiteral("Моля потвърдете издаването на документа"), ConfirmDefault::Yes))
         return;
     DocOutRecord doc;
     doc.kind = m_numbering.kind;
@@ -228,8 +242,10 @@ void TfrmDocOutF::BitBtn2Click()
         edtDocNum->setFocus();
         return;
     }
-    if (m_issuedId > 0)
+    if (m_issuedId > 0) {
+        news::numberIssued(number, m_numbering.name.trimmed());
         accept();
+    }
 }
 
 // --- TfrmEdDocOutF -------------------------------------------------------------
@@ -278,12 +294,14 @@ void TfrmEdDocOutF::BitBtn2Click()
                  {!cbStatus->keyValue().isValid(), "Моля изберете статус на документа", cbStatus}})
         || !sharedFieldsPass())
         return;
-    if (!Confirm(QStringLiteral("Моля потвърдете записа на данни за документа")))
+    if (!Confirm(QStringLiteral("Моля потвърдете записа на данни за документа"), ConfirmDefault::Yes))
         return;
     DocOutRecord doc = *m_doc;
     fillRecord(doc);
     doc.status = cbStatus->keyValue().toInt();
     if (guardedSave(this, [&] { m_store.save(doc); }, [&] { return showStored(doc.id); },
-                    QStringLiteral("Промените по документа не са записани.\nError in Update Doc\n")))
+                    QStringLiteral("Промените по документа не са записани.\nError in Update Doc\n"))) {
+        news::saved(QStringLiteral("документ N ") + doc.docNum);
         accept();
+    }
 }

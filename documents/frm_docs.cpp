@@ -85,7 +85,7 @@ TfrmDocsF::TfrmDocsF(int docId, Mode mode, QWidget *parent)
     tbMail = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("Писма"));
     tbFinish = bar->addAction(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Добре"));
     tbFinish->setToolTip(QStringLiteral("Приключване на входящ документ"));
-    tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("Грид"));
+    tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("Таблица"));
     layout->addWidget(bar);
 
     lblTitle = new QLabel(this);
@@ -109,7 +109,7 @@ TfrmDocsF::TfrmDocsF(int docId, Mode mode, QWidget *parent)
     connect(tbFinish, &QAction::triggered, this, &TfrmDocsF::tbFinishClick);
     connect(tbGrid, &QAction::triggered, this, [this] { LV->setShowGrid(!LV->showGrid()); });
     connect(LvMain, &QTreeWidget::currentItemChanged, this, &TfrmDocsF::LvMainChange);
-    connect(LvMain, &QTreeWidget::itemDoubleClicked, this, &TfrmDocsF::LvMainDblClick);
+    connect(LvMain, &QTreeWidget::itemActivated, this, &TfrmDocsF::LvMainDblClick);
 
     if (m_mode == Mode::Information) {
         setWindowTitle(QStringLiteral("Информация за документ от регистъра"));
@@ -304,7 +304,7 @@ void TfrmDocsF::editManager()
     const int oman = doc().operatorId.value_or(0);
     if (oman == 0) {
         ShowWarning(QStringLiteral("Първо изберете стопанския субект [фирма] извършваща дейността! След това изберете "
-                                   "лицето което я преставлява, като заявител"));
+                                   "лицето което я представлява, като заявител"));
         return;
     }
     const std::optional<int> chosen = ChooseManPerOman(oman, QString(), doc().managerId.value_or(0));
@@ -346,7 +346,7 @@ QString TfrmDocsF::printAnnex()
         const QList<DocObjectRow> objects = m_store.moreObjects(m_docId);
         if (objects.isEmpty()) {
             ShowWarning(QStringLiteral("Липсват въведени данни за допълнителни обекти към документа! В този случай "
-                                       "немога да генерирам справка"));
+                                       "не мога да генерирам справка"));
             return;
         }
         report::RtfReport run(kAnnexTemplate, QStringLiteral("ReportOut.Doc"), report::TemplatePurpose::GenerateDocument);
@@ -371,8 +371,8 @@ void TfrmDocsF::miTemplateClick()
 {
     Interaction::FileRequest request;
     request.title = QStringLiteral("Избор на друг шаблон за документ");
-    request.directory = QCoreApplication::applicationDirPath();
-    request.filter = QStringLiteral("Шаблон за ихзодящ док. (*.Rtf *.rtf)");
+    request.directory = report::templates::choosingDirectory();
+    request.filter = QStringLiteral("Шаблон за изходящ док. (*.Rtf *.rtf)");
     const QString file = Interaction::current().chooseOpenFile(this, request);
     if (!file.isEmpty())
         m_template = QFileInfo(file).absoluteFilePath();
@@ -427,7 +427,7 @@ void TfrmDocsF::tbFinishClick()
         ShowWarning(QStringLiteral("Входящият документ е приключен вече"));
         return;
     }
-    if (!Confirm(QStringLiteral("Потвърдете приключването на входящия документ")))
+    if (!Confirm(QStringLiteral("Потвърдете приключването на входящия документ"), ConfirmDefault::Yes))
         return;
     FinishResult result = FinishResult::Missing;
     if (!guarded([&] { result = m_store.finishRequest(*runiq); }))

@@ -109,7 +109,7 @@ void TfrmPreparedF::btnMakeClick()
     if (!passes({{!edProtDate->date().isValid(), "Невалидна дата на протокол", edProtDate}}))
         return;
     const QDate date = edProtDate->date();
-    if (!Confirm(QStringLiteral("Моля потвърдете изготвянето на протокол от дата: ") + shortDate(date)))
+    if (!Confirm(QStringLiteral("Моля потвърдете изготвянето на протокол от дата: ") + shortDate(date), ConfirmDefault::Yes))
         return;
     // The protocol holds the rows the clerk sees, not rows picked meanwhile at another station.
     QList<int> ids;
@@ -251,7 +251,7 @@ QString TfrmProtF::chooseTemplate(const QString &title)
 {
     Interaction::FileRequest request;
     request.title = title;
-    request.directory = QCoreApplication::applicationDirPath();
+    request.directory = report::templates::choosingDirectory();
     request.filter = QStringLiteral("Шаблон (*.rtf *.Rtf)");
     const QString file = Interaction::current().chooseOpenFile(this, request);
     return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();

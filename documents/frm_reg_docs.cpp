@@ -195,8 +195,11 @@ std::optional<RegisterCondition> TfrmFltPublishF::checkedCondition()
 
 void TfrmFltPublishF::btnOkClick()
 {
-    if (const std::optional<RegisterCondition> c = checkedCondition())
+    if (const std::optional<RegisterCondition> c = checkedCondition()) {
+        // Closing the register ends the command: the clerk is back in the main window.
         openRegister(BuildRegisterQuery(*c));
+        accept();
+    }
 }
 
 // ---------------------------------------------------------------- the register
@@ -389,7 +392,7 @@ void TfrmPublishedF::sbScannerClick()
     const QFileInfo file(program);
     if (!file.exists() || !file.isExecutable()) {
         ShowMessageForm(QStringLiteral("Не намирам в текущата директория изпълним файл: Tervona.exe"),
-                        QStringLiteral("Липсващ файл за процеса"), MessageType::Warning, {QStringLiteral("OK")});
+                        QStringLiteral("Липсващ файл за процеса"), MessageType::Warning, {QStringLiteral("Добре")});
         return;
     }
     try {
@@ -421,7 +424,7 @@ void TfrmPublishedF::sbOperatorClick()
                     {QStringLiteral("Адрес на управление"), address.trimmed()},
                     {QStringLiteral("Телефон"), o.phone.trimmed()},
                     {QStringLiteral("Факс"), o.fax.trimmed()},
-                    {QStringLiteral("E-mail"), o.email.trimmed()}});
+                    {QStringLiteral("Ел. поща"), o.email.trimmed()}});
 }
 
 void TfrmPublishedF::sbPickClick()

@@ -5,7 +5,9 @@
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "nomenclatures/nomenclatures.h"
 #include "ui/changed_record.h"
+#include "ui/empty_list.h"
 #include "ui/form_pieces.h"
 #include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
@@ -61,7 +63,7 @@ TfrmSanctionF::TfrmSanctionF(int docId, QWidget *parent)
     sbExit = AddAction(m_bar, QStringLiteral("Изход"));
     sbNew = AddAction(m_bar, QStringLiteral("Нова"));
     sbEdit = AddAction(m_bar, QStringLiteral("Ред."));
-    sbDelete = AddAction(m_bar, QStringLiteral("Изртий"));
+    sbDelete = AddAction(m_bar, QStringLiteral("Изтрий"));
     sbPrint = AddAction(m_bar, QStringLiteral("Печат"));
     sbFooter = AddAction(m_bar, QStringLiteral("Сума"));
     sbFooter->setToolTip(QStringLiteral("Покажи/скрий реда с броя"));
@@ -166,8 +168,8 @@ TfrmAddSanF::TfrmAddSanF(int docId, int sanctionId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     edDate->setDate(QDate::currentDate());
+    loadKinds();
     guarded([&] {
-        cbKind->load(Datam->db, QString::fromUtf8(kKindsStatement), QStringLiteral("ID"), {QStringLiteral("NAME")});
         cbImposedBy->load(Datam->db, QString::fromUtf8(kImposedByStatement), QStringLiteral("ID"),
                           {QStringLiteral("NAME")});
     });
@@ -198,6 +200,15 @@ bool TfrmAddSanF::showStored()
     return true;
 }
 
+void TfrmAddSanF::loadKinds()
+{
+    const QVariant chosen = cbKind->keyValue();
+    guarded([&] {
+        cbKind->load(Datam->db, QString::fromUtf8(kKindsStatement), QStringLiteral("ID"), {QStringLiteral("NAME")});
+    });
+    cbKind->setKeyValue(chosen);
+}
+
 void TfrmAddSanF::limitedChanged()
 {
     const bool temporary = cbLimited->currentIndex() == 1;
@@ -207,6 +218,12 @@ void TfrmAddSanF::limitedChanged()
 
 void TfrmAddSanF::btnOkClick()
 {
+    if (OfferEmptyList(cbKind->count() == 0, {SanctionKindsPlace(), [this] {
+                           ShowSanctionKinds();
+                           loadKinds();
+                       }},
+                       QStringLiteral("мярката не може да бъде записана без избор от него"), cbKind))
+        return;
     if (!passes({{!cbKind->keyValue().isValid(), "Изберете вид на мярката", cbKind},
                  {!cbImposedBy->keyValue().isValid(), "Изберете кой е наложил мярката", cbImposedBy},
                  {edNumber->text().trimmed().isEmpty(),

@@ -71,6 +71,8 @@ public:
     int savedId() const { return m_saved; }
 
 private:
+    // The kinds of sanction read again, the chosen one kept.
+    void loadKinds();
     void limitedChanged();
     void btnOkClick();
     // The act as stored now into the fields; false when it is gone.

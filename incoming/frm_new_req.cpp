@@ -5,6 +5,7 @@
 #include "objects/objects.h"
 #include "requests/requests.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
 #include "widgets/text_edits.h"
@@ -54,7 +55,8 @@ TfrmNewReqF::TfrmNewReqF(QWidget *parent)
 
     d1 = new QDateEdit(this);
     d1->setCalendarPopup(true);
-    d1->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    // Typed as every other date box takes it; the long date would refuse digits.
+    d1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     form->addRow(QStringLiteral("Входяща дата "), d1);
 
     dblReqKind = new widgets::LookupCombo(this);
@@ -122,6 +124,7 @@ void TfrmNewReqF::BitBtn1Click()
     }
     if (!createRequest(number, date, kind))
         return;
+    news::saved(QStringLiteral("входящ документ N %1 от %2").arg(number, date.toString(QStringLiteral("dd.MM.yyyy"))));
     ShowRequestCard(m_cardRuniq);
     accept();
 }

@@ -38,8 +38,8 @@ LookupChoice lookupChoice(QWidget *parent, const char *sql, const QString &one, 
 
 QString allKindsCaption()
 {
-    // The captions as the clerks know them, the misspelt "эаявления" included.
-    return QStringLiteral("За всички предмети на эаявления");
+    // The captions as the clerks know them.
+    return QStringLiteral("За всички предмети на заявления");
 }
 
 } // namespace
@@ -142,7 +142,7 @@ TfrmReqFlt2F::TfrmReqFlt2F(QWidget *parent) : QDialog(parent)
     layout->addWidget(cb1);
     layout->addWidget(dblReqKind);
     m_status = lookupChoice(this, kReqStatuses, QStringLiteral("За избран статус на заявления"),
-                            QStringLiteral("За всички статуси на эаявления"));
+                            QStringLiteral("За всички статуси на заявления"));
     cb2 = m_status.box;
     dblReqStatus = m_status.lookup;
     cb2->setText(QStringLiteral("За всички статуси на заявления")); // its first caption, see reset()

@@ -62,12 +62,12 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
         bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         tbExit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Изход"));
         ToolButton3 = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Печат"));
-        tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Грид"));
+        tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Таблица"));
         tbPrint2 = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"));
         tbTemplates = bar->addAction(style()->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Макети"));
         layout->addWidget(bar);
     } else {
-        tbGrid = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Грид"), this);
+        tbGrid = new QAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Таблица"), this);
         tbPrint2 = new QAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"), this);
     }
 
@@ -112,7 +112,7 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
     connect(tbGrid, &QAction::triggered, this, [this] { LV->setShowGrid(!LV->showGrid()); });
     connect(tbPrint2, &QAction::triggered, this, &TfrmReqKind_0f::tbPrint2Click);
     connect(LvMain, &QTreeWidget::currentItemChanged, this, &TfrmReqKind_0f::LvMainChange);
-    connect(LvMain, &QTreeWidget::itemDoubleClicked, this, &TfrmReqKind_0f::LvMainDblClick);
+    connect(LvMain, &QTreeWidget::itemActivated, this, &TfrmReqKind_0f::LvMainDblClick);
 
     if (loadRequest()) {
         showHeader();
@@ -257,7 +257,7 @@ void TfrmReqKind_0f::editSection(int row)
     case ApplicantRow: {
         if (r.omanagers.value_or(0) == 0) {
             ShowWarning(QStringLiteral("Първо изберете стопанския субект [фирма] извършваща дейността! След това "
-                                       "изберете лицето което я преставлява, като заявител"));
+                                       "изберете лицето което я представлява, като заявител"));
             break;
         }
         const int current = r.manager.value_or(0);

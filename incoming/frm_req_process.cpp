@@ -58,8 +58,8 @@ void TfrmReqProcessf::BitBtn3Click()
 {
     Interaction::FileRequest ask;
     ask.title = QStringLiteral("Избор на шаблон за документ");
-    ask.directory = apppaths::programDir();
-    ask.filter = QStringLiteral("Шаблон за ихзодящ док. (*.Rtf *.rtf *.RTF)");
+    ask.directory = report::templates::choosingDirectory();
+    ask.filter = QStringLiteral("Шаблон за изходящ док. (*.Rtf *.rtf *.RTF)");
     const QString path = Interaction::current().chooseOpenFile(this, ask);
     if (path.isEmpty())
         return;
@@ -100,11 +100,13 @@ void TfrmReqProcessf::btnLetterClick()
 TfrmReqInfof::TfrmReqInfof(int runiq, QWidget *parent)
     : TfrmReqKind_0f(runiq, reqsection::Variant::Information, parent)
 {
+    // Prints the application from the template of its kind, as its card does.
     btnPrint = new QPushButton(QStringLiteral("Печат"), this);
-    btnPrint->setEnabled(false);
+    btnPrint->setToolTip(QStringLiteral("Печат на заявлението по шаблона на неговия вид"));
     btnExit = new QPushButton(QStringLiteral("Изход"), this);
     m_buttons->addStretch();
     m_buttons->addWidget(btnPrint);
     m_buttons->addWidget(btnExit);
+    connect(btnPrint, &QPushButton::clicked, this, &TfrmReqInfof::ToolButton3Click);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }

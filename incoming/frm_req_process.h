@@ -36,6 +36,6 @@ class TfrmReqInfof : public TfrmReqKind_0f
 public:
     explicit TfrmReqInfof(int runiq, QWidget *parent = nullptr);
 
-    QPushButton *btnPrint = nullptr; // "Печат", never enabled
+    QPushButton *btnPrint = nullptr; // "Печат": the application from its kind's template
     QPushButton *btnExit = nullptr;
 };

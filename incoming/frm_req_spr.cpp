@@ -7,6 +7,7 @@
 #include "request_report.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
+#include "ui/status_news.h"
 
 #include <QAction>
 #include <QDir>
@@ -117,6 +118,7 @@ void TfrmReqSprF::sbPrintClick()
         run.variables() = requestreport::headingVariables(m_store.municipality(), QStringLiteral("Филтър: ") + m_description,
                                                             QDate::currentDate());
         const QString path = requestreport::generate(Datam->db, run, m_statement);
+        news::printed(path);
         if (!Interaction::current().openDocument(path))
             ShowInfo(QStringLiteral("Справката е записана във файл %1, но на този компютър няма програма, която да я "
                                     "отвори. Отворете я с програма за текстови документи.")

@@ -21,9 +21,9 @@
 
 namespace {
 
-const char kNotForWork[] = "Входящият документ е със статус непозволяваш да го изберете за работа";
-const char kCannotWithdraw[] = "Входящото заявление е със статус непозволяваш да го оттеглите";
-const char kCannotRefuse[] = "Входящото заявление е със статус непозволяваш да го откажете";
+const char kNotForWork[] = "Входящият документ е със статус непозволяващ да го изберете за работа";
+const char kCannotWithdraw[] = "Входящото заявление е със статус непозволяващ да го оттеглите";
+const char kCannotRefuse[] = "Входящото заявление е със статус непозволяващ да го откажете";
 
 grid::GridColumns workColumns()
 {
@@ -81,6 +81,8 @@ TfrmReqToWorkF::TfrmReqToWorkF(SearchStatement statement, const QString &descrip
         connect(a, &QAction::triggered, this, &QDialog::reject);
     for (QAction *a : {actProcess, sbChoose})
         connect(a, &QAction::triggered, this, &TfrmReqToWorkF::actProcessClick);
+    // Enter or a double click on a row takes it to work, as "Избор" does.
+    connect(grid, &grid::GridView::rowActivated, this, &TfrmReqToWorkF::actProcessClick);
     for (QAction *a : {actShow, sbShow})
         connect(a, &QAction::triggered, this, &TfrmReqToWorkF::actShowClick);
     connect(actWithdraw, &QAction::triggered, this, &TfrmReqToWorkF::actWithdrawClick);

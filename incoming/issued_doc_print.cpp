@@ -1,6 +1,7 @@
 #include "issued_doc_print.h"
 
 #include "data/datam.h"
+#include "db/transaction.h"
 #include "objects/owners_text.h"
 #include "processing_store.h"
 #include "requests/printed_values.h"
@@ -127,19 +128,22 @@ IssuedDocPrintData ReadIssuedDocPrintData(RequestStore &requests, const RequestR
 {
     IssuedDocPrintData d;
     d.request = request;
+    // One transaction for the print's reads: each start and end of one writes the
+    // database's header page, a wait for the disk with forced writes on.
+    fb::ReadScope tr(requests.database());
     if (request.docId)
-        d.doc = requests.issuedDoc(*request.docId);
+        d.doc = requests.issuedDoc(tr, *request.docId);
     if (request.omanagers)
-        d.operatorRow = requests.operatorRow(*request.omanagers);
+        d.operatorRow = requests.operatorRow(tr, *request.omanagers);
     if (request.manager)
-        d.applicant = requests.managerRow(*request.manager);
+        d.applicant = requests.managerRow(tr, *request.manager);
     if (request.mobjId) {
-        d.object = requests.objectRow(*request.mobjId);
+        d.object = requests.objectRow(tr, *request.mobjId);
         Datam->ReadOwnerOptions();
-        d.ownersText = ObjectOwnersText(Datam->db, Datam->OwnerOptions, *request.mobjId);
+        d.ownersText = ObjectOwnersText(tr, Datam->OwnerOptions, *request.mobjId);
     }
-    d.fee = requests.firstFee(request.runiq);
-    d.municipality = requests.municipality();
+    d.fee = requests.firstFee(tr, request.runiq);
+    d.municipality = requests.municipality(tr);
     d.today = QDate::currentDate();
     return d;
 }

@@ -4,6 +4,7 @@
 #include "letter_print.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
+#include "ui/status_news.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/number_edit.h"
 
@@ -129,7 +130,7 @@ void TfrmMailMeF::btnOkClick()
                   QStringLiteral("Невалидна дата! Формата за дата е дд.мм.гггг"), edtActDate},
                  {!edtNumDays->problem().isEmpty(), edtNumDays->problem(), edtNumDays}}))
         return;
-    if (!Confirm(QStringLiteral("Моля потвърдете записа на уведомителното писмо към заявлението")))
+    if (!Confirm(QStringLiteral("Моля потвърдете записа на уведомителното писмо към заявлението"), ConfirmDefault::Yes))
         return;
     LetterRecord letter;
     letter.runiq = m_request.runiq;
@@ -142,6 +143,7 @@ void TfrmMailMeF::btnOkClick()
     if (!guarded([&] { m_letterId = m_store.insert(letter); },
                  QStringLiteral("Грешка при запис на уведомителното писмо\nError in Insert New mail\n")))
         return;
+    news::saved(QStringLiteral("уведомително писмо по вх.N ") + m_request.number);
     // One letter per opening; it may be printed now that it is stored.
     btnOk->setEnabled(false);
     btnLetter->setEnabled(true);

@@ -129,7 +129,7 @@ void TfrmEknmDialog::btnOKClick()
                          "Вас данни")
         : QStringLiteral("Сигурни ли сте, че наистина желаете да редактирате данните за населеното място с така "
                          "въведените от Вас данни");
-    if (!Confirm(question))
+    if (!Confirm(question, ConfirmDefault::Yes))
         return;
     const bool saved = guardedSave(
         this,

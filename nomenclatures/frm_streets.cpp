@@ -49,8 +49,7 @@ void TfrmStreetsF::choosing()
         chosenId = m_rows[row].id;
         accept();
     };
-    connect(table, &QTableView::doubleClicked, this, choose);
-    connect(table, &QTableView::activated, this, choose);
+    connect(grid, &grid::GridView::rowActivated, this, choose);
 }
 
 void TfrmStreetsF::ReloadList()
@@ -68,7 +67,8 @@ void TfrmStreetsF::btnNewClick()
     const int id = EditStreet(0);
     ReloadList();
     if (id > 0)
-        SelectRow(table, model->rowOfKey(id)); // the new street current
+        SelectRow(table, model->rowOfKey(id)); // the new street current, Enter choosing it
+    table->setFocus();
 }
 
 void TfrmStreetsF::btnEditClick()

@@ -18,7 +18,7 @@ TfrmT_RvidF::TfrmT_RvidF(QWidget *parent)
     , m_store(Datam->db)
 {
     addToolBar(QStringLiteral("Ред."), QStringLiteral("Трие"), false);
-    addGrid(new ListModel({{QStringLiteral("F_INI"), 70, true}, {QStringLiteral("NAME"), 300}}, this));
+    addGrid(new ListModel({{QStringLiteral("Съкращение"), 90, true}, {QStringLiteral("Наименование"), 300}}, this));
     resize(440, 420);
     ReloadList();
     table->setFocus();

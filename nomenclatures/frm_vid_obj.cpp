@@ -4,7 +4,6 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "nomenclature_ui.h"
-#include "ui/changed_record.h"
 #include "util/messages.h"
 
 #include <QAction>
@@ -35,9 +34,8 @@ TfrmVidObjF::TfrmVidObjF(QWidget *parent)
     connect(mnuDelete, &QAction::triggered, this, &TfrmVidObjF::btnDeleteClick);
     connect(mnuSearch, &QAction::triggered, this, &TfrmVidObjF::btnSearchClick);
     connect(mnuExit, &QAction::triggered, this, &QDialog::reject);
-    // Double click or Enter chooses the row (Enter activates it on every style).
-    connect(table, &QTableView::doubleClicked, this, &TfrmVidObjF::tableDoubleClick);
-    connect(table, &QTableView::activated, this, &TfrmVidObjF::tableDoubleClick);
+    // Double click or Enter chooses the row.
+    connect(grid, &grid::GridView::rowActivated, this, &TfrmVidObjF::tableDoubleClick);
     ReloadList();
 }
 
@@ -76,25 +74,11 @@ void TfrmVidObjF::btnEditClick()
     const int row = currentRow();
     if (row < 0)
         return;
-    ObjectKindRecord k = m_rows[row];
-    QString prompt = QStringLiteral("Вид обект");
-    for (;;) {
-        ObjectKindRecord edited = k;
-        edited.name = AskText(QStringLiteral("Редакция"), prompt, k.name);
-        if (edited.name.isEmpty())
-            break;
-        if (GuardedSaveOutcome([&] { m_store.updateObjectKind(edited); },
-                               QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n"))
-            != SaveOutcome::Reload)
-            break;
-        // Asked again over the name stored now, with what the clerk typed in the question.
-        ReloadList();
-        const auto now = std::find_if(m_rows.cbegin(), m_rows.cend(), [&](const auto &r) { return r.id == k.id; });
-        if (now == m_rows.cend())
-            break;
-        k = *now;
-        prompt = QStringLiteral("Вид обект (въведеното от вас: %1)").arg(edited.name);
-    }
+    const ObjectKindRecord k = m_rows[row];
+    EditNameInBox(
+        k, QStringLiteral("Вид обект"), false, [&](const ObjectKindRecord &edited) { m_store.updateObjectKind(edited); },
+        [&](int id) { return m_store.objectKind(id); },
+        QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n"));
     ReloadList();
     SelectRow(table, model->rowOfKey(k.id));
 }
@@ -112,7 +96,7 @@ void TfrmVidObjF::btnDeleteClick()
         return;
     if (!deleted) {
         ShowWarning(QStringLiteral("Имате Обект от регистъра от този вид! Не се разрешава изтриване на тази "
-                                   "номенклатура! Първо премахнете обекта и тогава тази номенкратура"));
+                                   "номенклатура! Първо премахнете обекта и тогава тази номенклатура"));
         return;
     }
     ReloadList();

@@ -14,6 +14,10 @@ const QString kObjectKinds = QStringLiteral("Select ObjVid.*, RDB$RECORD_VERSION
 const QString kDeleteObjectKind = QStringLiteral("Delete from ObjVid Where Id=:pId");
 const QString kObjectKindUsers = QStringLiteral("Select first 1 Vid from Mobj where Vid=:Vid");
 
+const QString kSanctionKinds = QStringLiteral("Select KindSanction.*, RDB$RECORD_VERSION from KindSanction Order by Name");
+const QString kDeleteSanctionKind = QStringLiteral("Delete from KindSanction Where Id=:pId");
+const QString kSanctionKindUsers = QStringLiteral("Select first 1 KindMayorActs from Sanction where KindMayorActs=:Vid");
+
 const QString kReqKinds = QStringLiteral("Select * from ReqKind Order by Id");
 const QString kReqKindById = QStringLiteral("Select * from ReqKind Where Id=:pId");
 const QString kAttachKinds = QStringLiteral(
@@ -41,16 +45,83 @@ const fb::FieldTable<EntityKindRecord> &entityKindFields()
     return table;
 }
 
-// The kinds of objects (OBJVID).
-const fb::FieldTable<ObjectKindRecord> &objectKindFields()
+// A code table of names with a generated key (the kinds of objects, the kinds of
+// sanctions): its columns, its list and what keeps a row from being deleted.
+struct NameTable
+{
+    fb::FieldTable<NamedKindRecord> fields;
+    const QString &list, &remove, &users;
+};
+
+fb::FieldTable<NamedKindRecord> nameFields(const char *table, const char *caption)
 {
     using namespace fb;
-    using R = ObjectKindRecord;
-    static const FieldTable<R> table(QStringLiteral("ObjVid"), QStringLiteral("ID"),
-                                     {intField("ID", &R::id, 0, Read), textField("NAME", &R::name, false),
-                                      versionField(&R::version)},
-                                     {{QStringLiteral("NAME"), QStringLiteral("Вид обект")}});
+    using R = NamedKindRecord;
+    return FieldTable<R>(QString::fromLatin1(table), QStringLiteral("ID"),
+                         {intField("ID", &R::id, 0, Read), textField("NAME", &R::name, false), versionField(&R::version)},
+                         {{QStringLiteral("NAME"), QString::fromUtf8(caption)}});
+}
+
+const NameTable &objectKindTable()
+{
+    static const NameTable table{nameFields("ObjVid", "Вид обект"), kObjectKinds, kDeleteObjectKind, kObjectKindUsers};
     return table;
+}
+
+const NameTable &sanctionKindTable()
+{
+    static const NameTable table{nameFields("KindSanction", "Вид на мярката"), kSanctionKinds, kDeleteSanctionKind,
+                                 kSanctionKindUsers};
+    return table;
+}
+
+QList<NamedKindRecord> namesOf(fb::Database &db, const NameTable &t)
+{
+    fb::ReadScope tr(db);
+    QList<NamedKindRecord> out;
+    fb::Query q(tr, t.list);
+    q.exec();
+    while (q.next())
+        out.append(t.fields.recordOf(q));
+    return out;
+}
+
+std::optional<NamedKindRecord> nameOf(fb::Database &db, const NameTable &t, int id)
+{
+    fb::ReadScope tr(db);
+    NamedKindRecord k;
+    if (!t.fields.readRow(tr, id, k))
+        return std::nullopt;
+    return k;
+}
+
+int insertName(fb::Database &db, const NameTable &t, const QString &name)
+{
+    return fb::inWriteScope(db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
+        NamedKindRecord k;
+        k.name = name;
+        return t.fields.insertRow(tr, k).toInt();
+    });
+}
+
+void updateName(fb::Database &db, const NameTable &t, const NamedKindRecord &k)
+{
+    fb::inWriteScope(db, fb::TransactionOptions::readCommittedNoWait(),
+                     [&](fb::Transaction &tr) { t.fields.updateRow(tr, k, k.id); });
+}
+
+bool deleteName(fb::Database &db, const NameTable &t, int id)
+{
+    return fb::inWriteScope(db, [&](fb::Transaction &tr) {
+        fb::Query users(tr, t.users);
+        users.bind(QStringLiteral("Vid"), id);
+        if (users.execFirst())
+            return false;
+        fb::Query q(tr, t.remove);
+        q.bind(QStringLiteral("pId"), id);
+        q.exec();
+        return true;
+    });
 }
 
 // The documents to attach to a kind of application (KINDATTACHDOCS).
@@ -81,9 +152,11 @@ void updateRow(fb::Database &db, const fb::FieldTable<R> &fields, const R &r)
 
 QStringList KindsStore::statements()
 {
-    QStringList out{kEntityKinds,     kDeleteEntityKind, kEntityKindUsers, kObjectKinds, kDeleteObjectKind,
-                    kObjectKindUsers, kReqKinds,         kReqKindById,     kAttachKinds, kDeleteAttachKind};
-    out << entityKindFields().statements() << objectKindFields().statements() << attachKindFields().statements();
+    QStringList out{kEntityKinds, kDeleteEntityKind, kEntityKindUsers, kReqKinds, kReqKindById, kAttachKinds,
+                    kDeleteAttachKind};
+    out << entityKindFields().statements() << attachKindFields().statements();
+    for (const NameTable *t : {&objectKindTable(), &sanctionKindTable()})
+        out << t->list << t->remove << t->users << t->fields.statements();
     for (const char *s : kOtherKinds) {
         if (s)
             out << QString::fromUtf8(s);
@@ -136,42 +209,52 @@ bool KindsStore::deleteEntityKind(int id)
 
 QList<ObjectKindRecord> KindsStore::objectKinds()
 {
-    fb::ReadScope tr(m_db);
-    QList<ObjectKindRecord> out;
-    fb::Query q(tr, kObjectKinds);
-    q.exec();
-    while (q.next())
-        out.append(objectKindFields().recordOf(q));
-    return out;
+    return namesOf(m_db, objectKindTable());
+}
+
+std::optional<ObjectKindRecord> KindsStore::objectKind(int id)
+{
+    return nameOf(m_db, objectKindTable(), id);
 }
 
 int KindsStore::insertObjectKind(const QString &name)
 {
-    return fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
-        ObjectKindRecord k;
-        k.name = name;
-        return objectKindFields().insertRow(tr, k).toInt();
-    });
+    return insertName(m_db, objectKindTable(), name);
 }
 
 void KindsStore::updateObjectKind(const ObjectKindRecord &k)
 {
-    fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(),
-                     [&](fb::Transaction &tr) { objectKindFields().updateRow(tr, k, k.id); });
+    updateName(m_db, objectKindTable(), k);
 }
 
 bool KindsStore::deleteObjectKind(int id)
 {
-    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query users(tr, kObjectKindUsers);
-        users.bind(QStringLiteral("Vid"), id);
-        if (users.execFirst())
-            return false;
-        fb::Query q(tr, kDeleteObjectKind);
-        q.bind(QStringLiteral("pId"), id);
-        q.exec();
-        return true;
-    });
+    return deleteName(m_db, objectKindTable(), id);
+}
+
+QList<SanctionKindRecord> KindsStore::sanctionKinds()
+{
+    return namesOf(m_db, sanctionKindTable());
+}
+
+std::optional<SanctionKindRecord> KindsStore::sanctionKind(int id)
+{
+    return nameOf(m_db, sanctionKindTable(), id);
+}
+
+int KindsStore::insertSanctionKind(const QString &name)
+{
+    return insertName(m_db, sanctionKindTable(), name);
+}
+
+void KindsStore::updateSanctionKind(const SanctionKindRecord &k)
+{
+    updateName(m_db, sanctionKindTable(), k);
+}
+
+bool KindsStore::deleteSanctionKind(int id)
+{
+    return deleteName(m_db, sanctionKindTable(), id);
 }
 
 QList<ReqKindRecord> KindsStore::reqKinds()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A kind of economic entity (legal form).
 struct EntityKindRecord
 {
@@ -15,13 +17,15 @@ struct EntityKindRecord
     qint64 version = 0; // the row's, as read
 };
 
-// A kind of object.
-struct ObjectKindRecord
+// A row of a code table of names: a kind of object, a kind of sanction.
+struct NamedKindRecord
 {
     int id = 0;
     QString name;
     qint64 version = 0; // the row's, as read
 };
+using ObjectKindRecord = NamedKindRecord;
+using SanctionKindRecord = NamedKindRecord;
 
 // A document that applications of one kind must come with.
 struct AttachKindRecord
@@ -61,10 +65,20 @@ public:
     bool deleteEntityKind(int id);
 
     QList<ObjectKindRecord> objectKinds();
+    // The row as stored now; nothing when it is gone.
+    std::optional<ObjectKindRecord> objectKind(int id);
     int insertObjectKind(const QString &name);
     void updateObjectKind(const ObjectKindRecord &k);
     // False, and nothing deleted, while objects of the register are of this kind.
     bool deleteObjectKind(int id);
+
+    // The kinds of sanction, a starter list the municipality keeps.
+    QList<SanctionKindRecord> sanctionKinds();
+    std::optional<SanctionKindRecord> sanctionKind(int id);
+    int insertSanctionKind(const QString &name);
+    void updateSanctionKind(const SanctionKindRecord &k);
+    // False, and nothing deleted, while acts of this kind are recorded.
+    bool deleteSanctionKind(int id);
 
     QList<ReqKindRecord> reqKinds();
     bool reqKind(int id, ReqKindRecord &out);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kinds_store.h"
 #include "list_model.h"
 #include "ui/changed_record.h"
 #include "ui/form_pieces.h"
@@ -7,6 +8,9 @@
 
 #include <QLineEdit>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class QBoxLayout;
 class QDialog;
@@ -94,3 +98,11 @@ bool SaveEdited(QDialog *editor, int &id, Insert &&insert, Update &&update, cons
         reload, errorPrefix);
 }
 
+// Edits the name of a row of a code table of names (a kind of object, of sanction) in an
+// input box and saves it; the typed name trimmed when asked. When another station changed
+// the row since the list was read, the clerk may reload it: `reread` gives the row as
+// stored now (nothing when it is gone) and the box asks again over the stored name,
+// naming what the clerk had typed.
+void EditNameInBox(NamedKindRecord row, const QString &caption, bool trimmed,
+                   const std::function<void(const NamedKindRecord &)> &save,
+                   const std::function<std::optional<NamedKindRecord>(int id)> &reread, const QString &errorPrefix);

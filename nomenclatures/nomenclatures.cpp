@@ -4,12 +4,14 @@
 #include "frm_attach.h"
 #include "frm_eknm.h"
 #include "frm_import_ekatte.h"
+#include "frm_kind_sanction.h"
 #include "frm_more_typs.h"
 #include "frm_streets.h"
 #include "frm_t_rvid.h"
 #include "frm_vid_obj.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 
 namespace {
@@ -86,9 +88,17 @@ std::optional<ObjectKindChoice> ChooseObjectKind()
     return ObjectKindChoice{form.chosenId, form.chosenName};
 }
 
-void ShowAttachKinds()
+void ShowSanctionKinds()
+{
+    TfrmKindSanctionF form(owner());
+    form.exec();
+}
+
+void ShowAttachKinds(std::optional<int> reqKind)
 {
     TfrmAttachF form(owner());
+    if (reqKind)
+        form.dblReqKind->setCurrentIndex(form.dblReqKind->findData(*reqKind));
     form.exec();
 }
 
@@ -108,4 +118,36 @@ bool ImportEkatte()
 {
     TfrmImportEkatteF form(owner());
     return form.exec() == QDialog::Accepted;
+}
+
+namespace {
+
+const QString kNomenclaturesMenu = QStringLiteral("Номенклатури");
+
+} // namespace
+
+const ListPlace &ObjectKindsPlace()
+{
+    static const ListPlace place{QStringLiteral("Видове обекти"), {kNomenclaturesMenu}, 1};
+    return place;
+}
+
+const ListPlace &StreetsPlace()
+{
+    static const ListPlace place{QStringLiteral("Улици към населено място"),
+                                 {kNomenclaturesMenu, QStringLiteral("Адресни данни")}, 3};
+    return place;
+}
+
+const ListPlace &AttachKindsPlace()
+{
+    static const ListPlace place{QStringLiteral("Изисквани документи за прилагане "), {kNomenclaturesMenu},
+                                 kAttachKindsLevel};
+    return place;
+}
+
+const ListPlace &SanctionKindsPlace()
+{
+    static const ListPlace place{QStringLiteral("Видове санкции и административни мерки"), {kNomenclaturesMenu}, 3};
+    return place;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/empty_list.h"
+
 #include <QString>
 
 #include <optional>
@@ -27,10 +29,21 @@ struct ObjectKindChoice
 // The kinds of objects; the chosen one, nothing when the clerk cancelled.
 std::optional<ObjectKindChoice> ChooseObjectKind();
 
-void ShowAttachKinds();
+// The kinds of sanction that the sanction dialog offers.
+void ShowSanctionKinds();
+
+// The documents to attach to applications; opened on one kind of application when given.
+void ShowAttachKinds(std::optional<int> reqKind = std::nullopt);
 // The access level of the required documents' nomenclature, from the menu and from a
 // request's attachments alike.
 inline constexpr int kAttachKindsLevel = 3;
+
+// Where the lists a form may find empty on a new database live in the main menu: the
+// command table reads them, and the form that finds one empty names it by them.
+const ListPlace &ObjectKindsPlace();
+const ListPlace &StreetsPlace();
+const ListPlace &AttachKindsPlace();
+const ListPlace &SanctionKindsPlace();
 int EditAttachKind(int id, int reqKind);
 void ShowOtherKinds();
 

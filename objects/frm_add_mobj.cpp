@@ -5,7 +5,9 @@
 #include "mobj_fields.h"
 #include "nomenclatures/nomenclatures.h"
 #include "objects.h"
+#include "ui/empty_list.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/field_checks.h"
@@ -99,26 +101,11 @@ void TfrmAddMobjF::btnStreetClick()
 
 bool TfrmAddMobjF::offersEmptyLists()
 {
-    // A list with nothing to choose from cannot be answered in the field: the clerk is
-    // told which list it is and may open it at once.
-    const struct
-    {
-        widgets::LookupCombo *field;
-        const char *list;
-        void (TfrmAddMobjF::*open)();
-    } lists[] = {{fields->cbVid, "Видове обекти", &TfrmAddMobjF::btnVidClick},
-                 {fields->cbStreet, "Улици към населено място", &TfrmAddMobjF::btnStreetClick}};
-    for (const auto &l : lists) {
-        if (l.field->count() > 0 || l.field->keyValue().isValid())
-            continue;
-        if (Confirm(QStringLiteral("Списъкът \"%1\" (Номенклатури) е празен и обектът не може да бъде записан без "
-                                   "избор от него.\nДа го отворя ли сега, за да добавите в него?")
-                        .arg(QString::fromUtf8(l.list))))
-            (this->*l.open)();
-        l.field->setFocus();
-        return true;
-    }
-    return false;
+    const QString withoutIt = QStringLiteral("обектът не може да бъде записан без избор от него");
+    const auto empty = [](widgets::LookupCombo *field) { return field->count() == 0 && !field->keyValue().isValid(); };
+    return OfferEmptyList(empty(fields->cbVid), {ObjectKindsPlace(), [this] { btnVidClick(); }}, withoutIt, fields->cbVid)
+        || OfferEmptyList(empty(fields->cbStreet), {StreetsPlace(), [this] { btnStreetClick(); }}, withoutIt,
+                          fields->cbStreet);
 }
 
 void TfrmAddMobjF::btnExtClick()
@@ -148,8 +135,10 @@ void TfrmAddMobjF::btnSaveClick()
         m_id > 0 ? QStringLiteral("Грешка при запис на промените по обекта\nError in Insert Mobj\n")
                  : QStringLiteral("Грешка при запис на новия обект\nError in Insert Mobj\n"),
         [&] { return ExtraValues(extra); });
-    if (saved)
+    if (saved) {
+        news::saved(QStringLiteral("обект ") + m.name.trimmed());
         accept();
+    }
 }
 
 // --- TfrmAddMobjMoreF ---------------------------------------------------------

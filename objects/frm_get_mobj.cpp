@@ -293,7 +293,7 @@ void TfrmGetMobjF::sbOwnersTextClick()
         return;
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n\r|\n|\r")));
     // The caption as the clerks know it, misspelling included.
-    EditTextLines(lines, QStringLiteral("Инфирмация за собственици на обект"), false, false);
+    EditTextLines(lines, QStringLiteral("Информация за собственици на обект"), false, false);
 }
 
 void TfrmGetMobjF::gridRowChanged(int row)

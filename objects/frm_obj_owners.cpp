@@ -90,7 +90,7 @@ TfrmObjOwnersF::TfrmObjOwnersF(int mobjId, const QString &description, QWidget *
     , m_description(description)
 {
     sbExit = AddAction(m_bar, QStringLiteral("Изход"));
-    sbNew = AddAction(m_bar, QStringLiteral("Нов"), QStringLiteral("Добави совственик"));
+    sbNew = AddAction(m_bar, QStringLiteral("Нов"), QStringLiteral("Добави собственик"));
     sbEdit = AddAction(m_bar, QStringLiteral("Редакция"));
     sbDelete = AddAction(m_bar, QStringLiteral("Премахни"));
     sbPrint = AddAction(m_bar, QStringLiteral("Печат"));
@@ -285,7 +285,7 @@ void TfrmOregPerOwnersF::showDetails(int row)
                              {"Пощенски код", "RPOSTALCODE"},
                              {"Телефон", "RPHONE"},
                              {"Факс", "RFAX"},
-                             {"E-mail", "REMAIL"},
+                             {"Ел. поща", "REMAIL"},
                          });
 }
 

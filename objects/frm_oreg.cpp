@@ -58,7 +58,7 @@ TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
         phone->setText(QStringLiteral("Тел."));
     edEmail = new QLineEdit(this);
     edEmail->setMaxLength(20);
-    form->addRow(QStringLiteral("E-mail"), edEmail);
+    form->addRow(QStringLiteral("Ел. поща"), edEmail);
     layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
 
     m_record.ownerId = ownerId;

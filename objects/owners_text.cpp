@@ -21,6 +21,12 @@ QStringList ownersTextStatements()
 
 QString ObjectOwnersText(fb::Database &db, const QList<TRegSetting> &options, int objectId)
 {
+    fb::ReadScope tr(db);
+    return ObjectOwnersText(tr, options, objectId);
+}
+
+QString ObjectOwnersText(fb::Transaction &tr, const QList<TRegSetting> &options, int objectId)
+{
     auto on = [&options](const char *key) {
         for (const TRegSetting &o : options) {
             if (o.Key == QLatin1String(key))
@@ -31,7 +37,6 @@ QString ObjectOwnersText(fb::Database &db, const QList<TRegSetting> &options, in
     const QString S = QStringLiteral(" ");
     QString result;
 
-    fb::ReadScope tr(db);
     fb::Query om(tr, kSelectOwnersMain);
     om.bind(QStringLiteral("nObjId"), objectId);
     om.exec();

@@ -62,7 +62,7 @@ inline QHash<QString, QString> representativeCaptions(const QHash<QString, QStri
                                      {QStringLiteral("EGN"), QStringLiteral("Егн")},
                                      {QStringLiteral("PHONE"), QStringLiteral("Телефон")},
                                      {QStringLiteral("FAX"), QStringLiteral("Факс")},
-                                     {QStringLiteral("EMAIL"), QStringLiteral("E-mail")}};
+                                     {QStringLiteral("EMAIL"), QStringLiteral("Ел. поща")}};
     captions.insert(address);
     return captions;
 }

@@ -62,7 +62,7 @@ TfrmManPerOmanF::TfrmManPerOmanF(int omanId, const QString &caption, int manager
                     {
                         {"ROREGIONNAME", "Област"}, {"ROOBSTNAME", "Община"},  {"RONASMENAME", "Населено място"},
                         {"ROADDR", "Бул./Ул.:"},    {"RPOSTALCODE", "П. код"}, {"RPHONE", "Телефон"},
-                        {"RFAX", "Факс"},           {"REMAIL", "E-mail"},
+                        {"RFAX", "Факс"},           {"REMAIL", "Ел. поща"},
                     });
     resize(640, 520);
 

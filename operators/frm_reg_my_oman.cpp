@@ -87,7 +87,7 @@ void TfrmRegMyOManF::RefreshList()
 void TfrmRegMyOManF::sbChangeClick()
 {
     const std::optional<int> chosen = ChooseOman(m_omanId);
-    if (!chosen || *chosen <= 0 || !Confirm(QStringLiteral("Потвърдете промяната на стопанския субект по документа?")))
+    if (!chosen || *chosen <= 0 || !Confirm(QStringLiteral("Потвърдете промяната на стопанския субект по документа?"), ConfirmDefault::Yes))
         return;
     if (!guarded([&] { m_store.changeDocOperator(m_docId, *chosen); },
                  QStringLiteral("Грешка при въвеждане на Стопански субект\n")))

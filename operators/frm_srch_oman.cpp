@@ -80,11 +80,11 @@ TfrmSrchOmanF::TfrmSrchOmanF(QWidget *parent) : QDialog(parent)
     mnuSaveAs = file->addAction(QStringLiteral("Запази като..."));
     mnuExit = file->addAction(QStringLiteral("Изход"));
     QMenu *options = menu->addMenu(QStringLiteral("Опции"));
-    mnuGridLines = options->addAction(QStringLiteral("GridLines"));
+    mnuGridLines = options->addAction(QStringLiteral("Линии между редовете"));
     mnuGridLines->setShortcut(QKeySequence(QStringLiteral("Ctrl+G")));
-    mnuHotTrack = options->addAction(QStringLiteral("HotTrack"));
+    mnuHotTrack = options->addAction(QStringLiteral("Открояване на реда под мишката"));
     mnuHotTrack->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
-    mnuRowSelect = options->addAction(QStringLiteral("RowSelect"));
+    mnuRowSelect = options->addAction(QStringLiteral("Избор на цял ред"));
     mnuRowSelect->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     options->addSeparator();
     mnuSound = options->addAction(QStringLiteral("Звуков сигнал в края на търсенето"));
@@ -140,7 +140,7 @@ TfrmSrchOmanF::TfrmSrchOmanF(QWidget *parent) : QDialog(parent)
     pbSearch->setVisible(false);
     status->addWidget(lblStatus, 1);
     status->addWidget(pbSearch, 1);
-    status->addPermanentWidget(new QLabel(QStringLiteral("Local intranet"), this));
+    status->addPermanentWidget(new QLabel(QStringLiteral("Локална мрежа"), this));
     layout->addWidget(status);
     resize(900, 560);
 
@@ -277,7 +277,7 @@ void TfrmSrchOmanF::searchFinished(int, bool stopped, const QString &error)
     if (!error.isEmpty())
         ShowError(error);
     lblStatus->setText(QStringLiteral("%1  намерени").arg(lvResult->topLevelItemCount())
-                       + QStringLiteral(" [Exec. time: %1 ms.]").arg(m_elapsed.elapsed()));
+                       + QStringLiteral(" [време за търсене: %1 мс]").arg(m_elapsed.elapsed()));
     // A search that ran to its end says so; without a file that exists, the system's beep.
     if (!stopped && error.isEmpty() && m_hasPlaySound)
         Interaction::current().playSound(QFileInfo::exists(m_soundFile) ? m_soundFile : QString());

@@ -113,10 +113,10 @@ QList<QStringList> OmanInfoStore::infoLines(int omanId)
                     ? QString()
                     : QStringLiteral("Бл. %1 Вх. %2 Ет. %3 Ап. %4 ")
                           .arg(s("RADDR_BLOK"), s("RADDR_VH"), s("RADDR_ET"), s("RADDR_AP")));
-            add(QStringLiteral("Телефон,Факс,Е-mail.."),
+            add(QStringLiteral("Телефон, факс, ел. поща"),
                 q.isNull(QStringLiteral("RPHONE"))
                     ? QString()
-                    : QStringLiteral("Тел. %1 Факс %2 Е-mail %3").arg(s("RPHONE"), s("RFAX"), s("REMAIL")));
+                    : QStringLiteral("Тел. %1 Факс %2 Ел. поща %3").arg(s("RPHONE"), s("RFAX"), s("REMAIL")));
         }
         q.close();
     }

@@ -36,7 +36,7 @@ ContactEdits addContactRows(QFormLayout *form, QWidget *parent)
     const ContactEdits edits{MaxLengthEdit(20, parent), MaxLengthEdit(30, parent), MaxLengthEdit(30, parent)};
     form->addRow(QStringLiteral("Тел."), edits.phone);
     form->addRow(QStringLiteral("Факс"), edits.fax);
-    form->addRow(QStringLiteral("E-mail"), edits.email);
+    form->addRow(QStringLiteral("Ел. поща"), edits.email);
     return edits;
 }
 

@@ -68,7 +68,7 @@ const fb::FieldTable<OperatorRecord> &operatorFields()
          {QStringLiteral("ADDR_AP"), QStringLiteral("Ап.")},
          {QStringLiteral("PHONE"), QStringLiteral("Тел.")},
          {QStringLiteral("FAX"), QStringLiteral("Факс")},
-         {QStringLiteral("EMAIL"), QStringLiteral("E-mail")}});
+         {QStringLiteral("EMAIL"), QStringLiteral("Ел. поща")}});
     return table;
 }
 

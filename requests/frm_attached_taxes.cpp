@@ -5,6 +5,7 @@
 #include "requests.h"
 #include "ui/changed_record.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "util/numbers_dates.h"
 #include "widgets/date_line_edit.h"
@@ -145,6 +146,7 @@ void TFrmTaxF::btnOkClick()
     if (!saved)
         return;
     m_savedId = m_id;
+    news::saved(QStringLiteral("такса ") + tax.name.value_or(QString()).trimmed());
     accept();
 }
 

@@ -4,10 +4,13 @@
 #include "data/datam.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "nomenclatures/kinds_store.h"
 #include "nomenclatures/nomenclatures.h"
 #include "requests.h"
 #include "ui/changed_record.h"
+#include "ui/empty_list.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/field_checks.h"
@@ -53,6 +56,28 @@ TfrmMakeAttachF::TfrmMakeAttachF(int runiq, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid, &grid::GridView::rowActivated, this, &TfrmMakeAttachF::gridDblClick);
     refreshGuarded();
+    grid->setFocus(); // Enter opens the current document
+}
+
+bool TfrmMakeAttachF::offerRequiredDocuments()
+{
+    if (grid->model()->rowCount() > 0)
+        return false;
+    std::optional<int> kind;
+    ReqKindRecord kindRecord;
+    bool required = true;
+    if (!guarded([&] {
+            KindsStore kinds(Datam->db);
+            kind = m_store.requestKind(m_runiq);
+            required = !kind || !kinds.attachKinds(*kind).isEmpty();
+            if (kind)
+                kinds.reqKind(*kind, kindRecord);
+        }))
+        return false;
+    return OfferEmptyList(!required,
+                          {AttachKindsPlace(), [this] { btnRequiredClick(); },
+                           QStringLiteral("за „%1“").arg(kindRecord.name.trimmed())},
+                          QStringLiteral("към заявлението няма какво да се приложи"), grid);
 }
 
 void TfrmMakeAttachF::RefreshList()
@@ -95,7 +120,9 @@ void TfrmMakeAttachF::btnRequiredClick()
     // The nomenclature is edited here as from its own menu command, at that command's level.
     if (AccessDenied(kAttachKindsLevel))
         return;
-    ShowAttachKinds();
+    std::optional<int> kind;
+    guarded([&] { kind = m_store.requestKind(m_runiq); });
+    ShowAttachKinds(kind); // on the application's own kind
     btnCheckClick();
 }
 
@@ -147,8 +174,10 @@ void TfrmPresentDocF::btnOkClick()
     doc.number = Edit2->text();
     doc.date = Edit3->text();
     if (guardedSave(this, [&] { m_store.markPresent(doc); }, [&] { return showStored(); },
-                    QStringLiteral("Грешка при запис на данните за приложения документ\nError in Edite AttachedDocs\n")))
+                    QStringLiteral("Грешка при запис на данните за приложения документ\nError in Edite AttachedDocs\n"))) {
+        news::saved(QStringLiteral("представен документ ") + doc.name.trimmed());
         accept();
+    }
 }
 
 int EditPresentedDoc(int id)
@@ -162,5 +191,6 @@ int EditPresentedDoc(int id)
 void MakeAttach(int runiq)
 {
     TfrmMakeAttachF f(runiq);
+    f.offerRequiredDocuments();
     f.exec();
 }

@@ -33,6 +33,9 @@ public:
     QPushButton *btnExit = nullptr;
 
     void RefreshList() override;
+    // An application of a kind that requires nothing yet (the municipality left the
+    // starter lists): names the nomenclature and offers to fill it. True when it offered.
+    bool offerRequiredDocuments();
 
 private:
     void gridDblClick(int row);

@@ -21,7 +21,7 @@ QString contacts(const QString &phone, const QString &fax, const QString &email)
 {
     if (phone.trimmed().isEmpty())
         return {};
-    return QStringLiteral("Тел. %1 Факс %2 Е-mail %3").arg(phone, fax, email);
+    return QStringLiteral("Тел. %1 Факс %2 Ел. поща %3").arg(phone, fax, email);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ QList<Line> operatorLines(const std::optional<OperatorRow> &found, Variant varia
     if (!found || !found->id) {
         // The processing and information cards name it as their clerks know it.
         const QString caption = variant == Variant::Entry ? QStringLiteral("Лице извършващо дейността")
-                                                          : QStringLiteral("Лице извършващо дайността");
+                                                          : QStringLiteral("Лице извършващо дейността");
         return withSectionIcon({{caption, QStringLiteral("<Невъведено>")}});
     }
     const OperatorRow &r = *found;
@@ -58,7 +58,7 @@ QList<Line> operatorLines(const std::optional<OperatorRow> &found, Variant varia
         {QStringLiteral("Ул./Бул."), textOf(r.street)},
         {QStringLiteral("Номер"), r.streetNumber},
         {QStringLiteral("Блок,Вх,Ет,Ап.."), block},
-        {QStringLiteral("Телефон,Факс,Е-mail.."), contacts(r.phone, r.fax, r.email)},
+        {QStringLiteral("Телефон, факс, ел. поща"), contacts(r.phone, r.fax, r.email)},
     });
 }
 
@@ -76,7 +76,7 @@ QList<Line> applicantLines(const std::optional<ManagerRow> &found)
         {QStringLiteral("Населено място"), r.settlementName},
         {QStringLiteral("Пощенски код"), r.postalCode},
         {QStringLiteral("Ул./Бул./N:"), r.address},
-        {QStringLiteral("Телефон,Факс,Е-mail.."), contacts(r.phone, r.fax, r.email)},
+        {QStringLiteral("Телефон, факс, ел. поща"), contacts(r.phone, r.fax, r.email)},
     });
 }
 

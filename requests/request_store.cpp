@@ -311,17 +311,35 @@ void RequestStore::setNumber(const RequestRecord &r)
 
 std::optional<OperatorRow> RequestStore::operatorRow(int omanId)
 {
-    return fb::selectFirstRow(m_db, kShowOmanagers, QStringLiteral("pId"), omanId, operatorFields());
+    fb::ReadScope tr(m_db);
+    return operatorRow(tr, omanId);
+}
+
+std::optional<OperatorRow> RequestStore::operatorRow(fb::Transaction &tr, int omanId)
+{
+    return fb::selectFirstRow(tr, kShowOmanagers, QStringLiteral("pId"), omanId, operatorFields());
 }
 
 std::optional<ManagerRow> RequestStore::managerRow(int managerId)
 {
-    return fb::selectFirstRow(m_db, kViewManager, QStringLiteral("pId"), managerId, managerFields());
+    fb::ReadScope tr(m_db);
+    return managerRow(tr, managerId);
+}
+
+std::optional<ManagerRow> RequestStore::managerRow(fb::Transaction &tr, int managerId)
+{
+    return fb::selectFirstRow(tr, kViewManager, QStringLiteral("pId"), managerId, managerFields());
 }
 
 std::optional<ObjectRow> RequestStore::objectRow(int mobjId)
 {
-    return fb::selectFirstRow(m_db, kGetMyObj, QStringLiteral("pId"), mobjId, objectRowFields());
+    fb::ReadScope tr(m_db);
+    return objectRow(tr, mobjId);
+}
+
+std::optional<ObjectRow> RequestStore::objectRow(fb::Transaction &tr, int mobjId)
+{
+    return fb::selectFirstRow(tr, kGetMyObj, QStringLiteral("pId"), mobjId, objectRowFields());
 }
 
 std::optional<OwnerRow> RequestStore::firstOwnerRow(int mobjId)
@@ -331,14 +349,14 @@ std::optional<OwnerRow> RequestStore::firstOwnerRow(int mobjId)
 
 QList<AttachedDocRow> RequestStore::attachedDocs(int runiq, int kind)
 {
-    // Committed at once: nothing stays pending while the card is open.
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+    // Loaded, read and committed at once: nothing stays pending while the card is open.
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         fb::Query q(tr, kLoadAttachedDocs);
         q.bind(QStringLiteral("NRUNIQ"), runiq);
         q.bind(QStringLiteral("NREQKIND"), kind);
         q.exec();
+        return fb::selectRows(tr, kGetAttachedDocs, QStringLiteral("pId"), runiq, attachedDocFields());
     });
-    return attachedDocsAsStored(runiq);
 }
 
 QList<AttachedDocRow> RequestStore::attachedDocsAsStored(int runiq)
@@ -353,17 +371,34 @@ QList<FeeRow> RequestStore::fees(int runiq)
 
 std::optional<FeeRow> RequestStore::firstFee(int runiq)
 {
-    return fb::selectFirstRow(m_db, kFirstFee, QStringLiteral("pRuniq"), runiq, feeTable());
+    fb::ReadScope tr(m_db);
+    return firstFee(tr, runiq);
+}
+
+std::optional<FeeRow> RequestStore::firstFee(fb::Transaction &tr, int runiq)
+{
+    return fb::selectFirstRow(tr, kFirstFee, QStringLiteral("pRuniq"), runiq, feeTable());
 }
 
 std::optional<IssuedDocRow> RequestStore::issuedDoc(int docId)
 {
-    return fb::selectFirstRow(m_db, kShowMyDoc, QStringLiteral("n"), docId, issuedDocFields());
+    fb::ReadScope tr(m_db);
+    return issuedDoc(tr, docId);
+}
+
+std::optional<IssuedDocRow> RequestStore::issuedDoc(fb::Transaction &tr, int docId)
+{
+    return fb::selectFirstRow(tr, kShowMyDoc, QStringLiteral("n"), docId, issuedDocFields());
 }
 
 QString RequestStore::municipality()
 {
     fb::ReadScope tr(m_db);
+    return municipality(tr);
+}
+
+QString RequestStore::municipality(fb::Transaction &tr)
+{
     fb::Query q(tr, kOwner);
     return q.execFirst() ? q.str(QStringLiteral("OWNER")) : QString();
 }

@@ -200,10 +200,14 @@ public:
     // are refused by the unique key (IsDuplicateRequestNumber).
     void setNumber(const RequestRecord &r);
 
-    // The section rows: empty when the procedure gives none.
+    // The section rows: empty when the procedure gives none. Each reads in a scope of its
+    // own, or in the caller's transaction (a print reads them all in one).
     std::optional<OperatorRow> operatorRow(int omanId);
+    std::optional<OperatorRow> operatorRow(fb::Transaction &tr, int omanId);
     std::optional<ManagerRow> managerRow(int managerId);
+    std::optional<ManagerRow> managerRow(fb::Transaction &tr, int managerId);
     std::optional<ObjectRow> objectRow(int mobjId);
+    std::optional<ObjectRow> objectRow(fb::Transaction &tr, int mobjId);
     // The first owner of the object, empty when it has none.
     std::optional<OwnerRow> firstOwnerRow(int mobjId);
     // The documents to attach, after their list was brought to the kind's (LOADATTACHEDDOCS,
@@ -215,10 +219,14 @@ public:
     QList<FeeRow> fees(int runiq);
     // The first fee paid for the request, the oldest entered; empty when none.
     std::optional<FeeRow> firstFee(int runiq);
+    std::optional<FeeRow> firstFee(fb::Transaction &tr, int runiq);
     // The document issued on a request; empty when there is none.
     std::optional<IssuedDocRow> issuedDoc(int docId);
+    std::optional<IssuedDocRow> issuedDoc(fb::Transaction &tr, int docId);
     // The municipality of the configuration; empty when none is entered.
     QString municipality();
+    QString municipality(fb::Transaction &tr);
+    fb::Database &database() { return m_db; }
 
 private:
     template<typename Write>

@@ -4,7 +4,7 @@
   inserts him with a salted hash of the password it is given.
 */
 
-INSERT INTO KV_SCHEMA_VERSION (VERSION) VALUES (8);
+INSERT INTO KV_SCHEMA_VERSION (VERSION) VALUES (10);
 
 /* ---------------------------------------------------------------- configuration */
 
@@ -123,11 +123,8 @@ INSERT INTO T_PVID (F_PVID, F_NAME) VALUES (7, 'Пълномощник');
 
 /* ---------------------------------------------------------------- sanctions */
 
-INSERT INTO KINDSANCTION (ID, NAME) VALUES (1, 'Заповед за временно затваряне на обект');
-INSERT INTO KINDSANCTION (ID, NAME) VALUES (2, 'Заповед за отнемане на издаден документ');
-INSERT INTO KINDSANCTION (ID, NAME) VALUES (3, 'Акт за установяване на административно нарушение');
-INSERT INTO KINDSANCTION (ID, NAME) VALUES (4, 'Наказателно постановление');
-INSERT INTO KINDSANCTION (ID, NAME) VALUES (5, 'Писмено предупреждение');
+/* The kinds of sanction (KINDSANCTION) are a starter list (data/starter/sanction_kinds.csv):
+   a new database takes them when the municipality asks for the starter lists. */
 
 INSERT INTO KINDSANCTIONBY (ID, NAME) VALUES (1, 'Кмет на общината');
 INSERT INTO KINDSANCTIONBY (ID, NAME) VALUES (2, 'Общинска администрация');

@@ -120,10 +120,52 @@ void giveVerificationCodes(fb::Database &db)
     }
 }
 
+// Version 10 drops indexes that others make needless. The documents whose term ends in a
+// period are read by status and term together (IX_DOCS_STATUS_TODATE, made by the
+// scripts): the term's index alone, read beside it, would bring back the reading of every
+// ended document. And an index on the columns of a key (a foreign key's, a unique one's)
+// only costs a page written at every insert: it goes where that key is there (the
+// upgrade leaves out a key that the rows do not satisfy, and the index then stays).
+void dropNeedlessIndexes(fb::Database &db)
+{
+    static const struct
+    {
+        const char *index;
+        const char *coveredBy; // empty: needless in any case
+    } kNeedless[] = {
+        {"IX_DOCS_DOCTODATE", ""},
+        {"IX_ATTACHEDDOCS_RUNIQ", "FK_ATTACHEDDOCS_REQUEST"},
+        {"IX_ATTACHEDTAXES_RUNIQ", "FK_ATTACHEDTAXES_REQUEST"},
+        {"IX_DOCOBJ_MOBJID", "FK_DOCOBJ_MOBJ"},
+        {"IX_DOCS_MOBJ_ID", "FK_DOCS_MOBJ"},
+        {"IX_DUTIES_DOCID_NY", "UX_DUTIES_DOCID_NY"},
+        {"IX_OBJOWNERS_MOBJID", "FK_OBJOWNERS_MOBJ"},
+        {"IX_OBJOWNERS_OOWNERSID", "FK_OBJOWNERS_OOWNERS"},
+        {"IX_OREG_OWNERS_ID", "FK_OREG_OOWNERS"},
+        {"IX_REQUEST_R_IN", "UX_REQUEST_NUMBER_DATE"},
+        {"IX_REQUEST_DOCID", "FK_REQUEST_DOCS"},
+        {"IX_REQUEST_MOBJ_ID", "FK_REQUEST_MOBJ"},
+        {"IX_SANCTION_DOC_ID", "FK_SANCTION_DOCS"},
+        {"IX_SCANNEDIMG_MOBJID", "FK_SCANNEDIMG_DOCS"},
+        {"IX_SENTMAILS_RUNIQ", "FK_SENTMAILS_REQUEST"},
+    };
+    Catalog catalog(db);
+    const auto exists = [&](const char *index) {
+        return catalog.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'")
+                                  .arg(QString::fromLatin1(index)))
+            > 0;
+    };
+    for (const auto &n : kNeedless) {
+        if (exists(n.index) && (!*n.coveredBy || exists(n.coveredBy)))
+            db.executeImmediate(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(n.index)));
+    }
+}
+
 const UpgradeStep kSteps[] = {
     {1, moveUniqIdIntoGenerators, hashClearPasswords},
     {4, dropDigitsNumberKey, nullptr},
     {7, nullptr, giveVerificationCodes},
+    {10, nullptr, dropNeedlessIndexes},
 };
 
 QStringList viewNames(const QList<ScriptStatement> &scripts)

@@ -2,16 +2,26 @@
 # Load run of the public web register: a generated data set served by a private Firebird
 # server on loopback, koventa-web in front of it, and koventa-web-load with 50 clients
 # sending searches drawn from the published documents (few of them repeat).
-#   scripts/bench-web.sh [--size demo|full] [koventa-web-load options]
-# KOVENTA_WEB_OPTIONS adds options of the service, e.g. "--cache-seconds 0" to measure
-# every search reaching the database.
+#   scripts/bench-web.sh [--size demo|full] [--port N] [--db-port N] [koventa-web-load options]
+# --port is the service's port and --db-port the private Firebird server's (free ones when not
+# given; also KOVENTA_WEB_PORT and KOVENTA_FBSERVER_PORT). KOVENTA_WEB_OPTIONS adds options of
+# the service, e.g. "--cache-seconds 0" to measure every search reaching the database.
 # The data set is made once per size (build/bench-data/web-SIZE-vSCHEMA.fdb). Run it on an
 # otherwise idle machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${KOVENTA_BUILD_DIR:-build}
 size=demo
-if [ "${1:-}" = "--size" ]; then size=$2; shift 2; fi
+web_port=${KOVENTA_WEB_PORT:-0}
+db_port=${KOVENTA_FBSERVER_PORT:-}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --size) size=$2; shift 2 ;;
+    --port) web_port=$2; shift 2 ;;
+    --db-port) db_port=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 data_dir="$build_dir/bench-data"
 # A data set is made again for a new schema: an older one would be read through old views.
 schema_version=$(sed -n 's/.*kSchemaVersion = \([0-9]*\);.*/\1/p' core/db/schema_version.h)
@@ -40,7 +50,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-tests/support/fbserver.sh start "$state"
+tests/support/fbserver.sh start "$state" $db_port
 address=$(cat "$state/address")
 cp "$db" "$state/data/web.fdb"
 database="$address:$(realpath "$state/data/web.fdb")"
@@ -56,7 +66,7 @@ SQL
 
 log="$state/web.log"
 "$build_dir/bin/koventa-web" --database "$database" --user KV_WEB_BENCH --password-file "$state/web.password" \
-  --port 0 --requests-per-minute 0 ${KOVENTA_WEB_OPTIONS:-} >"$log" 2>&1 &
+  --port "$web_port" --requests-per-minute 0 ${KOVENTA_WEB_OPTIONS:-} >"$log" 2>&1 &
 web_pid=$!
 for _ in $(seq 100); do
   grep -q 'listening on' "$log" && break

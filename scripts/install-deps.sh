@@ -19,8 +19,9 @@ packages=(
   # the printed QR codes read back (zbarimg)
   libgtest-dev firebird3.0-server valgrind libreoffice-writer-nogui fonts-dejavu-core poppler-utils zbar-tools
   chromium python3
-  # the package: its manual pages, Debian's checks, and the clean root it is installed into
-  help2man lintian debootstrap
+  # the package: its manual pages, the user's manual made HTML (python3-markdown), Debian's
+  # checks, and the clean root it is installed into
+  help2man python3-markdown lintian debootstrap
   # benchmarks and looking at the program as its user: Google Benchmark, the start
   # benchmark's window watch (xcb), a private X server, screenshots and keys
   libbenchmark-dev libxcb1-dev xvfb xauth xdotool imagemagick

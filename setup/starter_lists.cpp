@@ -18,9 +18,12 @@ const char kInsertObjectKind[] = "Insert into ObjVid(Name) values(:name)";
 const char kRequestKinds[] = "Select Id from ReqKind";
 const char kRequiredDocuments[] = "Select ReqKind, Name from KindAttachDocs";
 const char kInsertRequiredDocument[] = "Insert into KindAttachDocs(ObjVid_id,Name,ReqKind) values(0,:name,:kind)";
+const char kSanctionKinds[] = "Select Name from KindSanction";
+const char kInsertSanctionKind[] = "Insert into KindSanction(Name) values(:name)";
 
 constexpr int kObjectKindLength = 60;
 constexpr int kDocumentLength = 100;
+constexpr int kSanctionKindLength = 60;
 
 QList<csvtext::Row> rowsOf(const QString &path)
 {
@@ -43,18 +46,47 @@ QString folded(const QString &name)
     return name.simplified().toUpper();
 }
 
+// A list of one name a line, each at most `length` characters.
+QStringList namesOf(const QString &path, int length, const QString &what)
+{
+    QStringList names;
+    for (const csvtext::Row &row : rowsOf(path)) {
+        const QString name = row.fields.value(0);
+        if (name.isEmpty() || name.size() > length)
+            badLine(path, row.line, QStringLiteral("%1 трябва да е от 1 до %2 знака").arg(what).arg(length));
+        names << name;
+    }
+    return names;
+}
+
+// Adds the names the table does not hold yet (any letter case); the number added.
+int addNames(fb::Transaction &tr, const char *existing, const char *insert, const QStringList &names)
+{
+    QSet<QString> held;
+    fb::Query current(tr, existing);
+    current.exec();
+    while (current.next())
+        held.insert(folded(current.str(QStringLiteral("Name"))));
+    fb::Query add(tr, insert);
+    int added = 0;
+    for (const QString &name : names) {
+        if (held.contains(folded(name)))
+            continue;
+        held.insert(folded(name));
+        add.bind(QStringLiteral("name"), name);
+        add.exec();
+        ++added;
+    }
+    return added;
+}
+
 } // namespace
 
 Lists readFolder(const QString &folder)
 {
     Lists lists;
-    const QString kinds = QDir(folder).filePath(QStringLiteral("object_kinds.csv"));
-    for (const csvtext::Row &row : rowsOf(kinds)) {
-        const QString name = row.fields.value(0);
-        if (name.isEmpty() || name.size() > kObjectKindLength)
-            badLine(kinds, row.line, QStringLiteral("видът обект трябва да е от 1 до %1 знака").arg(kObjectKindLength));
-        lists.objectKinds << name;
-    }
+    lists.objectKinds = namesOf(QDir(folder).filePath(QStringLiteral("object_kinds.csv")), kObjectKindLength,
+                                QStringLiteral("видът обект"));
     const QString documents = QDir(folder).filePath(QStringLiteral("required_documents.csv"));
     for (const csvtext::Row &row : rowsOf(documents)) {
         bool isNumber = false;
@@ -66,6 +98,8 @@ Lists readFolder(const QString &folder)
             badLine(documents, row.line, QStringLiteral("името на документа трябва да е от 1 до %1 знака").arg(kDocumentLength));
         lists.requiredDocuments.append({kind, name});
     }
+    lists.sanctionKinds = namesOf(QDir(folder).filePath(QStringLiteral("sanction_kinds.csv")), kSanctionKindLength,
+                                  QStringLiteral("видът санкция"));
     return lists;
 }
 
@@ -83,20 +117,8 @@ LoadReport load(fb::Database &db, const Lists &lists)
 {
     LoadReport report;
     fb::inWriteScope(db, [&](fb::Transaction &tr) {
-        QSet<QString> kinds;
-        fb::Query existingKinds(tr, kObjectKinds);
-        existingKinds.exec();
-        while (existingKinds.next())
-            kinds.insert(folded(existingKinds.str(QStringLiteral("Name"))));
-        fb::Query insertKind(tr, kInsertObjectKind);
-        for (const QString &name : lists.objectKinds) {
-            if (kinds.contains(folded(name)))
-                continue;
-            kinds.insert(folded(name));
-            insertKind.bind(QStringLiteral("name"), name);
-            insertKind.exec();
-            ++report.objectKinds;
-        }
+        report.objectKinds = addNames(tr, kObjectKinds, kInsertObjectKind, lists.objectKinds);
+        report.sanctionKinds = addNames(tr, kSanctionKinds, kInsertSanctionKind, lists.sanctionKinds);
 
         QSet<int> requestKinds;
         fb::Query kindsOfRequests(tr, kRequestKinds);
@@ -128,7 +150,8 @@ LoadReport load(fb::Database &db, const Lists &lists)
 QStringList statements()
 {
     QStringList out;
-    for (const char *s : {kObjectKinds, kInsertObjectKind, kRequestKinds, kRequiredDocuments, kInsertRequiredDocument})
+    for (const char *s : {kObjectKinds, kInsertObjectKind, kRequestKinds, kRequiredDocuments, kInsertRequiredDocument,
+                          kSanctionKinds, kInsertSanctionKind})
         out << QString::fromUtf8(s);
     return out;
 }

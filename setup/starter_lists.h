@@ -8,8 +8,9 @@
 #include <QStringList>
 
 // The starter lists a municipality can take when it creates its database: the kinds of
-// object commonly licensed, the documents each kind of application requires. They are
-// data files shipped in share/koventa/starter (data/starter in the sources).
+// object commonly licensed, the documents each kind of application requires, the kinds
+// of sanction. They are data files shipped in share/koventa/starter (data/starter in
+// the sources).
 namespace starter {
 
 struct RequiredDocument
@@ -22,6 +23,7 @@ struct Lists
 {
     QStringList objectKinds;
     QList<RequiredDocument> requiredDocuments;
+    QStringList sanctionKinds;
 };
 
 // A starter file that cannot be read or holds a bad line: the file and line are named.
@@ -31,7 +33,8 @@ public:
     using ClerkError::ClerkError;
 };
 
-// The lists of a folder (object_kinds.csv, required_documents.csv); throws FileError.
+// The lists of a folder (object_kinds.csv, required_documents.csv, sanction_kinds.csv);
+// throws FileError.
 Lists readFolder(const QString &folder);
 // The shipped ones; throws FileError when the installation has none.
 Lists readShipped();
@@ -40,6 +43,7 @@ struct LoadReport
 {
     int objectKinds = 0;
     int requiredDocuments = 0;
+    int sanctionKinds = 0;
 };
 
 // Adds the rows the database does not hold yet (the same name, any letter case, is not

@@ -31,7 +31,7 @@
 
 namespace {
 
-const char kNotConfigured[] = "A scanner is not configured on your computer";
+const char kNotConfigured[] = "На този компютър няма настроен скенер.\nA scanner is not configured on your computer";
 const char kWindowTitle[] = "Сканиране на документи";
 
 bool clipboardHasImage()
@@ -89,6 +89,14 @@ TfrmScanF::TfrmScanF(fb::Database &db, int entryId, QWidget *parent)
     progress->setRange(0, 100);
     progress->setMaximumWidth(200);
     progress->hide();
+    if (m_entryId <= 0) {
+        lblNoEntry = new QLabel(QStringLiteral("Без документ от регистъра: записва се само във файл (към документ — "
+                                               "със „Скенер“ в регистъра на Ковента)"),
+                                this);
+        lblNoEntry->setToolTip(QStringLiteral("Към издаден документ изображенията записва Тервона, отворена с "
+                                              "„Скенер“ от регистъра на издадените документи в Ковента."));
+        statusBar()->addWidget(lblNoEntry, 2);
+    }
     statusBar()->addWidget(lblSize, 1);
     statusBar()->addPermanentWidget(progress);
     statusBar()->addPermanentWidget(new QLabel(QStringLiteral("Страница"), this));
@@ -155,19 +163,19 @@ void TfrmScanF::buildActions()
     actExit->setShortcut(QKeySequence(Qt::Key_F4));
     connect(actExit, &QAction::triggered, this, &QWidget::close);
 
-    actUndo = make(QStringLiteral("Върни[Undo]"), &TfrmScanF::actUndoClick, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    actCopy = make(QStringLiteral("Копирай[Copy]"), &TfrmScanF::actCopyClick, QKeySequence(Qt::CTRL | Qt::Key_C));
+    actUndo = make(QStringLiteral("&Върни"), &TfrmScanF::actUndoClick, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    actCopy = make(QStringLiteral("&Копирай"), &TfrmScanF::actCopyClick, QKeySequence(Qt::CTRL | Qt::Key_C));
     actPaste = make(QStringLiteral("Нов от пастиране"), &TfrmScanF::actPasteClick, QKeySequence(Qt::CTRL | Qt::Key_V));
 
-    actAntialias = new QAction(QStringLiteral("Ant&i aliased"), this);
+    actAntialias = new QAction(QStringLiteral("&Изглаждане на ръбовете"), this);
     actAntialias->setCheckable(true);
     connect(actAntialias, &QAction::toggled, view, &ImageView::setAntialiased);
     actCentered = new QAction(QStringLiteral("Центрирано"), this);
     actCentered->setCheckable(true);
     connect(actCentered, &QAction::toggled, view, &ImageView::setCentered);
     auto *mouseModes = new QActionGroup(this);
-    actDrag = mouseModes->addAction(QStringLiteral("&Drag"));
-    actSelect = mouseModes->addAction(QStringLiteral("&Select"));
+    actDrag = mouseModes->addAction(QStringLiteral("&Местене"));
+    actSelect = mouseModes->addAction(QStringLiteral("&Избор на област"));
     actDrag->setCheckable(true);
     actSelect->setCheckable(true);
     actDrag->setChecked(view->mouseMode() == ImageView::MouseMode::Drag);
@@ -196,7 +204,7 @@ void TfrmScanF::buildActions()
     actRotateAngle = new QAction(QStringLiteral("Относително завъртане"), this);
     connect(actRotateAngle, &QAction::triggered, this, [this] {
         const QString text = Interaction::current().askText(
-            this, {QStringLiteral("Rotate"), QStringLiteral("Rotation Angle"), QStringLiteral("45")});
+            this, {QStringLiteral("Завъртане"), QStringLiteral("Ъгъл на завъртане (градуси)"), QStringLiteral("45")});
         if (text.isEmpty())
             return;
         bool ok = false;
@@ -208,21 +216,21 @@ void TfrmScanF::buildActions()
         }
         applyTransform([plain](const QImage &i, const Progress &p) { return transforms::rotate(i, plain, p); });
     });
-    actFlipH = transform(QStringLiteral("&Horizontal"), [](const QImage &i, const Progress &) { return transforms::flipHorizontal(i); });
-    actFlipV = transform(QStringLiteral("&Vertical"), [](const QImage &i, const Progress &) { return transforms::flipVertical(i); });
+    actFlipH = transform(QStringLiteral("&Хоризонтално"), [](const QImage &i, const Progress &) { return transforms::flipHorizontal(i); });
+    actFlipV = transform(QStringLiteral("&Вертикално"), [](const QImage &i, const Progress &) { return transforms::flipVertical(i); });
     actNegative = transform(QStringLiteral("Негатив"), [](const QImage &i, const Progress &) { return transforms::negative(i); });
-    actSharpen = transform(QStringLiteral("&Sharpen"), [](const QImage &i, const Progress &p) { return transforms::sharpen(i, p); });
-    actSmooth = transform(QStringLiteral("S&mooth"), [](const QImage &i, const Progress &p) { return transforms::smooth(i, p); });
-    actEdge = transform(QStringLiteral("E&dge Detection"), [](const QImage &i, const Progress &p) { return transforms::edgeDetect(i, p); });
-    actEmboss = transform(QStringLiteral("&Emboss"), [](const QImage &i, const Progress &p) { return transforms::emboss(i, p); });
+    actSharpen = transform(QStringLiteral("&Изостряне"), [](const QImage &i, const Progress &p) { return transforms::sharpen(i, p); });
+    actSmooth = transform(QStringLiteral("&Заглаждане"), [](const QImage &i, const Progress &p) { return transforms::smooth(i, p); });
+    actEdge = transform(QStringLiteral("&Откриване на ръбове"), [](const QImage &i, const Progress &p) { return transforms::edgeDetect(i, p); });
+    actEmboss = transform(QStringLiteral("&Релеф"), [](const QImage &i, const Progress &p) { return transforms::emboss(i, p); });
     actBrighter = transform(QStringLiteral("Увеличи"), [](const QImage &i, const Progress &p) { return transforms::brightness(i, 3, p); });
     actDarker = transform(QStringLiteral("Намали"), [](const QImage &i, const Progress &p) { return transforms::brightness(i, -3, p); });
     actMoreContrast = transform(QStringLiteral("Увеличи"), [](const QImage &i, const Progress &p) { return transforms::contrast(i, true, p); });
     actLessContrast = transform(QStringLiteral("Намали"), [](const QImage &i, const Progress &p) { return transforms::contrast(i, false, p); });
-    actGamma = new QAction(QStringLiteral("&Gamma ..."), this);
+    actGamma = new QAction(QStringLiteral("&Гама..."), this);
     connect(actGamma, &QAction::triggered, this, [this] {
         const QString text = Interaction::current().askText(
-            this, {QStringLiteral("Gamma"), QStringLiteral("Gamma value (0.1 - 7.0)"), QStringLiteral("1.0")});
+            this, {QStringLiteral("Гама"), QStringLiteral("Стойност на гама (от 0.1 до 7.0)"), QStringLiteral("1.0")});
         if (text.isEmpty())
             return;
         QString typed = text.trimmed();
@@ -235,8 +243,8 @@ void TfrmScanF::buildActions()
         }
         applyTransform([value](const QImage &i, const Progress &p) { return transforms::gamma(i, value, p); });
     });
-    actGrey = transform(QStringLiteral("Конверт в сиво"), [](const QImage &i, const Progress &) { return transforms::grey(i); });
-    actCrop = new QAction(QStringLiteral("&Crop ..."), this);
+    actGrey = transform(QStringLiteral("Преобразуване в сиво"), [](const QImage &i, const Progress &) { return transforms::grey(i); });
+    actCrop = new QAction(QStringLiteral("&Изрязване..."), this);
     connect(actCrop, &QAction::triggered, this, [this] {
         const std::optional<CropChoice> c = askCrop(this);
         if (!c)
@@ -263,7 +271,7 @@ void TfrmScanF::buildActions()
                                       c->filter ? c->kind : imagekinds::kindOf(i), p);
         });
     });
-    actConvert = new QAction(QStringLiteral("Конверт на формата..."), this);
+    actConvert = new QAction(QStringLiteral("Смяна на формата..."), this);
     connect(actConvert, &QAction::triggered, this, [this] {
         const std::optional<FormatChoice> c = askFormat(this, image());
         if (!c)
@@ -309,7 +317,7 @@ void TfrmScanF::buildMenus()
     picture->addSeparator();
     picture->addActions({actSharpen, actSmooth, actEdge, actEmboss});
     picture->addSeparator();
-    QMenu *bright = picture->addMenu(QStringLiteral("Яркост[Brightness]"));
+    QMenu *bright = picture->addMenu(QStringLiteral("&Яркост"));
     bright->addActions({actBrighter, actDarker});
     QMenu *contrast = picture->addMenu(QStringLiteral("Контраст"));
     contrast->addActions({actMoreContrast, actLessContrast});
@@ -416,7 +424,7 @@ bool TfrmScanF::askSaveIfModified()
 {
     if (!m_modified || !m_multiPageFile.isEmpty() || !view->hasImage())
         return true;
-    const int answer = question(QStringLiteral("Image is not saved. Save it?"),
+    const int answer = question(QStringLiteral("Изображението не е записано. Да бъде ли записано?"),
                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return false;
@@ -440,8 +448,8 @@ bool TfrmScanF::openFile(const QString &path)
                 QStringLiteral("Файлът %1 не може да бъде прочетен като изображение.").arg(QFileInfo(path).fileName()));
         bool loadAll = false;
         if (count >= 2)
-            loadAll = question(QStringLiteral("The file contains %1 images.\nNote that for animations, all images\n"
-                                              "must be loaded in memory.\nLoad all images in memory?\n")
+            loadAll = question(QStringLiteral("Файлът съдържа %1 изображения.\nЗа да се прелистват като анимация, всички "
+                                              "трябва да са заредени в паметта.\nДа бъдат ли заредени всички?")
                                    .arg(count),
                                QMessageBox::Yes | QMessageBox::No)
                       == QMessageBox::Yes;
@@ -503,11 +511,11 @@ bool TfrmScanF::actSaveAsClick()
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty()) {
-        ShowWarning(QStringLiteral("An extension must be specifed to indicate\n the file format."));
+        ShowWarning(QStringLiteral("Посочете разширение на файла (например .tif или .jpg): по него се избира форматът."));
         return false;
     }
     if (QFileInfo::exists(path)
-        && question(QStringLiteral("File %1 exists.\n Overwrite ?").arg(path), QMessageBox::Yes | QMessageBox::No)
+        && question(QStringLiteral("Файлът %1 вече съществува.\nДа бъде ли заменен?").arg(path), QMessageBox::Yes | QMessageBox::No)
                != QMessageBox::Yes)
         return false;
     if (!guarded([&] { saveTo(path); }))
@@ -524,7 +532,7 @@ void TfrmScanF::actAppendClick(bool tiff)
     if (!view->hasImage())
         return;
     const QString path = Interaction::current().chooseOpenFile(
-        this, {tiff ? QStringLiteral("Append image to TIFF file") : QStringLiteral("Append image to DCX file"), {},
+        this, {tiff ? QStringLiteral("Добавяне на изображението към файл TIFF") : QStringLiteral("Добавяне на изображението към файл DCX"), {},
                tiff ? imagefiles::tiffFilter() : imagefiles::dcxFilter(), {}});
     if (path.isEmpty())
         return;
@@ -610,7 +618,7 @@ void TfrmScanF::actUndoClick()
 
 void TfrmScanF::selectionMade(const QRect &rect)
 {
-    if (question(QStringLiteral("Copy selection to clipboard ?"), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    if (question(QStringLiteral("Да бъде ли копирана избраната област в буфера?"), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
         QApplication::clipboard()->setImage(image().copy(rect));
 }
 
@@ -666,7 +674,7 @@ void TfrmScanF::actSelectScannerClick()
     scanning::Sane sane;
     const QList<scanning::Device> devices = sane.devices();
     if (devices.isEmpty()) {
-        ShowInfo(QString::fromLatin1(kNotConfigured));
+        ShowInfo(QString::fromUtf8(kNotConfigured));
         return;
     }
     QStringList titles;
@@ -698,16 +706,16 @@ void TfrmScanF::actScanClick()
             device = devices.first().name;
     }
     if (device.isEmpty()) {
-        ShowInfo(QString::fromLatin1(kNotConfigured));
+        ShowInfo(QString::fromUtf8(kNotConfigured));
         return;
     }
-    const int answer = question(QStringLiteral("Multi-page scan ?"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const int answer = question(QStringLiteral("Многостраничен документ ли ще сканирате?"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)
         return;
     QString output;
     if (answer == QMessageBox::Yes) {
         output = Interaction::current().chooseSaveFile(
-            this, {QStringLiteral("Output file name"), {}, imagefiles::tiffFilter(), QStringLiteral("tif")});
+            this, {QStringLiteral("Файл за сканираните страници"), {}, imagefiles::tiffFilter(), QStringLiteral("tif")});
         if (output.isEmpty())
             return;
         if (QFileInfo(output).suffix().isEmpty())
@@ -748,7 +756,7 @@ void TfrmScanF::scanPages(const QString &device, const QString &outputFile)
                 QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 return true;
             },
-            [] { return Confirm(QStringLiteral("Сканиране на следваща страница?")); });
+            [] { return Confirm(QStringLiteral("Сканиране на следваща страница?"), ConfirmDefault::Yes); });
     });
     setEnabled(true);
     updateActions();
@@ -760,7 +768,7 @@ void TfrmScanF::actStoreClick()
         ShowWarning(QStringLiteral("Програмата е стартирана без документ от регистъра: изображението няма към какво да се запише."));
         return;
     }
-    if (!Confirm(QStringLiteral("Потвърдете записа на изображението към  обекта")))
+    if (!Confirm(QStringLiteral("Потвърдете записа на изображението към  обекта"), ConfirmDefault::Yes))
         return;
     if (!view->hasImage())
         return;

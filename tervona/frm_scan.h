@@ -58,6 +58,7 @@ public:
     QLineEdit *edPage;
     QComboBox *cbZoom;
     QLabel *lblSize;
+    QLabel *lblNoEntry = nullptr; // shown when the window stores against no entry
     QProgressBar *progress;
     QToolButton *btnPrevStored, *btnNextStored;
 

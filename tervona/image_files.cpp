@@ -24,17 +24,17 @@ struct FileType
 
 // The types every installation has: ours and Qt's built-in ones.
 const FileType kTypes[] = {
-    {"bmp", "Bitmap file", true},
-    {"ico", "Windows icon", true},
-    {"jpg jpeg jpe", "JPEG image", true},
-    {"png", "Portable Network Graphics", true},
-    {"tif tiff", "TIFF image", true},
-    {"pcx", "PC Paintbrush", true},
-    {"dcx", "Multi-page PCX", true},
-    {"gif", "GIF image", false},
-    {"pbm pgm ppm", "Portable bitmap", true},
-    {"wmf", "Windows meta file", false},
-    {"emf", "Enhanced meta file", false},
+    {"bmp", "Растерни изображения BMP", true},
+    {"ico", "Икони ICO", true},
+    {"jpg jpeg jpe", "Изображения JPEG", true},
+    {"png", "Изображения PNG", true},
+    {"tif tiff", "Изображения TIFF", true},
+    {"pcx", "Изображения PCX", true},
+    {"dcx", "Многостранични PCX (DCX)", true},
+    {"gif", "Изображения GIF", false},
+    {"pbm pgm ppm", "Изображения PBM, PGM, PPM", true},
+    {"wmf", "Метафайлове WMF", false},
+    {"emf", "Метафайлове EMF", false},
 };
 
 QString extensionOf(const QString &path)
@@ -89,7 +89,7 @@ QString filterLine(const FileType &type)
     QStringList patterns;
     for (const QString &ext : QString::fromLatin1(type.extensions).split(QLatin1Char(' ')))
         patterns << QStringLiteral("*.") + ext;
-    return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(type.description), patterns.join(QLatin1Char(' ')));
+    return QStringLiteral("%1 (%2)").arg(QString::fromUtf8(type.description), patterns.join(QLatin1Char(' ')));
 }
 
 QString filterOf(bool writableOnly)

@@ -1,9 +1,12 @@
 // Tervona: scans, adjusts and stores page images against an entry of the
-// register of issued documents. Started by Koventa with the entry's id.
+// register of issued documents. Started by Koventa with the entry's id; from the
+// desktop's menu without one, to scan or open pictures into files.
 #include "frm_scan.h"
 #include "tervona_start.h"
 
+#include "program/app_paths.h"
 #include "program/language.h"
+#include "ui/desktop_behaviour.h"
 
 #include <QApplication>
 
@@ -13,11 +16,12 @@
 int main(int argc, char *argv[])
 {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs("Usage: tervona ENTRY\n"
-                   "       tervona PICTURE-FILE\n"
+        std::fputs("Usage: tervona [ENTRY | PICTURE-FILE]\n"
                    "Scans and stores page images against the issued document ENTRY of Koventa's\n"
                    "register (Koventa starts it so), or opens a picture file (TIFF, JPEG, PNG, BMP,\n"
-                   "PCX, DCX) to look at. It works on the database of Koventa's connection settings.\n"
+                   "PCX, DCX) to look at. Started without either (from the desktop's menu) it scans\n"
+                   "and opens pictures into files only. It works on the database of Koventa's\n"
+                   "connection settings.\n"
                    "\n"
                    "  --help    print this text and end\n",
                    stdout);
@@ -29,6 +33,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Сканиране на документи"));
     language::useBulgarianLocale();
     language::installQtTranslations(app);
+    InstallDesktopBehaviour(app, apppaths::userConfigDir() + QStringLiteral("/windows.ini"), [] { return QString(); });
 
     fb::Database db;
     const std::unique_ptr<TfrmScanF> window = StartTervona(QApplication::arguments(), ConnectionSettingsStore(), db);

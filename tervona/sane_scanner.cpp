@@ -234,7 +234,7 @@ int Sane::acquire(const QString &deviceName, bool multiPage, const std::function
                   const std::function<bool()> &morePages)
 {
     if (!m_ok)
-        throw ScanError(QStringLiteral("A scanner is not configured on your computer"));
+        throw ScanError(QStringLiteral("На този компютър няма настроен скенер.\nA scanner is not configured on your computer"));
     SANE_Handle raw = nullptr;
     const SANE_Status opened = sane_open(deviceName.toLocal8Bit().constData(), &raw);
     if (opened != SANE_STATUS_GOOD)

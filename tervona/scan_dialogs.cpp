@@ -34,15 +34,15 @@ void addOkExit(QDialog *dialog, QVBoxLayout *layout)
     QObject::connect(exit, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 
-const char *const kKindCaptions[] = {"Black and white", "Gray scale 16", "Gray scale 256",
-                                     "Color 16",        "Color 256",     "True Color"};
+const char *const kKindCaptions[] = {"Черно-бяло", "16 нюанса на сивото", "256 нюанса на сивото",
+                                     "16 цвята", "256 цвята", "Пълноцветно"};
 
 } // namespace
 
 TfrmCropF::TfrmCropF(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Crop"));
+    setWindowTitle(QStringLiteral("Изрязване"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     edLeft = numberBox(0, 1000000, 0, this);
@@ -65,24 +65,24 @@ CropChoice TfrmCropF::choice() const
 TfrmResizeF::TfrmResizeF(const QImage &image, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Resize"));
+    setWindowTitle(QStringLiteral("Промяна на размера"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     edWidth = numberBox(1, 30000, image.width(), this);
     edHeight = numberBox(1, 30000, image.height(), this);
-    chkInterpolated = new QCheckBox(QStringLiteral("&Interpolated"), this);
+    chkInterpolated = new QCheckBox(QStringLiteral("С &интерполация"), this);
     cbFilter = new QComboBox(this);
-    cbFilter->addItems({QStringLiteral("Triangle"), QStringLiteral("Hermite"), QStringLiteral("Bell"),
-                        QStringLiteral("B-Spline"), QStringLiteral("Lanczos3"), QStringLiteral("Mitchell")});
+    cbFilter->addItems({QStringLiteral("Триъгълен"), QStringLiteral("Ермит"), QStringLiteral("Камбана"),
+                        QStringLiteral("Б-сплайн"), QStringLiteral("Ланцош (3)"), QStringLiteral("Мичъл")});
     cbDestination = new QComboBox(this);
     for (const char *caption : kKindCaptions)
-        cbDestination->addItem(QString::fromLatin1(caption));
+        cbDestination->addItem(QString::fromUtf8(caption));
     cbDestination->setCurrentIndex(int(imagekinds::kindOf(image)));
-    form->addRow(QStringLiteral("&Width"), edWidth);
-    form->addRow(QStringLiteral("&Height"), edHeight);
+    form->addRow(QStringLiteral("&Ширина"), edWidth);
+    form->addRow(QStringLiteral("&Височина"), edHeight);
     form->addRow(chkInterpolated);
-    form->addRow(QStringLiteral("&Filter"), cbFilter);
-    form->addRow(QStringLiteral("&Destination format"), cbDestination);
+    form->addRow(QStringLiteral("&Филтър"), cbFilter);
+    form->addRow(QStringLiteral("Получен &формат"), cbDestination);
     layout->addLayout(form);
     addOkExit(this, layout);
     const auto follow = [this] {
@@ -108,22 +108,22 @@ TfrmFormatF::TfrmFormatF(const QImage &image, QWidget *parent)
     : QDialog(parent)
     , m_kinds(new QButtonGroup(this))
 {
-    setWindowTitle(QStringLiteral("Format Conversion"));
+    setWindowTitle(QStringLiteral("Смяна на формата"));
     auto *layout = new QVBoxLayout(this);
     auto *box = new QGroupBox(this);
     auto *kinds = new QVBoxLayout(box);
-    const char *const captions[] = {"&Black and White", "16 &Shades of Gray", "256 S&hades of Gray",
-                                    "16 &Colors",       "256 C&olors",        "&True Color"};
+    const char *const captions[] = {"&Черно-бяло", "16 &нюанса на сивото", "256 н&юанса на сивото",
+                                    "16 &цвята", "256 ц&вята", "&Пълноцветно"};
     const int own = int(imagekinds::kindOf(image));
     for (int i = 0; i < 6; ++i) {
-        auto *radio = new QRadioButton(QString::fromLatin1(captions[i]), box);
+        auto *radio = new QRadioButton(QString::fromUtf8(captions[i]), box);
         radio->setEnabled(i != own);
         m_kinds->addButton(radio, i);
         kinds->addWidget(radio);
     }
     layout->addWidget(box);
-    chkQuantize = new QCheckBox(QStringLiteral("&Quantize"), this);
-    chkDither = new QCheckBox(QStringLiteral("Floyd Steinberg &Dither"), this);
+    chkQuantize = new QCheckBox(QStringLiteral("&Квантуване"), this);
+    chkDither = new QCheckBox(QStringLiteral("&Разсейване на грешката (Флойд–Стайнбърг)"), this);
     layout->addWidget(chkQuantize);
     layout->addWidget(chkDither);
     addOkExit(this, layout);
@@ -143,17 +143,17 @@ TfrmPrintOptionsF::TfrmPrintOptionsF(QWidget *parent)
     : QDialog(parent)
     , m_modes(new QButtonGroup(this))
 {
-    setWindowTitle(QStringLiteral("Print Options"));
+    setWindowTitle(QStringLiteral("Настройки за печат"));
     auto *layout = new QVBoxLayout(this);
     const std::pair<const char *, PrintMode> modes[] = {
-        {"Full &Page (respect aspect ratio)", PrintMode::FullPage},
-        {"&Original Size (based on graphic resolution)", PrintMode::ActualSize},
-        {"&Stretch to page (ignore aspect ratio)", PrintMode::Stretch},
-        {"Specific &Width (respect aspect ratio)", PrintMode::SpecificWidth},
-        {"Specific &Height (respect aspect ratio)", PrintMode::SpecificHeight},
-        {"Specific Width &and Height (ignore aspect ratio)", PrintMode::SpecificBoth}};
+        {"&Цяла страница (запазени пропорции)", PrintMode::FullPage},
+        {"&Истински размер (по разделителната способност)", PrintMode::ActualSize},
+        {"&Разтегнато по страницата (без пропорции)", PrintMode::Stretch},
+        {"Зададена &ширина (запазени пропорции)", PrintMode::SpecificWidth},
+        {"Зададена &височина (запазени пропорции)", PrintMode::SpecificHeight},
+        {"Зададени ширина и в&исочина (без пропорции)", PrintMode::SpecificBoth}};
     for (const auto &[caption, mode] : modes) {
-        auto *radio = new QRadioButton(QString::fromLatin1(caption), this);
+        auto *radio = new QRadioButton(QString::fromUtf8(caption), this);
         m_modes->addButton(radio, int(mode));
         layout->addWidget(radio);
     }
@@ -161,8 +161,8 @@ TfrmPrintOptionsF::TfrmPrintOptionsF(QWidget *parent)
     auto *form = new QFormLayout;
     edWidth = numberBox(1, 24, 5, this);
     edHeight = numberBox(1, 24, 3, this);
-    form->addRow(QStringLiteral("Width (inches)"), edWidth);
-    form->addRow(QStringLiteral("Height (inches)"), edHeight);
+    form->addRow(QStringLiteral("Ширина (инча)"), edWidth);
+    form->addRow(QStringLiteral("Височина (инча)"), edHeight);
     layout->addLayout(form);
     addOkExit(this, layout);
     connect(m_modes, &QButtonGroup::idToggled, this, [this] { modeChanged(); });

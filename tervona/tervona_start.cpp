@@ -13,7 +13,7 @@ namespace {
 
 void showCritical(const QString &caption, const QString &text)
 {
-    ShowMessageForm(text, caption, MessageType::Error, {QStringLiteral("OK")});
+    ShowMessageForm(text, caption, MessageType::Error, {QStringLiteral("Добре")});
 }
 
 bool openDatabase(fb::Database &db, const ConnectionSettings &settings)
@@ -40,16 +40,14 @@ bool openDatabase(fb::Database &db, const ConnectionSettings &settings)
 std::unique_ptr<TfrmScanF> StartTervona(const QStringList &arguments, const ConnectionSettingsStore &store,
                                         fb::Database &db)
 {
-    if (arguments.size() < 2) {
-        showCritical(QStringLiteral("Критична грешка"), QStringLiteral("Липсва входен параметър за стартиране на програмата!"));
-        return nullptr;
-    }
-    const QString parameter = arguments.at(1).trimmed();
+    // Started from the desktop's menu there is no entry: the window opens to scan or open
+    // pictures into files, and says that pages go to a document from Koventa's register.
+    const QString parameter = arguments.value(1).trimmed();
     bool isNumber = false;
     const int entryId = parameter.toInt(&isNumber);
     // A picture file instead of an entry: it is opened, with nothing to store it against.
     const bool pictureFile = !isNumber && imagefiles::isImageFile(parameter) && QFileInfo(parameter).isFile();
-    if (!isNumber && !pictureFile) {
+    if (!parameter.isEmpty() && !isNumber && !pictureFile) {
         showCritical(QStringLiteral("Критична грешка"),
                  QStringLiteral("Входният параметър \"%1\" не е номер на издаден документ.").arg(parameter));
         return nullptr;

@@ -15,8 +15,10 @@ int main(int argc, char **argv)
     web::WebSettings settings;
     QString error;
     if (!settings.load(QCoreApplication::arguments(), &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return error.startsWith(QLatin1String("Usage")) ? 0 : 2;
+        // The help asked for is the answer, on the standard output (help2man reads it there).
+        const bool help = error.startsWith(QLatin1String("Usage"));
+        std::fprintf(help ? stdout : stderr, "%s\n", qPrintable(error));
+        return help ? 0 : 2;
     }
     fb::ConnectionParams params;
     if (!settings.connectionParams(&params, &error)) {

@@ -15,6 +15,6 @@ bool AccessDenied(int level)
     if (CurrentAccessLevel >= level)
         return false;
     ShowMessageForm(QStringLiteral("Нямате право на достъп до тази функция"), QStringLiteral("ГРЕШКА"),
-                    MessageType::Error, {QStringLiteral("OK")});
+                    MessageType::Error, {QStringLiteral("Добре")});
     return true;
 }

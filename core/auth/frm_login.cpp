@@ -64,7 +64,7 @@ void TPasswordDlg::OKBtnClick()
     if (result != UserStore::LoginResult::Ok) {
         QApplication::beep();
         ShowMessageForm(QStringLiteral("Невалидна парола за достъп"), QStringLiteral("Грешка"), MessageType::Error,
-                        {QStringLiteral("OK")});
+                        {QStringLiteral("Добре")});
         ShortUserName->setFocus();
         return;
     }

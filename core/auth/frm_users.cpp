@@ -108,7 +108,7 @@ void TUserEditF::btnOkClick()
         return void(refuse(QStringLiteral("Паролата може да бъде най-много %1 знака").arg(kMaxPasswordLength), p1));
     if (p1->text() != p2->text()) {
         ShowMessageForm(QStringLiteral("Паролите не съвпадат!"), QStringLiteral("Грешка"), MessageType::Error,
-                        {QStringLiteral("OK")});
+                        {QStringLiteral("Добре")});
         p2->setFocus();
         return;
     }

@@ -40,7 +40,7 @@ bool ConnectionRecovery::recover()
             m_datam.db.reconnect();
             connected = true;
         } catch (const fb::Error &e) {
-            if (Confirm(connectionchecks::attachFailureText(e) + QStringLiteral("\n\nДа опитам ли отново?")))
+            if (Confirm(connectionchecks::attachFailureText(e) + QStringLiteral("\n\nДа опитам ли отново?"), ConfirmDefault::Yes))
                 continue;
         }
         break;

@@ -18,11 +18,13 @@ namespace {
 
 // In this mode every attachment has a page cache of its own, 256 pages unless told
 // otherwise: too few for a register of 100,000 rows read in an index's order, which
-// then reads each data page again and again (a full list took twice as long).
+// then reads each data page again and again (a full list took twice as long). 768 pages
+// (6 MB) read the issued documents' 200,000 rows in about 10 % more time than 4096 did,
+// and keep the program with that register read whole within 100 MiB (4096: 126 MiB).
 constexpr char kConfig[] =
     "# Written by Koventa: the embedded engine shares database files between processes.\n"
     "ServerMode = SuperClassic\n"
-    "DefaultDbCachePages = 4096\n";
+    "DefaultDbCachePages = 768\n";
 
 QString cacheRoot()
 {

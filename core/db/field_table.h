@@ -288,12 +288,11 @@ private:
     QHash<QString, QString> m_captions;
 };
 
-// The rows of a select with one parameter, each read into a record, in a read scope of their own.
+// The rows of a select with one parameter, each read into a record, in the caller's transaction.
 template<typename R>
-QList<R> selectRows(Database &db, const char *sql, const QString &param, const QVariant &value,
+QList<R> selectRows(Transaction &tr, const char *sql, const QString &param, const QVariant &value,
                     const FieldTable<R> &table)
 {
-    ReadScope tr(db);
     Query q(tr, sql);
     q.bind(param, value);
     q.exec();
@@ -306,12 +305,20 @@ QList<R> selectRows(Database &db, const char *sql, const QString &param, const Q
     return out;
 }
 
-// The first of them; empty when there is none.
+// The same in a read scope of their own.
 template<typename R>
-std::optional<R> selectFirstRow(Database &db, const char *sql, const QString &param, const QVariant &value,
-                                const FieldTable<R> &table)
+QList<R> selectRows(Database &db, const char *sql, const QString &param, const QVariant &value,
+                    const FieldTable<R> &table)
 {
     ReadScope tr(db);
+    return selectRows(static_cast<Transaction &>(tr), sql, param, value, table);
+}
+
+// The first of them in the caller's transaction; empty when there is none.
+template<typename R>
+std::optional<R> selectFirstRow(Transaction &tr, const char *sql, const QString &param, const QVariant &value,
+                                const FieldTable<R> &table)
+{
     Query q(tr, sql);
     q.bind(param, value);
     if (!q.execFirst())
@@ -320,6 +327,15 @@ std::optional<R> selectFirstRow(Database &db, const char *sql, const QString &pa
     table.read(q, r);
     q.close();
     return r;
+}
+
+// The same in a read scope of its own.
+template<typename R>
+std::optional<R> selectFirstRow(Database &db, const char *sql, const QString &param, const QVariant &value,
+                                const FieldTable<R> &table)
+{
+    ReadScope tr(db);
+    return selectFirstRow(static_cast<Transaction &>(tr), sql, param, value, table);
 }
 
 // Fields of the usual kinds, each over one member of the record.

@@ -3,6 +3,8 @@
 #include "db/query.h"
 #include "db/win1251.h"
 
+#include <limits>
+
 namespace grid {
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 // distinct texts: looking them up would cost more than it saves.
 constexpr int kSharingTrialRows = 1000;
 constexpr int kMostDistinctTexts = 20000;
+static_assert(kMostDistinctTexts < 65536, "a row's text code is 16 bits");
 
 } // namespace
 
@@ -57,6 +60,33 @@ QVariant ColumnStore::value(int row, int column) const
     return c.value(row);
 }
 
+bool ColumnStore::holdsTexts(int column) const
+{
+    if (column < 0 || column >= int(m_columns.size()))
+        return false;
+    const Column::Kind kind = m_columns[size_t(column)].kind;
+    return kind == Column::Kind::Text || kind == Column::Kind::Null;
+}
+
+bool ColumnStore::textBytes(int row, int column, const char **data, qsizetype *size) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= int(m_columns.size()))
+        return false;
+    const Column &c = m_columns[size_t(column)];
+    if (c.kind != Column::Kind::Text || row >= int(c.nulls.size()) || c.nulls[size_t(row)])
+        return false;
+    if (c.repeats) {
+        const QByteArray &text = c.distinct[c.codes[size_t(row)]];
+        *data = text.constData();
+        *size = text.size();
+    } else {
+        const quint32 begin = row == 0 ? 0 : c.ends[size_t(row) - 1];
+        *data = c.bytes.data() + begin;
+        *size = qsizetype(c.ends[size_t(row)] - begin);
+    }
+    return true;
+}
+
 void ColumnStore::Column::appendPlaceholder()
 {
     switch (kind) {
@@ -67,8 +97,12 @@ void ColumnStore::Column::appendPlaceholder()
             ends.push_back(quint32(bytes.size()));
         break;
     case Kind::Int:
-    case Kind::LongLong:
+        appendInt(0);
+        break;
     case Kind::Timestamp:
+        appendTimestamp(0);
+        break;
+    case Kind::LongLong:
         numbers.push_back(0);
         break;
     case Kind::Real:
@@ -91,7 +125,7 @@ void ColumnStore::Column::appendText(const char *text, qsizetype size)
         if (found != codeOfText.cend()) {
             codes.push_back(found.value());
         } else {
-            const quint32 code = quint32(distinct.size());
+            const quint16 code = quint16(distinct.size());
             distinct.emplace_back(text, size);
             decoded.emplace_back();
             codeOfText.insert(distinct.back(), code);
@@ -123,6 +157,35 @@ void ColumnStore::Column::stopSharingTexts()
     decoded = {};
 }
 
+void ColumnStore::Column::appendInt(qint64 number)
+{
+    if (!wideInts && (number < std::numeric_limits<qint16>::min() || number > std::numeric_limits<qint16>::max())) {
+        ints.assign(shorts.cbegin(), shorts.cend());
+        shorts = {};
+        wideInts = true;
+    }
+    if (wideInts)
+        ints.push_back(qint32(number));
+    else
+        shorts.push_back(qint16(number));
+}
+
+void ColumnStore::Column::appendTimestamp(qint64 key)
+{
+    // The key is the engine's day in the upper 32 bits and its time of day in the lower.
+    if (!wideTimes && (key & 0xffffffff) != 0) {
+        numbers.reserve(days.size() + 1);
+        for (const qint32 day : days)
+            numbers.push_back(qint64(day) << 32);
+        days = {};
+        wideTimes = true;
+    }
+    if (wideTimes)
+        numbers.push_back(key);
+    else
+        days.push_back(qint32(key >> 32));
+}
+
 void ColumnStore::Column::appendNull()
 {
     nulls.push_back(true);
@@ -152,6 +215,9 @@ void ColumnStore::Column::becomeVariants()
     codeOfText = {};
     distinct = {};
     decoded = {};
+    shorts = {};
+    ints = {};
+    days = {};
     numbers = {};
     reals = {};
     variants = std::move(values);
@@ -173,8 +239,12 @@ void ColumnStore::Column::appendCell(const fb::Query::RawCell &cell, const fb::Q
         appendText(cell.text, cell.size);
         break;
     case Kind::Int:
-    case Kind::LongLong:
+        appendInt(cell.number);
+        break;
     case Kind::Timestamp:
+        appendTimestamp(cell.number);
+        break;
+    case Kind::LongLong:
         numbers.push_back(cell.number);
         break;
     case Kind::Real:
@@ -205,7 +275,7 @@ QVariant ColumnStore::Column::value(int row) const
     switch (kind) {
     case Kind::Text: {
         if (repeats) {
-            const quint32 code = codes[size_t(row)];
+            const quint16 code = codes[size_t(row)];
             std::optional<QString> &text = decoded[code];
             if (!text)
                 text = fb::win1251::decode(distinct[code]);
@@ -215,11 +285,11 @@ QVariant ColumnStore::Column::value(int row) const
         return fb::win1251::decode(bytes.data() + begin, qsizetype(ends[size_t(row)] - begin));
     }
     case Kind::Int:
-        return int(numbers[size_t(row)]);
+        return wideInts ? int(ints[size_t(row)]) : int(shorts[size_t(row)]);
     case Kind::LongLong:
         return qlonglong(numbers[size_t(row)]);
     case Kind::Timestamp:
-        return fb::Query::timestampValue(numbers[size_t(row)]);
+        return fb::Query::timestampValue(wideTimes ? numbers[size_t(row)] : qint64(days[size_t(row)]) << 32);
     case Kind::Real:
         return reals[size_t(row)];
     case Kind::Other:

@@ -32,6 +32,10 @@ public:
     // The value as the database layer gives it (QString, int, qlonglong, double,
     // QDateTime ...); an invalid QVariant for NULL or a column the row lacks.
     QVariant value(int row, int column) const;
+    // Whether the column holds only texts (and NULLs) as the database gave them.
+    bool holdsTexts(int column) const;
+    // The WIN1251 bytes of a text cell, without decoding it; false for NULL or another kind.
+    bool textBytes(int row, int column, const char **data, qsizetype *size) const;
 
 private:
     struct Column
@@ -43,14 +47,22 @@ private:
         // the number of its text in the column's list of distinct texts, decoded once
         // when first shown and then shared by every row that shows it.
         bool repeats = true;
-        std::vector<quint32> codes;
-        QHash<QByteArray, quint32> codeOfText;
+        std::vector<quint16> codes; // a column shares at most kMostDistinctTexts texts
+        QHash<QByteArray, quint16> codeOfText;
         std::vector<QByteArray> distinct;
         mutable std::vector<std::optional<QString>> decoded;
         // Text, a column of mostly different texts: every row's bytes one after another.
         std::vector<char> bytes;
         std::vector<quint32> ends;    // where each row's bytes end
-        std::vector<qint64> numbers;  // Int, LongLong, Timestamp
+        // Int (the engine's 16- and 32-bit integers) in 16 bits until a value needs 32,
+        // a timestamp as its day while every time of day is midnight (a DATE column): kinds,
+        // statuses, years and flags take a quarter of the room of a 64-bit number.
+        bool wideInts = false;
+        std::vector<qint16> shorts;
+        std::vector<qint32> ints;
+        bool wideTimes = false;
+        std::vector<qint32> days;     // Timestamp, the engine's day, while all times are midnight
+        std::vector<qint64> numbers;  // LongLong; Timestamp once one has a time of day
         std::vector<double> reals;    // Real
         QList<QVariant> variants;     // Other: values of other types, or rows built in code
 
@@ -65,6 +77,8 @@ private:
         void stopSharingTexts();
         void becomeVariants();
         void appendPlaceholder();
+        void appendInt(qint64 number);
+        void appendTimestamp(qint64 key);
     };
 
     std::vector<Column> m_columns;

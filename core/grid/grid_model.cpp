@@ -1,5 +1,7 @@
 #include "grid_model.h"
 
+#include "folded_prefix.h"
+
 #include "display_format.h"
 #include "sort_keys.h"
 
@@ -490,8 +492,30 @@ int GridModel::findPrefixInRows(int column, const QString &prefix, int begin, in
     if (column < 0 || column >= m_columns.size() || prefix.isEmpty())
         return -1;
     const QString folded = prefix.toCaseFolded();
-    for (int shown = std::max(begin, 0); shown < std::min(end, rowCount()); ++shown) {
-        if (foldedText(storageRow(shown), column).startsWith(folded))
+    const int last = std::min(end, rowCount());
+    // A column of texts shown as they are is searched in the bytes the database gave:
+    // folding every row's text for the first keystroke on a long list took longer than a
+    // keystroke may (200,000 documents: 60 ms).
+    const GridColumn &c = m_columns.at(column);
+    const int field = m_columnField.value(column, -1);
+    const std::optional<FoldedPrefix> bytes = field >= 0 && m_store.holdsTexts(field) && c.valueTexts.isEmpty()
+                                                  && !isNumberFormat(c.format)
+                                              ? FoldedPrefix::of(prefix)
+                                              : std::nullopt;
+    for (int shown = std::max(begin, 0); shown < last; ++shown) {
+        const int row = storageRow(shown);
+        if (bytes) {
+            const char *text = nullptr;
+            qsizetype size = 0;
+            if (!m_store.textBytes(row, field, &text, &size))
+                continue; // NULL: shown empty, no prefix matches it
+            const FoldedPrefix::Match match = bytes->matches(text, size);
+            if (match == FoldedPrefix::Match::No)
+                continue;
+            if (match == FoldedPrefix::Match::Yes)
+                return shown;
+        }
+        if (foldedText(row, column).startsWith(folded))
             return shown;
     }
     return -1;

@@ -4,6 +4,7 @@
 #include "grid_model.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace grid {
@@ -116,6 +117,17 @@ void GridTable::updateFrozenGeometry()
     m_frozen->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     m_frozen->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), frozenWidth(),
                           viewport()->height() + horizontalHeader()->height());
+}
+
+void GridTable::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && currentIndex().isValid() && state() != EditingState) {
+        emit activated(currentIndex());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void GridTable::resizeEvent(QResizeEvent *event)

@@ -38,6 +38,9 @@ public:
     bool isSearchPending() const { return m_pending.has_value(); }
 
 protected:
+    // Enter acts on the current row (the form's activation: pick, open, edit) and goes no
+    // further: it must not also press the dialog's default button.
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;

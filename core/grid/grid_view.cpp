@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QPrinter>
@@ -44,6 +45,8 @@ GridView::GridView(QWidget *parent, GridModel *model)
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
     connect(m_table, &QAbstractItemView::activated, this, [this](const QModelIndex &i) { emit rowActivated(i.row()); });
+    m_table->installEventFilter(this);
+    setFocusProxy(m_table); // a form that focuses its grid means its rows
 
     m_copy = new QAction(QStringLiteral("Копирай"), this);
     m_copy->setShortcut(QKeySequence::Copy);
@@ -273,7 +276,7 @@ void GridView::showError(const QString &text)
 bool GridView::exportSelection(const QString &path, ExportFormat format)
 {
     const QString target = GridExporter::withExtension(path, format);
-    if (QFileInfo::exists(target) && !Confirm(QStringLiteral("OK to overwrite %1").arg(target)))
+    if (QFileInfo::exists(target) && !Confirm(QStringLiteral("Файлът %1 вече съществува. Да бъде ли заменен?").arg(target)))
         return false;
     GridExporter exporter(*m_model);
     exporter.setTitle(m_heading.join(QLatin1Char(' ')));
@@ -332,7 +335,7 @@ bool GridView::printToPdf(const QString &path)
     gridPrinter.setFootingLines(m_footing);
     gridPrinter.setFooterVisible(m_footerVisible);
     const QString target = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? path : path + QStringLiteral(".pdf");
-    if (QFileInfo::exists(target) && !Confirm(QStringLiteral("OK to overwrite %1").arg(target)))
+    if (QFileInfo::exists(target) && !Confirm(QStringLiteral("Файлът %1 вече съществува. Да бъде ли заменен?").arg(target)))
         return false;
     QString error;
     if (gridPrinter.printToPdf(target, &error))
@@ -351,6 +354,22 @@ void GridView::printToPdfAs()
     const QString path = Interaction::current().chooseSaveFile(this, request);
     if (!path.isEmpty())
         printToPdf(path);
+}
+
+bool GridView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter on a row that the form answers (a chooser's pick, the row opened) is that answer
+    // alone: the table would pass the key on, and the dialog's default button would close
+    // the form as well.
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_table->currentIndex().isValid()
+            && isSignalConnected(QMetaMethod::fromSignal(&GridView::rowActivated))) {
+            emit rowActivated(m_table->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace grid

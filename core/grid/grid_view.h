@@ -81,6 +81,9 @@ signals:
     // Double click or Enter on a row.
     void rowActivated(int row);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showOpened();
     bool locateIn(const QVariant &key, int column);

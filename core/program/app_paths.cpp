@@ -20,7 +20,10 @@ QString programDir()
 
 QString municipalityDir()
 {
-    return QStringLiteral(KOVENTA_MUNICIPALITY_DIR);
+    // The tests point it at a folder of their own, so that a machine's /etc/koventa
+    // (a developer who installed the package) never changes what they read.
+    const QString chosen = qEnvironmentVariable("KOVENTA_MUNICIPALITY_DIR");
+    return chosen.isEmpty() ? QStringLiteral(KOVENTA_MUNICIPALITY_DIR) : chosen;
 }
 
 QStringList searchOrder(const QString &userDir, const QString &municipalityDir, const QStringList &shippedDirs)

@@ -14,7 +14,8 @@ namespace apppaths {
 
 // The executable's folder, with a trailing separator.
 QString programDir();
-// The municipality's folder of its own settings and templates (/etc/koventa).
+// The municipality's folder of its own settings and templates (/etc/koventa, or the
+// folder the environment variable KOVENTA_MUNICIPALITY_DIR names).
 QString municipalityDir();
 // The folders searched, in order: each of the places above and its "templates"
 // subfolder.

@@ -2,6 +2,7 @@
 
 #include "program/app_paths.h"
 #include "ui/interaction.h"
+#include "ui/status_news.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,16 @@ namespace templates {
 QStringList directories()
 {
     return apppaths::dataDirs();
+}
+
+QString choosingDirectory()
+{
+    const QStringList dirs = directories();
+    for (const QString &dir : dirs) {
+        if (dir.endsWith(QStringLiteral("/templates/")) && QFileInfo(dir).isDir())
+            return dir;
+    }
+    return dirs.value(0);
 }
 
 QString find(const QString &name, const QStringList &directories)
@@ -97,6 +108,7 @@ bool RtfReport::execute(QWidget *parent)
         return false;
     }
     const QString path = generate();
+    news::printed(path);
     if (!Interaction::current().openDocument(path)) {
         // The document is made all the same; the clerk must be able to find it.
         Interaction::Message message;

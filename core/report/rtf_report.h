@@ -21,6 +21,10 @@ QStringList directories();
 QString find(const QString &name, const QStringList &directories = templates::directories());
 // The folder generated documents are written to: the user's documents, "Koventa".
 QString outputDirectory();
+// The folder a chooser of another template opens in: the first templates folder of the
+// lookup order that exists (the user's own, the municipality's, the shipped ones), never
+// the program's own folder.
+QString choosingDirectory();
 
 } // namespace templates
 

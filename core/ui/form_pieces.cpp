@@ -39,6 +39,8 @@ QHBoxLayout *OkExitRow(QPushButton *&ok, QPushButton *&exit, const QString &okCa
     row->addStretch();
     ok = new QPushButton(okCaption, parent);
     exit = new QPushButton(QStringLiteral("Изход"), parent);
+    // Enter in any field answers OK, as a desktop dialog does; Escape is the exit.
+    ok->setDefault(true);
     row->addWidget(ok);
     row->addWidget(exit);
     return row;

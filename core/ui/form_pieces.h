@@ -62,7 +62,7 @@ bool passes(const QList<FieldCheck> &checks, CheckBox box = CheckBox::Warning);
 QAction *AddAction(QWidget *owner, const QString &text, const QString &hint = {});
 
 // A form's OK and exit buttons in a row to the right, for below its fields; the form
-// connects OK (its checks decide when it closes).
+// connects OK (its checks decide when it closes). OK is the default button: Enter.
 QHBoxLayout *OkExitRow(QPushButton *&ok, QPushButton *&exit, const QString &okCaption, QWidget *parent);
 
 // A line edit that takes at most maxLength characters.

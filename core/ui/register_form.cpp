@@ -9,7 +9,10 @@
 #include "util/messages.h"
 #include "wrapping_tool_bar.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -40,11 +43,32 @@ RegisterForm::~RegisterForm()
         grid->model()->clear();
 }
 
+void RegisterForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QWidget *focus = focusWidget();
+    if (grid && (!focus || qobject_cast<QAbstractButton *>(focus)))
+        grid->table()->setFocus();
+}
+
 void RegisterForm::done(int r)
 {
     if (grid)
         grid->model()->clear(); // and with the rows the grid's read transaction
     QDialog::done(r);
+}
+
+QSize RegisterForm::sizeHint() const
+{
+    QSize hint = QDialog::sizeHint();
+    if (!grid)
+        return hint;
+    const QMargins m = m_layout->contentsMargins();
+    const int columns = grid->table()->horizontalHeader()->length() + grid->table()->verticalHeader()->width()
+                        + grid->table()->verticalScrollBar()->sizeHint().width() + 2 * grid->table()->frameWidth();
+    hint.setWidth(std::max(hint.width(), columns + m.left() + m.right()));
+    hint.setHeight(std::max(hint.height(), 420));
+    return hint;
 }
 
 int RegisterForm::currentId() const
@@ -88,7 +112,7 @@ void RegisterForm::pickOnActivation()
 
 QAction *RegisterForm::addSaveSelectionsAction()
 {
-    auto *action = new QAction(QStringLiteral("Save Selections as..."), this);
+    auto *action = new QAction(QStringLiteral("Запис на избраните редове във файл..."), this);
     grid->table()->addAction(action);
     connect(action, &QAction::triggered, this, &RegisterForm::saveSelectionsAs);
     return action;
@@ -101,10 +125,10 @@ void RegisterForm::saveSelectionsAs()
                                                 grid::ExportFormat::Html, grid::ExportFormat::Rtf,
                                                 grid::ExportFormat::Xlsx};
     Interaction::FileRequest request;
-    request.title = QStringLiteral("Save Selections as...");
+    request.title = QStringLiteral("Запис на избраните редове във файл");
     request.directory = grid::GridExporter::initialPath();
-    request.filter = QStringLiteral("Text files (*.txt);;Comma separated values (*.csv);;HTML file (*.htm);;"
-                                    "Rich Text Format (*.rtf);;Microsoft Excel Workbook (*.xlsx)");
+    request.filter = QStringLiteral("Текстови файлове (*.txt);;Таблици CSV (*.csv);;Страници HTML (*.htm);;"
+                                    "Документи RTF (*.rtf);;Таблици Excel (*.xlsx)");
     const Interaction::SaveChoice choice = Interaction::current().chooseSaveFileOfType(this, request);
     if (choice.path.isEmpty())
         return;

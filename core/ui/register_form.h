@@ -35,6 +35,9 @@ public:
     virtual void RefreshList() = 0;
     // Asks for a file and writes the marked rows to it (see addSaveSelectionsAction()).
     void saveSelectionsAs();
+    // Wide enough for every column of the grid: a register that sets no size of its own
+    // opens with its columns in sight (the screen's size is window_places.h's care).
+    QSize sizeHint() const override;
 
 protected:
     // When the grid is made: at once, below the toolbar, or by addGrid() once the form
@@ -43,6 +46,8 @@ protected:
     RegisterForm(const QString &title, QWidget *parent, const QString &keyField = QStringLiteral("RID"),
                  GridAt gridAt = GridAt::Construction);
     void done(int r) override;
+    // The list has the keyboard when the form opens, unless the form gave it to a field.
+    void showEvent(QShowEvent *event) override;
 
     // The grid over the model given (one of its own when none), below what the form has added so far.
     void addGrid(grid::GridModel *model = nullptr);
@@ -61,7 +66,7 @@ protected:
     void pick(int id);
     // Connects the grid's double click and Enter to pick().
     void pickOnActivation();
-    // Adds "Save Selections as..." to the grid's pop-up menu: the marked rows (all when
+    // Adds "Запис на избраните редове във файл..." to the grid's pop-up menu: the marked rows (all when
     // none is marked) written as text, CSV, HTML, RTF or an Excel workbook, as the type
     // chosen in the dialog says, its extension added to the name unless it has it.
     QAction *addSaveSelectionsAction();

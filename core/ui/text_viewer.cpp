@@ -62,7 +62,7 @@ TfrmTextViewer::TfrmTextViewer(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTextViewer"));
-    setWindowTitle(QStringLiteral("Text Viewer"));
+    setWindowTitle(QStringLiteral("Преглед на текст"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(720, 520);
@@ -92,10 +92,10 @@ void TfrmTextViewer::buildToolbar(QWidget *toolbar)
     sbExit = new QToolButton(toolbar);
     sbExit->setObjectName(QStringLiteral("sbExit"));
     sbExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    sbExit->setToolTip(QStringLiteral("Exit"));
+    sbExit->setToolTip(QStringLiteral("Изход"));
     sbExit->setAutoRaise(true);
-    sbSaveAs = toolButton(toolbar, QStringLiteral("sbSaveAs"), QStringLiteral("&Save As"));
-    sbPrn = toolButton(toolbar, QStringLiteral("sbPrn"), QStringLiteral("&Prnt"));
+    sbSaveAs = toolButton(toolbar, QStringLiteral("sbSaveAs"), QStringLiteral("&Запис като"));
+    sbPrn = toolButton(toolbar, QStringLiteral("sbPrn"), QStringLiteral("&Печат"));
     connect(sbExit, &QToolButton::clicked, this, &QDialog::reject);
     connect(sbSaveAs, &QToolButton::clicked, this, &TfrmTextViewer::sbSaveAsClick);
     connect(sbPrn, &QToolButton::clicked, this, &TfrmTextViewer::Print1Click);
@@ -112,25 +112,25 @@ void TfrmTextViewer::buildMenus()
 {
     auto *menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu *file = menuBar->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Save ..."), this, &TfrmTextViewer::Save1Click)->setObjectName(QStringLiteral("Save1"));
-    file->addAction(QStringLiteral("&Print"), this, &TfrmTextViewer::Print1Click)->setObjectName(QStringLiteral("Print1"));
+    QMenu *file = menuBar->addMenu(QStringLiteral("&Файл"));
+    file->addAction(QStringLiteral("&Запис..."), this, &TfrmTextViewer::Save1Click)->setObjectName(QStringLiteral("Save1"));
+    file->addAction(QStringLiteral("&Печат"), this, &TfrmTextViewer::Print1Click)->setObjectName(QStringLiteral("Print1"));
     file->addSeparator();
-    QAction *exit = file->addAction(QStringLiteral("E&xit"), this, &QDialog::reject);
+    QAction *exit = file->addAction(QStringLiteral("&Изход"), this, &QDialog::reject);
     exit->setObjectName(QStringLiteral("Exit1"));
     exit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_X));
-    QMenu *edit = menuBar->addMenu(QStringLiteral("&Edit"));
-    edit->addAction(QStringLiteral("&Font ..."), this, &TfrmTextViewer::Font1Click)->setObjectName(QStringLiteral("Font1"));
+    QMenu *edit = menuBar->addMenu(QStringLiteral("&Редакция"));
+    edit->addAction(QStringLiteral("&Шрифт..."), this, &TfrmTextViewer::Font1Click)->setObjectName(QStringLiteral("Font1"));
     layout()->setMenuBar(menuBar);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addAction(QStringLiteral("Cut"), ReEditor, &QTextEdit::cut)->setObjectName(QStringLiteral("Cut1"));
-    PopupMenu1->addAction(QStringLiteral("Copy"), ReEditor, &QTextEdit::copy)->setObjectName(QStringLiteral("Copy1"));
-    PopupMenu1->addAction(QStringLiteral("Paste"), ReEditor, &QTextEdit::paste)->setObjectName(QStringLiteral("Paste1"));
-    PopupMenu1->addAction(QStringLiteral("Select All"), ReEditor, &QTextEdit::selectAll)->setObjectName(QStringLiteral("SelectAll1"));
+    PopupMenu1->addAction(QStringLiteral("&Изрежи"), ReEditor, &QTextEdit::cut)->setObjectName(QStringLiteral("Cut1"));
+    PopupMenu1->addAction(QStringLiteral("&Копирай"), ReEditor, &QTextEdit::copy)->setObjectName(QStringLiteral("Copy1"));
+    PopupMenu1->addAction(QStringLiteral("&Постави"), ReEditor, &QTextEdit::paste)->setObjectName(QStringLiteral("Paste1"));
+    PopupMenu1->addAction(QStringLiteral("Избери &всичко"), ReEditor, &QTextEdit::selectAll)->setObjectName(QStringLiteral("SelectAll1"));
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QStringLiteral("Save as.."), this, &TfrmTextViewer::Save1Click)->setObjectName(QStringLiteral("SaveAs1"));
+    PopupMenu1->addAction(QStringLiteral("&Запис като..."), this, &TfrmTextViewer::Save1Click)->setObjectName(QStringLiteral("SaveAs1"));
 }
 
 void TfrmTextViewer::setSaveAsMode(SaveAsMode mode)
@@ -138,7 +138,7 @@ void TfrmTextViewer::setSaveAsMode(SaveAsMode mode)
     m_saveAsMode = mode;
     // Handing the lines back stores them (an object's notes): the clerk's word for it.
     const bool stores = mode == SaveAsMode::ReturnLines;
-    sbSaveAs->setText(stores ? QStringLiteral("&Запис") : QStringLiteral("&Save As"));
+    sbSaveAs->setText(stores ? QStringLiteral("&Запис") : QStringLiteral("&Запис като"));
     sbSaveAs->setToolTip(stores ? QStringLiteral("Запиши промените") : QString());
 }
 
@@ -182,7 +182,7 @@ bool TfrmTextViewer::saveToFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || file.write(ReEditor->toPlainText().toUtf8()) < 0 || !file.flush()) {
-        ShowError(QStringLiteral("Cannot create file %1. %2").arg(fileName, file.errorString()));
+        ShowError(QStringLiteral("Не мога да създам файла %1. %2").arg(fileName, file.errorString()));
         return false;
     }
     m_fileName = fileName;
@@ -194,7 +194,7 @@ bool TfrmTextViewer::printLines(QPrinter &printer)
 {
     QPainter painter;
     if (!painter.begin(&printer)) {
-        ShowError(QStringLiteral("ERR_PRINT: %1").arg(QStringLiteral("The printer could not be started")));
+        ShowError(QStringLiteral("Печатът не можа да започне: принтерът не отговаря.\nERR_PRINT: The printer could not be started"));
         return false;
     }
     painter.setFont(ReEditor->font());
@@ -205,7 +205,7 @@ bool TfrmTextViewer::printLines(QPrinter &printer)
         if (y + metrics.lineSpacing() > pageHeight && y > 0) {
             if (!printer.newPage()) {
                 painter.end();
-                ShowError(QStringLiteral("ERR_PRINT: %1").arg(QStringLiteral("A new page could not be started")));
+                ShowError(QStringLiteral("Печатът спря: следващата страница не можа да започне.\nERR_PRINT: A new page could not be started"));
                 return false;
             }
             y = 0;
@@ -227,11 +227,11 @@ void TfrmTextViewer::Save1Click()
 {
     Interaction::FileRequest request;
     request.directory = m_fileName;
-    request.filter = QStringLiteral("Text files (*.txt *.TXT);;All files (*)");
+    request.filter = QStringLiteral("Текстови файлове (*.txt *.TXT);;Всички файлове (*)");
     const QString fileName = Interaction::current().chooseSaveFile(this, request);
     if (fileName.isEmpty())
         return;
-    if (QFileInfo::exists(fileName) && !Confirm(QStringLiteral("OK to overwrite %1").arg(fileName)))
+    if (QFileInfo::exists(fileName) && !Confirm(QStringLiteral("Файлът %1 вече съществува. Да бъде ли заменен?").arg(fileName)))
         return;
     saveToFile(fileName);
 }

@@ -19,7 +19,7 @@ void ShowTextFile(const QString &fileName, bool readOnly, bool maximized);
 // the reason when the file cannot be written.
 void ShowListAsText(const QTableView &list);
 
-// Shows the lines in the text viewer; when the user presses "&Save As" the
+// Shows the lines in the text viewer; when the user presses "&Запис като" the
 // lines are replaced by the edited text and the result is true.
 bool EditTextLines(QStringList &lines, const QString &caption, bool readOnly, bool maximized);
 
@@ -29,7 +29,7 @@ class TfrmTextViewer : public QDialog
 {
     Q_OBJECT
 public:
-    // What the toolbar's "&Save As" does: save to a file, or hand the edited
+    // What the toolbar's "&Запис като" does: save to a file, or hand the edited
     // lines back to the caller.
     enum class SaveAsMode { ToFile, ReturnLines };
 

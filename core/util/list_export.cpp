@@ -23,7 +23,11 @@ QStringList ListViewToLines(const QList<ListColumn> &columns, const QList<QStrin
     QList<int> fieldWidths;
     QList<int> padded;
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        const int width = qMax(columns.at(i).pixelWidth / kPixelsPerCharacter, 0);
+        // As wide as the column on screen, and wider where a value or the caption needs it:
+        // a value is never cut ("Адрес на управление" stays whole).
+        int width = qMax(columns.at(i).pixelWidth / kPixelsPerCharacter, int(columns.at(i).caption.size()));
+        for (const QStringList &row : rows)
+            width = qMax(width, int(row.value(i).size()));
         fieldWidths << width;
         // The storage width is one more than the field; a column is never narrower than its field's name.
         padded << qMax(width + 1, int(QString::number(i).size()));
@@ -40,7 +44,7 @@ QStringList ListViewToLines(const QList<ListColumn> &columns, const QList<QStrin
     for (const QStringList &row : rows) {
         QString line;
         for (qsizetype i = 0; i < columns.size(); ++i)
-            line += row.value(i).left(fieldWidths.at(i)).leftJustified(padded.at(i)) + kGap;
+            line += row.value(i).leftJustified(padded.at(i)) + kGap;
         lines << line;
     }
 
@@ -55,13 +59,13 @@ void ListViewToText(const QList<ListColumn> &columns, const QList<QStringList> &
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw ClerkError(QStringLiteral("Cannot create file %1. %2").arg(fileName, file.errorString()));
+        throw ClerkError(QStringLiteral("Не мога да създам файла %1. %2").arg(fileName, file.errorString()));
     for (const QString &line : ListViewToLines(columns, rows)) {
         file.write(line.toUtf8());
         file.write("\n");
     }
     if (!file.flush())
-        throw ClerkError(QStringLiteral("Cannot write file %1. %2").arg(fileName, file.errorString()));
+        throw ClerkError(QStringLiteral("Не мога да запиша файла %1. %2").arg(fileName, file.errorString()));
 }
 
 void ListViewToText(const QAbstractItemModel &model, const QHeaderView &header, const QString &fileName)

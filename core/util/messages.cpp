@@ -61,7 +61,7 @@ void ShowError(const QString &text)
     showBox(QMessageBox::Critical, QStringLiteral("Грешка"), text);
 }
 
-bool Confirm(const QString &text)
+bool Confirm(const QString &text, ConfirmDefault preferred)
 {
     Interaction::Message message;
     message.icon = QMessageBox::Question;
@@ -69,7 +69,7 @@ bool Confirm(const QString &text)
     message.text = text;
     message.buttons = QMessageBox::Yes | QMessageBox::No;
     // Enter alone must not answer a delete: the clerk says Yes on purpose.
-    message.defaultButton = QMessageBox::No;
+    message.defaultButton = preferred == ConfirmDefault::Yes ? QMessageBox::Yes : QMessageBox::No;
     return show(message) == QMessageBox::Yes;
 }
 

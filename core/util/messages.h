@@ -12,8 +12,12 @@ void ShowWarning(const QString &text);
 void ShowPlainMessage(const QString &text);
 void ShowError(const QString &text);
 
-// Yes and No, No the default; true only for Yes (No and closing the box are false).
-bool Confirm(const QString &text);
+// What Enter answers in a question: what the clerk has just asked for, unless the
+// action cannot be undone (a delete, an overwrite, the year's closing), where it is No.
+enum class ConfirmDefault { No, Yes };
+
+// Yes and No; true only for Yes (No and closing the box are false).
+bool Confirm(const QString &text, ConfirmDefault preferred = ConfirmDefault::No);
 
 // The kind of a message form, which picks its icon.
 enum class MessageType { Warning, Error, Information, Confirmation, Custom };

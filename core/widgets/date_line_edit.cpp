@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QStyle>
 
@@ -50,7 +51,7 @@ DateLineEdit::DateLineEdit(QWidget *parent) : QLineEdit(parent)
     setPlaceholderText(QStringLiteral("дд.мм.гггг"));
     setMaxLength(10);
     QAction *calendar = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    calendar->setToolTip(QStringLiteral("Календар"));
+    calendar->setToolTip(QStringLiteral("Календар (Alt+Стрелка надолу или F4)"));
     connect(calendar, &QAction::triggered, this, &DateLineEdit::showCalendar);
 }
 
@@ -107,6 +108,16 @@ QString DateLineEdit::problem() const
         .arg(text());
 }
 
+void DateLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier)
+        || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
+        showCalendar();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
 void DateLineEdit::showCalendar()
 {
     auto *calendar = new QCalendarWidget(this);
@@ -122,6 +133,8 @@ void DateLineEdit::showCalendar()
     });
     calendar->move(mapToGlobal(QPoint(0, height())));
     calendar->show();
+    // Arrows move the day, Enter takes it, Escape closes the calendar.
+    calendar->setFocus(Qt::PopupFocusReason);
 }
 
 } // namespace widgets

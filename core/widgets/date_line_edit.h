@@ -52,8 +52,13 @@ public:
     // Why the text is no date, in the words shown to the clerk; empty for a real date or nothing.
     QString problem() const;
 
-private:
+    // The calendar, also from the keyboard: Alt+Down or F4.
     void showCalendar();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
     bool showsKeptText() const { return !m_kept.isEmpty() && text() == m_kept; }
 
     DateTextValidator *m_validator = nullptr;

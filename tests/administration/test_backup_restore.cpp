@@ -107,7 +107,7 @@ TEST_F(BackupRestore, ARoundTripGivesTheSameRowsAndTheCountersGoOn)
 {
     const QString before = rows();
     backUp(backupFile());
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Процеса завърши")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Процесът завърши")});
     ASSERT_TRUE(QFileInfo(backupFile()).size() > 0);
     EXPECT_FALSE(QFile::exists(backupFile() + QStringLiteral(".part")));
 
@@ -117,7 +117,7 @@ TEST_F(BackupRestore, ARoundTripGivesTheSameRowsAndTheCountersGoOn)
     ui.messages.clear();
 
     restore(backupFile());
-    EXPECT_EQ(ui.texts().last(), QStringLiteral("Процеса завърши")) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(ui.texts().last(), QStringLiteral("Процесът завърши")) << ui.texts().join('|').toStdString();
     ASSERT_TRUE(datam->db.isOpen());
     EXPECT_EQ(rows(), before);
     EXPECT_GT(datam->NewRequestUniq(), lastUniq) << "the counters continue, no number is given twice";
@@ -171,7 +171,7 @@ TEST_F(BackupRestore, ACorruptBackupIsRefusedAndTheWorkingDatabaseStaysAsItWas)
     restore(broken);
     ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join('|').toStdString();
     const QString shown = ui.messages.last().text;
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("Процеса завърши с грешка! Опитайте отново или се обадете на автора")));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Процесът завърши с грешка! Опитайте отново или се обадете на автора")));
     EXPECT_TRUE(shown.contains(QStringLiteral("ERROR"))) << "the tool's reason: " << shown.toStdString();
     ASSERT_TRUE(datam->db.isOpen());
     EXPECT_EQ(rows(), before) << "the working database is untouched";
@@ -188,7 +188,7 @@ TEST_F(BackupRestore, ACorruptBackupIsRefusedAndTheWorkingDatabaseStaysAsItWas)
     ui.messages.clear();
     restore(garbage);
     ASSERT_EQ(ui.messages.size(), 2);
-    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Процеса завърши с грешка!")));
+    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Процесът завърши с грешка!")));
     EXPECT_EQ(rows(), before);
 }
 
@@ -208,7 +208,7 @@ TEST_F(BackupRestore, ASwapThatFailsPutsTheWorkingDatabaseBackAndReconnects)
     };
     EXPECT_FALSE(restore.run(gbak::findProgram(), backupFile()));
     ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join('|').toStdString();
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Процеса завърши с грешка!")));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Процесът завърши с грешка!")));
     EXPECT_EQ(renames, 3) << "aside, (refused), back";
     ASSERT_TRUE(datam->db.isOpen()) << "connected again";
     EXPECT_EQ(rows(), before) << "the working database is the one it was";
@@ -228,7 +228,7 @@ TEST_F(BackupRestore, AnotherStationAtWorkStopsTheRestoreBeforeAnythingIsReplace
     station.close();
     ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join('|').toStdString();
     EXPECT_EQ(ui.messages.last().title, QStringLiteral("Грешка при затваряне на базата"));
-    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Немога да затворя успешо базата данни!")));
+    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Не мога да затворя успешно базата данни!")));
     ASSERT_TRUE(datam->db.isOpen());
     EXPECT_EQ(rows(), before);
     EXPECT_NE(mainWindow->recordCountThread(), nullptr);
@@ -254,7 +254,7 @@ TEST_F(BackupRestore, AnEndAskedForWhileTheToolWorksWaitsForIt)
         EXPECT_FALSE(f->isVisible()) << "closed once the tool had ended";
     });
     mainWindow->runCommand(Command::Backup);
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Процеса завърши")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Процесът завърши")});
     EXPECT_GT(QFileInfo(backupFile()).size(), 0);
 }
 
@@ -280,7 +280,7 @@ TEST_F(BackupRestore, WhatIsCheckedBeforeTheQuestion)
     });
     mainWindow->runCommand(Command::Restore);
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Потвърдете възтановяването на базата от архивен файл ")));
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Потвърдете възстановяването на базата от архивен файл ")));
     EXPECT_TRUE(datam->db.isOpen());
 
     // A missing tool is told before any question, in both windows.
@@ -327,7 +327,7 @@ TEST_F(BackupRestore, AnExistingBackupIsReplacedOnlyWhenConfirmedAndOnlyByAWhole
     });
     mainWindow->runCommand(Command::Backup);
     ASSERT_EQ(ui.messages.size(), 2);
-    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Процеса завърши с грешка!")));
+    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Процесът завърши с грешка!")));
     EXPECT_EQ(QFileInfo(backupFile()).size(), 23);
     EXPECT_FALSE(QFile::exists(backupFile() + QStringLiteral(".part")));
 }
@@ -374,7 +374,7 @@ TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
     backup.btnBackupClick();
     ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join('|').toStdString();
     EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Внимание!!! Архивирането от този компютър")));
-    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Процеса завърши"));
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Процесът завърши"));
     EXPECT_GT(QFileInfo(file).size(), 0) << "written by the server";
 
     fb::inWriteScope(datam.db, [](fb::Transaction &tr) { fb::Query(tr, "Delete from Streets").exec(); });

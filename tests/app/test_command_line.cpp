@@ -42,6 +42,26 @@ TEST(CommandLine, HelpPrintsTheUsageAndEnds)
         EXPECT_TRUE(run.out.contains(QString::fromLatin1(option))) << option << "\n" << run.out.toStdString();
 }
 
+// Every program the package installs answers --help on its standard output and ends well,
+// as its manual page (made by help2man from that text) needs; nothing goes to the errors.
+TEST(CommandLine, EveryProgramPrintsItsHelpOnTheStandardOutput)
+{
+    QStringList programs{QStringLiteral(KOVENTA_PROGRAM), QStringLiteral(KOVENTA_TERVONA_PROGRAM),
+                         QStringLiteral(KOVENTA_DATAGEN_PROGRAM)};
+#ifdef KOVENTA_WEB_PROGRAM
+    programs << QStringLiteral(KOVENTA_WEB_PROGRAM);
+#endif
+    for (const QString &program : std::as_const(programs)) {
+        QProcess p;
+        p.start(program, {QStringLiteral("--help")});
+        ASSERT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitCode(), 0) << program.toStdString();
+        EXPECT_TRUE(out.startsWith(QStringLiteral("Usage"))) << program.toStdString() << ": " << out.toStdString();
+        EXPECT_TRUE(p.readAllStandardError().trimmed().isEmpty()) << program.toStdString();
+    }
+}
+
 TEST(CommandLine, UnknownOptionsAndMissingValuesAreRefused)
 {
     const ProgramRun unknown = koventa({QStringLiteral("--databse"), QStringLiteral("x.fdb")});

@@ -4,8 +4,10 @@
 #include "auth/access.h"
 #include "data/datam.h"
 #include "program/app_paths.h"
+#include "report/rtf_report.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
+#include "ui/status_news.h"
 
 #include <QAction>
 #include <QDate>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -53,9 +56,9 @@ const QHash<QString, int> kExpectedLevels = {
     {"lettersPrepared", 1}, {"lettersControlled", 1}, {"lettersStopped", 1}, {"docsWithoutSums", 2},
     {"docsWithSumsDue", 2}, {"paidInPeriod", 0}, {"registerReports", 2}, {"missingNumbers", 0},
     {"lastNumbers", 0}, {"expiringTerms", 0}, {"objectKinds", 1}, {"settlements", 3}, {"streets", 3},
-    {"entityKinds", 3}, {"requiredAttachments", 3}, {"otherKinds", 3}, {"dbAccess", 3},
+    {"entityKinds", 3}, {"requiredAttachments", 3}, {"sanctionKinds", 3}, {"otherKinds", 3}, {"dbAccess", 3},
     {"generalParameters", 3}, {"backup", 3}, {"restore", 3}, {"removeIncoming", 3}, {"docKindSettings", 3},
-    {"annualClosing", 3}, {"templateFiles", 0}, {"ownerOptions", 0}, {"about", 0},
+    {"annualClosing", 3}, {"templateFiles", 0}, {"ownerOptions", 0}, {"manual", 0}, {"about", 0},
 };
 
 TEST_F(MainWindow, EveryCommandOfTheMenuIsThereWithItsLevel)
@@ -76,6 +79,7 @@ TEST_F(MainWindow, EveryCommandOfTheMenuIsThereWithItsLevel)
     for (QAction *a : window->menuBar()->actions())
         top << a->text();
     EXPECT_EQ(top, (QStringList{"Заявления", "Регистри", "Справки", "Номенклатури", "Системни ", "Помощ"}));
+    EXPECT_EQ(window->actionFor(Command::Manual)->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 TEST_F(MainWindow, AccessLevelsGateEveryCommand)
@@ -100,6 +104,59 @@ TEST_F(MainWindow, AccessLevelsGateEveryCommand)
             }
         }
     }
+}
+
+TEST_F(MainWindow, CommandsTheUsersLevelRefusesAreGreyedAndSayWhy)
+{
+    for (const MainCommand &c : window->commands())
+        window->setCommandAction(c.command, [] {});
+    struct Case
+    {
+        int level;
+        Command command;
+        bool enabled;
+    } cases[] = {{1, Command::NewRequest, true},      {1, Command::ProcessRequests, false}, {1, Command::Backup, false},
+                 {2, Command::ProcessRequests, true}, {2, Command::Backup, false},          {3, Command::Backup, true},
+                 {1, Command::Objects, true},         {1, Command::Manual, true}};
+    for (const Case &c : cases) {
+        window->login = [&c] {
+            CurrentAccessLevel = c.level;
+            return true;
+        };
+        ASSERT_TRUE(window->startSession());
+        QAction *action = window->actionFor(c.command);
+        EXPECT_EQ(action->isEnabled(), c.enabled) << action->text().toStdString() << " at level " << c.level;
+        EXPECT_EQ(action->toolTip().contains(QStringLiteral("изисква ниво на достъп")), !c.enabled)
+            << action->toolTip().toStdString();
+    }
+}
+
+TEST_F(MainWindow, TheStatusBarTellsWhatTheLastActionAchieved)
+{
+    news::saved(QStringLiteral("заявление вх.N I-15"));
+    EXPECT_TRUE(window->newsPanel()->text().endsWith(QStringLiteral("Записано: заявление вх.N I-15")))
+        << window->newsPanel()->text().toStdString();
+    news::numberIssued(QStringLiteral("0042"), QStringLiteral("удостоверение"));
+    EXPECT_TRUE(window->newsPanel()->text().endsWith(QStringLiteral("Издаден документ N 0042: удостоверение")));
+}
+
+TEST_F(MainWindow, HasASizeOfItsOwnAtTheTopLeftCorner)
+{
+    window->show();
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+    EXPECT_GE(window->width(), window->menuBar()->sizeHint().width()) << "the whole menu bar is in sight";
+    EXPECT_GT(window->width(), 600) << "room for the status bar's news";
+    EXPECT_LE(window->width(), window->screen()->availableGeometry().width());
+}
+
+TEST_F(MainWindow, TheManualOpensAtTheMainWindowsPage)
+{
+    ScriptedInteraction ui;
+    window->show();
+    window->activateWindow();
+    window->runCommand(Command::Manual);
+    ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(ui.openedDocuments[0].endsWith(QStringLiteral("/manual/start.html"))) << ui.openedDocuments[0].toStdString();
 }
 
 TEST_F(MainWindow, CommandsWithoutTheirFormStayVisibleButDisabled)
@@ -211,6 +268,40 @@ TEST(ShippedFiles, TheClerksFolderComesFirstInTheProgramsOwnOrder)
     ASSERT_GE(dirs.size(), 6);
     EXPECT_EQ(dirs.at(0), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/koventa/"));
     EXPECT_EQ(dirs.at(2), apppaths::municipalityDir() + QStringLiteral("/"));
+}
+
+// A machine's /etc/koventa (a developer who installed the package) is never what a test
+// reads: the environment names the municipality's folder, and a file put there wins over
+// the shipped one.
+// A chooser of another template opens among the templates: the clerk's own folder once he
+// has one, else the shipped templates; never the program's folder (/usr/bin when installed).
+TEST(ShippedFiles, ATemplateChooserOpensAmongTheTemplates)
+{
+    const QString shipped = report::templates::choosingDirectory();
+    EXPECT_TRUE(shipped.endsWith(QStringLiteral("/templates/"))) << shipped.toStdString();
+    EXPECT_NE(QDir(shipped).absolutePath(), QDir(apppaths::programDir()).absolutePath());
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                        + QStringLiteral("/koventa/templates/");
+    ASSERT_TRUE(QDir().mkpath(own));
+    EXPECT_EQ(report::templates::choosingDirectory(), own);
+    QDir(own).removeRecursively();
+}
+
+TEST(ShippedFiles, TheMunicipalitysFolderOfATestIsItsOwn)
+{
+    const QString town = apppaths::municipalityDir();
+    EXPECT_NE(QDir::cleanPath(town), QStringLiteral("/etc/koventa"));
+    for (const QString &dir : apppaths::dataDirs())
+        EXPECT_FALSE(dir.startsWith(QStringLiteral("/etc/"))) << dir.toStdString();
+    ASSERT_TRUE(QDir().mkpath(town));
+    QFile ini(town + QStringLiteral("/koventa.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Test]\nMarker=the municipality's\n");
+    ini.close();
+    EXPECT_EQ(apppaths::findDataFile(QStringLiteral("koventa.ini")), ini.fileName());
+    EXPECT_EQ(apppaths::installationSetting(QStringLiteral("Test/Marker")), QStringLiteral("the municipality's"));
+    ini.remove();
+    EXPECT_NE(apppaths::findDataFile(QStringLiteral("koventa.ini")), ini.fileName()) << "the shipped one again";
 }
 
 TEST(SingleInstance, ASecondCopyIsRefusedAndWakesTheFirst)

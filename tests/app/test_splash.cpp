@@ -27,10 +27,10 @@ TEST(ScrollingLines, AdvancesALineAfterALineHeightOfStepsAndWrapsRound)
 TEST(VersionTexts, NameTheSystemTheProgramAndTheClientLibrary)
 {
     const VersionTexts v = VersionTexts::current();
-    const QRegularExpression fourParts(QStringLiteral("^Version: \\d+\\.\\d+\\.\\d+\\.\\d+$"));
+    const QRegularExpression fourParts(QStringLiteral("^Версия: \\d+\\.\\d+\\.\\d+\\.\\d+$"));
     EXPECT_TRUE(fourParts.match(v.program).hasMatch()) << v.program.toStdString();
     EXPECT_TRUE(fourParts.match(v.client).hasMatch()) << v.client.toStdString();
-    EXPECT_TRUE(v.client.startsWith(QStringLiteral("Version: 3."))) << v.client.toStdString();
+    EXPECT_TRUE(v.client.startsWith(QStringLiteral("Версия: 3."))) << v.client.toStdString();
     EXPECT_FALSE(v.system.isEmpty());
 }
 

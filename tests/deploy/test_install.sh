@@ -47,7 +47,7 @@ mount -t proc proc "$root/proc" && mount --bind /dev "$root/dev" && mount --bind
 printf '#!/bin/sh\nexit 101\n' > "$root/usr/sbin/policy-rc.d"; chmod 755 "$root/usr/sbin/policy-rc.d"
 in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive LANG=C.UTF-8 "$@"; }
 as_clerk() { chroot --userspec=clerk:clerk "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/home/clerk \
-  LANG=C.UTF-8 DISPLAY=:7 "$@"; }
+  LANG=C.UTF-8 DISPLAY=":$display" "$@"; }
 
 cp "$deb" "$root/tmp/koventa.deb"; cp "$work/koventa-newer.deb" "$root/tmp/koventa-newer.deb"
 echo "Installing the package and its dependencies..."
@@ -62,8 +62,16 @@ check "the manual page is there" test -f "$root/usr/share/man/man1/koventa.1.gz"
 in_root useradd -m -s /bin/bash clerk
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/koventa.desktop")
 check "the desktop entry starts koventa" test "$exec_line" = koventa
-in_root sh -c 'Xvfb :7 -screen 0 1280x1024x24 -nolisten tcp >/tmp/xvfb.log 2>&1 &'
-sleep 2
+# The root shares the machine's abstract X sockets: a fixed display number could land on
+# another X server of the machine, so Xvfb picks a free one and says which.
+in_root sh -c 'Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>/tmp/display >/tmp/xvfb.log 2>&1 &'
+display=
+for _ in $(seq 100); do
+  display=$(tr -dc 0-9 < "$root/tmp/display" 2>/dev/null)
+  [ -n "$display" ] && break
+  sleep 0.1
+done
+check "the root has an X server of its own" test -n "$display"
 as_clerk sh -c "$exec_line >/tmp/koventa.log 2>&1 &"
 window() { as_clerk timeout 60 xdotool search --sync --onlyvisible --name "$1" | head -n1; }
 typed() { as_clerk xdotool type --delay 30 "$1"; }

@@ -24,6 +24,10 @@ if command -v lintian >/dev/null; then
 else
   echo "FAILED: lintian is not installed (scripts/install-deps.sh installs it)" >&2; failures=$((failures + 1))
 fi
+# Fortification needs the flags in every compile command, the static libraries' included.
+check "every file is compiled with the hardening flags (fortified, optimised)" \
+  bash -c "! grep -E '\"command\"' '$build/compile_commands.json' | grep -vE -- '-D_FORTIFY_SOURCE=[23].* -O[23s]|-O[23s].*-D_FORTIFY_SOURCE=[23]' | grep -q ."
+check "lintian's overrides are installed" has share/lintian/overrides/koventa
 check "a copyright file in Debian's machine-readable format" \
   bash -c "dpkg-deb --fsys-tarfile '$deb' | tar -xO ./usr/share/doc/koventa/copyright | head -n1 | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'"
 check "the changelog names the package's version" \
@@ -72,6 +76,8 @@ check "it recommends LibreOffice Writer" grep -q libreoffice-writer <<< "$(dpkg-
 # Unpacked, as a throwaway installation: nothing of the user's or the build tree's is found.
 dpkg-deb -x "$deb" "$work/root"
 export HOME=$work/home XDG_DATA_HOME=$work/home/share XDG_DATA_DIRS=$work/none XDG_CONFIG_HOME=$work/home/config
+# The unpacked package's own /etc/koventa, not the machine's.
+export KOVENTA_MUNICIPALITY_DIR=$work/root/etc/koventa
 mkdir -p "$HOME"
 check "the installed program starts (--help)" logged "$work/help.txt" "$work/root/usr/bin/koventa" --help
 check "the installed program finds its classifier in share/koventa" \

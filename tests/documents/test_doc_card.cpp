@@ -311,7 +311,7 @@ TEST_F(DocCard, TheDocumentAndTheRepresentativeAreEditedAndShownAgain)
     without->selectSection(TfrmDocsF::ManagerRow);
     without->LvMainDblClick();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Първо изберете стопанския субект [фирма] извършваща дейността! "
-                                                     "След това изберете лицето което я преставлява, като заявител")});
+                                                     "След това изберете лицето което я представлява, като заявител")});
 }
 
 TEST_F(DocCard, TheApplicationsNumberIsEditedAndTheOtherEditorsOpen)
@@ -335,6 +335,7 @@ TEST_F(DocCard, TheApplicationsNumberIsEditedAndTheOtherEditorsOpen)
     EXPECT_TRUE(opened);
     opened = false;
     form->selectSection(TfrmDocsF::AttachedRow);
+    ui.answers << QMessageBox::No; // the kind requires no documents yet: the nomenclature is offered first
     onNextDialog<TfrmMakeAttachF>([&](TfrmMakeAttachF *f) { opened = true; f->reject(); });
     form->LvMainDblClick();
     EXPECT_TRUE(opened);
@@ -682,7 +683,7 @@ TEST_F(DocCard, TheAnnexListsTheAdditionalObjectsOrIsRefused)
     ui.messages.clear();
     form->tbPrint2->trigger();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Липсват въведени данни за допълнителни обекти към документа! В "
-                                                     "този случай немога да генерирам справка")});
+                                                     "този случай не мога да генерирам справка")});
     EXPECT_EQ(ui.openedDocuments.size(), 1);
 }
 

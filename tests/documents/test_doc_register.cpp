@@ -131,6 +131,7 @@ TEST_F(DocRegisterTest, TheConditionsGiveTheTitleLineAndTheRowsOfThePeriodKindAn
         form.openRegister = [&](const RegisterQuery &q) { opened = q; };
         form.btnOk->click();
         ASSERT_TRUE(opened) << c.what;
+        EXPECT_EQ(form.result(), QDialog::Accepted) << c.what << ": the conditions do not open again after the register";
         const QString title = QString::fromUtf8(c.title);
         if (!title.isEmpty()) {
             EXPECT_TRUE(opened->title.startsWith(title)) << c.what << ": " << opened->title.toStdString();

@@ -6,6 +6,11 @@
 #include "documents/frm_sanctions.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "nomenclatures/frm_kind_sanction.h"
+#include "nomenclatures/nomenclature_ui.h"
+#include "setup/starter_lists.h"
+#include "nomenclatures/nomenclatures.h"
+#include "ui/empty_list.h"
 #include "support/datam_fixture.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/lookup_combo.h"
@@ -15,6 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+
+#include "support/typing.h"
 
 namespace {
 
@@ -28,6 +36,10 @@ protected:
         DataModuleTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The kinds of sanction a new database takes with the starter lists.
+        starter::Lists kinds;
+        kinds.sanctionKinds = starter::readShipped().sanctionKinds;
+        starter::load(datam->db, kinds);
         execAll({"Insert into Docs(Id,KindDoc,DocNum,ny) values(1,0,'7',2026)",
                  "Insert into Docs(Id,KindDoc,DocNum,ny) values(2,0,'8',2026)",
                  "Insert into Sanction(Id,Doc_id,MobjId,KindMayorActs,SanctionedBy,Doc_num,IsLimited) "
@@ -200,4 +212,70 @@ TEST_F(Sanctions, TheListAddsEditsDeletesAndPrints)
     EXPECT_EQ(list.grid->model()->rowCount(), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Sanction where Id=50")), 1) << "another document's act stays";
     EXPECT_TRUE(dialogs.allAnswered());
+}
+
+// A municipality that left the starter lists has no kinds of sanction: the dialog names the
+// list, opens it on Yes, and the kind added there is offered at once; a clerk below the
+// list's level is told who fills it.
+TEST_F(Sanctions, WithoutKindsTheDialogNamesTheListAndOpensIt)
+{
+    exec(QStringLiteral("delete from Sanction"));
+    exec(QStringLiteral("delete from KindSanction"));
+    const QString offer = EmptyListText(SanctionKindsPlace(),
+                                        QStringLiteral("мярката не може да бъде записана без избор от него"));
+    TfrmAddSanF form(1, 0);
+    ASSERT_EQ(form.cbKind->count(), 0);
+    ui.answers << QMessageBox::Yes;
+    onNextDialog<TfrmKindSanctionF>([&](TfrmKindSanctionF *kinds) {
+        ui.textAnswers << QStringLiteral("Предписание");
+        kinds->btnNew->click();
+        kinds->reject();
+    });
+    form.btnOk->click();
+    ASSERT_EQ(ui.texts(), QStringList{offer});
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    ASSERT_EQ(form.cbKind->count(), 1) << "the new kind is offered without reopening the dialog";
+    EXPECT_EQ(form.cbKind->itemText(0), QStringLiteral("Предписание"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KindSanction where Name='Предписание' and Id>0")), 1);
+
+    exec(QStringLiteral("delete from KindSanction"));
+    CurrentAccessLevel = 1;
+    TfrmAddSanF clerk(1, 0);
+    ui.messages.clear();
+    clerk.btnOk->click();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral("Попълва го администраторът на програмата.")))
+        << ui.messages[0].text.toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Sanction")), 0);
+}
+
+// The kinds of sanction are the municipality's: added, renamed, and kept while acts use them.
+TEST_F(Sanctions, TheKindsAreAddedRenamedAndKeptWhileInUse)
+{
+    TfrmKindSanctionF kinds;
+    const int before = kinds.model->rowCount();
+    EXPECT_EQ(before, 5) << "the starter list";
+    ui.textAnswers << QStringLiteral("Предписание");
+    kinds.btnNew->click();
+    ASSERT_EQ(kinds.model->rowCount(), before + 1);
+    const int id = scalar(QStringLiteral("select Id from KindSanction where Name='Предписание'")).toInt();
+    EXPECT_GT(id, 5) << "the key from the generator";
+    EXPECT_EQ(CurrentRow(kinds.table), kinds.model->rowOfKey(id)) << "the new kind current";
+
+    ui.textAnswers << QStringLiteral("Задължително предписание");
+    doubleClickRow(kinds.table, kinds.model->rowOfKey(id)); // double click edits
+    EXPECT_EQ(text(QStringLiteral("select Name from KindSanction where Id=%1").arg(id)),
+              QStringLiteral("Задължително предписание"));
+
+    SelectRow(kinds.table, kinds.model->rowOfKey(1)); // named by the act of document 2
+    ui.answers << QMessageBox::Yes;
+    kinds.btnDelete->click();
+    EXPECT_EQ(ui.messages.last().icon, QMessageBox::Warning);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KindSanction where Id=1")), 1);
+    SelectRow(kinds.table, kinds.model->rowOfKey(id));
+    ui.answers << QMessageBox::Yes;
+    kinds.btnDelete->click();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from KindSanction where Id=%1").arg(id)), 0);
+    EXPECT_EQ(kinds.model->rowOfKey(id), -1);
 }

@@ -1,5 +1,7 @@
 #include "db/query.h"
+#include "db/win1251.h"
 #include "grid/display_format.h"
+#include "grid/folded_prefix.h"
 #include "grid/grid_model.h"
 #include "grid/sort_keys.h"
 #include "grid_fixture.h"
@@ -189,6 +191,53 @@ TEST_F(GridModelTest, LocatesByKeyAndSearchesWithCyrillicCaseFolding)
     EXPECT_EQ(model.findPrefix(2, QStringLiteral("янко"), 0), 2);
     EXPECT_EQ(model.findPrefix(2, QStringLiteral("Ж"), 0), -1);
     EXPECT_EQ(model.findPrefix(4, QStringLiteral("да"), 0), 1); // the shown text, not the value
+}
+
+// The search compares the database's WIN1251 bytes, each folded through a table; for
+// every character of the code page, in a text or a prefix, that gives what folding the
+// shown text gives (a byte it cannot tell is left to the slow way).
+TEST(FoldedPrefix, AgreesWithFoldingTheShownTextForEveryCharacterOfTheCodePage)
+{
+    int compared = 0;
+    for (int t = 1; t < 256; ++t) {
+        const QByteArray text = QByteArray(1, char(t)) + "ж";
+        const QString shown = fb::win1251::decode(text).toCaseFolded();
+        for (int p = 1; p < 256; ++p) {
+            const QString character = fb::win1251::decode(QByteArray(1, char(p)));
+            for (const QString &prefix : {character.toUpper(), character.toLower(), character + QStringLiteral("Ж")}) {
+                const std::optional<grid::FoldedPrefix> folded = grid::FoldedPrefix::of(prefix);
+                if (!folded)
+                    continue;
+                const grid::FoldedPrefix::Match match = folded->matches(text.constData(), text.size());
+                if (match == grid::FoldedPrefix::Match::Unknown)
+                    continue;
+                ++compared;
+                EXPECT_EQ(match == grid::FoldedPrefix::Match::Yes, shown.startsWith(prefix.toCaseFolded()))
+                    << "text byte " << t << ", prefix " << prefix.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(compared, 150000) << "nearly every pair is answered from the bytes";
+}
+
+// Small integers and dates at midnight are kept narrow until a row needs more; the rows
+// before keep their values when the column widens.
+TEST_F(GridModelTest, NarrowNumbersAndDatesWidenWithoutChangingEarlierRows)
+{
+    GridModel rows;
+    rows.setColumns({{.field = "N"}, {.field = "D"}, {.field = "E"}});
+    rows.open(*s_db, QStringLiteral(
+                         "select 7 as N, cast('01.02.2024' as date) as D, cast(null as integer) as E from rdb$database "
+                         "union all select 40000, cast('02.02.2024 10:30:00' as date), -70000 from rdb$database "
+                         "union all select -3, cast('03.02.2024' as date), 5 from rdb$database"));
+    ASSERT_EQ(rows.rowCount(), 3);
+    const QList<QVariantList> expected{
+        {7, QDateTime(QDate(2024, 2, 1), QTime(0, 0)), QVariant()},
+        {40000, QDateTime(QDate(2024, 2, 2), QTime(10, 30)), -70000},
+        {-3, QDateTime(QDate(2024, 2, 3), QTime(0, 0)), 5}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(rows.rawValue(r, c), expected[r][c]) << "row " << r << ", column " << c;
 }
 
 TEST_F(GridModelTest, ReloadSeesCommittedWorkOfOthers)

@@ -321,7 +321,7 @@ TEST_F(GridViewTest, AnExistingFileIsReplacedOnlyAfterYes)
         ui.answers << answer;
         EXPECT_EQ(view->exportSelection(dir.filePath(QStringLiteral("kept")), ExportFormat::Csv), replaced) << answer;
         ASSERT_EQ(ui.messages.size(), 1);
-        EXPECT_EQ(ui.messages.first().text, QStringLiteral("OK to overwrite %1").arg(target));
+        EXPECT_EQ(ui.messages.first().text, QStringLiteral("Файлът %1 вече съществува. Да бъде ли заменен?").arg(target));
         EXPECT_EQ(readFile(target) == "old", !replaced) << answer;
     }
 }

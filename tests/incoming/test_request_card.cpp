@@ -68,7 +68,7 @@ TEST_F(Card, ShowsEachSectionOfACompleteRequest)
     EXPECT_EQ(valueOf(lines, QStringLiteral("Лице извършващо дейността")), QStringLiteral("ЗОРА"));
     EXPECT_EQ(valueOf(lines, QStringLiteral("Булстат")), kValidBulstat);
     EXPECT_EQ(valueOf(lines, QStringLiteral("Населено място")), QStringLiteral("гр.Варна"));
-    EXPECT_EQ(valueOf(lines, QStringLiteral("Телефон,Факс,Е-mail..")), QStringLiteral("Тел. 052600600 Факс  Е-mail "));
+    EXPECT_EQ(valueOf(lines, QStringLiteral("Телефон, факс, ел. поща")), QStringLiteral("Тел. 052600600 Факс  Ел. поща "));
     EXPECT_EQ(valueOf(lines, QStringLiteral("Блок,Вх,Ет,Ап..")), QString()) << "no block";
 
     card.selectSection(TfrmReqKind_0f::ApplicantRow);
@@ -162,7 +162,7 @@ TEST_F(Card, TheChoosersWriteOperatorApplicantAndObject)
     card.selectSection(TfrmReqKind_0f::ApplicantRow);
     card.LvMainDblClick();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Първо изберете стопанския субект [фирма] извършваща дейността! "
-                                                     "След това изберете лицето което я преставлява, като заявител")});
+                                                     "След това изберете лицето което я представлява, като заявител")});
 
     // A cancelled operator chooser changes nothing; a choice is written.
     card.selectSection(TfrmReqKind_0f::OperatorRow);

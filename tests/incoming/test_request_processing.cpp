@@ -2,6 +2,7 @@
 // each action, refusal and withdrawal (also of a request another station decided
 // meanwhile), and a request processed to an issued, printed document.
 
+#include "report/rtf_report.h"
 #include "incoming_fixture.h"
 #include "rtf_document.h"
 
@@ -125,7 +126,7 @@ TEST_F(Processing, TheFilterLinesAndTheRequestsTheyList)
         TfrmReqFltF f;
         EXPECT_FALSE(f.d1->isEnabled());
         EXPECT_FALSE(f.dblReqKind->isEnabled());
-        EXPECT_EQ(f.cb1->text(), QStringLiteral("За всички предмети на эаявления"));
+        EXPECT_EQ(f.cb1->text(), QStringLiteral("За всички предмети на заявления"));
         if (c.from.isValid()) {
             f.CheckBox1->setChecked(true);
             f.d1->setDate(c.from);
@@ -189,11 +190,11 @@ TEST_F(Processing, EachRefusalOfProcessingInItsOrderWritesNothing)
         {"a termination without its document", 6, QStringLiteral("Update Request set DocId=null where Runiq=%1"), {},
          QStringLiteral("Не сте асоциирали издаден документ към този входящ документ")},
         {"issued by another station meanwhile", 0, {}, QStringLiteral("Update Request set ReqStatus=1 where Runiq=%1"),
-         QStringLiteral("Входящият документ е със статус непозволяваш да го изберете за работа")},
+         QStringLiteral("Входящият документ е със статус непозволяващ да го изберете за работа")},
         {"an added object is not added to a request decided meanwhile", 7,
          QStringLiteral("Update Request set DocId=70, Mobj_id=900 where Runiq=%1"),
          QStringLiteral("Update Request set ReqStatus=2 where Runiq=%1"),
-         QStringLiteral("Входящият документ е със статус непозволяваш да го изберете за работа")},
+         QStringLiteral("Входящият документ е със статус непозволяващ да го изберете за работа")},
     };
     int runiq = 100;
     for (const Case &c : cases) {
@@ -292,8 +293,8 @@ TEST_F(Processing, RefusalAndWithdrawalThroughTheListCloseTheRequestForGood)
 
 TEST_F(Processing, ARequestAnotherStationDecidedIsNeitherRefusedNorWithdrawn)
 {
-    const QString refuse = QStringLiteral("Входящото заявление е със статус непозволяваш да го откажете");
-    const QString withdraw = QStringLiteral("Входящото заявление е със статус непозволяваш да го оттеглите");
+    const QString refuse = QStringLiteral("Входящото заявление е със статус непозволяващ да го откажете");
+    const QString withdraw = QStringLiteral("Входящото заявление е със статус непозволяващ да го оттеглите");
     struct Case
     {
         const char *what;
@@ -557,6 +558,9 @@ TEST_F(Processing, PrintingWithoutATemplateWarnsAndForNoDocumentKindDoesNothing)
     TfrmReqProcessf card(2);
     ui.fileNames << file.fileName();
     card.BitBtn3->click();
+    ASSERT_EQ(ui.openRequests.size(), 1);
+    EXPECT_EQ(ui.openRequests[0].directory, report::templates::choosingDirectory())
+        << "the chooser opens among the templates, not in the program's folder";
     card.BtnPrnClick();
     card.BtnPrnClick();
     EXPECT_EQ(ui.openedDocuments.size(), 2) << ui.texts().join(QLatin1Char('\n')).toStdString();
@@ -568,7 +572,7 @@ TEST_F(Processing, TheCardShowsAMissingOperatorAsItsClerksKnowIt)
     exec(QStringLiteral("Update Request set Omanagers=999 where Runiq=1"));
     TfrmReqProcessf card(1);
     card.selectSection(TfrmReqKind_0f::OperatorRow);
-    EXPECT_EQ(card.shownLines(), (QList<QStringList>{{QStringLiteral("Лице извършващо дайността"),
+    EXPECT_EQ(card.shownLines(), (QList<QStringList>{{QStringLiteral("Лице извършващо дейността"),
                                                       QStringLiteral("<Невъведено>")}}));
     EXPECT_TRUE(card.sbGrid && card.sbPrint2) << "the grid switch and the list print sit in the status bar";
     EXPECT_EQ(card.ToolButton3, nullptr) << "no application print";

@@ -119,7 +119,7 @@ TEST_F(Reports, TheConditionLinesAndTheRequestsTheyList)
         EXPECT_EQ(line, QStringLiteral("<b>Филтър: </b>") + c.line.toHtmlEscaped());
         EXPECT_NE(f.result(), QDialog::Accepted) << "the dialog stays open";
     }
-    EXPECT_EQ(f.cb2->text(), QStringLiteral("За всички статуси на эаявления"));
+    EXPECT_EQ(f.cb2->text(), QStringLiteral("За всички статуси на заявления"));
 }
 
 TEST_F(Reports, AClosedRequestShowsItsDocumentUnderTheList)
@@ -186,7 +186,9 @@ TEST_F(Reports, TheInformationOfARequestEditsNothing)
     ASSERT_TRUE(list.grid->locate(1));
     QList<QStringList> objectLines;
     onNextDialog<TfrmReqInfof>([&](TfrmReqInfof *info) {
-        EXPECT_FALSE(info->btnPrint->isEnabled());
+        EXPECT_TRUE(info->btnPrint->isEnabled());
+        info->btnPrint->click();
+        EXPECT_EQ(ui.openedDocuments.size(), 1) << "the application printed from its kind's template";
         info->selectSection(TfrmReqKind_0f::ObjectRow);
         objectLines = info->shownLines();
         info->LvMainDblClick(); // shows the section again, no chooser opens

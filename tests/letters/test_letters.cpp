@@ -312,7 +312,7 @@ struct SaveTypeCase
     QByteArray starts; // how a file of the type begins
 };
 
-// "Save Selections as..." writes the type chosen in the dialog and gives the name its
+// "Запис на избраните редове във файл..." writes the type chosen in the dialog and gives the name its
 // extension: "file1" with the CSV type is file1.csv in CSV, not a text file.
 TEST_F(LettersTest, SavingAListWritesTheChosenTypeWithItsExtension)
 {

@@ -10,6 +10,7 @@
 #include "nomenclatures/frm_t_rvid.h"
 #include "nomenclatures/frm_vid_obj.h"
 #include "nomenclatures/nomenclature_ui.h"
+#include "support/typing.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -120,7 +121,7 @@ TEST_F(Kinds, TheKindChooserChoosesOnDoubleClickAndEnter)
         if (byEnter)
             QTest::keyClick(form.table, Qt::Key_Return);
         else
-            emit form.table->doubleClicked(form.model->index(row, 0));
+            doubleClickRow(form.table, row);
         EXPECT_EQ(form.result(), QDialog::Accepted) << (byEnter ? "Enter" : "double click");
         EXPECT_EQ(form.chosenId, 100);
         EXPECT_EQ(form.chosenName, QStringLiteral("Павилион"));
@@ -154,7 +155,7 @@ TEST_F(Kinds, AnObjectKindInUseIsNotDeleted)
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("Потвърдете премахването на: Павилион"));
     EXPECT_EQ(ui.messages[1].text,
               QStringLiteral("Имате Обект от регистъра от този вид! Не се разрешава изтриване на тази номенклатура! "
-                             "Първо премахнете обекта и тогава тази номенкратура"));
+                             "Първо премахнете обекта и тогава тази номенклатура"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from ObjVid where Id=100")), 1);
 
     SelectRow(form.table, form.model->rowOfKey(101));
@@ -178,7 +179,7 @@ TEST_F(Kinds, ObjectKindSearchTakesCaseIntoAccountAndDoubleClickChooses)
     EXPECT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(currentName(form.table, 0), QStringLiteral("Павилион"));
 
-    emit form.table->doubleClicked(form.table->currentIndex());
+    doubleClickRow(form.table, form.table->currentIndex().row());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.chosenId, 100);
     EXPECT_EQ(form.chosenName, QStringLiteral("Павилион"));

@@ -7,7 +7,9 @@
 #include "objects/frm_get_mobj.h"
 #include "objects/frm_info_obj_ex.h"
 #include "objects/mobj_fields.h"
+#include "nomenclatures/nomenclatures.h"
 #include "objects/objects.h"
+#include "ui/empty_list.h"
 #include "ui/wrapping_tool_bar.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/lookup_combo.h"
@@ -53,9 +55,10 @@ TEST_F(Objects, AnEmptyListTheObjectNeedsIsNamedAndOffered)
     struct Case
     {
         const char *what, *emptied, *refilled, *list;
-    } cases[] = {{"no kinds of object", "delete from ObjVid", "delete from Mobj", "Видове обекти"},
+        const ListPlace &place;
+    } cases[] = {{"no kinds of object", "delete from ObjVid", "delete from Mobj", "Видове обекти", ObjectKindsPlace()},
                  {"no streets", "delete from Streets", "Insert into ObjVid(ID,Name) values(1,'Магазин')",
-                  "Улици към населено място"}};
+                  "Улици към населено място\" (Номенклатури → Адресни данни", StreetsPlace()}};
     for (const Case &c : cases) {
         exec(QString::fromUtf8(c.emptied));
         exec(QString::fromUtf8(c.refilled));
@@ -65,9 +68,9 @@ TEST_F(Objects, AnEmptyListTheObjectNeedsIsNamedAndOffered)
         ui.answers << QMessageBox::No;
         form.btnSave->click();
         ASSERT_EQ(ui.messages.size(), 1) << c.what;
-        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Списъкът \"%1\" (Номенклатури) е празен")
-                                                       .arg(QString::fromUtf8(c.list))))
+        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Списъкът \"%1").arg(QString::fromUtf8(c.list))))
             << c.what << ": " << ui.messages[0].text.toStdString();
+        EXPECT_EQ(ui.messages[0].text, EmptyListText(c.place, QStringLiteral("обектът не може да бъде записан без избор от него")));
         EXPECT_NE(form.result(), QDialog::Accepted) << c.what;
         EXPECT_EQ(count(QStringLiteral("select count(*) from Mobj")), 0) << c.what;
     }

@@ -349,7 +349,7 @@ TEST_F(Owners, OwnersTextOfTheRegisterShowsTheOwnersDescription)
         title = v->windowTitle();
     });
     form.sbOwnersText->trigger();
-    EXPECT_TRUE(title.contains(QStringLiteral("Инфирмация за собственици на обект"))) << title.toStdString();
+    EXPECT_TRUE(title.contains(QStringLiteral("Информация за собственици на обект"))) << title.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("МАРИЯ ИВАНОВА"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("ЕГН: ") + kValidEgn)) << shown.toStdString();
 }
@@ -372,7 +372,7 @@ TEST_F(Owners, RepresentativeFormShowsItsFieldsInTheRegistersOrder)
                                      QStringLiteral("Вид на лицето към стопанския субект"), QStringLiteral("Област"),
                                      QStringLiteral("Населено място"), QStringLiteral("Бул./Ул. Кв. бл. Вход Ет. Ар. N:"),
                                      QStringLiteral("Номер"), QStringLiteral("Пощ.код"), QStringLiteral("Тел."),
-                                     QStringLiteral("Факс"), QStringLiteral("E-mail")}));
+                                     QStringLiteral("Факс"), QStringLiteral("Ел. поща")}));
 }
 
 TEST_F(Owners, RepresentativeChecksThenIsSavedAndEachEditCountsUp)

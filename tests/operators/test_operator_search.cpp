@@ -234,7 +234,7 @@ TEST_P(OperatorSearchFed, TypedTextIsOnlyEverAValue)
     search(form, GetParam().type, QString::fromUtf8(GetParam().text));
     ASSERT_TRUE(searchDone(form));
     EXPECT_EQ(form.foundIds().size(), GetParam().found) << GetParam().text;
-    EXPECT_TRUE(form.lblStatus->text().startsWith(QStringLiteral("%1  намерени [Exec. time: ").arg(GetParam().found)))
+    EXPECT_TRUE(form.lblStatus->text().startsWith(QStringLiteral("%1  намерени [време за търсене: ").arg(GetParam().found)))
         << form.lblStatus->text().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from Omanagers")), before);
     EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();

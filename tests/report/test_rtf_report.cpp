@@ -2,6 +2,7 @@
 #include "report/band_source.h"
 #include "report/rtf_report.h"
 #include "rtf_test_util.h"
+#include "ui/status_news.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
@@ -243,3 +244,20 @@ TEST(RtfReportRoundTrip, LibreOfficeReadsEveryValue)
 }
 
 } // namespace
+
+TEST(RtfReportRun, APrintedDocumentIsToldInTheStatusBar)
+{
+    ScriptedInteraction ui;
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("wla.rtf")), rtftest::document("[[cOwner]]"));
+    RtfReport run(QStringLiteral("wla.rtf"), QStringLiteral("wla.Doc"), report::TemplatePurpose::CreateDocument);
+    run.setTemplateDirectories({dir.path()});
+    run.setOutputDirectory(dir.path());
+    QStringList told;
+    const auto connection = QObject::connect(&news::board(), &news::Board::told, [&](const QString &t) { told << t; });
+    EXPECT_TRUE(run.execute());
+    QObject::disconnect(connection);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("wla.Doc")))))
+        << told.first().toStdString();
+}

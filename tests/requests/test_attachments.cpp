@@ -8,10 +8,17 @@
 #include "requests/frm_make_attach.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/number_edit.h"
+#include "grid/grid_table.h"
+#include "support/typing.h"
+#include "nomenclatures/nomenclatures.h"
+#include "ui/empty_list.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -125,6 +132,58 @@ TEST_F(AttachmentsTest, RequiredDocumentsNomenclatureIsOpenedAndTheListCheckedAf
     f.btnRequired->trigger();
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.first().text, QStringLiteral("Нямате право на достъп до тази функция"));
+}
+
+// A kind of application the nomenclature requires nothing for yet (the starter lists were
+// left): the window names the nomenclature and opens it; the documents entered there come
+// into the list. A kind with required documents, or a list with rows, offers nothing.
+TEST_F(AttachmentsTest, AKindWithoutRequiredDocumentsOffersTheNomenclature)
+{
+    addRequest(15, QStringLiteral("I15"), QDate(2024, 3, 12), 2);
+    addRequest(16, QStringLiteral("I16"), QDate(2024, 3, 12), 0);
+    loadAttachedDocs(16);
+    {
+        TfrmMakeAttachF f(16);
+        EXPECT_FALSE(f.offerRequiredDocuments()) << "a list with rows";
+    }
+    TfrmMakeAttachF f(15);
+    ui.answers << QMessageBox::Yes;
+    onNextDialog<TfrmAttachF>([this](TfrmAttachF *n) {
+        EXPECT_EQ(n->dblReqKind->currentData().toInt(), 2) << "opened on the application's kind";
+        exec(QStringLiteral("Insert into KindAttachDocs(ID,ObjVid_Id,Name,ReqKind) values(6,0,'Съгласие на живущите',2)"));
+        n->reject();
+    });
+    EXPECT_TRUE(f.offerRequiredDocuments());
+    EXPECT_TRUE(dialogs.allAnswered());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].text,
+              EmptyListText(AttachKindsPlace(), QStringLiteral("към заявлението няма какво да се приложи"),
+                            QStringLiteral("за „Заявление за удължено работно време“")));
+    EXPECT_EQ(attachedCount(15), 1) << "the new required document is in the application's list";
+    EXPECT_FALSE(f.offerRequiredDocuments()) << "offered once the list is empty only";
+}
+
+// Enter on a document opens it, as a double click does, and leaves the window open.
+TEST_F(AttachmentsTest, EnterOpensTheDocumentAndKeepsTheWindowOpen)
+{
+    addRequest(17, QStringLiteral("I17"), QDate(2024, 3, 12));
+    loadAttachedDocs(17);
+    TfrmMakeAttachF f(17);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(QApplication::focusWidget(), f.grid->table()) << "the list has the keyboard";
+    onNextDialog<TfrmPresentDocF>([](TfrmPresentDocF *d) {
+        d->Edit2->setText(QStringLiteral("5/2024"));
+        d->btnOk->click();
+    });
+    QTest::keyClick(f.grid->table(), Qt::Key_Return);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_TRUE(f.isVisible()) << "the default button did not close the window too";
+    EXPECT_EQ(count(QStringLiteral("Select count(*) from AttachedDocs where Runiq=17 and DocNum='5/2024'")), 1);
+    onNextDialog<TfrmPresentDocF>([](TfrmPresentDocF *d) { d->btnExit->click(); });
+    doubleClickRow(f.grid->table(), 1);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST_F(AttachmentsTest, RequestWithoutKindCannotBeChecked)

@@ -261,6 +261,68 @@ TEST_F(FreshDatabase, AddObjToDocAddsAnObjectOnce)
     EXPECT_EQ(value("select RID from ViewDocMoreObj(1)").toInt(), 11);
 }
 
+// The lists that go by their keys (schema/README.md): the objects of an owner, of an
+// operator and of a document, and the documents of an object, each row once and in the
+// order the forms show.
+TEST_F(FreshDatabase, ListsOfObjectsAndDocumentsGiveEachRowOnceInOrder)
+{
+    for (const char *sql : {
+             "insert into MOBJ (ID, NAME) values (10, 'Магазин')", "insert into MOBJ (ID, NAME) values (11, 'Склад')",
+             "insert into MOBJ (ID, NAME) values (12, 'Кафе')", "insert into MOBJ (ID, NAME) values (13, 'Хотел')",
+             "insert into OOWNERS (ID, ONAME, OKIND) values (1, 'Собственик', 0)",
+             "insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (1, 10, 1)",
+             "insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (2, 11, 1)",
+             "insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (3, 10, 1)", // linked twice
+             "insert into OMANAGERS (ID, ONAME) values (5, 'Лице')",
+             "insert into DOCS (ID, OMANAGERS, MOBJ_ID) values (1, 5, 10)",
+             "insert into DOCS (ID, OMANAGERS, MOBJ_ID) values (2, 5, 10)",
+             "insert into DOCS (ID, MOBJ_ID) values (3, 11)",
+             "insert into DOCOBJ (ID, DOCID, MOBJID, MOBJIDX) values (1, 1, 12, 1)",
+             "insert into DOCOBJ (ID, DOCID, MOBJID, MOBJIDX) values (2, 2, 10, 1)", // also its main object
+             "insert into DOCOBJ (ID, DOCID, MOBJID, MOBJIDX) values (7, 3, 11, 2)",
+             "insert into DOCOBJ (ID, DOCID, MOBJID, MOBJIDX) values (8, 3, 12, 1)",
+             "insert into DOCOBJ (ID, DOCID, MOBJID, MOBJIDX) values (6, 3, 13, 1)",
+             "insert into REQUEST (RUNIQ, OMANAGERS, MOBJ_ID) values (1, 5, 13)",
+             "insert into REQUEST (RUNIQ, OMANAGERS) values (2, 5)",
+         })
+        run(sql);
+    const auto column = [&](const char *sql) {
+        QVariantList values;
+        for (const QVariantList &row : rows(sql))
+            values << row.value(0);
+        return values;
+    };
+    EXPECT_EQ(column("select RID from ViewOwnersObj(1) order by RNUM"), (QVariantList{10, 11}));
+    EXPECT_EQ(column("select RNAME from ViewOwnersObj(1) where RID = 11"), (QVariantList{QStringLiteral("Склад")}));
+    EXPECT_EQ(column("select RID from ViewOmanagersObj(5) order by RNUM"), (QVariantList{10, 12, 13}));
+    EXPECT_EQ(column("select RID from ViewOmanagersObj(6)"), QVariantList());
+    EXPECT_EQ(column("select RID from ViewDocMoreObj(3)"), (QVariantList{13, 12, 11})) << "by place, then by link";
+    EXPECT_EQ(column("select RDOCOBJID from ViewDocMoreObj(3)"), (QVariantList{6, 8, 7}));
+    EXPECT_EQ(rows("select RID, RISMAIN from ViewInfoObjEx(10)"), (QList<QVariantList>{{1, 1}, {2, 1}}));
+    EXPECT_EQ(rows("select RID, RISMAIN from ViewInfoObjEx(12)"), (QList<QVariantList>{{1, 0}, {3, 0}}));
+    EXPECT_EQ(column("select RID from Docs_to_Omanager(5)"), (QVariantList{1, 2}));
+}
+
+// A term's report reads the documents in force, a document without a status among them;
+// a protocol lists the copies made into it on its day.
+TEST_F(FreshDatabase, TermsOfDocumentsInForceAndTheCopiesOfAProtocol)
+{
+    for (const char *sql : {
+             "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (1, 1, 0, '10.06.2024')",
+             "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (2, 1, NULL, '11.06.2024')",
+             "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (3, 1, 1, '11.06.2024')",
+             "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (4, 0, 0, '11.06.2024')",
+             "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (5, 1, 0, '12.06.2024')",
+             "insert into DOCS2 (ID, PROTMAKED, PROTDATE) values (1, 1, '03.02.2025')",
+             "insert into DOCS2 (ID, PROTMAKED, PROTDATE) values (2, 0, '03.02.2025')",
+             "insert into DOCS2 (ID, PROTMAKED, PROTDATE) values (3, 1, '04.02.2025')",
+         })
+        run(sql);
+    EXPECT_EQ(rows("select RID from Docs_with_date('10.06.2024', '11.06.2024') order by RID"),
+              (QList<QVariantList>{{1}, {2}}));
+    EXPECT_EQ(rows("select RID from Maked_Prot('03.02.2025')"), (QList<QVariantList>{{1}}));
+}
+
 TEST_F(FreshDatabase, DeleteDocsRefusesWithPaymentsAndLeavesNoOrphans)
 {
     run("insert into MOBJ (ID) values (10)");
@@ -511,13 +573,14 @@ TEST_F(FreshDatabase, InstallationData)
         {"select count(*) from DOCSTATUS", {3}},
         {"select count(*) from PROPS where ID = 0", {1}},
         {"select count(*) from CFG", {1}},
+        {"select count(*) from KINDSANCTION", {0}}, // a starter list, taken or left when the database is made
         {"select count(*) from UNIQ_ID", {1}},
         {"select VERSION from KV_SCHEMA_VERSION", {schema::latestVersion()}},
         {"select count(*), ACCESSLEVEL, SHORTUNAME from PASSW group by 2, 3", {1, 3, QStringLiteral("ADMIN")}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(rows(c.sql).value(0), c.expected) << c.sql;
-    for (const char *table : {"T_PVID", "T_RVID", "KINDSANCTION", "KINDSANCTIONBY", "KINDMAYORACTS"})
+    for (const char *table : {"T_PVID", "T_RVID", "KINDSANCTIONBY", "KINDMAYORACTS"})
         EXPECT_GT(value(QStringLiteral("select count(*) from %1").arg(QString::fromLatin1(table)).toUtf8().constData()).toInt(), 0)
             << table;
     EXPECT_EQ(value("select NYEAR from CFG").toInt(), QDate::currentDate().year());

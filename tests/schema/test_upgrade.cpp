@@ -205,6 +205,9 @@ TEST_F(LegacyUpgrade, CountersContinueAboveTheStoredKeys)
         Query docs(tr, QStringLiteral("insert into DOCS (DOCNUM) values ('1') returning ID"));
         ASSERT_TRUE(docs.execFirst());
         EXPECT_GT(docs.toInt(QStringLiteral("ID")), 8) << "the generator that was missing";
+        Query kind(tr, QStringLiteral("insert into KINDSANCTION (NAME) values ('нова мярка') returning ID"));
+        ASSERT_TRUE(kind.execFirst());
+        EXPECT_GT(kind.toInt(QStringLiteral("ID")), 6) << "a kind of sanction of the municipality's own keys above";
     });
 }
 
@@ -224,6 +227,8 @@ TEST_F(LegacyUpgrade, KeepsItsOwnNamesAndAddsTheMissingInstallationRows)
         {"select count(*) from ACCESSLV", 3},
         {"select NUM from KINDDOC where ID = 2", 0},
         {"select count(*) from KINDDOC where ID between -1 and 5", 7},
+        {"select count(*) from KINDSANCTION where ID <= 6", 2}, // the municipality's own, no starter rows added
+        {"select NAME from KINDSANCTION where ID = 6", QStringLiteral("Предписание на кмета")},
         {"select OWNER from CFG", QStringLiteral("Тестово")},
         {"select HASSCANNEDDOCS from PROPS", 1},
     };
@@ -444,6 +449,40 @@ TEST(OlderSchemaUpgrade, AVersion6DatabaseGivesItsDocumentsVerificationCodes)
         << "the rest of the document is edited as before";
     EXPECT_THROW(db->executeImmediate(QStringLiteral("insert into DOCS (ID, KV_VERIFYCODE) values (5, '%1')").arg(given.at(1))),
                  fb::Error);
+}
+
+// Version 10 reads the documents whose term ends in a period by status and term together,
+// and drops the indexes a key covers where the key is there: the index on the term alone
+// goes, the one beside the incoming number's key goes, and the one of a foreign key the
+// rows do not allow stays; the documents' terms are read as before.
+TEST(OlderSchemaUpgrade, AVersion9DatabaseLosesItsNeedlessIndexes)
+{
+    const QString path = olderDatabase(QStringLiteral("version9"),
+                                       {"drop index IX_DOCS_STATUS_TODATE",
+                                        "create index IX_DOCS_DOCTODATE on DOCS (DOCTODATE)",
+                                        "create index IX_REQUEST_R_IN on REQUEST (R_IN, R_DATE)",
+                                        "alter table SENTMAILS drop constraint FK_SENTMAILS_REQUEST",
+                                        "create index IX_SENTMAILS_RUNIQ on SENTMAILS (RUNIQ)",
+                                        "insert into SENTMAILS (ID, RUNIQ) values (1, 999)", // no such request
+                                        "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (1, 1, 0, '10.06.2024')",
+                                        "insert into DOCS (ID, HASSROK, DOCSTATUS, DOCTODATE) values (2, 1, 1, '10.06.2024')",
+                                        "update KV_SCHEMA_VERSION set VERSION = 9"});
+    auto db = attach(path);
+    const auto indexes = [&](std::initializer_list<const char *> names) {
+        QList<int> out;
+        for (const char *name : names)
+            out << scalar(*db, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = '%1'")
+                                   .arg(QString::fromLatin1(name)))
+                       .toInt();
+        return out;
+    };
+    EXPECT_EQ(schema::upgrade(*db), 9);
+    EXPECT_EQ(indexes({"IX_DOCS_STATUS_TODATE", "IX_DOCS_DOCTODATE", "IX_REQUEST_R_IN", "UX_REQUEST_NUMBER_DATE",
+                       "IX_SENTMAILS_RUNIQ", "FK_SENTMAILS_REQUEST"}),
+              (QList<int>{1, 0, 0, 1, 1, 0}));
+    EXPECT_EQ(scalar(*db, QStringLiteral("select list(RID) from Docs_with_date('01.06.2024', '30.06.2024')")).toString(),
+              QStringLiteral("1"));
+    EXPECT_EQ(schema::upgrade(*db), schema::latestVersion()) << "run again, it changes nothing";
 }
 
 } // namespace

@@ -42,6 +42,7 @@ TEST(StarterLists, TheShippedListsLoadOnceAndATakenNameIsNotDoubled)
     EXPECT_TRUE(lists.objectKinds.contains(QStringLiteral("Ресторант")));
     EXPECT_TRUE(lists.objectKinds.contains(QStringLiteral("Къща за гости")));
     EXPECT_GE(lists.requiredDocuments.size(), 11) << "at least one document for each kind of application";
+    EXPECT_TRUE(lists.sanctionKinds.contains(QStringLiteral("Наказателно постановление")));
 
     auto db = testdb::openFreshSchema(QStringLiteral("starter"));
     db->executeImmediate(QStringLiteral("insert into OBJVID (NAME) values ('РЕСТОРАНТ')"));
@@ -50,10 +51,14 @@ TEST(StarterLists, TheShippedListsLoadOnceAndATakenNameIsNotDoubled)
     EXPECT_EQ(first.requiredDocuments, lists.requiredDocuments.size());
     EXPECT_EQ(count(*db, QStringLiteral("select count(*) N from OBJVID")), lists.objectKinds.size());
     EXPECT_EQ(count(*db, QStringLiteral("select count(distinct REQKIND) N from KINDATTACHDOCS")), 11);
+    EXPECT_EQ(first.sanctionKinds, lists.sanctionKinds.size());
+    EXPECT_EQ(count(*db, QStringLiteral("select count(*) N from KINDSANCTION where ID > 0")), lists.sanctionKinds.size())
+        << "each kind keyed by the generator";
 
     const starter::LoadReport again = starter::load(*db, lists);
     EXPECT_EQ(again.objectKinds, 0);
     EXPECT_EQ(again.requiredDocuments, 0);
+    EXPECT_EQ(again.sanctionKinds, 0);
 }
 
 struct BadFileCase
@@ -61,6 +66,7 @@ struct BadFileCase
     const char *what;
     QByteArray kinds, documents;
     const char *message;
+    QByteArray sanctions = "name\nПисмено предупреждение\n";
 };
 
 class StarterFiles : public ::testing::TestWithParam<BadFileCase>
@@ -72,6 +78,7 @@ TEST_P(StarterFiles, ABadLineIsNamedWithItsFileAndLine)
     QTemporaryDir dir;
     write(dir.filePath(QStringLiteral("object_kinds.csv")), GetParam().kinds);
     write(dir.filePath(QStringLiteral("required_documents.csv")), GetParam().documents);
+    write(dir.filePath(QStringLiteral("sanction_kinds.csv")), GetParam().sanctions);
     try {
         starter::readFolder(dir.path());
         ADD_FAILURE() << GetParam().what << ": read without complaint";
@@ -86,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"a kind of object too long", "name\nБар\n" + QByteArray(61, 'x') + "\n", "0;Скица\n",
                     "object_kinds.csv, ред 3: видът обект трябва да е от 1 до 60 знака"},
         BadFileCase{"a document without its kind of application", "name\nБар\n", "kind;name\n# note\nСкица\n",
-                    "required_documents.csv, ред 3: очаквам вид заявление (число) и име на документ"}),
+                    "required_documents.csv, ред 3: очаквам вид заявление (число) и име на документ"},
+        BadFileCase{"a kind of sanction too long", "name\nБар\n", "kind;name\n0;Скица\n",
+                    "sanction_kinds.csv, ред 2: видът санкция трябва да е от 1 до 60 знака", "name\n" + QByteArray(61, 'x')}),
     [](const auto &info) { return std::to_string(info.index); });
 
 // --- the first-start window --------------------------------------------------

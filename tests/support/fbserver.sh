@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Starts or stops a private Firebird server on 127.0.0.1 for the tests of the
-# server path. It has its own root, security database, SYSDBA password and a free
-# port, and never touches the system's Firebird set-up.
-#   fbserver.sh start STATE_DIR   writes STATE_DIR/address ("127.0.0.1/PORT"), STATE_DIR/password
+# server path. It has its own root, security database, SYSDBA password and port
+# (a free one unless given), and never touches the system's Firebird set-up.
+#   fbserver.sh start STATE_DIR [PORT]
+#                                 writes STATE_DIR/address ("127.0.0.1/PORT"), STATE_DIR/password;
+#                                 the port is PORT, else KOVENTA_FBSERVER_PORT, else a free one
 #   fbserver.sh stop STATE_DIR
 #   fbserver.sh restart STATE_DIR  kills the server (as a crash would) and starts it again
 #                                  on the same port with the same databases
 set -euo pipefail
 action=${1:?start or stop}
 state=${2:?state folder}
+wanted_port=${3:-${KOVENTA_FBSERVER_PORT:-}}
 system_root=${FIREBIRD_SYSTEM_ROOT:-/usr/lib/x86_64-linux-gnu/firebird/3.0}
 
 stop() {
@@ -31,7 +34,18 @@ start)
   done
   # Linked rather than copied, the character set module finds no character sets.
   cp -L "$system_root/intl/libfbintl.so" "$system_root/intl/fbintl.conf" "$state/root/intl/"
-  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  if [ -n "$wanted_port" ]; then
+    case "$wanted_port" in
+      ''|*[!0-9]*) echo "The port must be a number: $wanted_port" >&2; exit 2 ;;
+    esac
+    if python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', $wanted_port), 0.2)" 2>/dev/null; then
+      echo "Port $wanted_port on 127.0.0.1 is taken already; choose another." >&2
+      exit 1
+    fi
+    port=$wanted_port
+  else
+    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  fi
   password=$(head -c 18 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 16)
   cat > "$state/root/firebird.conf" <<CONF
 RemoteServicePort = $port
@@ -79,7 +93,7 @@ restart)
   exit 1
   ;;
 *)
-  echo "usage: $0 start|stop|restart STATE_DIR" >&2
+  echo "usage: $0 start STATE_DIR [PORT] | stop STATE_DIR | restart STATE_DIR" >&2
   exit 2
   ;;
 esac

@@ -49,6 +49,14 @@ ScriptedDialogs *ScriptedDialogs::current()
 
 void ScriptedDialogs::windowOpened(QWidget *window)
 {
+    if (m_every && m_steps.isEmpty()) {
+        const std::function<void(QWidget *)> every = m_every;
+        QTimer::singleShot(0, window, [window, every] {
+            every(window);
+            closeLater(window);
+        });
+        return;
+    }
     if (m_steps.isEmpty()) {
         ModalWindowGuard::refuse(window, QStringLiteral("no window was expected"));
         return;

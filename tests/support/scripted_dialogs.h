@@ -30,6 +30,9 @@ public:
                         [fn](QWidget *w) { fn(qobject_cast<D *>(w)); }});
     }
     bool allAnswered() const { return m_steps.isEmpty(); }
+    // Every modal window, however many open, goes to fn (and is rejected if fn leaves it
+    // open); for a test that walks windows it does not know one by one.
+    void answerEvery(std::function<void(QWidget *)> fn) { m_every = std::move(fn); }
 
     // The script in force, or nullptr.
     static ScriptedDialogs *current();
@@ -45,6 +48,7 @@ private:
         std::function<void(QWidget *)> run;
     };
     QList<Step> m_steps;
+    std::function<void(QWidget *)> m_every;
     ScriptedDialogs *m_previous;
 };
 

@@ -77,7 +77,11 @@ public:
         ADD_FAILURE() << "A question the test did not answer: " << message.text.toStdString();
         return message.customButtons.isEmpty() ? int(QMessageBox::Cancel) : int(message.customButtons.size() - 1);
     }
-    QString chooseOpenFile(QWidget *, const FileRequest &request) override { return nextFile(request); }
+    QString chooseOpenFile(QWidget *, const FileRequest &request) override
+    {
+        openRequests << request;
+        return nextFile(request);
+    }
     QString chooseSaveFile(QWidget *, const FileRequest &request) override
     {
         saveRequests << request;
@@ -106,8 +110,9 @@ public:
         return textAnswers.dequeue();
     }
 
-    // What the save dialogs were asked with.
+    // What the save and open dialogs were asked with.
     QList<FileRequest> saveRequests;
+    QList<FileRequest> openRequests;
 
     void playSound(const QString &file) override { sounds << file; }
     // The sounds played, in order (an empty name: the beep).

@@ -45,8 +45,8 @@ TEST_F(TervonaTest, AMultiPageScanWritesEveryPageOfTheFeederToTheTiff)
     ui.fileNames << file(QStringLiteral("scan"));
     w->actScan->trigger();
     ASSERT_TRUE(ui.messages.size() >= 1);
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Multi-page scan ?"));
-    EXPECT_EQ(ui.saveRequests.value(0).title, QStringLiteral("Output file name"));
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Многостраничен документ ли ще сканирате?"));
+    EXPECT_EQ(ui.saveRequests.value(0).title, QStringLiteral("Файл за сканираните страници"));
     const QString output = file(QStringLiteral("scan.tif"));
     const int pages = imagefiles::pageCount(output);
     EXPECT_GE(pages, 2) << ui.texts().join(QLatin1Char('|')).toStdString();
@@ -91,8 +91,8 @@ TEST_F(TervonaTest, WithoutAScannerScanningAndChoosingSaySo)
     ScriptedInteraction ui;
     w->actScan->trigger();
     w->actSelectScanner->trigger();
-    EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("A scanner is not configured on your computer"),
-                                       QStringLiteral("A scanner is not configured on your computer")}));
+    EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("На този компютър няма настроен скенер.\nA scanner is not configured on your computer"),
+                                       QStringLiteral("На този компютър няма настроен скенер.\nA scanner is not configured on your computer")}));
 }
 
 TEST_F(TervonaTest, TheChosenScannerIsUsedAndRemembered)

@@ -2,6 +2,8 @@
 // entry's pictures, and the file commands, run through its actions.
 #include "db/query.h"
 #include "image_files.h"
+#include "scan_dialogs.h"
+#include "support/screen_texts.h"
 #include "tervona_fixture.h"
 #include "tervona_start.h"
 
@@ -10,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProgressBar>
@@ -24,15 +27,23 @@ QStringList args(const QString &parameter)
 
 } // namespace
 
-TEST_F(TervonaTest, StartWithoutParameterSaysSoAndEnds)
+// Started from the desktop's menu, without an entry: the window opens on the main program's
+// database, says where pages are stored against a document, and stores against none.
+TEST_F(TervonaTest, StartWithoutParameterOpensTheWindowWithNothingToStoreAgainst)
 {
     ScriptedInteraction ui;
     fb::Database db;
-    EXPECT_EQ(StartTervona({QStringLiteral("tervona")}, *store, db), nullptr);
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0].title, QStringLiteral("Критична грешка"));
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Липсва входен параметър за стартиране на програмата!"));
-    EXPECT_FALSE(db.isOpen());
+    const auto window = StartTervona({QStringLiteral("tervona")}, *store, db);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(db.isOpen());
+    ASSERT_NE(window->lblNoEntry, nullptr);
+    EXPECT_TRUE(window->lblNoEntry->text().contains(QStringLiteral("„Скенер“")));
+    EXPECT_FALSE(window->actStore->isEnabled());
+    EXPECT_FALSE(window->actShowStored->isEnabled());
+    const auto forEntry = StartTervona(args(QStringLiteral("11")), *store, db);
+    ASSERT_NE(forEntry, nullptr);
+    EXPECT_EQ(forEntry->lblNoEntry, nullptr) << "an entry's window has its document";
 }
 
 TEST_F(TervonaTest, AnEntryIdThatNamesNoIssuedDocumentEndsTheProgram)
@@ -193,7 +204,7 @@ TEST_F(TervonaTest, SaveAsWithoutExtensionIsRefusedAndAnExistingFileIsAskedAbout
     w->actPaste->trigger();
     ui.fileNames << file(QStringLiteral("noextension"));
     w->actSaveAs->trigger();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("An extension must be specifed to indicate\n the file format.")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Посочете разширение на файла (например .tif или .jpg): по него се избира форматът.")});
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("noextension"))));
     EXPECT_TRUE(w->isModified());
 
@@ -203,7 +214,7 @@ TEST_F(TervonaTest, SaveAsWithoutExtensionIsRefusedAndAnExistingFileIsAskedAbout
     ui.fileNames << existing;
     ui.answers << QMessageBox::No;
     w->actSaveAs->trigger();
-    EXPECT_EQ(ui.messages.last().text, QStringLiteral("File %1 exists.\n Overwrite ?").arg(existing));
+    EXPECT_EQ(ui.messages.last().text, QStringLiteral("Файлът %1 вече съществува.\nДа бъде ли заменен?").arg(existing));
     EXPECT_EQ(QImage(existing).size(), old.size());
 
     ui.fileNames << existing;
@@ -224,8 +235,8 @@ TEST_F(TervonaTest, AMultiPageTiffOpensOnItsFirstPageAndThePageBoxMoves)
     ScriptedInteraction ui;
     ui.answers << QMessageBox::No;
     ASSERT_TRUE(w->openFile(path));
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("The file contains 3 images.\nNote that for animations, all images\n"
-                                                  "must be loaded in memory.\nLoad all images in memory?\n"));
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Файлът съдържа 3 изображения.\nЗа да се прелистват като анимация, всички "
+                                                  "трябва да са заредени в паметта.\nДа бъдат ли заредени всички?"));
     EXPECT_EQ(w->image().size(), QSize(200, 100));
     EXPECT_EQ(w->multiPageFile(), path);
     EXPECT_TRUE(w->currentFile().isEmpty());
@@ -286,7 +297,7 @@ TEST_F(TervonaTest, AnUnsavedPictureIsAskedAboutAndCancelKeepsIt)
     w->actPaste->trigger();
     ui.answers << QMessageBox::Cancel;
     w->actOpen->trigger();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Image is not saved. Save it?")});
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Изображението не е записано. Да бъде ли записано?")});
     EXPECT_TRUE(w->isModified());
 
     ui.answers << QMessageBox::Cancel;
@@ -334,7 +345,7 @@ TEST_F(TervonaTest, TransformsKeepOneLevelOfUndo)
     ui.textAnswers << QStringLiteral("abc") << QStringLiteral("2,2");
     w->actGamma->trigger();
     w->actGamma->trigger();
-    EXPECT_EQ(ui.textRequests[0].title, QStringLiteral("Gamma"));
+    EXPECT_EQ(ui.textRequests[0].title, QStringLiteral("Гама"));
     EXPECT_EQ(ui.textRequests[0].text, QStringLiteral("1.0"));
     EXPECT_TRUE(ui.messages.last().text.contains(QStringLiteral("0.1 до 7.0")));
     EXPECT_FALSE(w->progress->isVisible());
@@ -378,7 +389,7 @@ TEST_F(TervonaTest, PrintingWritesThePageAndASelectionIsCopiedOnRequest)
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(120, 80)) << "No keeps the clipboard";
     w->selectionMade(QRect(10, 10, 30, 20));
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(30, 20));
-    EXPECT_EQ(ui.messages.last().text, QStringLiteral("Copy selection to clipboard ?"));
+    EXPECT_EQ(ui.messages.last().text, QStringLiteral("Да бъде ли копирана избраната област в буфера?"));
 }
 
 TEST(TervonaPrinting, EachModeLaysThePictureOnThePageAsNamed)
@@ -398,4 +409,20 @@ TEST(TervonaPrinting, EachModeLaysThePictureOnThePageAsNamed)
         const QRectF r = PrintTarget({c.mode, 5, 3}, picture, 150, 150, page, 100, 100);
         EXPECT_EQ(r.size(), c.size) << int(c.mode);
     }
+}
+
+// What the scanning program shows is Bulgarian: its window with every menu, and each of its dialogs.
+TEST_F(TervonaTest, EveryWindowOfTheScanningProgramSpeaksBulgarian)
+{
+    const auto w = window();
+    const QImage picture = colourPicture();
+    QStringList latin = screentexts::latinTextsOf(w.get());
+    TfrmCropF crop;
+    TfrmResizeF resize(picture);
+    TfrmFormatF format(picture);
+    TfrmPrintOptionsF print;
+    TfrmScannerChoiceF scanner({QStringLiteral("test:0")}, 0);
+    for (QWidget *dialog : std::initializer_list<QWidget *>{&crop, &resize, &format, &print, &scanner})
+        latin += screentexts::latinTextsOf(dialog);
+    EXPECT_TRUE(latin.isEmpty()) << latin.join('\n').toStdString();
 }

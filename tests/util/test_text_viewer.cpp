@@ -142,7 +142,7 @@ TEST(TextViewer, SaveAsksBeforeOverwriting)
     {
         const char *what;
         bool exists;
-        int answer;   // to "OK to overwrite"
+        int answer;   // to "Файлът ... вече съществува"
         bool saved;
     };
     const Case cases[] = {
@@ -169,7 +169,7 @@ TEST(TextViewer, SaveAsksBeforeOverwriting)
         EXPECT_EQ(viewer.savedFileName(), c.saved ? fileName : QString()) << c.what;
         if (c.exists) {
             ASSERT_EQ(script.messages.size(), 1) << c.what;
-            EXPECT_EQ(script.messages.first().text, QStringLiteral("OK to overwrite %1").arg(fileName)) << c.what;
+            EXPECT_EQ(script.messages.first().text, QStringLiteral("Файлът %1 вече съществува. Да бъде ли заменен?").arg(fileName)) << c.what;
         } else {
             EXPECT_TRUE(script.messages.isEmpty()) << c.what;
         }
@@ -211,7 +211,7 @@ TEST(TextViewer, PrintsToAPrinterAndReportsFailure)
         printer.setOutputFileName(dir.filePath(QStringLiteral("no/such/dir/out.pdf")));
         EXPECT_FALSE(viewer.printLines(printer));
         ASSERT_EQ(script.messages.size(), 1);
-        EXPECT_TRUE(script.messages.first().text.startsWith(QStringLiteral("ERR_PRINT: ")));
+        EXPECT_TRUE(script.messages.first().text.contains(QStringLiteral("\nERR_PRINT: ")));
     }
 }
 
@@ -249,10 +249,10 @@ TEST(TextViewer, WindowsCodePageFileIsDecoded)
 TEST(TextViewer, CommandsAndMonospaceFont)
 {
     TfrmTextViewer viewer;
-    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Text Viewer"));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Преглед на текст"));
     EXPECT_TRUE(QFontInfo(editorOf(&viewer)->font()).fixedPitch());
-    EXPECT_EQ(viewer.findChild<QToolButton *>(QStringLiteral("sbSaveAs"))->text(), QStringLiteral("&Save As"));
-    EXPECT_EQ(viewer.findChild<QToolButton *>(QStringLiteral("sbPrn"))->text(), QStringLiteral("&Prnt"));
+    EXPECT_EQ(viewer.findChild<QToolButton *>(QStringLiteral("sbSaveAs"))->text(), QStringLiteral("&Запис като"));
+    EXPECT_EQ(viewer.findChild<QToolButton *>(QStringLiteral("sbPrn"))->text(), QStringLiteral("&Печат"));
 
     QStringList menus;
     for (QAction *action : viewer.findChild<QMenuBar *>()->actions()) {
@@ -262,7 +262,7 @@ TEST(TextViewer, CommandsAndMonospaceFont)
                 menus << item->text();
         }
     }
-    EXPECT_EQ(menus, (QStringList{"&File", "&Save ...", "&Print", "E&xit", "&Edit", "&Font ..."}));
+    EXPECT_EQ(menus, (QStringList{"&Файл", "&Запис...", "&Печат", "&Изход", "&Редакция", "&Шрифт..."}));
     EXPECT_EQ(viewer.findChild<QAction *>(QStringLiteral("Exit1"))->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
 
     QStringList popup;
@@ -270,7 +270,7 @@ TEST(TextViewer, CommandsAndMonospaceFont)
         if (!item->isSeparator())
             popup << item->text();
     }
-    EXPECT_EQ(popup, (QStringList{"Cut", "Copy", "Paste", "Select All", "Save as.."}));
+    EXPECT_EQ(popup, (QStringList{"&Изрежи", "&Копирай", "&Постави", "Избери &всичко", "&Запис като..."}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "widgets/text_edits.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDialog>
 #include <QFormLayout>
@@ -255,3 +256,21 @@ TEST(LookupCombo, LoadsFromAStatementAndKeepsTheChoice)
 }
 
 } // namespace
+
+TEST(DateLineEdit, TheCalendarOpensFromTheKeyboardAndEnterTakesTheDay)
+{
+    widgets::DateLineEdit edit;
+    edit.setDate(QDate(2024, 3, 5));
+    edit.show();
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Down, Qt::AltModifier}, std::pair{Qt::Key_F4, Qt::NoModifier}}) {
+        QTest::keyClick(&edit, key, modifiers);
+        auto *calendar = edit.findChild<QCalendarWidget *>();
+        ASSERT_NE(calendar, nullptr);
+        ASSERT_TRUE(calendar->isVisible());
+        calendar->setSelectedDate(QDate(2024, 3, 6));
+        emit calendar->activated(calendar->selectedDate());
+        EXPECT_EQ(edit.date(), QDate(2024, 3, 6));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        edit.setDate(QDate(2024, 3, 5));
+    }
+}

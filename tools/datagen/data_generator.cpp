@@ -230,7 +230,7 @@ GenerationReport DataGenerator::load(const QString &target, const QString &loadi
         // order changes no value written.
         stage(QStringLiteral("issued documents, sanctions and protocols"), [&] {
             RandomSource rng = root.fork(DocumentsStream);
-            DocumentsWriter(batch, plan, objects, operators).write(rng);
+            DocumentsWriter(batch, plan, objects, operators, kinds.sanctionKinds).write(rng);
         });
         int lastOutgoing = 0;
         stage(QStringLiteral("applications, attachments, fees and letters"), [&] {

@@ -45,11 +45,12 @@ QDate protocolDay(const QDate &issued)
 } // namespace
 
 DocumentsWriter::DocumentsWriter(BatchCommit &batch, const WorkPlan &plan, const QList<ObjectFacts> &objects,
-                                 const QList<OperatorFacts> &operators)
+                                 const QList<OperatorFacts> &operators, const QList<int> &sanctionKinds)
     : m_batch(batch)
     , m_plan(plan)
     , m_objects(objects)
     , m_operators(operators)
+    , m_sanctionKinds(sanctionKinds)
 {
 }
 
@@ -148,7 +149,7 @@ void DocumentsWriter::write(RandomSource &rng)
         if (d.sanctionDate.isValid()) {
             const bool limited = d.sanctionKind == 1;
             const QDate to = d.sanctionDate.addDays(rng.between(7, 60));
-            sanctions.insert({++sanctionId, d.object, d.sanctionKind,
+            sanctions.insert({++sanctionId, d.object, m_sanctionKinds.at(d.sanctionKind - 1),
                               QStringLiteral("%1/%2").arg(rng.between(1, 999)).arg(d.sanctionDate.year()),
                               dateTime(d.sanctionDate), rng.pick(namebook::sanctionComments()).left(80),
                               1 + rng.below(6), limited ? 1 : 0,

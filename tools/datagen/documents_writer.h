@@ -13,8 +13,9 @@ class RandomSource;
 class DocumentsWriter
 {
 public:
+    // sanctionKinds: the KINDSANCTION.ID of the plan's kinds 1 to 5.
     DocumentsWriter(BatchCommit &batch, const WorkPlan &plan, const QList<ObjectFacts> &objects,
-                    const QList<OperatorFacts> &operators);
+                    const QList<OperatorFacts> &operators, const QList<int> &sanctionKinds);
 
     void write(RandomSource &rng);
 
@@ -23,4 +24,5 @@ private:
     const WorkPlan &m_plan;
     const QList<ObjectFacts> &m_objects;
     const QList<OperatorFacts> &m_operators;
+    const QList<int> &m_sanctionKinds;
 };

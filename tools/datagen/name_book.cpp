@@ -268,6 +268,18 @@ const QStringList &letterNotes()
     return list;
 }
 
+const QStringList &sanctionKinds()
+{
+    static const QStringList list = {
+        QStringLiteral("Заповед за временно затваряне на обект"),
+        QStringLiteral("Заповед за отнемане на издаден документ"),
+        QStringLiteral("Акт за установяване на административно нарушение"),
+        QStringLiteral("Наказателно постановление"),
+        QStringLiteral("Писмено предупреждение"),
+    };
+    return list;
+}
+
 const QStringList &sanctionComments()
 {
     static const QStringList list = {

@@ -44,6 +44,9 @@ const QList<QPair<int, QString>> &attachmentKinds();
 const QStringList &feeNames();
 const QStringList &letterNotes();
 const QStringList &sanctionComments();
+// The kinds of sanction the data set records, in the order of WorkPlan's kinds 1 to 5
+// (the first a temporary closure, the second a revocation).
+const QStringList &sanctionKinds();
 const QStringList &requestNotes();
 
 } // namespace namebook

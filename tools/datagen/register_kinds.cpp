@@ -11,6 +11,8 @@ const char kCountAttach[] = "Select count(*) n from KindAttachDocs";
 const char kInsertAttach[] = "Insert into KindAttachDocs(ObjVid_id,Name,ReqKind) values(0,?,?)";
 const char kSelectAttach[] = "Select ReqKind, Name from KindAttachDocs order by Id";
 const char kSelectRvid[] = "Select Id, F_Ini from T_rvid where Id>0 order by Id";
+const char kSelectSanctionKinds[] = "Select Id, Name from KindSanction order by Id";
+const char kInsertSanctionKind[] = "Insert into KindSanction(Name) values(?) returning Id";
 
 // How common each legal form is among the traders of a municipality.
 int weightOf(const QString &abbreviation)
@@ -36,6 +38,7 @@ RegisterKinds KindsLoader::load()
     ensureObjectKinds();
     ensureAttachmentKinds();
     RegisterKinds kinds;
+    kinds.sanctionKinds = ensureSanctionKinds();
     fb::ReadScope tr(m_db);
     {
         fb::Query q(tr, QString::fromLatin1(kSelectObjVid));
@@ -94,4 +97,27 @@ void KindsLoader::ensureAttachmentKinds()
             insert.exec();
         }
     });
+}
+
+QList<int> KindsLoader::ensureSanctionKinds()
+{
+    QList<int> ids;
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
+        QHash<QString, int> held;
+        fb::Query q(tr, QString::fromLatin1(kSelectSanctionKinds));
+        q.exec();
+        while (q.next())
+            held.insert(q.str(QStringLiteral("Name")).simplified().toUpper(), q.toInt(QStringLiteral("Id")));
+        fb::Query insert(tr, QString::fromLatin1(kInsertSanctionKind));
+        for (const QString &name : namebook::sanctionKinds()) {
+            int id = held.value(name.toUpper(), 0);
+            if (id == 0) {
+                insert.bind(0, name);
+                insert.execFirst();
+                id = insert.toInt(QStringLiteral("Id"));
+            }
+            ids << id;
+        }
+    });
+    return ids;
 }

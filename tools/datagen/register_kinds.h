@@ -22,10 +22,12 @@ struct RegisterKinds
     QList<ObjectKindRow> objectKinds;
     QHash<int, QStringList> attachments; // REQKIND -> names of the documents to attach
     QList<LegalForm> legalForms;
+    QList<int> sanctionKinds; // KINDSANCTION.ID of the data set's kinds 1 to 5
 };
 
 // The kinds lists that the data set refers to: the object kinds and the
-// documents to attach are added when the database has none; the legal forms of
+// documents to attach are added when the database has none, the kinds of sanction
+// the data set records when the database lacks them (by name); the legal forms of
 // traders are the installed ones.
 class KindsLoader
 {
@@ -37,6 +39,7 @@ public:
 private:
     void ensureObjectKinds();
     void ensureAttachmentKinds();
+    QList<int> ensureSanctionKinds();
 
     fb::Database &m_db;
 };

@@ -34,7 +34,7 @@ struct DocPlan
     int status = 0;   // 0 in force, 1 ended, 2 revoked
     int object = 0;
     QDate sanctionDate;    // null: no sanction
-    int sanctionKind = 0;  // KINDSANCTION.ID
+    int sanctionKind = 0;  // 1 to 5: namebook::sanctionKinds()
 };
 
 // The ten years of work the data set records, decided before anything is

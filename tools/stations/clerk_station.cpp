@@ -1,16 +1,11 @@
 #include "clerk_station.h"
 
+#include "application_steps.h"
+
 #include "annual/annual_store.h"
 #include "data/datam.h"
 #include "db/query.h"
-#include "documents/doc_out_store.h"
-#include "incoming/issued_doc_print.h"
-#include "incoming/processing_store.h"
 #include "letters/letter_store.h"
-#include "report/rtf_report.h"
-#include "requests/attachment_store.h"
-#include "requests/request_store.h"
-#include "util/numbers_dates.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -141,10 +136,7 @@ bool ClerkStation::serve(TDatam &datam, int index)
     const int objectId = m_objects.at(int(rng.bounded(qsizetype(m_objects.size()))));
     const QString today = m_today.toString(kDateFormat);
     const QString mark = QStringLiteral("%1-%2").arg(m_options.station).arg(index + 1);
-    RequestStore requests(datam.db);
-    AttachmentStore attachments(datam.db);
-    ProcessingStore processing(datam.db);
-    DocOutStore docs(datam.db);
+    ApplicationSteps steps(datam);
     LetterStore letters(datam.db);
     AnnualStore annual(datam.db);
 
@@ -167,52 +159,33 @@ bool ClerkStation::serve(TDatam &datam, int index)
     try {
         // The application: its numbers, the parties, the documents presented, the fee.
         step = QStringLiteral("ново заявление");
-        runiq = datam.NewRequestUniq();
+        const qint64 feeCents = 1000 + qint64(rng.bounded(50000));
+        const ApplicationSteps::Entry entry{reqKind, party.operatorId, party.managerId, objectId, m_today, mark, feeCents};
+        const ApplicationSteps::Numbers numbers = steps.takeNumbers();
+        runiq = numbers.runiq;
         tell(QStringLiteral("begin %1").arg(runiq));
-        const QString number = datam.NewIncomingNumber();
-        incoming = number.startsWith(QLatin1Char('I')) ? number.mid(1).toInt() : 0;
+        incoming = numbers.incoming.startsWith(QLatin1Char('I')) ? numbers.incoming.mid(1).toInt() : 0;
         tell(QStringLiteral("incoming %1").arg(incoming));
-        if (requests.numberTaken(number, m_today) || !requests.insertRequest(runiq, number, m_today, reqKind)) {
-            m_tally.failures << QStringLiteral("входящ номер %1 вече е регистриран").arg(number);
+        if (!steps.registerApplication(numbers, entry)) {
+            m_tally.failures << QStringLiteral("входящ номер %1 вече е регистриран").arg(numbers.incoming);
             return true;
         }
         registered = true;
-        requests.setOperator(runiq, party.operatorId);
-        requests.setManager(runiq, party.managerId);
-        requests.setObject(runiq, objectId);
-        step = QStringLiteral("приложени документи");
-        for (const AttachedDocRow &row : requests.attachedDocs(runiq, reqKind)) {
-            // As the editor does: the document read, then marked over what was read.
-            PresentedDoc doc;
-            attachments.loadPresented(row.id, doc);
-            doc.id = row.id;
-            doc.number = QStringLiteral("Д-%1").arg(mark);
-            doc.date = today;
-            attachments.markPresent(doc);
-        }
-        step = QStringLiteral("такса");
-        const qint64 feeCents = 1000 + qint64(rng.bounded(50000));
-        FeeRow fee;
-        fee.runiq = runiq;
-        fee.name = QStringLiteral("Такса за издаване");
-        fee.sumPaidCents = feeCents;
-        fee.docNum = QStringLiteral("К-%1").arg(mark);
-        fee.docDate = today;
-        attachments.insertTax(fee);
+        step = QStringLiteral("страни, приложени документи, такса");
+        steps.fillIn(runiq, entry);
         done.feesCents += feeCents;
         done.applications = 1;
 
         // Processing: the work list reads the application afresh and decides it.
         step = QStringLiteral("обработка");
-        const std::optional<RequestState> state = processing.state(runiq);
-        if (!state || !state->isWaiting()) {
+        if (!steps.waits(runiq)) {
             m_tally.failures << QStringLiteral("заявление %1 не чака обработка").arg(runiq);
             cutOff();
             return true;
         }
         const bool refused = (index + 1) % m_options.refuseEvery == 0;
         if (refused) {
-            if (!processing.refuse(runiq, {QStringLiteral("О-%1").arg(mark), today, QStringLiteral("Непълни документи")})) {
+            if (!steps.processing.refuse(runiq, {QStringLiteral("О-%1").arg(mark), today, QStringLiteral("Непълни документи")})) {
                 m_tally.failures << QStringLiteral("заявление %1 не е отказано").arg(runiq);
                 cutOff();
                 return true;
@@ -220,36 +193,32 @@ bool ClerkStation::serve(TDatam &datam, int index)
             done.refusedRequests = 1;
         } else {
             step = QStringLiteral("издаване");
-            const std::optional<IssueApplication> application = docs.loadApplication(runiq);
-            const DocKindNumbering numbering = docs.numbering(DocKindOfReqKind(reqKind));
+            ApplicationSteps::PreparedIssue prepared = steps.openIssue(runiq, m_today);
             QElapsedTimer issueClock;
             issueClock.start();
-            const int next = datam.NextDocNumber(numbering.kind);
-            docNumber = std::pair{numbering.kind, next};
-            tell(QStringLiteral("number %1 %2").arg(numbering.kind).arg(next));
-            DocOutRecord doc;
-            doc.kind = numbering.kind;
-            doc.docNum = numbering.hasFormattedNum ? FormatDocNum(numbering.prefix, next, numbering.lenOfNum, numbering.fillChar)
-                                                   : QString::number(next);
-            doc.docDate = m_today;
+            steps.takeNumber(prepared);
+            const int kind = prepared.doc.kind;
+            const int next = prepared.number;
+            docNumber = std::pair{kind, next};
+            tell(QStringLiteral("number %1 %2").arg(kind).arg(next));
             if (m_options.holdBeforeIssue) {
-                tell(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(numbering.kind).arg(next));
+                tell(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(kind).arg(next));
                 if (awaitGoAhead)
                     awaitGoAhead();
                 issueClock.restart();
             }
             // A colleague withdraws the application while this clerk issues its document.
             const bool withdrawn = (index + 1) % m_options.withdrawnEvery == 0;
-            if (withdrawn && processing.withdraw(runiq, {QString(), today, QStringLiteral("Оттеглено от заявителя")}))
+            if (withdrawn && steps.processing.withdraw(runiq, {QString(), today, QStringLiteral("Оттеглено от заявителя")}))
                 done.withdrawn = 1;
             int docId = 0;
             try {
-                docId = docs.issue(doc, *application, true);
+                docId = steps.issue(prepared);
             } catch (const fb::Error &e) {
                 if (!withdrawn || e.kind() != fb::Error::Kind::Usage)
                     throw;
                 // Refused as the clerk is told; the number stays unused.
-                done.refusedIssueNumbers[numbering.kind].append(next);
+                done.refusedIssueNumbers[kind].append(next);
             }
             docNumber.reset();
             const double issueMs = msSince(issueClock);
@@ -259,12 +228,7 @@ bool ClerkStation::serve(TDatam &datam, int index)
                 done.slowestIssueMs = issueMs;
 
                 step = QStringLiteral("печат на документа");
-                const std::optional<RequestRecord> request = requests.load(runiq);
-                report::RtfReport print(IssuedDocTemplate(reqKind), QStringLiteral("OutDoc-%1.Doc").arg(docId),
-                                        report::TemplatePurpose::GenerateDocument);
-                print.setOutputDirectory(m_options.outputDir);
-                print.variables() = IssuedDocVariables(ReadIssuedDocPrintData(requests, *request));
-                if (print.generate().isEmpty())
+                if (steps.print(runiq, reqKind, docId, m_options.outputDir).isEmpty())
                     m_tally.failures << QStringLiteral("документ %1 не е отпечатан").arg(docId);
                 done.endToEndMsTotal = msSince(issueClock);
 

@@ -46,10 +46,6 @@ const char kCreateDuties[] =
 const char kSetNIn[] = "Update Uniq_id set n_in=:pNIn";
 const char kSetNOut[] = "Update Uniq_id set n_out=:pNOut";
 
-// The time is the server's, the same clock for every station.
-const char kRecordClosing[] =
-    "Insert into KV_Closings(ClosedAt,ClosedBy,FromYear,ToYear,Duties,Backup) "
-    "values(CURRENT_TIMESTAMP,:pBy,:pFrom,:pTo,:pDuties,:pBackup)";
 const char kClosingRepeated[] =
     "Select first 1 ClosedAt, ClosedBy, FromYear, ToYear, Duties, Backup from KV_Closings "
     "where FromYear=:pYear or ClosedAt>=:pYearStart order by Id desc";
@@ -92,17 +88,36 @@ const fb::FieldTable<FeeSettingRecord> &feeFields()
     return table;
 }
 
+// A closing as recorded: the time is the server's, the same clock for every station;
+// the login and the backup's name as long as their columns hold, no backup NULL.
+const fb::FieldTable<ClosingRecord> &closingFields()
+{
+    using namespace fb;
+    using R = ClosingRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("KV_Closings"), QStringLiteral("ID"),
+        {{QStringLiteral("CLOSEDAT"), {}, [](R &r, const QVariant &v) { r.closedAt = v.toDateTime(); }, Read | Insert,
+          QStringLiteral("CURRENT_TIMESTAMP")},
+         {QStringLiteral("CLOSEDBY"), [](const R &r) { return QVariant(r.closedBy.left(30)); },
+          [](R &r, const QVariant &v) { r.closedBy = v.toString().trimmed(); }},
+         intField("FROMYEAR", &R::fromYear), intField("TOYEAR", &R::toYear), intField("DUTIES", &R::duties),
+         {QStringLiteral("BACKUP"),
+          [](const R &r) { return r.backup.isEmpty() ? QVariant() : QVariant(r.backup.left(255)); },
+          [](R &r, const QVariant &v) { r.backup = v.toString().trimmed(); }}});
+    return table;
+}
+
 // The one place a closing is recorded, inside the closing's own transaction: a record of
 // who did what (an audit trail) joins here.
 void recordClosing(fb::Transaction &tr, const ClosingRequest &req, int duties)
 {
-    fb::Query q(tr, kRecordClosing);
-    q.bind(QStringLiteral("pBy"), req.closedBy.left(30));
-    q.bind(QStringLiteral("pFrom"), req.oldYear);
-    q.bind(QStringLiteral("pTo"), req.newYear);
-    q.bind(QStringLiteral("pDuties"), duties);
-    q.bind(QStringLiteral("pBackup"), req.backup.isEmpty() ? QVariant() : QVariant(req.backup.left(255)));
-    q.exec();
+    ClosingRecord r;
+    r.closedBy = req.closedBy;
+    r.fromYear = req.oldYear;
+    r.toYear = req.newYear;
+    r.duties = duties;
+    r.backup = req.backup;
+    closingFields().insertRow(tr, r);
 }
 
 } // namespace
@@ -112,10 +127,10 @@ ClosingStore::ClosingStore(fb::Database &db) : m_db(db) {}
 QStringList ClosingStore::statements()
 {
     return QStringList{kindFields().selectByKey(), kindFields().update(), kindFields().rowExists(),
-                       feeFields().update(), feeFields().rowExists()}
+                       feeFields().update(),  feeFields().rowExists(), closingFields().insert()}
            << fb::statementTexts({kKindsList, kMoveNumber, kCurrentNumber, kSelectYear, kSelectCounters,
                                   kEnsureFeeSettings, kFeeList, kSelectFeeSetting, kMarkedKinds, kMoveYear,
-                                  kCreateDuties, kSetNIn, kSetNOut, kRecordClosing, kClosingRepeated});
+                                  kCreateDuties, kSetNIn, kSetNOut, kClosingRepeated});
 }
 
 QString ClosingStore::kindsListStatement() { return QString::fromUtf8(kKindsList); }
@@ -220,14 +235,7 @@ std::optional<ClosingRecord> ClosingStore::closingRepeated(int productYear, cons
     q.bind(QStringLiteral("pYearStart"), QDateTime(QDate(today.year(), 1, 1), QTime(0, 0)));
     if (!q.execFirst())
         return std::nullopt;
-    ClosingRecord r;
-    r.closedAt = q.dateTime(QStringLiteral("CLOSEDAT"));
-    r.closedBy = q.str(QStringLiteral("CLOSEDBY")).trimmed();
-    r.fromYear = q.toInt(QStringLiteral("FROMYEAR"));
-    r.toYear = q.toInt(QStringLiteral("TOYEAR"));
-    r.duties = q.toInt(QStringLiteral("DUTIES"));
-    r.backup = q.str(QStringLiteral("BACKUP")).trimmed();
-    return r;
+    return closingFields().recordOf(q);
 }
 
 int ClosingStore::close(const ClosingRequest &req, const Progress &progress)

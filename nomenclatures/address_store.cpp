@@ -1,6 +1,32 @@
 #include "address_store.h"
 
-#include "db/field_table.h"
+#include "address_tables.h"
+
+// The columns of a settlement (EKNM); its code is its key.
+const fb::FieldTable<SettlementRecord> &settlementFields()
+{
+    using namespace fb;
+    using R = SettlementRecord;
+    static const FieldTable<R> table(QStringLiteral("Eknm"), QStringLiteral("NASMECODE"),
+                                     {textField("NASMECODE", &R::code, false, Read | Insert),
+                                      textField("COBL", &R::cObl, false),
+                                      textField("COBS", &R::cObs, false),
+                                      textField("NASMENAME", &R::name, false),
+                                      textField("NASMEPREFIX", &R::prefix, false),
+                                      textField("NASMEALLNAME", &R::allName, false),
+                                      versionField(&R::version)});
+    return table;
+}
+
+const fb::FieldTable<RegionRecord> &regionFields()
+{
+    using namespace fb;
+    using R = RegionRecord;
+    static const FieldTable<R> table(QStringLiteral("Regions"), QStringLiteral("REGIONCODE"),
+                                     {textField("REGIONCODE", &R::code, false, Read | Insert),
+                                      textField("REGIONNAME", &R::name, false)});
+    return table;
+}
 
 namespace {
 
@@ -31,21 +57,6 @@ const SettlementUse kSettlementUses[] = {
     {"Select first 1 1 from Manager where NasmeCode=:pCode", "управители и представители"},
 };
 
-// The columns of a settlement (EKNM); its code is its key.
-const fb::FieldTable<SettlementRecord> &settlementFields()
-{
-    using namespace fb;
-    using R = SettlementRecord;
-    static const FieldTable<R> table(QStringLiteral("Eknm"), QStringLiteral("NASMECODE"),
-                                     {textField("NASMECODE", &R::code, false, Read | Insert),
-                                      textField("COBL", &R::cObl, false),
-                                      textField("COBS", &R::cObs, false),
-                                      textField("NASMENAME", &R::name, false),
-                                      textField("NASMEPREFIX", &R::prefix, false),
-                                      textField("NASMEALLNAME", &R::allName, false),
-                                      versionField(&R::version)});
-    return table;
-}
 
 const fb::FieldTable<StreetRecord> &streetFields()
 {
@@ -112,7 +123,7 @@ QList<RegionRecord> AddressStore::regions()
     fb::Query q(tr, kRegions);
     q.exec();
     while (q.next())
-        out.append({q.str(QStringLiteral("REGIONCODE")), q.str(QStringLiteral("REGIONNAME"))});
+        out.append(regionFields().recordOf(q));
     return out;
 }
 

@@ -1,6 +1,43 @@
 #include "kinds_store.h"
 
-#include "db/field_table.h"
+#include "kind_tables.h"
+
+namespace {
+
+fb::FieldTable<NamedKindRecord> nameFields(const char *table, const char *caption)
+{
+    using namespace fb;
+    using R = NamedKindRecord;
+    return FieldTable<R>(QString::fromLatin1(table), QStringLiteral("ID"),
+                         {intField("ID", &R::id, 0, Read), textField("NAME", &R::name, false), versionField(&R::version)},
+                         {{QStringLiteral("NAME"), QString::fromUtf8(caption)}});
+}
+
+} // namespace
+
+const fb::FieldTable<NamedKindRecord> &objectKindFields()
+{
+    static const fb::FieldTable<NamedKindRecord> table = nameFields("ObjVid", "Вид обект");
+    return table;
+}
+
+const fb::FieldTable<NamedKindRecord> &sanctionKindFields()
+{
+    static const fb::FieldTable<NamedKindRecord> table = nameFields("KindSanction", "Вид на мярката");
+    return table;
+}
+
+// The documents to attach to a kind of application (KINDATTACHDOCS).
+const fb::FieldTable<AttachKindRecord> &attachKindFields()
+{
+    using namespace fb;
+    using R = AttachKindRecord;
+    static const FieldTable<R> table(QStringLiteral("KindAttachDocs"), QStringLiteral("ID"),
+                                     {intField("ID", &R::id, 0, Read), intField("OBJVID_ID", &R::objVidId),
+                                      textField("NAME", &R::name, false), intField("REQKIND", &R::reqKind),
+                                      versionField(&R::version)});
+    return table;
+}
 
 namespace {
 
@@ -53,25 +90,16 @@ struct NameTable
     const QString &list, &remove, &users;
 };
 
-fb::FieldTable<NamedKindRecord> nameFields(const char *table, const char *caption)
-{
-    using namespace fb;
-    using R = NamedKindRecord;
-    return FieldTable<R>(QString::fromLatin1(table), QStringLiteral("ID"),
-                         {intField("ID", &R::id, 0, Read), textField("NAME", &R::name, false), versionField(&R::version)},
-                         {{QStringLiteral("NAME"), QString::fromUtf8(caption)}});
-}
 
-const NameTable &objectKindTable()
+const NameTable &objectKindNames()
 {
-    static const NameTable table{nameFields("ObjVid", "Вид обект"), kObjectKinds, kDeleteObjectKind, kObjectKindUsers};
+    static const NameTable table{objectKindFields(), kObjectKinds, kDeleteObjectKind, kObjectKindUsers};
     return table;
 }
 
-const NameTable &sanctionKindTable()
+const NameTable &sanctionKindNames()
 {
-    static const NameTable table{nameFields("KindSanction", "Вид на мярката"), kSanctionKinds, kDeleteSanctionKind,
-                                 kSanctionKindUsers};
+    static const NameTable table{sanctionKindFields(), kSanctionKinds, kDeleteSanctionKind, kSanctionKindUsers};
     return table;
 }
 
@@ -124,17 +152,6 @@ bool deleteName(fb::Database &db, const NameTable &t, int id)
     });
 }
 
-// The documents to attach to a kind of application (KINDATTACHDOCS).
-const fb::FieldTable<AttachKindRecord> &attachKindFields()
-{
-    using namespace fb;
-    using R = AttachKindRecord;
-    static const FieldTable<R> table(QStringLiteral("KindAttachDocs"), QStringLiteral("ID"),
-                                     {intField("ID", &R::id, 0, Read), intField("OBJVID_ID", &R::objVidId),
-                                      textField("NAME", &R::name, false), intField("REQKIND", &R::reqKind),
-                                      versionField(&R::version)});
-    return table;
-}
 
 template<typename R>
 int insertRow(fb::Database &db, const fb::FieldTable<R> &fields, const R &r)
@@ -155,7 +172,7 @@ QStringList KindsStore::statements()
     QStringList out{kEntityKinds, kDeleteEntityKind, kEntityKindUsers, kReqKinds, kReqKindById, kAttachKinds,
                     kDeleteAttachKind};
     out << entityKindFields().statements() << attachKindFields().statements();
-    for (const NameTable *t : {&objectKindTable(), &sanctionKindTable()})
+    for (const NameTable *t : {&objectKindNames(), &sanctionKindNames()})
         out << t->list << t->remove << t->users << t->fields.statements();
     for (const char *s : kOtherKinds) {
         if (s)
@@ -209,52 +226,52 @@ bool KindsStore::deleteEntityKind(int id)
 
 QList<ObjectKindRecord> KindsStore::objectKinds()
 {
-    return namesOf(m_db, objectKindTable());
+    return namesOf(m_db, objectKindNames());
 }
 
 std::optional<ObjectKindRecord> KindsStore::objectKind(int id)
 {
-    return nameOf(m_db, objectKindTable(), id);
+    return nameOf(m_db, objectKindNames(), id);
 }
 
 int KindsStore::insertObjectKind(const QString &name)
 {
-    return insertName(m_db, objectKindTable(), name);
+    return insertName(m_db, objectKindNames(), name);
 }
 
 void KindsStore::updateObjectKind(const ObjectKindRecord &k)
 {
-    updateName(m_db, objectKindTable(), k);
+    updateName(m_db, objectKindNames(), k);
 }
 
 bool KindsStore::deleteObjectKind(int id)
 {
-    return deleteName(m_db, objectKindTable(), id);
+    return deleteName(m_db, objectKindNames(), id);
 }
 
 QList<SanctionKindRecord> KindsStore::sanctionKinds()
 {
-    return namesOf(m_db, sanctionKindTable());
+    return namesOf(m_db, sanctionKindNames());
 }
 
 std::optional<SanctionKindRecord> KindsStore::sanctionKind(int id)
 {
-    return nameOf(m_db, sanctionKindTable(), id);
+    return nameOf(m_db, sanctionKindNames(), id);
 }
 
 int KindsStore::insertSanctionKind(const QString &name)
 {
-    return insertName(m_db, sanctionKindTable(), name);
+    return insertName(m_db, sanctionKindNames(), name);
 }
 
 void KindsStore::updateSanctionKind(const SanctionKindRecord &k)
 {
-    updateName(m_db, sanctionKindTable(), k);
+    updateName(m_db, sanctionKindNames(), k);
 }
 
 bool KindsStore::deleteSanctionKind(int id)
 {
-    return deleteName(m_db, sanctionKindTable(), id);
+    return deleteName(m_db, sanctionKindNames(), id);
 }
 
 QList<ReqKindRecord> KindsStore::reqKinds()

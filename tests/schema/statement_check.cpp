@@ -20,6 +20,7 @@
 #include "incoming/request_search.h"
 #include "letters/letter_store.h"
 #include "nomenclatures/address_store.h"
+#include "nomenclatures/ekatte_import.h"
 #include "nomenclatures/kinds_store.h"
 #include "objects/object_store.h"
 #include "objects/owner_store.h"
@@ -66,6 +67,7 @@ QList<Statement> storeStatements()
         {"UserStore", UserStore::statements()},
         {"AddressStore", AddressStore::statements()},
         {"KindsStore", KindsStore::statements()},
+        {"EkatteImporter", EkatteImporter::statements()},
         {"ObjectStore", ObjectStore::statements()},
         {"OwnerStore", OwnerStore::statements()},
         {"owners text", ownersTextStatements()},

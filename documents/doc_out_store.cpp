@@ -68,7 +68,7 @@ const fb::FieldTable<DocOutRecord> &docFields()
           [](R &d, const QVariant &v) { d.hasTerm = v.toInt() == 1; }},
          // No end date is no date at all, never a zero date.
          {QStringLiteral("DOCTODATE"),
-          [](const R &d) { return d.hasTerm && d.toDate.isValid() ? QVariant(QDateTime(d.toDate, QTime(0, 0))) : QVariant(); },
+          [](const R &d) { return d.hasTerm ? fb::dayOrNull(d.toDate) : QVariant(); },
           [](R &d, const QVariant &v) { d.toDate = v.isValid() ? v.toDateTime().date() : QDate(); }},
          fixedField<R>("ISVALIDDOC", 1, Insert),
          derived("NY", [](const R &d) { return QVariant(d.docDate.day.year()); }),

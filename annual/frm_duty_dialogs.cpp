@@ -51,7 +51,7 @@ widgets::NumberEdit *MoneyEdit(QWidget *parent)
 
 // --- TfrmAddDutiesF -------------------------------------------------------------
 
-TfrmAddDutiesF::TfrmAddDutiesF(int docId, int dutyId, QWidget *parent)
+TfrmAddDutiesF::TfrmAddDutiesF(int dutyId, int docId, QWidget *parent)
     : QDialog(parent)
     , m_store(Datam->db)
     , m_docId(docId)

@@ -24,7 +24,7 @@ class TfrmAddDutiesF : public QDialog
     Q_OBJECT
 public:
     // dutyId 0 enters a new sum due.
-    TfrmAddDutiesF(int docId, int dutyId, QWidget *parent = nullptr);
+    TfrmAddDutiesF(int dutyId, int docId, QWidget *parent = nullptr);
 
     QSpinBox *edYear = nullptr;
     widgets::NumberEdit *edSum = nullptr;

@@ -96,7 +96,7 @@ void TfrmSanctionF::RefreshList()
 void TfrmSanctionF::sbNewClick()
 {
     const int before = currentId();
-    const int added = EditSanction(m_docId, 0);
+    const int added = EditSanction(0, m_docId);
     relocate(added > 0 ? added : before);
 }
 
@@ -105,7 +105,7 @@ void TfrmSanctionF::sbEditClick()
     if (!hasCurrentRow())
         return;
     const int id = currentId();
-    EditSanction(m_docId, id);
+    EditSanction(id, m_docId);
     relocate(id);
 }
 
@@ -133,7 +133,7 @@ void TfrmSanctionF::sbPrintClick()
 
 // --- TfrmAddSanF ----------------------------------------------------------------
 
-TfrmAddSanF::TfrmAddSanF(int docId, int sanctionId, QWidget *parent)
+TfrmAddSanF::TfrmAddSanF(int sanctionId, int docId, QWidget *parent)
     : QDialog(parent)
     , m_store(Datam->db)
     , m_docId(docId)
@@ -259,8 +259,8 @@ void ShowSanctions(int docId)
     form.exec();
 }
 
-int EditSanction(int docId, int sanctionId)
+int EditSanction(int sanctionId, int docId)
 {
-    TfrmAddSanF form(docId, sanctionId, QApplication::activeWindow());
+    TfrmAddSanF form(sanctionId, docId, QApplication::activeWindow());
     return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }

@@ -54,7 +54,7 @@ class TfrmAddSanF : public QDialog
     Q_OBJECT
 public:
     // sanctionId 0 enters a new act.
-    TfrmAddSanF(int docId, int sanctionId, QWidget *parent = nullptr);
+    TfrmAddSanF(int sanctionId, int docId, QWidget *parent = nullptr);
 
     QLineEdit *edNumber = nullptr;
     widgets::DateLineEdit *edDate = nullptr;

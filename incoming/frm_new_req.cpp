@@ -172,8 +172,8 @@ bool TfrmNewReqF::createRequest(const QString &number, const QDate &date, int ki
     return true;
 }
 
-bool NewRequest()
+int NewRequest()
 {
     TfrmNewReqF form(QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted && form.runiq() > 0;
+    return form.exec() == QDialog::Accepted ? form.runiq() : 0;
 }

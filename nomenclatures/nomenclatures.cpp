@@ -35,12 +35,12 @@ QString NewSettlement()
     return form.exec() == QDialog::Accepted ? form.edCode->text().trimmed() : QString();
 }
 
-bool EditSettlement(const QString &code)
+QString EditSettlement(const QString &code)
 {
     TfrmEdEknmF form(owner());
     if (!form.Load(code))
-        return false;
-    return form.exec() == QDialog::Accepted;
+        return {};
+    return form.exec() == QDialog::Accepted ? code : QString();
 }
 
 void ShowStreets()

@@ -143,7 +143,7 @@ void TfrmAddMobjF::btnSaveClick()
 
 // --- TfrmAddMobjMoreF ---------------------------------------------------------
 
-TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
+TfrmAddMobjMoreF::TfrmAddMobjMoreF(int mobjId, int docId, QWidget *parent)
     : QDialog(parent)
     , m_store(Datam->db)
     , m_docId(docId)
@@ -283,10 +283,10 @@ int EditMobj(int mobjId)
     return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
-bool EditMobjMore(int docId, int mobjId)
+int EditMobjMore(int mobjId, int docId)
 {
-    TfrmAddMobjMoreF form(docId, mobjId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    TfrmAddMobjMoreF form(mobjId, docId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
 std::optional<MobjExtra> EditObjExt(const MobjExtra &extra)

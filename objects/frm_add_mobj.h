@@ -52,7 +52,7 @@ class TfrmAddMobjMoreF : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent = nullptr);
+    TfrmAddMobjMoreF(int mobjId, int docId, QWidget *parent = nullptr);
 
     MobjFields *fields = nullptr;
     widgets::DateLineEdit *edFromDate = nullptr;

@@ -288,7 +288,7 @@ void TfrmDocMoreObjF::sbNewClick()
     QSet<int> links;
     for (int row = 0; row < model->rowCount(); ++row)
         links.insert(model->keyOf(row).toInt());
-    if (!EditMobjMore(m_docId, 0) || !refreshGuarded()) {
+    if (!EditMobjMore(0, m_docId) || !refreshGuarded()) {
         relocate(before);
         return;
     }
@@ -307,7 +307,7 @@ void TfrmDocMoreObjF::sbEditClick()
     if (AccessDenied(2) || !hasCurrentRow())
         return;
     const int mobjId = currentObject();
-    EditMobjMore(m_docId, mobjId);
+    EditMobjMore(mobjId, m_docId);
     relocateObject(mobjId);
 }
 

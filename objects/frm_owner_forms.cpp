@@ -373,26 +373,26 @@ void TfrmEdtFirmaF::btnOkClick()
 
 // --- opening routines --------------------------------------------------------------------
 
-bool AddPerson(int mobjId, const QString &egn, int, int ownerKind, const QString &caption)
+int AddPerson(int mobjId, const QString &egn, int, int ownerKind, const QString &caption)
 {
     TfrmAddPersonF form(mobjId, egn, ownerKind, caption, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
-bool AddFirmaOwner(int mobjId, const QString &taxNumber, int, const QString &bulstat, const QString &caption)
+int AddFirmaOwner(int mobjId, const QString &taxNumber, int, const QString &bulstat, const QString &caption)
 {
     TfrmAddFirmaOwnerF form(mobjId, taxNumber, bulstat, caption, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
-bool EdtPerson(int ownerId)
+int EdtPerson(int ownerId)
 {
     TfrmEdtPersonF form(ownerId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? ownerId : 0;
 }
 
-bool EdtFirma(int ownerId)
+int EdtFirma(int ownerId)
 {
     TfrmEdtFirmaF form(ownerId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? ownerId : 0;
 }

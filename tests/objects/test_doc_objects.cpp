@@ -254,7 +254,7 @@ TEST_F(DocObjects, AnAdditionalObjectIsLinkedOnce)
     const int z = addObject(QStringLiteral("КИОСК"));
     exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx) values(1,%1,3)").arg(b));
     for (int i = 0; i < 2; ++i) {
-        TfrmAddMobjMoreF form(1, z);
+        TfrmAddMobjMoreF form(z, 1);
         EXPECT_EQ(form.edIdx->text(), QStringLiteral("4")) << "the next number, before the link and after it";
         form.btnSave->click();
         ASSERT_EQ(form.result(), QDialog::Accepted) << ui.texts().join(QLatin1Char('|')).toStdString();

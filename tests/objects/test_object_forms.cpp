@@ -381,7 +381,7 @@ TEST_F(Objects, AdditionalObjectGetsTheNextSequenceNumberAndTodayWithItsLink)
     exec(QStringLiteral("Insert into Docs(Id) values(50)"));
     const int other = addObject(QStringLiteral("СКЛАД"));
     exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx) values(50,%1,4)").arg(other));
-    TfrmAddMobjMoreF form(50, 0);
+    TfrmAddMobjMoreF form(0, 50);
     EXPECT_EQ(form.edIdx->text(), QStringLiteral("5"));
     EXPECT_EQ(form.edFromDate->date(), QDate::currentDate());
     EXPECT_FALSE(form.fields->cbRegion->keyValue().isValid()) << "region and settlement start empty";
@@ -399,7 +399,7 @@ TEST_F(Objects, AdditionalObjectGetsTheNextSequenceNumberAndTodayWithItsLink)
 TEST_F(Objects, TheSequenceNumberIsTakenWhenTheObjectIsSaved)
 {
     exec(QStringLiteral("Insert into Docs(Id) values(50)"));
-    TfrmAddMobjMoreF form(50, 0);
+    TfrmAddMobjMoreF form(0, 50);
     EXPECT_EQ(form.edIdx->text(), QStringLiteral("1"));
     // Another clerk adds an object to the same document while the form is open.
     const int other = addObject(QStringLiteral("СКЛАД"));
@@ -417,7 +417,7 @@ TEST_F(Objects, TheSequenceNumberIsTakenWhenTheObjectIsSaved)
 TEST_F(Objects, AFailedLinkLeavesNoObjectBehindAndKeepsTheFormOpen)
 {
     failInsertsWhere(QStringLiteral("DOCOBJ"), QStringLiteral("DOCID"));
-    TfrmAddMobjMoreF form(666, 0);
+    TfrmAddMobjMoreF form(0, 666);
     form.fields->cbVid->setKeyValue(1);
     form.fields->cbRegion->setKeyValue(QStringLiteral("03"));
     form.fields->cbNasme->setKeyValue(QStringLiteral("10135"));
@@ -436,7 +436,7 @@ TEST_F(Objects, EditingAnAdditionalObjectChangesItsDateNotItsNumber)
     exec(QStringLiteral("Insert into Docs(Id) values(51)"));
     const int id = addObject(QStringLiteral("КИОСК"));
     exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx,FromDate) values(51,%1,2,'10.01.2024')").arg(id));
-    TfrmAddMobjMoreF form(51, id);
+    TfrmAddMobjMoreF form(id, 51);
     EXPECT_EQ(form.edIdx->text(), QStringLiteral("2"));
     EXPECT_EQ(form.edFromDate->date(), QDate(2024, 1, 10));
     form.edFromDate->setDate(QDate(2024, 2, 1));
@@ -452,7 +452,7 @@ TEST_F(Objects, AnAdditionalObjectNeedsARealDateFromWhichItBelongs)
     exec(QStringLiteral("Insert into Docs(Id) values(52)"));
     const int id = addObject(QStringLiteral("КИОСК"));
     exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx,FromDate) values(52,%1,1,'10.01.2024')").arg(id));
-    TfrmAddMobjMoreF form(52, id);
+    TfrmAddMobjMoreF form(id, 52);
     form.edFromDate->setText(QStringLiteral("31022024"));
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);

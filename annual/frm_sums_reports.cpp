@@ -7,8 +7,10 @@
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
 #include "report/band_source.h"
+#include "report/print_text.h"
 #include "report/rtf_report.h"
 #include "ui/form_pieces.h"
+#include "ui/print_choice.h"
 #include "util/messages.h"
 #include "util/numbers_dates.h"
 #include "widgets/lookup_combo.h"
@@ -104,6 +106,9 @@ TfrmDocs_Free_SumiF::TfrmDocs_Free_SumiF(ReportStatement statement, const QStrin
     , m_statement(std::move(statement))
 {
     sbPrint = AddAction(m_bar, QStringLiteral("Печат"));
+    const PrintChoice choice = addPrintChoice(m_bar, this, [this](report::Delivery d) { sbPrintClick(d); });
+    sbPrintPdf = choice.pdf;
+    sbPrintPrinter = choice.printer;
     sbFooter = AddAction(m_bar, QStringLiteral("Сума"));
     sbExit = AddAction(m_bar, QStringLiteral("Изход"));
     edTitle = TitleStrip(title, this);
@@ -137,7 +142,7 @@ TfrmDocs_Free_SumiF::TfrmDocs_Free_SumiF(ReportStatement statement, const QStrin
     details->addWidget(gbMobj);
     m_layout->addLayout(details);
     connect(grid, &grid::GridView::currentRowChanged, this, &TfrmDocs_Free_SumiF::gridRowChanged);
-    connect(sbPrint, &QAction::triggered, this, &TfrmDocs_Free_SumiF::sbPrintClick);
+    connect(sbPrint, &QAction::triggered, this, [this] { sbPrintClick(); });
     connect(sbFooter, &QAction::triggered, this, [this] { grid->setFooterVisible(!grid->isFooterVisible()); });
     connect(sbExit, &QAction::triggered, this, &QDialog::reject);
     refreshGuarded();
@@ -163,16 +168,18 @@ void TfrmDocs_Free_SumiF::gridRowChanged()
     lblMobj->setText(mobj);
 }
 
-void TfrmDocs_Free_SumiF::sbPrintClick()
+void TfrmDocs_Free_SumiF::sbPrintClick(report::Delivery delivery)
 {
-    guarded([this] {
-        report::RtfReport run(QStringLiteral("nosumi.Rtf"), QStringLiteral("nosumi.Doc"),
+    guarded([this, delivery] {
+        report::RtfReport run(QStringLiteral("nosumi.Rtf"), report::reportFileName(QStringLiteral("Документи без годишни суми")),
                               report::TemplatePurpose::CreateDocument);
+        run.setDelivery(delivery);
         run.setVariable(QStringLiteral("cOwner"), Datam->MunicipalityName());
         run.setVariable(QStringLiteral("cTitle"), QStringLiteral("СПРАВКА ЗА НЕВЪВЕДЕНИ ГОДИШНИ ТАКСИ"));
         run.setVariable(QStringLiteral("cFilter"), edTitle->toPlainText());
         run.setVariable(QStringLiteral("cdate"), today());
         const auto rows = ShownRows(grid->model());
+        run.setVariable(QStringLiteral("cCount"), QString::number(grid->model()->rowCount()));
         // Each document's operator, representative and object, read in one read transaction.
         fb::ReadScope tr(Datam->db);
         PrintPartiesPerRow(run, tr, rows.get(), QStringLiteral("ROMANAGERS"), QStringLiteral("RMANAGER"),
@@ -280,7 +287,15 @@ TfrmYSf::TfrmYSf(ReportStatement statement, const QString &title, QWidget *paren
     below->addRow(QStringLiteral("Лице:"), lblName);
     below->addRow(QStringLiteral("Дан.N:/Егн/Енч:"), lblDnom);
     below->addRow(QStringLiteral("Булстат:"), lblBulstat);
-    below->addRow(btnPrint);
+    auto *printRow = new QHBoxLayout;
+    printRow->addWidget(btnPrint);
+    const QList<QPushButton *> choice = printChoiceButtons(this, [this](report::Delivery d) { btnPrintClick(d); });
+    btnPrintPdf = choice.value(0);
+    btnPrintPrinter = choice.value(1);
+    printRow->addWidget(btnPrintPdf);
+    printRow->addWidget(btnPrintPrinter);
+    printRow->addStretch();
+    below->addRow(printRow);
     m_layout->addLayout(below);
     gbPayments = new QGroupBox(QStringLiteral("Платени суми по годишното задължение"), this);
     gridPayments = new grid::GridView(gbPayments);
@@ -302,7 +317,11 @@ TfrmYSf::TfrmYSf(ReportStatement statement, const QString &title, QWidget *paren
     connect(sbPreview, &QAction::triggered, this, &TfrmYSf::sbPreviewClick);
     connect(sbPayments, &QAction::triggered, this, [this] { gbPayments->setVisible(gbPayments->isHidden()); });
     connect(sbExit, &QAction::triggered, this, &QDialog::reject);
-    connect(btnPrint, &QPushButton::clicked, this, &TfrmYSf::btnPrintClick);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
+    guarded([this] {
+        fb::ReadScope tr(Datam->db);
+        m_legalForms = SumsReportStore::legalForms(tr);
+    });
     refreshGuarded();
     gridRowChanged();
     grid->setFocus();
@@ -317,7 +336,7 @@ void TfrmYSf::gridRowChanged()
 {
     auto text = [&](const char *field) { return grid->currentValue(QString::fromLatin1(field)).toString().trimmed(); };
     lblNotes->setText(text("RNOTES"));
-    lblName->setText(text("VOMANAGERNAME"));
+    lblName->setText(printtext::withoutRepeatedLegalForm(text("VOMANAGERNAME"), m_legalForms));
     lblDnom->setText(text("VOMANAGERDNOM"));
     lblBulstat->setText(text("VOMANAGERBULSTAT"));
     const QVariant docId = grid->currentValue(QStringLiteral("RDOCID"));
@@ -346,19 +365,22 @@ void TfrmYSf::sbPreviewClick()
     grid->printPreview();
 }
 
-void TfrmYSf::btnPrintClick()
+void TfrmYSf::btnPrintClick(report::Delivery delivery)
 {
     if (grid->currentValue(QStringLiteral("RID")).isNull())
         return;
-    guarded([this] {
-        report::RtfReport run(QStringLiteral("Duties.Rtf"), QStringLiteral("Duties.Doc"),
+    guarded([this, delivery] {
+        report::RtfReport run(QStringLiteral("Duties.Rtf"), report::reportFileName(QStringLiteral("Годишни суми по документи")),
                               report::TemplatePurpose::GenerateDocument);
+        run.setDelivery(delivery);
         run.setVariable(QStringLiteral("cOwner"), Datam->MunicipalityName());
         run.setVariable(QStringLiteral("cTitle"), QStringLiteral("СПРАВКА ЗА ИЗДАДЕНИ ДОКУМЕНТИ С ДЪЛЖИМИ ГОДИШНИ СУМИ"));
         run.setVariable(QStringLiteral("cFilter"), edTitle->toPlainText());
         run.setVariable(QStringLiteral("cdate"), today());
-        const auto rows = ShownRows(grid->model(), DutiesMoneyFields());
         fb::ReadScope tr(Datam->db);
+        const auto rows = ShownRows(grid->model(), DutiesMoneyFields(), {QStringLiteral("VOMANAGERNAME")},
+                                    SumsReportStore::legalForms(tr));
+        SetDutyTotals(run, rows.get());
         DescribeObjectPerRow(run, tr, rows.get(), QStringLiteral("VMOBJ_ID"));
         run.setBands({rows.get()});
         run.execute(this);

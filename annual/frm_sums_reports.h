@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/document_delivery.h"
 #include "sums_report_store.h"
 #include "ui/register_form.h"
 
@@ -47,12 +48,14 @@ public:
     QLabel *lblOman = nullptr;
     QLabel *lblMobj = nullptr;
     QAction *sbPrint = nullptr;
+    QAction *sbPrintPdf = nullptr;
+    QAction *sbPrintPrinter = nullptr;
     QAction *sbFooter = nullptr;
     QAction *sbExit = nullptr;
 
 private:
     void gridRowChanged();
-    void sbPrintClick();
+    void sbPrintClick(report::Delivery delivery = report::Delivery::Open);
 
     SumsReportStore m_store;
     ReportStatement m_statement;
@@ -96,6 +99,8 @@ public:
     QLabel *lblDnom = nullptr;
     QLabel *lblBulstat = nullptr;
     QPushButton *btnPrint = nullptr;
+    QPushButton *btnPrintPdf = nullptr;
+    QPushButton *btnPrintPrinter = nullptr;
     QGroupBox *gbPayments = nullptr;
     grid::GridView *gridPayments = nullptr;
     QAction *sbFooter = nullptr;
@@ -106,9 +111,10 @@ public:
 private:
     void gridRowChanged();
     void sbPreviewClick();
-    void btnPrintClick();
+    void btnPrintClick(report::Delivery delivery = report::Delivery::Open);
 
     SumsReportStore m_store;
     ReportStatement m_statement;
     QString m_title;
+    QStringList m_legalForms; // the list writes each trader's form after its name
 };

@@ -5,6 +5,7 @@
 #include "report/band_source.h"
 #include "report/rtf_report.h"
 #include "sums_report_store.h"
+#include "report/print_text.h"
 #include "util/numbers_dates.h"
 
 #include <QHash>
@@ -50,11 +51,14 @@ namespace {
 class ShownRowsBand : public report::BandSource
 {
 public:
-    ShownRowsBand(grid::GridModel *model, const QStringList &money) : m_model(model), m_columns(model->fields())
+    ShownRowsBand(grid::GridModel *model, const QStringList &money, const QStringList &names, QStringList legalForms)
+        : m_model(model), m_columns(model->fields()), m_legalForms(std::move(legalForms))
     {
         m_model->fetchAll();
-        for (const QString &field : m_columns.names())
+        for (const QString &field : m_columns.names()) {
             m_money.append(money.contains(field, Qt::CaseInsensitive));
+            m_name.append(names.contains(field, Qt::CaseInsensitive));
+        }
     }
 
     void rewind() override { m_row = -1; }
@@ -71,21 +75,49 @@ public:
         if (index < 0 || index >= m_columns.names().size())
             return {};
         const QVariant raw = m_model->rawValue(m_row, m_columns.names().at(index));
+        if (m_name.at(index) && !raw.isNull())
+            return printtext::withoutRepeatedLegalForm(raw.toString(), m_legalForms);
         return m_money.at(index) ? QVariant(FormatTypedNumber(raw.toDouble(), 2)) : raw;
     }
 
 private:
     grid::GridModel *m_model;
     report::ColumnIndex m_columns;
+    QStringList m_legalForms;
     QList<bool> m_money;
+    QList<bool> m_name;
     int m_row = -1;
 };
 
 } // namespace
 
-std::unique_ptr<report::BandSource> ShownRows(grid::GridModel *model, const QStringList &money)
+std::unique_ptr<report::BandSource> ShownRows(grid::GridModel *model, const QStringList &money, const QStringList &names,
+                                              const QStringList &legalForms)
 {
-    return std::make_unique<ShownRowsBand>(model, money);
+    return std::make_unique<ShownRowsBand>(model, money, names, legalForms);
+}
+
+void SetDutyTotals(report::RtfReport &run, report::BandSource *rows)
+{
+    const QStringList fields = DutiesMoneyFields();
+    const QStringList variables{QStringLiteral("cSumToPay"), QStringLiteral("cSumPaid"), QStringLiteral("cSumRemaining")};
+    QList<int> columns;
+    for (const QString &f : fields)
+        columns << rows->fieldIndex(f);
+    // Summed in cents, as the list's footer sums them: no fraction of a stotinka creeps in.
+    QList<qint64> cents(fields.size(), 0);
+    int count = 0;
+    rows->rewind();
+    while (rows->next()) {
+        ++count;
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i) >= 0)
+                cents[i] += Cents(rows->value(columns.at(i)).toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble());
+    }
+    rows->rewind();
+    run.setVariable(QStringLiteral("cCount"), QString::number(count));
+    for (int i = 0; i < variables.size(); ++i)
+        run.setVariable(variables.at(i), FormatTypedNumber(double(cents.at(i)) / 100.0, 2));
 }
 
 void DescribeObjectPerRow(report::RtfReport &run, fb::Transaction &tr, report::BandSource *rows,

@@ -19,9 +19,15 @@ class RtfReport;
 class SumsReportStore;
 
 // The list's rows as shown, every column of its statement, for a report's band; the
-// sums of money named with two places after the decimal comma, as the list shows them.
+// sums of money named with two places after the decimal comma, as the list shows them,
+// and the names of traders in `names` with their legal form once (of `legalForms`).
 // The band reads the model: it must outlive the report.
-std::unique_ptr<report::BandSource> ShownRows(grid::GridModel *model, const QStringList &money = {});
+std::unique_ptr<report::BandSource> ShownRows(grid::GridModel *model, const QStringList &money = {},
+                                              const QStringList &names = {}, const QStringList &legalForms = {});
+
+// The totals at the end of the list of sums: cCount the rows, cSumToPay, cSumPaid and
+// cSumRemaining the sums, with two places after the decimal comma.
+void SetDutyTotals(report::RtfReport &run, report::BandSource *rows);
 
 // The sums of money of the annual sums' list.
 inline QStringList DutiesMoneyFields()

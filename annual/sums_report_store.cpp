@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/statement_texts.h"
+#include "report/print_text.h"
 
 #include <QHash>
 
@@ -38,6 +39,8 @@ QString objectsStatement()
 
 const char kOperator[] = "Select * from ShowOmanagers(:nId)";
 const char kRepresentative[] = "Select * from ViewManager(:nId)";
+// The legal forms of traders, which the list of sums writes after each name.
+const char kLegalForms[] = "Select F_INI from T_RVID where F_INI is not null";
 
 // The sums of a range of years, narrowed by kind and status; whole texts, so each one is
 // checked as it is run.
@@ -58,7 +61,7 @@ SumsReportStore::SumsReportStore(fb::Database &db) : m_db(db) {}
 
 QStringList SumsReportStore::statements()
 {
-    return fb::statementTexts({kKinds, kDocsWithoutSums, kPayments, kObject, kOperator, kRepresentative, kDutiesAll,
+    return fb::statementTexts({kKinds, kDocsWithoutSums, kPayments, kObject, kOperator, kRepresentative, kLegalForms, kDutiesAll,
                                kDutiesDue, kDutiesPaid, kKindDutiesAll, kKindDutiesDue, kKindDutiesPaid})
            << objectsStatement();
 }
@@ -98,6 +101,16 @@ QString SumsReportStore::objectDescription(int mobjId)
         return {};
     fb::ReadScope tr(m_db);
     return objectDescription(tr, mobjId);
+}
+
+QStringList SumsReportStore::legalForms(fb::Transaction &tr)
+{
+    fb::Query q(tr, kLegalForms);
+    q.exec();
+    QStringList forms;
+    while (q.next())
+        forms << q.str(QStringLiteral("F_INI")).trimmed();
+    return forms;
 }
 
 QString SumsReportStore::objectStatement()
@@ -158,19 +171,18 @@ QHash<int, QString> SumsReportStore::objectDescriptions(fb::Transaction &tr, con
 
 QString SumsReportStore::describedObject(const fb::Query &q)
 {
-    auto field = [&](const char *name) { return q.str(QString::fromLatin1(name)).trimmed(); };
-    QString text;
-    if (!q.isNull(QStringLiteral("RVIDNAME")))
-        text = QStringLiteral("%1 вид обект %2 ").arg(text, field("RVIDNAME"));
+    auto field = [&](const char *name) { return q.str(QString::fromLatin1(name)).simplified(); };
+    // Each part once, parted by commas: "вид обект Магазин с наименование „Зора“, гр. Варна,
+    // ул. Шипка № 5, до пазара".
+    QString head;
+    if (!field("RVIDNAME").isEmpty())
+        head = QStringLiteral("вид обект ") + field("RVIDNAME");
     if (!field("RNAME").isEmpty())
-        text += QStringLiteral(" с наименование \"") + field("RNAME") + QLatin1Char('"');
-    if (!field("RNASMENAME").isEmpty())
-        text = QStringLiteral("%1 ,%2").arg(text, field("RNASMENAME"));
-    if (!field("RADDR_STREATNAME").isEmpty())
-        text = QStringLiteral("%1, %2").arg(text, field("RADDR_STREATNAME"));
-    if (!field("RADDR_NUM").isEmpty())
-        text = QStringLiteral("%1 N:%2").arg(text, field("RADDR_NUM"));
-    if (!field("RADDR_COMMON").isEmpty())
-        text = QStringLiteral("%1, %2").arg(text, field("RADDR_COMMON"));
-    return text.trimmed();
+        head = (head + QStringLiteral(" с наименование ") + printtext::quoted(field("RNAME"))).trimmed();
+    QStringList parts;
+    for (const QString &part : {head, field("RNASMENAME"), printtext::streetAndNumber(field("RADDR_STREATNAME"), field("RADDR_NUM")),
+                                field("RADDR_COMMON")})
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral(", "));
 }

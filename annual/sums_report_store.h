@@ -49,6 +49,8 @@ public:
     // The descriptions of many objects, read a few hundred at a time; an object that is
     // not found (or 0) has none.
     static QHash<int, QString> objectDescriptions(fb::Transaction &tr, const QList<int> &mobjIds);
+    // The short legal forms of traders (ЕТ, ООД ...).
+    static QStringList legalForms(fb::Transaction &tr);
     // A document's operator and its representative by their ids (parameter nId).
     static QString operatorStatement();
     static QString representativeStatement();

@@ -3,6 +3,8 @@
 #include "administration/administration.h"
 #include "annual/annual.h"
 #include "dashboard/dashboard.h"
+#include "data/connection_recovery.h"
+#include "data/datam.h"
 #include "documents/documents.h"
 #include "frm_main.h"
 #include "incoming/incoming.h"
@@ -66,6 +68,11 @@ void registerAnnualCommands(TfrmMainF &mainWindow)
     SetClosingBackup([](QWidget *parent) { return ShowBackup(parent); });
 }
 
+void registerConnectionCommands(TfrmMainF &mainWindow)
+{
+    mainWindow.setCommandAction(Command::Reconnect, [] { Datam->recovery().reconnectNow(); });
+}
+
 void registerAdministrationCommands(TfrmMainF &mainWindow)
 {
     QWidget *parent = &mainWindow;
@@ -101,6 +108,7 @@ void registerAllCommands(TfrmMainF &mainWindow)
     registerIncomingCommands(mainWindow);
     registerLetterCommands(mainWindow);
     registerAnnualCommands(mainWindow);
+    registerConnectionCommands(mainWindow);
     registerAdministrationCommands(mainWindow);
     registerDocumentCommands(mainWindow);
     registerReportCommands(mainWindow);

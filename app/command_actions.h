@@ -11,6 +11,8 @@ void registerOperatorCommands(TfrmMainF &mainWindow);
 void registerIncomingCommands(TfrmMainF &mainWindow);
 void registerLetterCommands(TfrmMainF &mainWindow);
 void registerAnnualCommands(TfrmMainF &mainWindow);
+// "Свържи отново": the data module's connection made again.
+void registerConnectionCommands(TfrmMainF &mainWindow);
 void registerAdministrationCommands(TfrmMainF &mainWindow);
 void registerDocumentCommands(TfrmMainF &mainWindow);
 void registerReportCommands(TfrmMainF &mainWindow);

@@ -3,6 +3,7 @@
 #include "administration/gbak.h"
 #include "data/connection_settings.h"
 #include "db/database.h"
+#include "documents/doc_file_print.h"
 #include "nomenclatures/ekatte_files.h"
 #include "program/app_paths.h"
 #include "program/secret_input.h"
@@ -11,6 +12,7 @@
 #include "setup/new_database.h"
 #include "setup/starter_lists.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -38,6 +40,10 @@ const char kUsage[] =
     "  --upgrade-db PATH        bring a database to the current schema in place, then end\n"
     "  --backup-db PATH FILE    back the database up into FILE with the server's backup tool\n"
     "                           (gbak), then end; on a server FILE is the server's path\n"
+    "  --print-document PATH ID FILE\n"
+    "                           print the issued document ID of the database PATH with the\n"
+    "                           template its card would choose into FILE, then end: FILE.pdf\n"
+    "                           is made with LibreOffice, FILE.rtf is the document as it is\n"
     "  --help                   print this text and end\n"
     "\n"
     "The maintenance commands connect as KOVENTA_DB_USER with the password in\n"
@@ -45,13 +51,16 @@ const char kUsage[] =
 
 const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--init-db"),
                                 QStringLiteral("--admin-password"), QStringLiteral("--admin-password-file"),
-                                QStringLiteral("--upgrade-db"), QStringLiteral("--backup-db")};
+                                QStringLiteral("--upgrade-db"), QStringLiteral("--backup-db"),
+                                QStringLiteral("--print-document")};
 
 // How many values an option takes.
 int valueCount(const QString &option)
 {
     if (option == QLatin1String("--backup-db"))
         return 2;
+    if (option == QLatin1String("--print-document"))
+        return 3;
     return kValueOptions.contains(option) ? 1 : 0;
 }
 const QStringList kFlagOptions{QStringLiteral("--local-start"), QStringLiteral("--demo"), QStringLiteral("--help"),
@@ -201,6 +210,35 @@ int backupDatabase(const QString &path, const QString &file)
     return 0;
 }
 
+// An issued document printed for a script: exit 0 when FILE holds it, else 1 with the
+// reason in Bulgarian on stderr.
+int printDocument(const QString &path, const QString &id, const QString &file)
+{
+    QTextStream err(stderr);
+    bool number = false;
+    const int docId = id.toInt(&number);
+    if (!number || docId <= 0) {
+        err << "koventa: " << id << " не е номер (Id) на издаден документ.\n";
+        return 2;
+    }
+    // LibreOffice runs in a QProcess, which needs the event loop of an application.
+    int argc = 1;
+    char name[] = "koventa";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Koventa"));
+    QCoreApplication::setApplicationName(QStringLiteral("koventa"));
+    fb::Database db;
+    db.open(maintenanceParams(path));
+    const QString error = PrintIssuedDocToFile(db, docId, file);
+    if (!error.isEmpty()) {
+        err << "koventa: " << error << '\n';
+        return 1;
+    }
+    QTextStream(stdout) << "Документ " << docId << " е отпечатан в " << file << ".\n";
+    return 0;
+}
+
 // Fills a newly made database with the demonstration data set of the generator
 // built beside the program; the program starts on an empty database without it.
 void fillWithDemoData(const QString &path)
@@ -245,6 +283,8 @@ int runMaintenanceCommand(const QStringList &arguments)
             return upgradeDatabase(optionValue(arguments, QStringLiteral("--upgrade-db")));
         if (const qsizetype i = arguments.indexOf(QStringLiteral("--backup-db")); i > 0)
             return backupDatabase(arguments.at(i + 1), arguments.at(i + 2));
+        if (const qsizetype i = arguments.indexOf(QStringLiteral("--print-document")); i > 0)
+            return printDocument(arguments.at(i + 1), arguments.at(i + 2), arguments.at(i + 3));
     } catch (const std::exception &e) {
         QTextStream(stderr) << QString::fromStdString(e.what()) << '\n';
         return 1;

@@ -7,6 +7,9 @@
 //                                                password from FILE, KOVENTA_ADMIN_PASSWORD
 //                                                or typed when asked
 //   --upgrade-db PATH                            upgrade a database in place
+//   --backup-db PATH FILE                        back it up with the server's gbak
+//   --print-document PATH ID FILE                print an issued document into FILE
+//                                                (.pdf through LibreOffice, .rtf as is)
 //   --help                                       print the usage
 // An unknown option, or one without its value, prints the usage with exit code 2.
 // Returns -1 when the arguments name none of them (start the program normally),

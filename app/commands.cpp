@@ -74,6 +74,8 @@ const QList<CommandEntry> &CommandTable()
          QString(), 3, {}},
         {Command::Restore, QStringLiteral("restore"), {kSystem, QStringLiteral("Сервиз на базата")},
          QStringLiteral("Възстановяване на база данни от архив"), QString(), 3, {}},
+        {Command::Reconnect, QStringLiteral("reconnect"), {kSystem}, QStringLiteral("Свържи отново"),
+         QStringLiteral("Свържи отново със сървъра на базата данни"), 0, {}},
         {Command::RemoveIncoming, QStringLiteral("removeIncoming"), {kSystem}, QStringLiteral("Премахване на документ от входящия регистър"),
          QString(), 3, {}},
         {Command::DocKindSettings, QStringLiteral("docKindSettings"), {kSystem}, QStringLiteral("Настройки на видове издавани документи"), QString(),
@@ -86,4 +88,19 @@ const QList<CommandEntry> &CommandTable()
         {Command::About, QStringLiteral("about"), {kHelp}, QStringLiteral("Авторство"), QString(), 0, {}},
     };
     return table;
+}
+
+bool WorksWithoutDatabase(Command command)
+{
+    switch (command) {
+    case Command::Exit:
+    case Command::DbAccess:
+    case Command::Reconnect:
+    case Command::TemplateFiles:
+    case Command::Manual:
+    case Command::About:
+        return true;
+    default:
+        return false;
+    }
 }

@@ -38,6 +38,7 @@ enum class Command {
     GeneralParameters,
     Backup,
     Restore,
+    Reconnect,
     RemoveIncoming,
     DocKindSettings,
     AnnualClosing,
@@ -63,3 +64,7 @@ struct CommandEntry
 
 // Every command, in menu order.
 const QList<CommandEntry> &CommandTable();
+
+// Whether a command does its work without the database (leaving, the connection's own
+// settings and its making again, the help files): the others first make a lost connection again.
+bool WorksWithoutDatabase(Command command);

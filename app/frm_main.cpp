@@ -3,6 +3,7 @@
 #include "app/record_count_thread.h"
 #include "app/splash.h"
 #include "auth/access.h"
+#include "data/connection_recovery.h"
 #include "data/datam.h"
 #include "program/app_paths.h"
 #include "ui/interaction.h"
@@ -181,6 +182,10 @@ void TfrmMainF::runCommand(Command command)
 {
     const MainCommand &c = commandOf(command);
     if (c.level > 0 && AccessDenied(c.level))
+        return;
+    // A connection lost meanwhile is made again before the command's form reads anything;
+    // while the server stays away the command waits for the clerk's next try.
+    if (!WorksWithoutDatabase(command) && Datam && !Datam->recovery().ensureConnected())
         return;
     if (c.action)
         c.action();

@@ -13,7 +13,9 @@
 #include "program/termination_signals.h"
 #include "setup/first_start.h"
 #include "ui/desktop_behaviour.h"
+#include "ui/form_opening_guard.h"
 #include "ui/form_pieces.h"
+#include "ui/interaction.h"
 #include "ui/wait_forms.h"
 #include "util/messages.h"
 
@@ -43,6 +45,11 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "Qt's Bulgarian translations (qtbase_bg) are not installed; its dialogs speak English.\n";
     InstallDesktopBehaviour(app, apppaths::userConfigDir() + QStringLiteral("/windows.ini"),
                             [] { return LoggedUser.ShortUName; });
+    // A form whose reading failed stays closed (installed last, so it is asked first about a
+    // window that opens); a server slow to answer is waited for with the windows painted and
+    // "Прекъсни" at hand, never without end.
+    InstallFormOpeningGuard(app);
+    InstallServerWaitPresenter();
 
     SingleInstanceGuard guard;
     if (!guard.claim()) {

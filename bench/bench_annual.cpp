@@ -181,7 +181,7 @@ void dutiesReport(benchmark::State &state)
         grid::GridModel model;
         model.open(BenchContext::instance().db(), statement.sql, statement.parameters);
         const auto rows = ShownRows(&model, DutiesMoneyFields());
-        report::RtfReport run(QStringLiteral("Duties.Rtf"), QStringLiteral("Duties.Doc"),
+        report::RtfReport run(QStringLiteral("Duties.Rtf"), QStringLiteral("Duties"),
                               report::TemplatePurpose::GenerateDocument);
         run.setOutputDirectory(out.path());
         run.setVariable(QStringLiteral("cOwner"), QStringLiteral("Община Варна"));

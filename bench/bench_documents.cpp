@@ -189,7 +189,7 @@ void printDocument(benchmark::State &state)
     QTemporaryDir out;
     DocCardStore store(datam.db);
     for (auto _ : state) {
-        report::RtfReport run(QStringLiteral("wla.rtf"), QStringLiteral("OutDoc.Doc"),
+        report::RtfReport run(QStringLiteral("wla.rtf"), QStringLiteral("OutDoc"),
                               report::TemplatePurpose::GenerateDocument);
         run.setOutputDirectory(out.path());
         run.variables() = DocVariables(ReadDocPrintData(datam.db, datam.OwnerOptions, store.document(docId)));
@@ -208,7 +208,7 @@ void requestReport(benchmark::State &state)
     QTemporaryDir out;
     qint64 bytes = 0;
     for (auto _ : state) {
-        report::RtfReport run(requestreport::templateName(), QStringLiteral("ReqSpr.Doc"),
+        report::RtfReport run(requestreport::templateName(), QStringLiteral("ReqSpr"),
                               report::TemplatePurpose::GenerateDocument);
         run.setOutputDirectory(out.path());
         run.variables() = requestreport::headingVariables(QStringLiteral("Варна"), f.description, QDate::currentDate());
@@ -243,7 +243,7 @@ void printProtocol(benchmark::State &state)
     }
     QTemporaryDir out;
     for (auto _ : state) {
-        report::RtfReport run(QStringLiteral("prot.rtf"), QStringLiteral("protokol.Doc"),
+        report::RtfReport run(QStringLiteral("prot.rtf"), QStringLiteral("protokol"),
                               report::TemplatePurpose::CreateDocument);
         run.setOutputDirectory(out.path());
         run.setVariable(QStringLiteral("cProtdate"), date.toString(QStringLiteral("dd.MM.yyyy")));

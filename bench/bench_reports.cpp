@@ -80,7 +80,7 @@ void registerReportOfYear(benchmark::State &state)
     qint64 bytes = 0;
     int docs = 0;
     for (auto _ : state) {
-        report::RtfReport run(QStringLiteral("Regspr.Rtf"), QStringLiteral("Regspr.Doc"),
+        report::RtfReport run(QStringLiteral("Regspr.Rtf"), QStringLiteral("Regspr"),
                               report::TemplatePurpose::GenerateDocument);
         run.setOutputDirectory(keep.isEmpty() ? out.path() : keep);
         RegisterReportBands bands(store.read(query, run.fieldNames()));

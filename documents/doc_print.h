@@ -39,8 +39,8 @@ QString DocTemplate(std::optional<int> kind, DocPrintCommand command);
 // The variables c1 ... c50 of the document, and cVerifyCode and cVerifyUrl: the code in
 // groups and the public register's address that checks it (empty without a base address).
 report::Variables DocVariables(const DocPrintData &data);
-// c1 and c2 of the annex of additional objects.
-report::Variables AnnexVariables(const std::optional<IssuedDocRow> &doc);
+// c1 and c2 of the annex of additional objects, and its heading cOwner ("Община <name>").
+report::Variables AnnexVariables(const std::optional<IssuedDocRow> &doc, const QString &municipality);
 
 // Reads what the document is printed from; a missing reference leaves its rows empty.
 DocPrintData ReadDocPrintData(fb::Database &db, const QList<TRegSetting> &ownerOptions,

@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/statement_texts.h"
+#include "report/printed_columns.h"
 
 namespace {
 
@@ -190,7 +191,10 @@ QList<ProtocolEntry> DocRegisterStore::protocols()
     return out;
 }
 
-QStringList DocRegisterStore::ProtocolPrintFields()
+namespace {
+
+// The columns of the protocol's statement that its band prints.
+QStringList protocolStatementFields()
 {
     return {QStringLiteral("RID"),          QStringLiteral("RDOCN"),          QStringLiteral("RDOCNUM"),
             QStringLiteral("RDOCDATE"),     QStringLiteral("RDOCTODATE"),     QStringLiteral("RKINDDOCNAME"),
@@ -205,9 +209,27 @@ QStringList DocRegisterStore::ProtocolPrintFields()
             QStringLiteral("ROBJADDR_NUM"), QStringLiteral("RADDR_COMMON")};
 }
 
+report::PrintedColumnSources protocolSources()
+{
+    report::PrintedColumnSources sources;
+    sources.objectNumber = QStringLiteral("ROBJADDR_NUM");
+    return sources;
+}
+
+} // namespace
+
+QStringList DocRegisterStore::ProtocolPrintFields()
+{
+    // The statement's columns, then the printed ones (CONAME ...).
+    QStringList fields = protocolStatementFields();
+    QList<QVariantList> none;
+    report::addPrintedColumns(fields, none, protocolSources());
+    return fields;
+}
+
 QList<QVariantList> DocRegisterStore::protocolPrintRows(const QDate &date)
 {
-    const QStringList fields = ProtocolPrintFields();
+    const QStringList fields = protocolStatementFields();
     QList<QVariantList> rows;
     fb::ReadScope tr(m_db);
     fb::Query q(tr, kProtocolPrint);
@@ -225,5 +247,7 @@ QList<QVariantList> DocRegisterStore::protocolPrintRows(const QDate &date)
         }
         rows << row;
     }
+    QStringList printed = fields;
+    report::addPrintedColumns(printed, rows, protocolSources(), {QStringLiteral("RDOCDATE")});
     return rows;
 }

@@ -8,12 +8,15 @@
 #include "objects/objects.h"
 #include "operators/operators.h"
 #include "report/band_source.h"
+#include "report/print_text.h"
+#include "report/printed_columns.h"
 #include "report/rtf_report.h"
 #include "requests/requests.h"
 #include "requests/section_list.h"
 #include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
+#include "ui/print_choice.h"
 #include "ui/text_viewer.h"
 #include "util/messages.h"
 
@@ -78,6 +81,9 @@ TfrmDocsF::TfrmDocsF(int docId, Mode mode, QWidget *parent)
     tbPrint->setMenu(printMenu);
     if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(tbPrint)))
         button->setPopupMode(QToolButton::MenuButtonPopup);
+    const PrintChoice choice = addPrintChoice(bar, this, [this](report::Delivery d) { printDocument(DocPrintCommand::Document, d); });
+    tbPrintPdf = choice.pdf;
+    tbPrintPrinter = choice.printer;
     tbPrint2 = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"));
     tbPrint2->setToolTip(QStringLiteral("Печат на документ за включване на допълнителен обект към лицензия"));
     tbPrint3 = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("Печат III"));
@@ -102,7 +108,7 @@ TfrmDocsF::TfrmDocsF(int docId, Mode mode, QWidget *parent)
     connect(tbPrint, &QAction::triggered, this, [this] { printDocument(DocPrintCommand::Document); });
     connect(miTemporary, &QAction::triggered, this, [this] { printDocument(DocPrintCommand::TemporaryCertificate); });
     connect(miTemplate, &QAction::triggered, this, &TfrmDocsF::miTemplateClick);
-    connect(tbPrint2, &QAction::triggered, this, &TfrmDocsF::printAnnex);
+    connect(tbPrint2, &QAction::triggered, this, [this] { printAnnex(); });
     connect(tbPrint3, &QAction::triggered, this, &TfrmDocsF::tbPrint3Click);
     connect(tbNotes, &QAction::triggered, this, &TfrmDocsF::tbNotesClick);
     connect(tbMail, &QAction::triggered, this, &TfrmDocsF::tbMailClick);
@@ -113,7 +119,7 @@ TfrmDocsF::TfrmDocsF(int docId, Mode mode, QWidget *parent)
 
     if (m_mode == Mode::Information) {
         setWindowTitle(QStringLiteral("Информация за документ от регистъра"));
-        for (QAction *a : {tbPrint, tbPrint2, tbNotes, tbMail, tbFinish})
+        for (QAction *a : {tbPrint, tbPrintPdf, tbPrintPrinter, tbPrint2, tbNotes, tbMail, tbFinish})
             a->setVisible(false);
         tbPrint3->setText(QStringLiteral("Печат"));
     }
@@ -313,7 +319,7 @@ void TfrmDocsF::editManager()
                 QStringLiteral("Грешка при въвеждане на представител на Стопански субект\n"));
 }
 
-QString TfrmDocsF::printDocument(DocPrintCommand command)
+QString TfrmDocsF::printDocument(DocPrintCommand command, report::Delivery delivery)
 {
     if (m_template.isEmpty())
         m_template = DocTemplate(doc().kind, command);
@@ -324,14 +330,16 @@ QString TfrmDocsF::printDocument(DocPrintCommand command)
         // A template chosen by hand is a full path: it is looked for in its own folder.
         const QFileInfo chosen(m_template);
         const bool byHand = chosen.isAbsolute();
-        report::RtfReport run(byHand ? chosen.fileName() : m_template, QStringLiteral("OutDoc.Doc"),
+        // What is printed is what is stored now.
+        loadDocument();
+        report::RtfReport run(byHand ? chosen.fileName() : m_template,
+                              report::documentFileName(doc().kindName, doc().docNum, printtext::date(doc().docDate)),
                               report::TemplatePurpose::GenerateDocument);
+        run.setDelivery(delivery);
         if (byHand)
             run.setTemplateDirectories({chosen.absolutePath()});
         else if (!m_templateDirs.isEmpty())
             run.setTemplateDirectories(m_templateDirs);
-        // What is printed is what is stored now.
-        loadDocument();
         run.variables() = DocVariables(ReadDocPrintData(Datam->db, Datam->OwnerOptions, m_doc));
         if (run.execute(this))
             written = run.outputPath();
@@ -339,7 +347,7 @@ QString TfrmDocsF::printDocument(DocPrintCommand command)
     return written;
 }
 
-QString TfrmDocsF::printAnnex()
+QString TfrmDocsF::printAnnex(report::Delivery delivery)
 {
     QString written;
     guarded([&] {
@@ -349,17 +357,24 @@ QString TfrmDocsF::printAnnex()
                                        "не мога да генерирам справка"));
             return;
         }
-        report::RtfReport run(kAnnexTemplate, QStringLiteral("ReportOut.Doc"), report::TemplatePurpose::GenerateDocument);
+        report::RtfReport run(kAnnexTemplate,
+                              report::documentFileName(QStringLiteral("Приложение към ") + doc().kindName, doc().docNum,
+                                                       printtext::date(doc().docDate)),
+                              report::TemplatePurpose::GenerateDocument);
+        run.setDelivery(delivery);
         if (!m_templateDirs.isEmpty())
             run.setTemplateDirectories(m_templateDirs);
         if (run.templatePath().isEmpty()) {
             ShowWarning(QStringLiteral("Липсва в текущата директория файл-шаблон [WlaPr.rtf] за печат на приложението"));
             return;
         }
-        report::RowsBand band(DocCardStore::moreObjectColumns());
+        QStringList columns = DocCardStore::moreObjectColumns();
+        QList<QVariantList> rows;
         for (const DocObjectRow &o : objects)
-            band.addRow(DocCardStore::moreObjectValues(o));
-        run.variables() = AnnexVariables(m_doc);
+            rows << DocCardStore::moreObjectValues(o);
+        report::addPrintedColumns(columns, rows);
+        report::RowsBand band(columns, rows);
+        run.variables() = AnnexVariables(m_doc, m_requests.municipality());
         run.setBands({&band});
         if (run.execute(this))
             written = run.outputPath();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/document_delivery.h"
+
 #include "doc_card_sections.h"
 #include "doc_card_store.h"
 #include "doc_print.h"
@@ -50,6 +52,8 @@ public:
     QAction *tbPrint = nullptr;      // "Печат"
     QAction *miTemporary = nullptr;  // "Временно Удостоверение за алкохол"
     QAction *miTemplate = nullptr;   // "Избор на друг шаблон за документ"
+    QAction *tbPrintPdf = nullptr;   // "Печат в PDF"
+    QAction *tbPrintPrinter = nullptr; // "Печат на принтер"
     QAction *tbPrint2 = nullptr;     // "Печат II", the annex
     QAction *tbPrint3 = nullptr;     // "Печат III", the list as text
     QAction *tbNotes = nullptr;      // "Бележки"
@@ -63,8 +67,8 @@ public:
     void selectSection(Section section);
     void LvMainDblClick();
     // Prints the document; the path of the written document, empty when nothing was printed.
-    QString printDocument(DocPrintCommand command);
-    QString printAnnex();
+    QString printDocument(DocPrintCommand command, report::Delivery delivery = report::Delivery::Open);
+    QString printAnnex(report::Delivery delivery = report::Delivery::Open);
 
 protected:
     // The card to edit, or its read-only twin (the information of a document).

@@ -8,6 +8,8 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "report/band_source.h"
+#include "data/sender_store.h"
+#include "report/print_text.h"
 #include "report/rtf_report.h"
 #include "reports/reports.h"
 #include "ui/form_pieces.h"
@@ -24,17 +26,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-QString shortDate(const QDate &date)
-{
-    return QLocale().toString(date, QLocale::ShortFormat);
-}
 
 QString rowText(const grid::GridView *grid, const char *field)
 {
@@ -109,7 +105,7 @@ void TfrmPreparedF::btnMakeClick()
     if (!passes({{!edProtDate->date().isValid(), "Невалидна дата на протокол", edProtDate}}))
         return;
     const QDate date = edProtDate->date();
-    if (!Confirm(QStringLiteral("Моля потвърдете изготвянето на протокол от дата: ") + shortDate(date), ConfirmDefault::Yes))
+    if (!Confirm(QStringLiteral("Моля потвърдете изготвянето на протокол от дата: ") + printtext::date(date), ConfirmDefault::Yes))
         return;
     // The protocol holds the rows the clerk sees, not rows picked meanwhile at another station.
     QList<int> ids;
@@ -194,16 +190,19 @@ void TfrmProtChooseF::btnOkClick()
 // ---------------------------------------------------------------- the protocol
 
 TfrmProtF::TfrmProtF(const QDate &date, QWidget *parent)
-    : RegisterForm(QStringLiteral("Протокол от %1").arg(shortDate(date)), parent), m_date(date), m_store(Datam->db)
+    : RegisterForm(QStringLiteral("Протокол от %1").arg(printtext::date(date)), parent), m_date(date), m_store(Datam->db)
 {
     MainMenu = new QMenuBar(this);
     QMenu *actions = MainMenu->addMenu(QStringLiteral("Действия"));
     miChooseTemplate = actions->addAction(QStringLiteral("Избор на Шаблон за протокол"));
     miPrintProtocol = actions->addAction(QStringLiteral("Печат на Протокол"));
+    miPrintProtocolPdf = actions->addAction(QStringLiteral("Печат на Протокол в &PDF"));
+    miPrintProtocolPrinter = actions->addAction(QStringLiteral("Печат на Протокол на п&ринтер…"));
     QMenu *letters = actions->addMenu(QStringLiteral("Печат на писма"));
     miChooseLetter = letters->addAction(QStringLiteral("Избор на макет за писма"));
     miPrintLetters = letters->addAction(QStringLiteral("Печат на писма"));
     miLabels = actions->addAction(QStringLiteral("Етикети"));
+    miLabelsPrinter = actions->addAction(QStringLiteral("Етикети на принтер…"));
     miReceipts = actions->addAction(QStringLiteral("Разписки"));
     actions->addSeparator();
     miExit = actions->addAction(QStringLiteral("Изход"));
@@ -231,9 +230,12 @@ TfrmProtF::TfrmProtF(const QDate &date, QWidget *parent)
         if (!file.isEmpty())
             letterTemplate = file;
     });
-    connect(miPrintProtocol, &QAction::triggered, this, &TfrmProtF::printProtocol);
-    connect(miPrintLetters, &QAction::triggered, this, &TfrmProtF::printLetters);
-    connect(miLabels, &QAction::triggered, this, &TfrmProtF::printLabels);
+    connect(miPrintProtocol, &QAction::triggered, this, [this] { printProtocol(); });
+    connect(miPrintProtocolPdf, &QAction::triggered, this, [this] { printProtocol(report::Delivery::Pdf); });
+    connect(miPrintProtocolPrinter, &QAction::triggered, this, [this] { printProtocol(report::Delivery::Printer); });
+    connect(miPrintLetters, &QAction::triggered, this, [this] { printLetters(); });
+    connect(miLabels, &QAction::triggered, this, [this] { printLabels(); });
+    connect(miLabelsPrinter, &QAction::triggered, this, [this] { printLabels(report::Delivery::Printer); });
     connect(miReceipts, &QAction::triggered, this, [this] { ShowProtocolReceipts(receiptOperators(), this); });
     connect(miExit, &QAction::triggered, this, &QDialog::reject);
     connect(mnuRemove, &QAction::triggered, this, &TfrmProtF::mnuRemoveClick);
@@ -257,22 +259,22 @@ QString TfrmProtF::chooseTemplate(const QString &title)
     return file.isEmpty() ? QString() : QFileInfo(file).absoluteFilePath();
 }
 
-QString TfrmProtF::printProtocol()
+QString TfrmProtF::printProtocol(report::Delivery delivery)
 {
-    return print(protocolTemplate, QStringLiteral("protokol.Doc"), false);
+    return print(protocolTemplate, QStringLiteral("Протокол от ") + printtext::date(m_date), false, delivery);
 }
 
-QString TfrmProtF::printLetters()
+QString TfrmProtF::printLetters(report::Delivery delivery)
 {
-    return print(letterTemplate, QStringLiteral("mailprot.Doc"), false);
+    return print(letterTemplate, QStringLiteral("Писма по протокол от ") + printtext::date(m_date), false, delivery);
 }
 
-QString TfrmProtF::printLabels()
+QString TfrmProtF::printLabels(report::Delivery delivery)
 {
-    return print(labelTemplate, QStringLiteral("etiket.Doc"), true);
+    return print(labelTemplate, QStringLiteral("Етикети по протокол от ") + printtext::date(m_date), true, delivery);
 }
 
-QString TfrmProtF::print(const QString &templateName, const QString &output, bool labels)
+QString TfrmProtF::print(const QString &templateName, const QString &output, bool labels, report::Delivery delivery)
 {
     // A template chosen by hand is that file; a bare name is one of the program's templates.
     const QFileInfo chosen(templateName);
@@ -283,13 +285,16 @@ QString TfrmProtF::print(const QString &templateName, const QString &output, boo
         run.setTemplateDirectories({chosen.absolutePath()});
     else if (!templateDirectories.isEmpty())
         run.setTemplateDirectories(templateDirectories);
+    run.setDelivery(delivery);
     if (labels)
-        run.setVariable(QStringLiteral("ctoday"), shortDate(QDate::currentDate()));
+        run.setVariable(QStringLiteral("ctoday"), printtext::date(QDate::currentDate()));
     else
-        run.setVariable(QStringLiteral("cProtdate"), shortDate(m_date));
+        run.setVariable(QStringLiteral("cProtdate"), printtext::date(m_date));
     QString written;
     guarded([&] {
+        setSenderVariables(run.variables(), SenderStore(Datam->db).read());
         report::RowsBand rows(DocRegisterStore::ProtocolPrintFields(), m_store.protocolPrintRows(m_date));
+        run.setVariable(QStringLiteral("cCount"), QString::number(rows.rowCount()));
         run.setBands({&rows});
         if (run.execute(this))
             written = run.outputPath();

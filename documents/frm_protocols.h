@@ -1,6 +1,7 @@
 #pragma once
 
 #include "doc_register_store.h"
+#include "report/document_delivery.h"
 
 #include "ui/register_form.h"
 
@@ -72,9 +73,12 @@ public:
     QMenuBar *MainMenu = nullptr;
     QAction *miChooseTemplate = nullptr;  // "Избор на Шаблон за протокол"
     QAction *miPrintProtocol = nullptr;   // "Печат на Протокол"
+    QAction *miPrintProtocolPdf = nullptr;
+    QAction *miPrintProtocolPrinter = nullptr;
     QAction *miChooseLetter = nullptr;    // "Избор на макет за писма"
     QAction *miPrintLetters = nullptr;    // "Печат на писма"
     QAction *miLabels = nullptr;          // "Етикети"
+    QAction *miLabelsPrinter = nullptr;   // the labels straight to a printer
     QAction *miReceipts = nullptr;        // "Разписки"
     QAction *miExit = nullptr;
     QAction *mnuRemove = nullptr;         // "Премахни записа"
@@ -89,15 +93,15 @@ public:
 
     void RefreshList() override;
     // Prints one of the three; the written document's path, empty when nothing was printed.
-    QString printProtocol();
-    QString printLetters();
-    QString printLabels();
+    QString printProtocol(report::Delivery delivery = report::Delivery::Open);
+    QString printLetters(report::Delivery delivery = report::Delivery::Open);
+    QString printLabels(report::Delivery delivery = report::Delivery::Open);
     // The operators of the protocol's rows in the list's order, one per row (null for none).
     QVariantList receiptOperators();
     void mnuRemoveClick();
 
 private:
-    QString print(const QString &templateName, const QString &output, bool labels);
+    QString print(const QString &templateName, const QString &output, bool labels, report::Delivery delivery);
     QString chooseTemplate(const QString &title);
 
     QDate m_date;

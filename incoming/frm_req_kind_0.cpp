@@ -5,12 +5,14 @@
 #include "incoming.h"
 #include "objects/objects.h"
 #include "operators/operators.h"
+#include "report/print_text.h"
 #include "report/rtf_report.h"
 #include "request_gaps.h"
 #include "request_print.h"
 #include "requests/requests.h"
 #include "requests/section_list.h"
 #include "ui/form_pieces.h"
+#include "ui/print_choice.h"
 #include "ui/text_viewer.h"
 #include "util/messages.h"
 
@@ -62,6 +64,9 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
         bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         tbExit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Изход"));
         ToolButton3 = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Печат"));
+        const PrintChoice choice = addPrintChoice(bar, this, [this](report::Delivery d) { ToolButton3Click(d); });
+        tbPrintPdf = choice.pdf;
+        tbPrintPrinter = choice.printer;
         tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Таблица"));
         tbPrint2 = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Печат II"));
         tbTemplates = bar->addAction(style()->standardIcon(QStyle::SP_DirIcon), QStringLiteral("Макети"));
@@ -93,7 +98,7 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
 
     if (entry) {
         connect(tbExit, &QAction::triggered, this, &QDialog::reject);
-        connect(ToolButton3, &QAction::triggered, this, &TfrmReqKind_0f::ToolButton3Click);
+        connect(ToolButton3, &QAction::triggered, this, [this] { ToolButton3Click(); });
         connect(tbTemplates, &QAction::triggered, this, [] { ShowRequestKinds(); });
     } else {
         m_buttons = new QHBoxLayout;
@@ -291,7 +296,7 @@ void TfrmReqKind_0f::editSection(int row)
     }
 }
 
-void TfrmReqKind_0f::ToolButton3Click()
+void TfrmReqKind_0f::ToolButton3Click(report::Delivery delivery)
 {
     if (!m_request)
         return;
@@ -302,7 +307,11 @@ void TfrmReqKind_0f::ToolButton3Click()
         return;
     }
     guarded([&] {
-        report::RtfReport run(templateName, QStringLiteral("Request.Doc"), report::TemplatePurpose::GenerateDocument);
+        const QString number = r.number.isValid() ? r.number.toString() : QString();
+        report::RtfReport run(templateName,
+                              report::documentFileName(QStringLiteral("Заявление"), number, printtext::date(r.date)),
+                              report::TemplatePurpose::GenerateDocument);
+        run.setDelivery(delivery);
         if (!m_templateDirs.isEmpty())
             run.setTemplateDirectories(m_templateDirs);
         run.variables() = RequestVariables(ReadRequestPrintData(m_store, r));

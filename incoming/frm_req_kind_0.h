@@ -1,6 +1,7 @@
 #pragma once
 
 #include "incoming.h"
+#include "report/document_delivery.h"
 #include "requests/request_sections.h"
 #include "requests/request_store.h"
 
@@ -42,6 +43,8 @@ public:
     QTableWidget *LV = nullptr;
     QAction *tbExit = nullptr;
     QAction *ToolButton3 = nullptr; // "Печат"
+    QAction *tbPrintPdf = nullptr;
+    QAction *tbPrintPrinter = nullptr;
     QAction *tbGrid = nullptr;
     QAction *tbPrint2 = nullptr;
     QAction *tbTemplates = nullptr;
@@ -53,7 +56,7 @@ public:
 
     void selectSection(Section section);
     void LvMainDblClick();
-    void ToolButton3Click();
+    void ToolButton3Click(report::Delivery delivery = report::Delivery::Open);
 
 protected:
     TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *parent);

@@ -5,9 +5,11 @@
 #include "issued_doc_print.h"
 #include "letters/letters.h"
 #include "program/app_paths.h"
+#include "report/print_text.h"
 #include "report/rtf_report.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
+#include "ui/print_choice.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -24,6 +26,11 @@ TfrmReqProcessf::TfrmReqProcessf(int runiq, QWidget *parent)
     BitBtn3 = new QPushButton(QStringLiteral("..."), this);
     BitBtn3->setToolTip(QStringLiteral("Избор на шаблон за документ"));
     m_buttons->addWidget(BtnPrn);
+    const QList<QPushButton *> choice = printChoiceButtons(this, [this](report::Delivery d) { BtnPrnClick(d); });
+    btnPrnPdf = choice.value(0);
+    btnPrnPrinter = choice.value(1);
+    m_buttons->addWidget(btnPrnPdf);
+    m_buttons->addWidget(btnPrnPrinter);
     m_buttons->addWidget(BitBtn3);
     m_buttons->addStretch();
     m_buttons->addWidget(btnLetter);
@@ -33,11 +40,12 @@ TfrmReqProcessf::TfrmReqProcessf(int runiq, QWidget *parent)
         b->setAutoDefault(false);
 
     // Printing waits for the issue; the issue happens once per opening.
-    BtnPrn->setEnabled(false);
+    for (QPushButton *b : {BtnPrn, btnPrnPdf, btnPrnPrinter})
+        b->setEnabled(false);
     btnDoit->setEnabled(true);
 
     connect(btnDoit, &QPushButton::clicked, this, &TfrmReqProcessf::btnDoitClick);
-    connect(BtnPrn, &QPushButton::clicked, this, &TfrmReqProcessf::BtnPrnClick);
+    connect(BtnPrn, &QPushButton::clicked, this, [this] { BtnPrnClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, &TfrmReqProcessf::BitBtn3Click);
     connect(btnLetter, &QPushButton::clicked, this, &TfrmReqProcessf::btnLetterClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -50,7 +58,8 @@ void TfrmReqProcessf::btnDoitClick()
     // True only once the document and the closed request are committed.
     if (!IssueDoc(request()->runiq))
         return;
-    BtnPrn->setEnabled(true);
+    for (QPushButton *b : {BtnPrn, btnPrnPdf, btnPrnPrinter})
+        b->setEnabled(true);
     btnDoit->setEnabled(false);
 }
 
@@ -68,7 +77,7 @@ void TfrmReqProcessf::BitBtn3Click()
     m_templateDir = file.absolutePath();
 }
 
-void TfrmReqProcessf::BtnPrnClick()
+void TfrmReqProcessf::BtnPrnClick(report::Delivery delivery)
 {
     if (!loadRequest())
         return;
@@ -77,7 +86,11 @@ void TfrmReqProcessf::BtnPrnClick()
     if (name.isEmpty())
         return; // no document is issued on this kind
     guarded([&] {
-        report::RtfReport run(name, QStringLiteral("OutDoc.Doc"), report::TemplatePurpose::GenerateDocument);
+        const IssuedDocPrintData printed = ReadIssuedDocPrintData(m_store, r);
+        const IssuedDocRow doc = printed.doc.value_or(IssuedDocRow());
+        report::RtfReport run(name, report::documentFileName(doc.kindName, doc.docNum, printtext::date(doc.docDate)),
+                              report::TemplatePurpose::GenerateDocument);
+        run.setDelivery(delivery);
         if (!m_templateDir.isEmpty())
             run.setTemplateDirectories({m_templateDir});
         else if (!templateDirectories().isEmpty())
@@ -86,7 +99,7 @@ void TfrmReqProcessf::BtnPrnClick()
             run.execute(this); // the warning of the missing template
             return;
         }
-        run.variables() = IssuedDocVariables(ReadIssuedDocPrintData(m_store, r));
+        run.variables() = IssuedDocVariables(printed);
         run.execute(this);
     });
 }
@@ -106,7 +119,9 @@ TfrmReqInfof::TfrmReqInfof(int runiq, QWidget *parent)
     btnExit = new QPushButton(QStringLiteral("Изход"), this);
     m_buttons->addStretch();
     m_buttons->addWidget(btnPrint);
+    for (QPushButton *b : printChoiceButtons(this, [this](report::Delivery d) { ToolButton3Click(d); }))
+        m_buttons->addWidget(b);
     m_buttons->addWidget(btnExit);
-    connect(btnPrint, &QPushButton::clicked, this, &TfrmReqInfof::ToolButton3Click);
+    connect(btnPrint, &QPushButton::clicked, this, [this] { ToolButton3Click(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frm_req_kind_0.h"
+#include "report/document_delivery.h"
 
 class QPushButton;
 
@@ -14,13 +15,15 @@ public:
     explicit TfrmReqProcessf(int runiq, QWidget *parent = nullptr);
 
     QPushButton *BtnPrn = nullptr;  // "Печат на документ"
+    QPushButton *btnPrnPdf = nullptr;
+    QPushButton *btnPrnPrinter = nullptr;
     QPushButton *btnExit = nullptr;
     QPushButton *btnLetter = nullptr; // "Писмо"
     QPushButton *btnDoit = nullptr; // "Издаване на документ"
     QPushButton *BitBtn3 = nullptr; // the template of the next print
 
     void btnDoitClick();
-    void BtnPrnClick();
+    void BtnPrnClick(report::Delivery delivery = report::Delivery::Open);
     void BitBtn3Click();
     void btnLetterClick();
 

@@ -7,7 +7,7 @@
 #include "request_report.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
-#include "ui/status_news.h"
+#include "ui/print_choice.h"
 
 #include <QAction>
 #include <QDir>
@@ -52,6 +52,9 @@ TfrmReqSprF::TfrmReqSprF(SearchStatement statement, const QString &description, 
     sbExit = AddAction(m_bar, QStringLiteral("Изход"));
     sbShow = AddAction(m_bar, QStringLiteral("Покажи"));
     sbPrint = AddAction(m_bar, QStringLiteral("Печат"));
+    const PrintChoice choice = addPrintChoice(m_bar, this, [this](report::Delivery d) { sbPrintClick(d); });
+    sbPrintPdf = choice.pdf;
+    sbPrintPrinter = choice.printer;
     sbFooter = AddAction(m_bar, QStringLiteral("Общо"));
 
     lblFilter = new QLabel(this);
@@ -70,7 +73,7 @@ TfrmReqSprF::TfrmReqSprF(SearchStatement statement, const QString &description, 
 
     connect(sbExit, &QAction::triggered, this, &QDialog::reject);
     connect(sbShow, &QAction::triggered, this, &TfrmReqSprF::sbShowClick);
-    connect(sbPrint, &QAction::triggered, this, &TfrmReqSprF::sbPrintClick);
+    connect(sbPrint, &QAction::triggered, this, [this] { sbPrintClick(); });
     connect(sbFooter, &QAction::triggered, this, [this] { grid->setFooterVisible(!grid->isFooterVisible()); });
     connect(grid, &grid::GridView::currentRowChanged, this, &TfrmReqSprF::rowChanged);
     refreshGuarded();
@@ -102,12 +105,12 @@ void TfrmReqSprF::sbShowClick()
     relocate(runiq);
 }
 
-void TfrmReqSprF::sbPrintClick()
+void TfrmReqSprF::sbPrintClick(report::Delivery delivery)
 {
     if (!hasCurrentRow())
         return; // an empty list prints nothing
-    guarded([this] {
-        report::RtfReport run(requestreport::templateName(), QStringLiteral("ReqSpr.Doc"),
+    guarded([this, delivery] {
+        report::RtfReport run(requestreport::templateName(), report::reportFileName(QStringLiteral("Справка за заявления")),
                               report::TemplatePurpose::GenerateDocument);
         if (!m_templateDirs.isEmpty())
             run.setTemplateDirectories(m_templateDirs);
@@ -117,11 +120,6 @@ void TfrmReqSprF::sbPrintClick()
         }
         run.variables() = requestreport::headingVariables(m_store.municipality(), QStringLiteral("Филтър: ") + m_description,
                                                             QDate::currentDate());
-        const QString path = requestreport::generate(Datam->db, run, m_statement);
-        news::printed(path);
-        if (!Interaction::current().openDocument(path))
-            ShowInfo(QStringLiteral("Справката е записана във файл %1, но на този компютър няма програма, която да я "
-                                    "отвори. Отворете я с програма за текстови документи.")
-                         .arg(QDir::toNativeSeparators(path)));
+        report::deliver(requestreport::generate(Datam->db, run, m_statement), delivery, this);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objects/object_search.h"
+#include "report/document_delivery.h"
 #include "requests/request_store.h"
 #include "ui/register_form.h"
 
@@ -26,10 +27,12 @@ public:
     QAction *sbExit = nullptr;
     QAction *sbShow = nullptr;   // "Покажи"
     QAction *sbPrint = nullptr;  // "Печат"
+    QAction *sbPrintPdf = nullptr;
+    QAction *sbPrintPrinter = nullptr;
     QAction *sbFooter = nullptr; // "Общо"
 
     void sbShowClick();
-    void sbPrintClick();
+    void sbPrintClick(report::Delivery delivery = report::Delivery::Open);
 
 private:
     void rowChanged(int row);

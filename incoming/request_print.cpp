@@ -1,5 +1,6 @@
 #include "request_print.h"
 
+#include "report/print_text.h"
 #include "requests/printed_values.h"
 
 namespace {
@@ -15,11 +16,11 @@ void setApplicant(report::Variables &v, const RequestPrintData &d)
     if (!d.request.manager)
         return;
     const ManagerRow a = d.applicant.value_or(ManagerRow());
-    v.set(var(2), a.name.trimmed());
+    v.set(var(2), a.name.simplified());
     v.set(var(3), textOf(a.kindName).trimmed());
     v.set(var(4), a.settlementName.trimmed());
     v.set(var(5), a.regionName.trimmed());
-    v.set(var(6), a.address.trimmed());
+    v.set(var(6), printtext::street(a.address));
     v.set(var(8), a.phone.trimmed());
     v.set(var(9), textOf(a.egn).trimmed());
 }
@@ -30,11 +31,14 @@ void setOperator(report::Variables &v, const RequestPrintData &d)
     if (!d.request.omanagers)
         return;
     const OperatorRow o = d.operatorRow.value_or(OperatorRow());
-    if (o.name)
-        v.set(var(10), QLatin1Char('"') + o.name->trimmed() + QStringLiteral("\" ") + o.traderKindShort.trimmed());
-    if (o.settlementName)
-        v.set(var(11), *o.settlementName + QStringLiteral(" Ул. ") + textOf(o.street).trimmed() + QStringLiteral(" N: ")
-                           + o.streetNumber.trimmed());
+    v.set(var(10), printtext::documentTraderName(textOf(o.name), o.traderKindShort));
+    QStringList seat;
+    for (const QString &part : {textOf(o.settlementName).simplified(),
+                                printtext::addressLine({o.quarter, textOf(o.street), o.streetNumber, o.block, o.entrance,
+                                                        o.floor, o.flat})})
+        if (!part.isEmpty())
+            seat << part;
+    v.set(var(11), seat.join(QStringLiteral(", ")));
 }
 
 void setObject(report::Variables &v, const RequestPrintData &d)
@@ -47,11 +51,11 @@ void setObject(report::Variables &v, const RequestPrintData &d)
         return;
     const ObjectRow m = d.object.value_or(ObjectRow());
     if (m.name)
-        v.set(var(12), m.kindName.trimmed() + QLatin1Char(' ') + m.name->trimmed());
-    v.set(var(13), m.settlementName);
-    v.set(var(14), m.streetName);
-    v.set(var(15), m.streetNumber);
-    v.set(var(17), m.phone);
+        v.set(var(12), (m.kindName.trimmed() + QLatin1Char(' ') + printtext::quoted(*m.name)).trimmed());
+    v.set(var(13), m.settlementName.trimmed());
+    v.set(var(14), printtext::street(m.streetName));
+    v.set(var(15), m.streetNumber.trimmed());
+    v.set(var(17), m.phone.trimmed());
     if (m.workTimeAm)
         v.set(var(18), m.workTimeAm->trimmed() + QLatin1Char(' ') + m.workTimePm.trimmed());
     v.set(var(52), m.activityShort);
@@ -60,10 +64,18 @@ void setObject(report::Variables &v, const RequestPrintData &d)
     v.set(var(56), defaultNumberText(m.areaSales));
     v.set(var(57), defaultNumberText(m.areaStore));
     v.set(var(58), m.hasToilet == 1 ? QStringLiteral("ДА") : QStringLiteral("НЕ"));
-    if (const std::optional<OwnerRow> &w = d.firstOwner)
-        v.set(var(51), QStringLiteral("%1 %2 Адрес: %3")
-                           .arg(w->name.trimmed(), w->egn.trimmed(),
-                                w->settlementName.trimmed() + QLatin1Char(' ') + w->address.trimmed()));
+    if (const std::optional<OwnerRow> &w = d.firstOwner) {
+        QStringList owner{w->name.simplified()};
+        if (!w->egn.trimmed().isEmpty())
+            owner << QStringLiteral("ЕГН ") + w->egn.trimmed();
+        QStringList address;
+        for (const QString &part : {w->settlementName.simplified(), printtext::street(w->address)})
+            if (!part.isEmpty())
+                address << part;
+        if (!address.isEmpty())
+            owner << QStringLiteral("адрес: ") + address.join(QStringLiteral(", "));
+        v.set(var(51), owner.join(QStringLiteral(", ")));
+    }
 }
 
 void setDocuments(report::Variables &v, const RequestPrintData &d)
@@ -80,8 +92,9 @@ void setDocuments(report::Variables &v, const RequestPrintData &d)
         if (!r.isPresent())
             continue;
         v.set(var(n++), textOf(r.name).trimmed());
-        v.set(var(n++), QStringLiteral("N:") + textOf(r.docNum).trimmed());
-        v.set(var(n++), r.docDate.trimmed());
+        const QString number = textOf(r.docNum).trimmed();
+        v.set(var(n++), number.isEmpty() ? QString() : QStringLiteral("N:") + number);
+        v.set(var(n++), printtext::date(r.docDate));
     }
 }
 
@@ -100,7 +113,7 @@ report::Variables RequestVariables(const RequestPrintData &d)
 {
     report::Variables v;
     const QString number = d.request.number.isValid() ? d.request.number.toString() : QString();
-    v.set(var(1), QStringLiteral("%1/%2").arg(number, d.request.date.toString(QStringLiteral("dd.MM.yyyy"))));
+    v.set(var(1), QStringLiteral("%1/%2").arg(number, printtext::date(d.request.date)));
     setApplicant(v, d);
     setOperator(v, d);
     setObject(v, d);

@@ -4,6 +4,7 @@
 #include "letter_print.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
+#include "ui/print_choice.h"
 #include "ui/status_news.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/number_edit.h"
@@ -81,6 +82,11 @@ TfrmMailMeF::TfrmMailMeF(int runiq, QWidget *parent)
     buttons->addWidget(BitBtn3);
     buttons->addStretch();
     buttons->addWidget(btnLetter);
+    const QList<QPushButton *> choice = printChoiceButtons(this, [this](report::Delivery d) { btnLetterClick(d); });
+    btnLetterPdf = choice.value(0);
+    btnLetterPrinter = choice.value(1);
+    buttons->addWidget(btnLetterPdf);
+    buttons->addWidget(btnLetterPrinter);
     buttons->addWidget(btnOk);
     buttons->addWidget(btnExit);
 
@@ -92,7 +98,7 @@ TfrmMailMeF::TfrmMailMeF(int runiq, QWidget *parent)
 
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnOk, &QPushButton::clicked, this, &TfrmMailMeF::btnOkClick);
-    connect(btnLetter, &QPushButton::clicked, this, &TfrmMailMeF::btnLetterClick);
+    connect(btnLetter, &QPushButton::clicked, this, [this] { btnLetterClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, &TfrmMailMeF::BitBtn3Click);
 
     std::optional<LetterRequest> loaded;
@@ -108,12 +114,13 @@ TfrmMailMeF::TfrmMailMeF(int runiq, QWidget *parent)
 
     edtActDate->setDate(QDate::currentDate());
     edtNumDays->setValue(14);
-    QStringList motives{QStringLiteral("Във връзка с подаденото от Вас заявление ") + m_request.kindName};
+    QStringList motives{MotivesOpening(m_request.kindName)};
     if (!m_request.objectLine.isEmpty())
         motives << m_request.objectLine;
     Memo1->setPlainText(motives.join(QLatin1Char('\n')));
 
-    btnLetter->setEnabled(false);
+    for (QPushButton *b : {btnLetter, btnLetterPdf, btnLetterPrinter})
+        b->setEnabled(false);
     btnOk->setEnabled(true);
     edtNotes->setFocus();
 }
@@ -146,14 +153,18 @@ void TfrmMailMeF::btnOkClick()
     news::saved(QStringLiteral("уведомително писмо по вх.N ") + m_request.number);
     // One letter per opening; it may be printed now that it is stored.
     btnOk->setEnabled(false);
-    btnLetter->setEnabled(true);
+    for (QPushButton *b : {btnLetter, btnLetterPdf, btnLetterPrinter})
+        b->setEnabled(true);
 }
 
-void TfrmMailMeF::btnLetterClick()
+void TfrmMailMeF::btnLetterClick(report::Delivery delivery)
 {
     if (m_letterId == 0)
         return;
-    guarded([&] { PrintLetter(m_request, Memo1->toPlainText(), edtNumDays->value(), m_template, this); });
+    guarded([&] {
+        PrintLetter(m_request, Memo1->toPlainText(), edtNumDays->value(), {edtActNum->text(), edtActDate->date()},
+                    SenderStore(Datam->db).read(), m_template, this, delivery);
+    });
 }
 
 void TfrmMailMeF::BitBtn3Click()

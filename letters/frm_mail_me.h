@@ -1,6 +1,7 @@
 #pragma once
 
 #include "letter_store.h"
+#include "report/document_delivery.h"
 
 #include <QDialog>
 
@@ -37,6 +38,8 @@ public:
     QPlainTextEdit *Memo1 = nullptr;
     QPushButton *btnExit = nullptr;
     QPushButton *btnLetter = nullptr;
+    QPushButton *btnLetterPdf = nullptr;
+    QPushButton *btnLetterPrinter = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *BitBtn3 = nullptr;
 
@@ -44,7 +47,7 @@ public:
 
 private:
     void btnOkClick();
-    void btnLetterClick();
+    void btnLetterClick(report::Delivery delivery = report::Delivery::Open);
     void BitBtn3Click();
 
     LetterStore m_store;

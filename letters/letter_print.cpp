@@ -1,5 +1,6 @@
 #include "letter_print.h"
 
+#include "report/print_text.h"
 #include "report/rtf_report.h"
 
 #include <QFileInfo>
@@ -13,22 +14,50 @@ QString ApplicantFamilyName(const QString &name)
     return afterSecond.isEmpty() ? whole : afterSecond;
 }
 
-bool PrintLetter(const LetterRequest &request, const QString &motives, int numDays, const QString &templatePath,
-                 QWidget *parent)
+QString MotivesOpening(const QString &kindName)
+{
+    const QString kind = kindName.simplified();
+    auto lowerFirst = [](QString s) {
+        if (!s.isEmpty())
+            s[0] = s.at(0).toLower();
+        return s;
+    };
+    auto startsWithWord = [&](const QString &word) {
+        return kind.startsWith(word, Qt::CaseInsensitive) && (kind.size() == word.size() || !kind.at(word.size()).isLetter());
+    };
+    if (startsWithWord(QStringLiteral("заявление")))
+        return QStringLiteral("Във връзка с подаденото от Вас ") + lowerFirst(kind);
+    if (startsWithWord(QStringLiteral("молба")))
+        return QStringLiteral("Във връзка с подадената от Вас ") + lowerFirst(kind);
+    return QStringLiteral("Във връзка с подаденото от Вас заявление ") + kind;
+}
+
+bool PrintLetter(const LetterRequest &request, const QString &motives, int numDays, const LetterNumber &letter,
+                 const Sender &sender, const QString &templatePath, QWidget *parent, report::Delivery delivery)
 {
     const QFileInfo chosen(templatePath);
     const bool ownFile = templatePath.contains(QLatin1Char('/'));
-    report::RtfReport run(ownFile ? chosen.fileName() : templatePath, QStringLiteral("Mail.Doc"),
-                          report::TemplatePurpose::GenerateDocument);
+    const QString letterDate = printtext::date(letter.date);
+    const QString fileName = letter.number.trimmed().isEmpty()
+                                 ? report::documentFileName(QStringLiteral("Уведомително писмо по заявление"),
+                                                            request.number, printtext::date(request.date))
+                                 : report::documentFileName(QStringLiteral("Уведомително писмо"), letter.number, letterDate);
+    report::RtfReport run(ownFile ? chosen.fileName() : templatePath, fileName, report::TemplatePurpose::GenerateDocument);
+    run.setDelivery(delivery);
     if (ownFile)
         run.setTemplateDirectories({chosen.absolutePath()});
-    run.setVariable(QStringLiteral("c1"), request.applicantName.trimmed());
-    run.setVariable(QStringLiteral("c2"), request.applicantAddress.trimmed());
+    run.setVariable(QStringLiteral("c1"), request.applicantName.simplified());
+    run.setVariable(QStringLiteral("c2"), printtext::street(request.applicantAddress));
     run.setVariable(QStringLiteral("c3"), request.applicantPlace.trimmed());
     run.setVariable(QStringLiteral("c4"), request.number.trimmed());
-    run.setVariable(QStringLiteral("c5"), request.date.toString(QStringLiteral("dd.MM.yyyy")));
+    run.setVariable(QStringLiteral("c5"), printtext::date(request.date));
     run.setVariable(QStringLiteral("c6"), ApplicantFamilyName(request.applicantName));
     run.setVariable(QStringLiteral("c7"), motives);
     run.setVariable(QStringLiteral("c8"), QString::number(numDays));
+    // Left for the pen when the clerk typed none.
+    const QString dots = QStringLiteral("....................");
+    run.setVariable(QStringLiteral("c9"), letter.number.trimmed().isEmpty() ? dots : letter.number.trimmed());
+    run.setVariable(QStringLiteral("c10"), letterDate.isEmpty() ? dots : letterDate);
+    setSenderVariables(run.variables(), sender);
     return run.execute(parent);
 }

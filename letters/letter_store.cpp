@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
+#include "report/print_text.h"
 
 namespace {
 
@@ -99,9 +100,14 @@ std::optional<LetterRequest> LetterStore::loadRequest(int runiq)
         fb::Query o(tr, kSelectObject);
         o.bind(QStringLiteral("pId"), object.toInt());
         if (o.execFirst() && o.value(QStringLiteral("RID")).isValid()) {
-            r.objectLine = QStringLiteral("на  обект %1 \"%2\",%3 %4 N: %5")
-                               .arg(trimmed(o, "RVIDNAME"), trimmed(o, "RNAME"), trimmed(o, "RNASMENAME"),
-                                    trimmed(o, "RADDR_STREATNAME"), trimmed(o, "RADDR_NUM"));
+            QStringList parts{(QStringLiteral("на обект ") + trimmed(o, "RVIDNAME") + QLatin1Char(' ')
+                               + printtext::quoted(trimmed(o, "RNAME")))
+                                  .simplified()};
+            for (const QString &part : {trimmed(o, "RNASMENAME"),
+                                        printtext::streetAndNumber(trimmed(o, "RADDR_STREATNAME"), trimmed(o, "RADDR_NUM"))})
+                if (!part.isEmpty())
+                    parts << part;
+            r.objectLine = parts.join(QStringLiteral(", "));
         }
     }
     return r;

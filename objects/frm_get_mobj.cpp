@@ -244,7 +244,7 @@ void TfrmGetMobjF::sbReportClick()
     if (!hasCurrentRow())
         return;
     guarded([this] {
-        report::RtfReport run(QStringLiteral("ObjSpr.Rtf"), QStringLiteral("ObjSpr.Doc"),
+        report::RtfReport run(QStringLiteral("ObjSpr.Rtf"), report::reportFileName(QStringLiteral("Регистър на обектите")),
                               report::TemplatePurpose::GenerateDocument);
         run.setVariable(QStringLiteral("cOwner"), Datam->MunicipalityName());
         run.setVariable(QStringLiteral("cTitle"), QStringLiteral("РЕГИСТЪР ОБЕКТИ"));
@@ -260,6 +260,7 @@ void TfrmGetMobjF::sbReportClick()
                 values << model->rawValue(row, field);
             rows.addRow(values);
         }
+        run.setVariable(QStringLiteral("cCount"), QString::number(rows.rowCount()));
         run.setBands({&rows});
         run.execute(this);
     });

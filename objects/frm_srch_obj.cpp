@@ -7,6 +7,7 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "objects.h"
+#include "report/print_text.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
@@ -373,8 +374,9 @@ void TfrmSrchObjByMF::showOperator(int row)
         q.bind(QStringLiteral("pId"), operatorId.toInt());
         if (q.execFirst()) {
             auto v = [&q](const char *f) { return q.str(QString::fromLatin1(f)).trimmed(); };
-            lblOperator->setText(QStringLiteral("Фирма: %1 %2   Дан.N:/Егн %3   Булстат: %4   Гр./с/ %5")
-                                     .arg(v("RNAMEINIORVID"), v("RONAME"), v("RODNOM"), v("ROBULSTAT"), v("RONASMENAME")));
+            lblOperator->setText(QStringLiteral("Фирма: %1   Дан.N:/Егн %2   Булстат: %3   Гр./с/ %4")
+                                     .arg(printtext::nameWithLegalForm(v("RONAME"), v("RNAMEINIORVID")), v("RODNOM"),
+                                          v("ROBULSTAT"), v("RONASMENAME")));
         } else {
             lblOperator->clear();
         }

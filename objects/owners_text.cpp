@@ -1,6 +1,7 @@
 #include "owners_text.h"
 
 #include "db/query.h"
+#include "report/print_text.h"
 
 namespace {
 
@@ -55,8 +56,15 @@ QString ObjectOwnersText(fb::Transaction &tr, const QList<TRegSetting> &options,
             add("PersonAddr", "ROaddr", [&](const QString &v) { return result + QStringLiteral(", ") + v; });
             break;
         case 1: {
-            add("Firm", "RoName", [&](const QString &v) { return result + S + QStringLiteral(" \"") + v + QLatin1Char('"'); });
-            add("VidFirm", "RNameINIORVID", [&](const QString &v) { return result + S + QLatin1Char(' ') + v; });
+            // The firm's name in one pair of quotes and its legal form once, as every
+            // printed name (a name typed with its form or its quotes keeps them).
+            const QString form = on("VidFirm") ? trimmedText(om, "RNameINIORVID") : QString();
+            add("Firm", "RoName", [&](const QString &v) {
+                return result + S + QLatin1Char(' ')
+                       + (form.isEmpty() ? printtext::quoted(v) : printtext::documentTraderName(v, form));
+            });
+            if (!on("Firm"))
+                add("VidFirm", "RNameINIORVID", [&](const QString &v) { return result + S + QLatin1Char(' ') + v; });
             add("NasmeFirma", "ROnasmeName", [&](const QString &v) { return result + QStringLiteral(", седалище: ") + v; });
             add("AddrFirm", "ROaddr", [&](const QString &v) { return result + QStringLiteral(", адрес на управление: ") + v; });
             add("Dnom", "ROdnom", [&](const QString &v) { return result + QStringLiteral(", Дан.N: ") + v; });

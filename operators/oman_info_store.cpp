@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "objects/document_lines.h"
 #include "operator_search.h"
+#include "report/print_text.h"
 
 #include <cmath>
 
@@ -61,7 +62,7 @@ OmanFoundRow omanFoundRow(const fb::Query &q)
     r.id = q.toInt(QStringLiteral("ID"));
     r.name = trimmedOr(q, "ONAME", QStringLiteral("????"));
     if (!q.isNull(QStringLiteral("F_INI")))
-        r.name += QLatin1Char(' ') + q.str(QStringLiteral("F_INI")).trimmed();
+        r.name = printtext::nameWithLegalForm(r.name, q.str(QStringLiteral("F_INI")));
     r.dnom = trimmedOr(q, "ODNOM", QStringLiteral("???"));
     r.bulstat = trimmedOr(q, "OBULSTAT", QStringLiteral("????"));
     r.seat = trimmedOr(q, "NASMEALLNAME", QStringLiteral("???"));

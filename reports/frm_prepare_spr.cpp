@@ -2,8 +2,10 @@
 
 #include "data/datam.h"
 #include "register_report_print.h"
+#include "report/printed_columns.h"
 #include "report/rtf_report.h"
 #include "ui/form_pieces.h"
+#include "ui/print_choice.h"
 #include "ui/wait_forms.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
@@ -103,7 +105,13 @@ TfrmPrepareSprF::TfrmPrepareSprF(QWidget *parent) : QDialog(parent), m_store(Dat
     layout->addWidget(cbS);
     layout->addWidget(DblS);
     layout->addWidget(cbSrok);
-    layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
+    QHBoxLayout *buttons = OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this);
+    const QList<QPushButton *> choice = printChoiceButtons(this, [this](report::Delivery d) { btnOkClick(d); });
+    btnPdf = choice.value(0);
+    btnPrinter = choice.value(1);
+    buttons->insertWidget(1, btnPdf);
+    buttons->insertWidget(2, btnPrinter);
+    layout->addLayout(buttons);
     for (QWidget *lookup : {static_cast<QWidget *>(dblR), static_cast<QWidget *>(dblE), static_cast<QWidget *>(dblK),
                             static_cast<QWidget *>(DblS)})
         lookup->setEnabled(false);
@@ -117,7 +125,7 @@ TfrmPrepareSprF::TfrmPrepareSprF(QWidget *parent) : QDialog(parent), m_store(Dat
             [this] { cbLookupClick(cbKindDoc, dblK, RegisterReportStore::kindsStatement()); });
     connect(cbS, &QCheckBox::clicked, this,
             [this] { cbLookupClick(cbS, DblS, RegisterReportStore::statusesStatement()); });
-    connect(btnOk, &QPushButton::clicked, this, &TfrmPrepareSprF::btnOkClick);
+    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -193,27 +201,29 @@ std::optional<RegisterReportCondition> TfrmPrepareSprF::checkedCondition()
     return c;
 }
 
-void TfrmPrepareSprF::btnOkClick()
+void TfrmPrepareSprF::btnOkClick(report::Delivery delivery)
 {
     const std::optional<RegisterReportCondition> c = checkedCondition();
     if (!c)
         return;
-    runReport(BuildRegisterReport(*c));
+    runReport(BuildRegisterReport(*c), delivery);
     QApplication::processEvents();
 }
 
-QString TfrmPrepareSprF::runReport(const RegisterReportQuery &query)
+QString TfrmPrepareSprF::runReport(const RegisterReportQuery &query, report::Delivery delivery)
 {
     QString written;
     guarded([&] {
-        report::RtfReport run(QStringLiteral("Regspr.Rtf"), QStringLiteral("Regspr.Doc"),
+        report::RtfReport run(QStringLiteral("Regspr.Rtf"),
+                              report::reportFileName(QStringLiteral("Регистър на издадените документи")),
                               report::TemplatePurpose::GenerateDocument);
+        run.setDelivery(delivery);
         if (!outputDirectory.isEmpty())
             run.setOutputDirectory(outputDirectory);
         if (!templateDirectories.isEmpty())
             run.setTemplateDirectories(templateDirectories);
         // Only the columns the template prints are read.
-        RegisterReportBands bands(m_store.read(query, run.fieldNames()));
+        RegisterReportBands bands(m_store.read(query, report::columnsToRead(run.fieldNames())));
         if (bands.documentCount() == 0) {
             ShowWarning(QStringLiteral("Няма Данни за печат според направения от Вас избор"));
             return;

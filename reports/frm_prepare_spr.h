@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/document_delivery.h"
+
 #include "register_report_store.h"
 
 #include <QDialog>
@@ -40,6 +42,8 @@ public:
     widgets::LookupCombo *DblS = nullptr;
     QCheckBox *cbSrok = nullptr;    // "Само срочни документи"
     QPushButton *btnOk = nullptr;   // "Добре"
+    QPushButton *btnPdf = nullptr;     // "Печат в PDF"
+    QPushButton *btnPrinter = nullptr; // "Печат на принтер"
     QPushButton *btnExit = nullptr;
 
     // Where the document is written and the template looked for; the installation's unless set.
@@ -47,9 +51,9 @@ public:
     QStringList templateDirectories;
     // The checked choices, or the warning of the first that fails.
     std::optional<RegisterReportCondition> checkedCondition();
-    void btnOkClick();
+    void btnOkClick(report::Delivery delivery = report::Delivery::Open);
     // Prints the report of the query; the written document's path, empty when nothing was printed.
-    QString runReport(const RegisterReportQuery &query);
+    QString runReport(const RegisterReportQuery &query, report::Delivery delivery = report::Delivery::Open);
 
 private:
     void cbEClick();

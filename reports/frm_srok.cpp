@@ -5,8 +5,10 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "report/band_source.h"
+#include "report/print_text.h"
 #include "report/rtf_report.h"
 #include "ui/form_pieces.h"
+#include "ui/print_choice.h"
 #include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
 
@@ -71,6 +73,9 @@ TfrmSrokSprF::TfrmSrokSprF(TermsQuery query, QWidget *parent)
 {
     sbExit = AddAction(m_bar, QStringLiteral("Изход"));
     sbPrint = AddAction(m_bar, QStringLiteral("Печат"));
+    const PrintChoice choice = addPrintChoice(m_bar, this, [this](report::Delivery d) { sbPrintClick(d); });
+    sbPrintPdf = choice.pdf;
+    sbPrintPrinter = choice.printer;
     sbFooter = AddAction(m_bar, QStringLiteral("Сума"));
     using grid::Footer;
     grid->setColumns({{.field = QStringLiteral("RDOCNUM"), .title = QStringLiteral("Номер документ"), .width = 100,
@@ -108,7 +113,7 @@ TfrmSrokSprF::TfrmSrokSprF(TermsQuery query, QWidget *parent)
 
     connect(grid, &grid::GridView::currentRowChanged, this, &TfrmSrokSprF::gridRowChanged);
     connect(sbExit, &QAction::triggered, this, &QDialog::reject);
-    connect(sbPrint, &QAction::triggered, this, &TfrmSrokSprF::sbPrintClick);
+    connect(sbPrint, &QAction::triggered, this, [this] { sbPrintClick(); });
     connect(sbFooter, &QAction::triggered, this, [this] { grid->setFooterVisible(!grid->isFooterVisible()); });
 
     refreshGuarded();
@@ -133,7 +138,7 @@ void TfrmSrokSprF::gridRowChanged()
         man = m_store.representativeOf(grid->currentValue(QStringLiteral("RMANAGER")));
         mobj = m_store.objectOf(grid->currentValue(QStringLiteral("RMOBJ_ID")));
     });
-    lblOman->setText(lines({{"Фирма:", (field(oman, "RNAMEINIORVID") + QLatin1Char(' ') + field(oman, "RONAME")).trimmed()},
+    lblOman->setText(lines({{"Фирма:", printtext::nameWithLegalForm(field(oman, "RONAME"), field(oman, "RNAMEINIORVID"))},
                             {"Дан.Номер:", field(oman, "RODNOM")},
                             {"Булстат:", field(oman, "ROBULSTAT")},
                             {"Седалище", field(oman, "RONASMENAME")}}));
@@ -150,12 +155,13 @@ void TfrmSrokSprF::gridRowChanged()
                             {"N:", field(mobj, "RADDR_NUM")}}));
 }
 
-QString TfrmSrokSprF::sbPrintClick()
+QString TfrmSrokSprF::sbPrintClick(report::Delivery delivery)
 {
     QString written;
     guarded([&] {
-        report::RtfReport run(QStringLiteral("srok.Rtf"), QStringLiteral("srok.Doc"),
+        report::RtfReport run(QStringLiteral("srok.Rtf"), report::reportFileName(QStringLiteral("Изтичащи срокове")),
                               report::TemplatePurpose::CreateDocument);
+        run.setDelivery(delivery);
         if (!outputDirectory.isEmpty())
             run.setOutputDirectory(outputDirectory);
         if (!templateDirectories.isEmpty())
@@ -171,6 +177,7 @@ QString TfrmSrokSprF::sbPrintClick()
         QStringList fields;
         const QList<QVariantList> rows = m_store.printRows(m_query, &fields);
         report::RowsBand band(fields, rows);
+        run.setVariable(QStringLiteral("cCount"), QString::number(rows.size()));
         run.setBands({&band});
         if (run.execute(this))
             written = run.outputPath();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/document_delivery.h"
+
 #include "terms_store.h"
 #include "ui/register_form.h"
 
@@ -39,6 +41,8 @@ public:
 
     QAction *sbExit = nullptr;
     QAction *sbPrint = nullptr;  // "Печат"
+    QAction *sbPrintPdf = nullptr;
+    QAction *sbPrintPrinter = nullptr;
     QAction *sbFooter = nullptr; // "Сума"
     QTextEdit *Reditor = nullptr;
     QLabel *lblOman = nullptr;
@@ -50,7 +54,7 @@ public:
 
     void RefreshList() override;
     // Prints the list; the written document's path, empty when nothing was printed.
-    QString sbPrintClick();
+    QString sbPrintClick(report::Delivery delivery = report::Delivery::Open);
 
 private:
     void gridRowChanged();

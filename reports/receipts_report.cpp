@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "db/query.h"
+#include "report/print_text.h"
 #include "ui/form_pieces.h"
 
 #include <QHash>
@@ -13,8 +14,6 @@
 namespace {
 
 const char kAddressee[] = "Select * from ShowOmanagers(:pId)";
-// The administration is the sender even when its settlement is missing from the classifier.
-const char kSender[] = "Select c.*, e.nasmeallname nasmename from cfg c left join eknm e on e.nasmecode=c.nasmecode";
 
 // Positions on the page in millimetres from the receipt band's top-left corner.
 struct Item
@@ -28,7 +27,7 @@ ReceiptsStore::ReceiptsStore(fb::Database &db) : m_db(db) {}
 
 QStringList ReceiptsStore::statements()
 {
-    return {QString::fromUtf8(kAddressee), QString::fromUtf8(kSender)};
+    return {QString::fromUtf8(kAddressee)};
 }
 
 QList<ReceiptAddressee> ReceiptsStore::addressees(const QVariantList &operatorIds)
@@ -48,10 +47,12 @@ QList<ReceiptAddressee> ReceiptsStore::addressees(const QVariantList &operatorId
             ReceiptAddressee a;
             q.bind(QStringLiteral("pId"), key);
             if (q.execFirst()) {
-                a.name = q.str(QStringLiteral("RONAME")).trimmed();
-                a.settlement = q.str(QStringLiteral("RONASMENAME")).trimmed();
-                a.street = q.str(QStringLiteral("ROADDR")).trimmed();
-                a.number = q.str(QStringLiteral("RADDR_NUM")).trimmed();
+                auto text = [&](const char *column) { return q.str(QString::fromLatin1(column)).trimmed(); };
+                a.name = printtext::nameWithLegalForm(text("RONAME"), text("RNAMEINIORVID"));
+                a.address = printtext::addressLine({text("RADDR_JK"), text("ROADDR"), text("RADDR_NUM"),
+                                                    text("RADDR_BLOK"), text("RADDR_VH"), text("RADDR_ET"),
+                                                    text("RADDR_AP")});
+                a.place = printtext::placeLine(text("RADDR_PKOD"), text("RONASMENAME"));
             }
             q.close();
             found = known.insert(key, a);
@@ -63,17 +64,7 @@ QList<ReceiptAddressee> ReceiptsStore::addressees(const QVariantList &operatorId
 
 ReceiptSender ReceiptsStore::sender()
 {
-    fb::ReadScope tr(m_db);
-    fb::Query q(tr, kSender);
-    ReceiptSender s;
-    if (q.execFirst()) {
-        s.owner = q.str(QStringLiteral("OWNER")).trimmed();
-        s.department = q.str(QStringLiteral("DEPARTMENT")).trimmed();
-        s.address = q.str(QStringLiteral("ADDR")).trimmed();
-        s.postcode = q.str(QStringLiteral("PKOD")).trimmed();
-        s.settlement = q.str(QStringLiteral("NASMENAME")).trimmed();
-    }
-    return s;
+    return SenderStore(m_db).read();
 }
 
 // --- TfrmRazpiskaSprF ------------------------------------------------------------
@@ -132,12 +123,9 @@ void TfrmRazpiskaSprF::paintReceipt(QPainter &painter, const ReceiptAddressee &t
     line(105.0, 14, 105.0, 50);
     text({x0 + 1, 15, 60, 4}, QStringLiteral("ПОЛУЧАТЕЛ"), 8);
     text({106.5, 15, 50, 4}, QStringLiteral("ПОДАТЕЛ"), 8);
-    text({x0 + 1, 22.7, 8, 4}, QStringLiteral("Име:"), 7);
-    text({x0 + 1, 26.5, 10, 4}, QStringLiteral("гр./с.:"), 7);
-    text({71.5, 26.5, 6, 4}, QStringLiteral("ул.:"), 7);
-    text({x0 + 1, 30.0, 8, 4}, QStringLiteral("№:"), 7);
-    text({106.5, 31.8, 11, 4}, QStringLiteral("Адрес:"), 7);
-    text({106.5, 44.1, 14, 4}, QStringLiteral("п.к.:"), 7);
+    text({x0 + 1, 20.0, 10, 4}, QStringLiteral("Име:"), 7);
+    text({x0 + 1, 29.0, 10, 4}, QStringLiteral("Адрес:"), 7);
+    text({x0 + 1, 43.0, 10, 4}, QStringLiteral("П. код:"), 7);
     line(x0, 50, x0 + w, 50);
     text({x0 + 2, 54, w - 4, 5}, QStringLiteral("Пратката е получена на: .......................... г."), 8);
     text({x0 + 2, 62, w - 4, 5}, QStringLiteral("Име и фамилия на получателя: ....................................................."), 8);
@@ -146,16 +134,16 @@ void TfrmRazpiskaSprF::paintReceipt(QPainter &painter, const ReceiptAddressee &t
     painter.drawEllipse(rect({x0 + w - 30, 66, 24, 24}));
     text({x0 + w - 30, 66, 24, 24}, QStringLiteral("Пощенско\nклеймо"), 7, centre);
 
-    // The addressee and the sender.
-    text({44.1, 22.7, 53.1, 3.8}, to.name, 9, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
-    text({45.9, 26.5, 24.7, 3.8}, to.settlement);
-    text({77.6, 26.5, 14.1, 3.8}, to.street);
-    text({44.1, 30.0, 20.7, 3.8}, to.number);
-    text({107.6, 22.9, 54.9, 3.8}, m_sender.owner);
-    text({107.6, 26.5, 54.9, 3.8}, m_sender.department);
-    text({118.2, 31.8, 42.6, 12.6}, m_sender.address, 10, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
-    text({121.7, 44.1, 9.3, 3.8}, m_sender.postcode);
-    text({132.3, 44.1, 28.4, 3.8}, m_sender.settlement);
+    // The addressee and the sender, each line wide enough for the whole street: a long
+    // name or address wraps in its box rather than losing its end.
+    const int wrapped = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    text({46.5, 19.5, 57.5, 9.0}, to.name, 9, wrapped);
+    text({46.5, 28.5, 57.5, 13.5}, to.address, 9, wrapped);
+    text({46.5, 42.5, 57.5, 7.0}, to.place, 9, wrapped);
+    text({106.5, 19.5, 57.0, 4.5}, printtext::municipality(m_sender.owner), 10);
+    text({106.5, 24.0, 57.0, 8.0}, m_sender.department, 8, wrapped);
+    text({106.5, 32.0, 57.0, 9.0}, printtext::street(m_sender.address), 9, wrapped);
+    text({106.5, 42.5, 57.0, 7.0}, printtext::placeLine(m_sender.postcode, m_sender.settlement), 9, wrapped);
 }
 
 void TfrmRazpiskaSprF::preview(QWidget *parent) const

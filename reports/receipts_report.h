@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/sender_store.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,24 +14,17 @@ namespace fb {
 class Database;
 }
 
-// The addressee of one postal receipt: the operator of a protocol row.
+// The addressee of one postal receipt: the operator of a protocol row, each line as it
+// prints ("Елит ООД"; "ж.к. Младост, ул. Радецки № 5, бл. 3"; "9000 гр. Варна").
 struct ReceiptAddressee
 {
     QString name;
-    QString settlement;
-    QString street;
-    QString number;
+    QString address;
+    QString place;
 };
 
 // The sender of every receipt: the administration.
-struct ReceiptSender
-{
-    QString owner;
-    QString department;
-    QString address;
-    QString postcode;
-    QString settlement;
-};
+using ReceiptSender = Sender;
 
 // Reads the addressees of a list of operators and the sender.
 class ReceiptsStore

@@ -1,11 +1,39 @@
 #include "register_report_print.h"
 
+#include "report/printed_columns.h"
 #include "report/rtf_report.h"
 
 #include <QDate>
 
+namespace {
+
+// The printed columns (CONAME, COADDRESS ...) of every group of rows, the fields once.
+void addPrintedColumns(QStringList &fields, QHash<int, QList<QVariantList>> &groups)
+{
+    QStringList added = fields;
+    QList<QVariantList> none;
+    report::addPrintedColumns(added, none);
+    for (QList<QVariantList> &rows : groups) {
+        QStringList f = fields;
+        report::addPrintedColumns(f, rows);
+    }
+    fields = added;
+}
+
+RegisterReportData withPrintedColumns(RegisterReportData data)
+{
+    QStringList docFields = data.docFields;
+    report::addPrintedColumns(docFields, data.docs, {}, {QStringLiteral("RDOCDATE")});
+    data.docFields = docFields;
+    addPrintedColumns(data.operatorFields, data.operatorById);
+    addPrintedColumns(data.objectFields, data.objectsOfDoc);
+    return data;
+}
+
+} // namespace
+
 RegisterReportBands::RegisterReportBands(RegisterReportData data)
-    : m_data(std::move(data))
+    : m_data(withPrintedColumns(std::move(data)))
     , m_docs(m_data.docFields, m_data.docs)
     , m_objects(m_data.objectFields)
     , m_operator(m_data.operatorFields)
@@ -20,6 +48,7 @@ void RegisterReportBands::attach(report::RtfReport &run, const QString &owner, c
     run.setVariable(QStringLiteral("cOwner"), owner);
     run.setVariable(QStringLiteral("cFilter"), description);
     run.setVariable(QStringLiteral("cdate"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    run.setVariable(QStringLiteral("cCount"), QString::number(documentCount()));
     run.setBands({&m_docs, &m_objects, &m_operator, &m_representatives});
     const int idField = m_data.docFields.indexOf(QStringLiteral("RID"));
     const int operatorField = m_data.docFields.indexOf(QStringLiteral("ROMANAGERS"));

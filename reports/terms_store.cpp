@@ -2,6 +2,7 @@
 
 #include "db/query.h"
 #include "db/statement_texts.h"
+#include "report/printed_columns.h"
 
 namespace {
 
@@ -70,5 +71,6 @@ QList<QVariantList> TermsStore::printRows(const TermsQuery &query, QStringList *
     QList<QVariantList> rows;
     while (q.next())
         rows << q.row();
+    report::addPrintedColumns(*fields, rows, {}, {QStringLiteral("RDOCDATE")});
     return rows;
 }

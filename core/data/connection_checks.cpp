@@ -71,7 +71,8 @@ QString attachFailureText(const fb::Error &error)
     if (error.isServerUnreachable() || says("unable to complete network request")
         || says("failed to establish a connection"))
         return QStringLiteral("Сървърът на базата данни не отговаря.\n"
-                              "Моля проверете дали сървърът е пуснат и дали името и портът му са верни.");
+                              "Моля проверете дали сървърът е пуснат, дали мрежата до него работи и дали името и "
+                              "портът му са верни.");
     if (says("permission denied"))
         return QStringLiteral("Нямате права за четене и запис на файла на базата данни.\n"
                               "Моля обърнете се към Администратора за съдействие.");

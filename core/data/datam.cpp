@@ -29,6 +29,11 @@ const char kGetPerson[] = "Select * from GetPerson(:cEgn);";
 // give up with a message instead of freezing its window.
 constexpr int kCounterLockWaitSeconds = 5;
 
+// How long a station waits for the server: for the answer to one statement (then the
+// statement is abandoned and the clerk told), and for a connection.
+constexpr int kAnswerTimeoutSeconds = 20;
+constexpr int kConnectTimeoutSeconds = 10;
+
 fb::TransactionOptions countersOptions()
 {
     // Read committed and waiting, for a bounded time: a second station that asks for the
@@ -54,6 +59,15 @@ auto onCounters(fb::Database &db, Fn &&fn)
         throw fb::Error(QStringLiteral("Номерът се взема в момента от друга станция. Моля опитайте отново."),
                         e.gdsCode(), fb::Error::Kind::LockConflict, e.sqlCode());
     }
+}
+
+// A bound of the waits for the server, in seconds, from the installation's settings
+// (koventa.ini, [Server]); a value that is not a number, or out of range, is the default.
+int serverWaitSetting(const QString &key, int fallback, int least, int most)
+{
+    bool ok = false;
+    const int seconds = apppaths::installationSetting(key).toInt(&ok);
+    return ok && seconds >= least && seconds <= most ? seconds : fallback;
 }
 
 void copyIfNotNull(const fb::Query &q, const char *column, QString &target)
@@ -90,7 +104,7 @@ TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
         return true;
     };
     Datam = this;
-    new ConnectionRecovery(*this);
+    m_recovery = new ConnectionRecovery(*this);
 }
 
 TDatam::~TDatam()
@@ -141,6 +155,8 @@ fb::ConnectionParams TDatam::connectionParams() const
     if (!Settings.dbuname.isEmpty())
         params.user = Settings.dbuname;
     params.password = Settings.dbupassw;
+    params.answerTimeoutSeconds = serverWaitSetting(QStringLiteral("Server/AnswerTimeout"), kAnswerTimeoutSeconds, 3, 600);
+    params.connectTimeoutSeconds = serverWaitSetting(QStringLiteral("Server/ConnectTimeout"), kConnectTimeoutSeconds, 3, 120);
     return params;
 }
 

@@ -3,6 +3,8 @@
 #include "data/connection_settings.h"
 #include "db/database.h"
 
+class ConnectionRecovery;
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -95,6 +97,8 @@ public:
     void CloseAttachments();
 
     fb::ConnectionParams connectionParams() const;
+    // What keeps the connection going when the server goes away or stops answering.
+    ConnectionRecovery &recovery() { return *m_recovery; }
     const ConnectionSettingsStore &settingsStore() const { return m_store; }
 
     // The owner options shipped with the program, which apply until the installation's
@@ -113,6 +117,7 @@ signals:
 
 private:
     ConnectionSettingsStore m_store;
+    ConnectionRecovery *m_recovery = nullptr;
 };
 
 // The one data module of the program (set while it exists).

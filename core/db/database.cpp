@@ -3,14 +3,17 @@
 #include "engine.h"
 #include "fbenvironment.h"
 #include "query.h"
+#include "server_calls.h"
 #include "transaction.h"
 #include "win1251.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace fb {
 namespace {
 
+using engine::Calls;
 using engine::StatusVector;
 
 void appendDpbString(QByteArray &dpb, char tag, const QByteArray &value)
@@ -66,6 +69,7 @@ void Database::attach(const ConnectionParams &params, bool create, int pageSize,
     if (isOpen())
         close();
     prepareEmbeddedEngine();
+    const bool server = namesAServer(params.database);
 
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
@@ -74,8 +78,11 @@ void Database::attach(const ConnectionParams &params, bool create, int pageSize,
     appendDpbString(dpb, isc_dpb_lc_ctype, engine::kCharset);
     if (!params.role.isEmpty())
         appendDpbString(dpb, isc_dpb_sql_role_name, win1251::encode(params.role));
-    if (namesAServer(params.database))
+    if (server) {
         appendDpbString(dpb, isc_dpb_config, QByteArray(kServerClientConfig));
+        if (params.connectTimeoutSeconds > 0)
+            appendDpbInt(dpb, isc_dpb_connect_timeout, quint32(params.connectTimeoutSeconds));
+    }
     appendDpbInt(dpb, isc_dpb_sql_dialect, engine::kDialect);
     if (forcedWrites >= 0) {
         dpb.append(char(isc_dpb_force_write));
@@ -89,15 +96,34 @@ void Database::attach(const ConnectionParams &params, bool create, int pageSize,
 
     const QByteArray name = QFile::encodeName(params.database);
     StatusVector status;
-    if (create)
-        isc_create_database(&status, 0, name.constData(), &m_handle, short(dpb.size()), dpb.constData(), 0);
+    const auto attachCall = [&] {
+        if (create)
+            isc_create_database(&status, 0, name.constData(), &m_handle, short(dpb.size()), dpb.constData(), 0);
+        else
+            isc_attach_database(&status, 0, name.constData(), &m_handle, short(dpb.size()), dpb.constData());
+        status.capture();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    if (server)
+        engine::dispatch(ServerWait::Kind::Connect, params.connectTimeoutSeconds, attachCall);
     else
-        isc_attach_database(&status, 0, name.constData(), &m_handle, short(dpb.size()), dpb.constData());
+        attachCall();
     if (status.failed()) {
         m_handle = 0;
+        // A server that takes the connection but never answers (stopped, or cut off past
+        // its port) is refused by the client library only once the connect timeout passed.
+        const bool timedOut = server && params.connectTimeoutSeconds > 0
+                              && clock.elapsed() >= qint64(params.connectTimeoutSeconds) * 1000 - 500;
+        if (timedOut && (status.code() == isc_connect_reject || status.connectionLost()))
+            throw Error(QStringLiteral("Сървърът на базата данни не отговори за %1 секунди.")
+                            .arg(params.connectTimeoutSeconds),
+                        status.code(), Error::Kind::ConnectionLost);
         status.raise(create ? "create database" : "attach database");
     }
     m_params = params;
+    m_server = server;
+    m_lost = false;
 }
 
 void Database::open(const ConnectionParams &params)
@@ -123,31 +149,51 @@ int Database::activeTransactionCount() const
     return active;
 }
 
-void Database::reconnect()
+void Database::dropLostAttachment()
 {
-    // The old handles belong to an attachment the server no longer knows: forget them
-    // without asking it anything, then attach again with the same parameters.
+    // The old handles belong to an attachment the server may no longer know, or that
+    // does not answer: forget them without asking it anything.
     for (Query *q : std::as_const(m_queries))
         q->invalidate();
     for (Transaction *t : std::as_const(m_transactions))
         t->forgetLostHandle();
     if (m_handle) {
         StatusVector ignored;
-        isc_detach_database(&ignored, &m_handle);
+        // Closed on the client's side first: a detach would wait for a server that hangs.
+        if (m_server)
+            fb_cancel_operation(&ignored, &m_handle, fb_cancel_abort);
+        StatusVector alsoIgnored;
+        isc_detach_database(&alsoIgnored, &m_handle);
         m_handle = 0;
     }
+}
+
+void Database::reconnect()
+{
+    dropLostAttachment();
+    // Lost until attached again: a later scope tries once more.
+    m_lost = true;
     attach(m_params, false, 0);
 }
 
-bool Database::isAlive()
+void Database::requireAttached()
 {
-    if (!isOpen())
-        return false;
-    const char items[] = {isc_info_ods_version, isc_info_end};
-    char buffer[32] = {};
-    StatusVector status;
-    isc_database_info(&status, &m_handle, short(sizeof items), items, short(sizeof buffer), buffer);
-    return !status.failed();
+    if (isOpen() && !m_lost)
+        return;
+    if (!m_lost)
+        throw Error(QStringLiteral("Няма връзка с базата данни"), 0, Error::Kind::Usage);
+    bool attached = false;
+    if (m_reattach) {
+        try {
+            attached = m_reattach(*this);
+        } catch (const Error &) {
+            attached = false;
+        }
+    }
+    if (attached && isOpen() && !m_lost)
+        return;
+    throw Error(QStringLiteral("Няма връзка със сървъра на базата данни."), isc_network_error,
+                Error::Kind::ConnectionLost);
 }
 
 void Database::cancelOperation()
@@ -161,6 +207,11 @@ void Database::cancelOperation()
 
 void Database::close()
 {
+    if (m_lost) {
+        dropLostAttachment();
+        m_lost = false;
+        return;
+    }
     if (!isOpen())
         return;
     for (Query *q : std::as_const(m_queries))
@@ -174,12 +225,23 @@ void Database::close()
             }
         }
     }
+    // A server that stopped answering during the rollbacks: nothing more to ask it.
+    if (m_lost) {
+        dropLostAttachment();
+        m_lost = false;
+        return;
+    }
     StatusVector status;
-    isc_detach_database(&status, &m_handle);
+    Calls::runShort(*this, status, [&] { isc_detach_database(&status, &m_handle); });
     // A cancel from another thread may stop the detach as it stops any next call.
-    if (status.code() == isc_cancelled) {
+    for (int attempt = 0; status.code() == isc_cancelled && attempt < engine::kCancelledCallRetries; ++attempt) {
         status = StatusVector();
-        isc_detach_database(&status, &m_handle);
+        Calls::runShort(*this, status, [&] { isc_detach_database(&status, &m_handle); });
+    }
+    if (m_lost) {
+        dropLostAttachment();
+        m_lost = false;
+        return;
     }
     m_handle = 0;
     status.check("detach database");
@@ -196,7 +258,7 @@ void Database::drop()
             t->rollback();
     }
     StatusVector status;
-    isc_drop_database(&status, &m_handle);
+    Calls::run(*this, status, [&] { isc_drop_database(&status, &m_handle); });
     status.check("drop database");
     m_handle = 0;
 }
@@ -206,7 +268,9 @@ void Database::executeImmediate(const QString &sql)
     WriteScope scope(*this);
     const QByteArray text = win1251::encode(sql);
     StatusVector status;
-    isc_dsql_execute_immediate(&status, &m_handle, scope.handle(), 0, text.constData(), engine::kDialect, nullptr);
+    Calls::run(*this, status, [&] {
+        isc_dsql_execute_immediate(&status, &m_handle, scope.handle(), 0, text.constData(), engine::kDialect, nullptr);
+    });
     status.check("execute immediate");
     scope.commit();
 }

@@ -11,6 +11,9 @@ namespace fb {
 
 class Transaction;
 class Query;
+namespace engine {
+struct Calls;
+}
 
 // The engine's handle of an attachment, a transaction or a statement; what it
 // stands for is the business of core/db's sources alone.
@@ -25,6 +28,10 @@ struct ConnectionParams
     QString user = QStringLiteral("SYSDBA");
     QString password;
     QString role;
+    // On a server: the seconds one call waits for the server's answer before it is abandoned
+    // and the attachment closed (0: no bound), and the seconds a connect waits.
+    int answerTimeoutSeconds = 0;
+    int connectTimeoutSeconds = 15;
 };
 
 // One attachment to a database. Every statement runs in SQL dialect 1 and the
@@ -44,9 +51,16 @@ public:
     // After the connection was lost: drops the dead attachment and attaches again
     // with the same parameters. The transactions begun before ended with the old
     // attachment, and what they had not committed is gone; new scopes work as before.
+    // When the attach fails the database stays lost, to be attached again later.
     void reconnect();
-    // Whether the server still answers on this attachment.
-    bool isAlive();
+    // The connection was found gone (the server restarted, the network cut, a call left
+    // unanswered) and has not been made again yet. A scope begun meanwhile asks the
+    // reattach handler first, and fails when it does not attach again.
+    bool isLost() const { return m_lost; }
+    // Called when a scope begins on a lost database; true when it attached again.
+    void setReattachHandler(std::function<bool(Database &)> handler) { m_reattach = std::move(handler); }
+    // Whether the attachment is to a server ("host:path"), not a local file.
+    bool isServer() const { return m_server; }
     // Called from another thread: the statement running on this attachment stops and
     // fails with the engine's "operation was cancelled". One that was just ending passes
     // the cancel to the next call on the attachment (a rollback or a detach still ends
@@ -73,6 +87,7 @@ public:
 private:
     friend class Query;
     friend class Transaction;
+    friend struct engine::Calls;
     void registerQuery(Query *q) { m_queries.insert(q); }
     void unregisterQuery(Query *q) { m_queries.remove(q); }
     void registerTransaction(Transaction *t) { m_transactions.insert(t); }
@@ -80,15 +95,18 @@ private:
     // forcedWrites: -1 leaves the setting as it is, 0 switches it off, 1 on.
     void attach(const ConnectionParams &params, bool create, int pageSize, int forcedWrites = -1);
     EngineHandle *handle() { return &m_handle; }
+    // For a scope about to begin: attached, or attached again after a loss, or an error.
+    void requireAttached();
+    // Drops the attachment without asking a server that may not answer.
+    void dropLostAttachment();
 
     EngineHandle m_handle = 0;
     ConnectionParams m_params;
+    bool m_server = false;
+    bool m_lost = false;
+    std::function<bool(Database &)> m_reattach;
     QSet<Query *> m_queries;
     QSet<Transaction *> m_transactions;
 };
-
-// Called (from whichever thread saw it) each time a statement finds the connection to
-// the database gone; one listener per process, empty to remove it.
-void setConnectionLostListener(std::function<void()> listener);
 
 } // namespace fb

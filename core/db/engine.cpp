@@ -4,64 +4,76 @@
 
 #include <cstring>
 #include <ctime>
-#include <functional>
-#include <mutex>
 
 namespace fb {
+namespace engine {
+
 namespace {
 
-std::mutex s_lostListenerMutex;
-std::function<void()> s_lostListener;
-
-void reportConnectionLost()
+// The clerk's words for a call that ended without the server's answer.
+QString endedWithoutAnswer(CallEnd end, int seconds)
 {
-    std::function<void()> listener;
-    {
-        const std::lock_guard lock(s_lostListenerMutex);
-        listener = s_lostListener;
-    }
-    if (listener)
-        listener();
+    if (end == CallEnd::CancelledByClerk)
+        return QStringLiteral("Чакането на сървъра на базата данни беше прекъснато: действието не е завършено.");
+    return QStringLiteral("Сървърът на базата данни не отговори за %1 секунди и действието беше прекъснато.").arg(seconds);
 }
 
 } // namespace
 
-void setConnectionLostListener(std::function<void()> listener)
+bool StatusVector::connectionLost() const
 {
-    const std::lock_guard lock(s_lostListenerMutex);
-    s_lostListener = std::move(listener);
+    if (m_captured)
+        return m_lostCode != 0;
+    for (int i = 0; i < ISC_STATUS_LENGTH - 1 && m_status[i] != isc_arg_end;) {
+        const ISC_STATUS argType = m_status[i];
+        if (argType == isc_arg_gds && Error::isConnectionLostCode(long(m_status[i + 1])))
+            return true;
+        i += argType == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
 }
 
-namespace engine {
-
-void StatusVector::raise(const char *context)
+void StatusVector::capture()
 {
-    long conflictCode = 0;
-    long lostCode = 0;
+    if (m_captured || !failed())
+        return;
     for (int i = 0; i < ISC_STATUS_LENGTH - 1 && m_status[i] != isc_arg_end;) {
         const ISC_STATUS argType = m_status[i];
         if (argType == isc_arg_gds && Error::isConflictCode(long(m_status[i + 1])))
-            conflictCode = long(m_status[i + 1]);
+            m_conflictCode = long(m_status[i + 1]);
         if (argType == isc_arg_gds && Error::isConnectionLostCode(long(m_status[i + 1])))
-            lostCode = long(m_status[i + 1]);
+            m_lostCode = long(m_status[i + 1]);
         i += argType == isc_arg_cstring ? 3 : 2;
     }
-    QString text;
     const ISC_STATUS *cursor = m_status;
     char buffer[1024];
     while (fb_interpret(buffer, sizeof buffer, &cursor) > 0) {
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += win1251::decode(buffer, qsizetype(std::strlen(buffer)));
+        if (!m_text.isEmpty())
+            m_text += QLatin1Char('\n');
+        m_text += win1251::decode(buffer, qsizetype(std::strlen(buffer)));
     }
-    if (text.isEmpty())
-        text = QString::fromLatin1(context);
-    const int sqlCode = int(isc_sqlcode(m_status));
-    if (lostCode) {
-        reportConnectionLost();
-        throw Error(text, lostCode, Error::Kind::ConnectionLost, sqlCode);
+    m_sqlCode = int(isc_sqlcode(m_status));
+    m_captured = true;
+}
+
+void StatusVector::raise(const char *context)
+{
+    capture();
+    const QString text = m_text.isEmpty() ? QString::fromLatin1(context) : m_text;
+    if (m_end != CallEnd::Answered) {
+        // The clerk is told why the action stopped; the engine's words are the administrator's.
+        qWarning("Koventa: %s: %s", context, qPrintable(text));
+        const long gds = m_lostCode ? m_lostCode : code();
+        const bool stillAttached = m_end == CallEnd::CancelledByClerk && !m_lostCode;
+        throw Error(endedWithoutAnswer(m_end, m_seconds), gds,
+                    stillAttached ? Error::Kind::Database : Error::Kind::ConnectionLost, m_sqlCode);
     }
-    throw Error(text, conflictCode ? conflictCode : code(), Error::Kind::Database, sqlCode);
+    if (m_lostCode) {
+        qWarning("Koventa: %s: %s", context, qPrintable(text));
+        throw Error(QStringLiteral("Връзката със сървъра на базата данни е прекъсната."), m_lostCode,
+                    Error::Kind::ConnectionLost, m_sqlCode);
+    }
+    throw Error(text, m_conflictCode ? m_conflictCode : code(), Error::Kind::Database, m_sqlCode);
 }
 
 QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts)

@@ -43,7 +43,7 @@ bool Error::isLoginRefused() const
 
 bool Error::isServerUnreachable() const
 {
-    return m_gdsCode == isc_network_error;
+    return m_gdsCode == isc_network_error || m_kind == Kind::ConnectionLost;
 }
 
 bool Error::isConflictCode(long gdsCode)

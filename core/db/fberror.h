@@ -27,7 +27,7 @@ public:
     bool isUniqueViolation() const;
     // The attachment was refused for the user name or the password.
     bool isLoginRefused() const;
-    // No server answered at the address given.
+    // No server answered at the address given, or the one attached is gone.
     bool isServerUnreachable() const;
 
     // Whether a status code belongs to the family of lock and update conflicts.

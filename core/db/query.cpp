@@ -2,8 +2,10 @@
 
 #include "engine.h"
 #include "named_parameters.h"
+#include "server_calls.h"
 #include "win1251.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -12,6 +14,7 @@
 namespace fb {
 namespace {
 
+using engine::Calls;
 using engine::StatusVector;
 
 // A value of the engine's buffer, which need not be aligned for its type.
@@ -86,6 +89,72 @@ struct Query::Buffers
     std::vector<Described> original;
 };
 
+// Rows fetched on the database layer's thread for the windows' thread: each row as the
+// output buffers had it (every column's indicator, then the bytes of a value that is not
+// NULL, a VARCHAR only as long as it is), so that handing over costs one wait a batch.
+struct Query::Prefetch
+{
+    std::vector<char> bytes;
+    std::vector<size_t> rowStarts;
+    size_t next = 0;
+    bool ended = false;
+    bool failed = false;
+    StatusVector failure;
+
+    bool empty() const { return next >= rowStarts.size(); }
+    void clear()
+    {
+        bytes.clear();
+        rowStarts.clear();
+        next = 0;
+    }
+
+    static size_t valueSize(const XSQLVAR &v)
+    {
+        if ((v.sqltype & ~1) == SQL_VARYING)
+            return 2 + size_t(stored<unsigned short>(v.sqldata));
+        return size_t(v.sqllen);
+    }
+
+    void keep(const XSQLDA &da)
+    {
+        size_t size = 0;
+        for (int i = 0; i < da.sqld; ++i)
+            size += sizeof(short) + (*da.sqlvar[i].sqlind >= 0 ? valueSize(da.sqlvar[i]) : 0);
+        const size_t start = bytes.size();
+        rowStarts.push_back(start);
+        bytes.resize(start + size);
+        char *p = bytes.data() + start;
+        for (int i = 0; i < da.sqld; ++i) {
+            const XSQLVAR &v = da.sqlvar[i];
+            std::memcpy(p, v.sqlind, sizeof(short));
+            p += sizeof(short);
+            if (*v.sqlind >= 0) {
+                const size_t n = valueSize(v);
+                std::memcpy(p, v.sqldata, n);
+                p += n;
+            }
+        }
+    }
+
+    void restore(XSQLDA &da)
+    {
+        const char *p = bytes.data() + rowStarts[next++];
+        for (int i = 0; i < da.sqld; ++i) {
+            XSQLVAR &v = da.sqlvar[i];
+            std::memcpy(v.sqlind, p, sizeof(short));
+            p += sizeof(short);
+            if (*v.sqlind < 0)
+                continue;
+            size_t size = size_t(v.sqllen);
+            if ((v.sqltype & ~1) == SQL_VARYING)
+                size = 2 + size_t(stored<unsigned short>(p));
+            std::memcpy(v.sqldata, p, size);
+            p += size;
+        }
+    }
+};
+
 Query::Query(Transaction &tr, const QString &sql)
     : m_tr(&tr)
     , m_db(&tr.database())
@@ -151,17 +220,19 @@ void Query::invalidate()
 {
     // The attachment is going away: its statement handles die with it.
     m_stmt = 0;
+    m_prefetch.reset();
     m_cursorOpen = m_singletonPending = m_haveRow = false;
 }
 
 void Query::freeStatement()
 {
-    if (m_stmt && m_db && m_db->isOpen()) {
+    if (m_stmt && m_db && m_db->isOpen() && !m_db->isLost()) {
         StatusVector status;
-        isc_dsql_free_statement(&status, &m_stmt, DSQL_drop);
+        Calls::run(*m_db, status, [&] { isc_dsql_free_statement(&status, &m_stmt, DSQL_drop); });
     }
     m_stmt = 0;
     m_cursorOpen = m_singletonPending = m_haveRow = false;
+    m_prefetch.reset();
     m_in.reset();
     m_out.reset();
     m_columns.clear();
@@ -183,14 +254,18 @@ void Query::ensurePrepared()
     tr().requireActive();
 
     StatusVector status;
-    isc_dsql_allocate_statement(&status, db.handle(), &m_stmt);
+    Calls::run(db, status, [&] { isc_dsql_allocate_statement(&status, db.handle(), &m_stmt); });
     status.check("allocate statement");
 
     m_out = std::make_unique<Buffers>(16);
-    isc_dsql_prepare(&status, tr().handle(), &m_stmt, 0, m_preparedSql.constData(), engine::kDialect, m_out->da);
+    Calls::run(db, status, [&] {
+        isc_dsql_prepare(&status, tr().handle(), &m_stmt, 0, m_preparedSql.constData(), engine::kDialect, m_out->da);
+    });
     if (status.failed()) {
-        StatusVector ignored;
-        isc_dsql_free_statement(&ignored, &m_stmt, DSQL_drop);
+        if (!db.isLost()) {
+            StatusVector ignored;
+            Calls::run(db, ignored, [&] { isc_dsql_free_statement(&ignored, &m_stmt, DSQL_drop); });
+        }
         m_stmt = 0;
         status.raise("prepare");
     }
@@ -199,20 +274,21 @@ void Query::ensurePrepared()
 
 void Query::describe()
 {
+    Database &db = *m_db;
     StatusVector status;
     if (m_out->da->sqld > m_out->da->sqln) {
         m_out->resize(m_out->da->sqld);
-        isc_dsql_describe(&status, &m_stmt, engine::kDialect, m_out->da);
+        Calls::run(db, status, [&] { isc_dsql_describe(&status, &m_stmt, engine::kDialect, m_out->da); });
         status.check("describe");
     }
     m_out->allocate();
 
     m_in = std::make_unique<Buffers>(qMax(m_positionalCount, 1));
-    isc_dsql_describe_bind(&status, &m_stmt, engine::kDialect, m_in->da);
+    Calls::run(db, status, [&] { isc_dsql_describe_bind(&status, &m_stmt, engine::kDialect, m_in->da); });
     status.check("describe parameters");
     if (m_in->da->sqld > m_in->da->sqln) {
         m_in->resize(m_in->da->sqld);
-        isc_dsql_describe_bind(&status, &m_stmt, engine::kDialect, m_in->da);
+        Calls::run(db, status, [&] { isc_dsql_describe_bind(&status, &m_stmt, engine::kDialect, m_in->da); });
         status.check("describe parameters");
     }
     m_in->allocate();
@@ -225,7 +301,7 @@ void Query::describe()
 
     const char item = isc_info_sql_stmt_type;
     char buffer[16] = {};
-    isc_dsql_sql_info(&status, &m_stmt, 1, &item, sizeof buffer, buffer);
+    Calls::run(db, status, [&] { isc_dsql_sql_info(&status, &m_stmt, 1, &item, sizeof buffer, buffer); });
     status.check("statement info");
     if (buffer[0] == isc_info_sql_stmt_type) {
         const short len = short(isc_vax_integer(buffer + 1, 2));
@@ -298,20 +374,25 @@ void Query::setInputValue(int position, const QVariant &value)
     auto writeBlob = [&](const QByteArray &bytes) {
         ISC_QUAD blobId{};
         isc_blob_handle blob = 0;
+        Database &db = tr().database();
         StatusVector status;
-        isc_create_blob2(&status, tr().database().handle(), tr().handle(), &blob, &blobId, 0, nullptr);
+        Calls::run(db, status, [&] { isc_create_blob2(&status, db.handle(), tr().handle(), &blob, &blobId, 0, nullptr); });
         status.check("create blob");
         constexpr qsizetype kSegment = 32 * 1024;
         for (qsizetype offset = 0; offset < bytes.size(); offset += kSegment) {
             const qsizetype chunk = qMin(kSegment, bytes.size() - offset);
-            isc_put_segment(&status, &blob, static_cast<unsigned short>(chunk), bytes.constData() + offset);
+            Calls::run(db, status, [&] {
+                isc_put_segment(&status, &blob, static_cast<unsigned short>(chunk), bytes.constData() + offset);
+            });
             if (status.failed()) {
-                StatusVector ignored;
-                isc_cancel_blob(&ignored, &blob);
+                if (!db.isLost()) {
+                    StatusVector ignored;
+                    Calls::run(db, ignored, [&] { isc_cancel_blob(&ignored, &blob); });
+                }
                 status.raise("write blob");
             }
         }
-        isc_close_blob(&status, &blob);
+        Calls::run(db, status, [&] { isc_close_blob(&status, &blob); });
         status.check("close blob");
         setRaw(SQL_BLOB, &blobId, sizeof blobId, short(sizeof blobId), 0, orig.subtype);
     };
@@ -442,9 +523,10 @@ Query &Query::exec()
     }
     XSQLDA *in = m_positionalCount > 0 ? m_in->da : nullptr;
 
+    Database &db = tr().database();
     StatusVector status;
     if (isSelect) {
-        isc_dsql_execute(&status, tr().handle(), &m_stmt, engine::kDialect, in);
+        Calls::run(db, status, [&] { isc_dsql_execute(&status, tr().handle(), &m_stmt, engine::kDialect, in); });
         status.check("open");
         m_cursorOpen = true;
         m_cursorGeneration = tr().generation();
@@ -452,18 +534,20 @@ Query &Query::exec()
     }
 
     if (m_out->da->sqld > 0) {
-        isc_dsql_execute2(&status, tr().handle(), &m_stmt, engine::kDialect, in, m_out->da);
+        Calls::run(db, status, [&] {
+            isc_dsql_execute2(&status, tr().handle(), &m_stmt, engine::kDialect, in, m_out->da);
+        });
         status.check("execute");
         readRow();
         m_singletonPending = true;
     } else {
-        isc_dsql_execute(&status, tr().handle(), &m_stmt, engine::kDialect, in);
+        Calls::run(db, status, [&] { isc_dsql_execute(&status, tr().handle(), &m_stmt, engine::kDialect, in); });
         status.check("execute");
     }
 
     const char item = isc_info_sql_records;
     char buffer[64] = {};
-    isc_dsql_sql_info(&status, &m_stmt, 1, &item, sizeof buffer, buffer);
+    Calls::run(db, status, [&] { isc_dsql_sql_info(&status, &m_stmt, 1, &item, sizeof buffer, buffer); });
     if (!status.failed() && buffer[0] == isc_info_sql_records) {
         const char *p = buffer + 3;
         while (*p != isc_info_end && p < buffer + sizeof buffer - 3) {
@@ -503,7 +587,7 @@ bool Query::fetch(bool convert)
         return false;
     }
     StatusVector status;
-    const ISC_STATUS rc = isc_dsql_fetch(&status, &m_stmt, engine::kDialect, m_out->da);
+    const long rc = fetchRow(&status);
     if (rc == 100) {
         closeCursor();
         m_haveRow = false;
@@ -516,13 +600,86 @@ bool Query::fetch(bool convert)
     return true;
 }
 
+long Query::fetchRow(void *statusVector)
+{
+    StatusVector &status = *static_cast<StatusVector *>(statusVector);
+    if (!m_db || !m_db->isServer())
+        return isc_dsql_fetch(&status, &m_stmt, engine::kDialect, m_out->da);
+    if (!engine::dispatchesFromHere()) {
+        ISC_STATUS rc = 0;
+        Calls::run(*m_db, status, [&] { rc = isc_dsql_fetch(&status, &m_stmt, engine::kDialect, m_out->da); });
+        return rc;
+    }
+    if (!m_prefetch)
+        m_prefetch = std::make_unique<Prefetch>();
+    Prefetch &rows = *m_prefetch;
+    if (rows.empty() && !rows.ended && !rows.failed)
+        fillPrefetch();
+    if (!rows.empty()) {
+        rows.restore(*m_out->da);
+        return 0;
+    }
+    if (rows.ended)
+        return 100;
+    // What stopped the batch comes after the rows it did bring.
+    rows.failed = false;
+    rows.failure.raise("fetch");
+}
+
+void Query::fillPrefetch()
+{
+    using Clock = std::chrono::steady_clock;
+    // A batch is short in rows and in time, so that the first rows of a slow statement show at once.
+    constexpr size_t kRows = 256;
+    constexpr auto kTime = std::chrono::milliseconds(10);
+    Database &db = *m_db;
+    Prefetch &rows = *m_prefetch;
+    rows.clear();
+    const EngineHandle attachment = engine::Calls::attachmentOf(db);
+    const int limit = engine::Calls::limitOf(db);
+    engine::dispatch(ServerWait::Kind::Answer, limit, [&] {
+        StatusVector failure;
+        // One watch for the batch: it holds at most one wait for the server, the rest of
+        // its rows are the client library's own.
+        const engine::CallEnd end = engine::watched(attachment, limit, [&] {
+            const auto started = Clock::now();
+            while (rows.rowStarts.size() < kRows && !engine::cancelRequested()) {
+                const ISC_STATUS rc = isc_dsql_fetch(&failure, &m_stmt, engine::kDialect, m_out->da);
+                if (rc == 100) {
+                    rows.ended = true;
+                    return;
+                }
+                if (rc != 0)
+                    return;
+                rows.keep(*m_out->da);
+                if (rows.rowStarts.size() % 16 == 0 && Clock::now() - started >= kTime)
+                    return;
+            }
+        });
+        if (end != engine::CallEnd::Answered || failure.failed()) {
+            failure.capture();
+            failure.setEnd(end, limit);
+            rows.failure = failure;
+            rows.failed = true;
+            rows.ended = false;
+        } else if (rows.empty() && !rows.ended && engine::cancelRequested()) {
+            // Stopped between two rows: as a cancel of the statement would have.
+            rows.failure.setEnd(engine::CallEnd::CancelledByClerk, limit);
+            rows.failed = true;
+        }
+    });
+    if (rows.failed)
+        engine::Calls::noteEnd(db, rows.failure);
+}
+
 void Query::closeCursor()
 {
+    m_prefetch.reset();
     if (m_cursorOpen && m_stmt) {
         StatusVector status;
         // The server closes cursors itself when their transaction ends; nothing to report then.
-        if (m_tr && m_cursorGeneration == m_tr->generation() && m_tr->isActive())
-            isc_dsql_free_statement(&status, &m_stmt, DSQL_close);
+        if (m_tr && m_cursorGeneration == m_tr->generation() && m_tr->isActive() && m_db && !m_db->isLost())
+            Calls::run(*m_db, status, [&] { isc_dsql_free_statement(&status, &m_stmt, DSQL_close); });
     }
     m_cursorOpen = false;
     m_singletonPending = false;
@@ -594,24 +751,28 @@ QVariant Query::columnValue(int i)
     case SQL_BLOB: {
         auto id = stored<ISC_QUAD>(data);
         isc_blob_handle blob = 0;
+        Database &db = tr().database();
         StatusVector status;
-        isc_open_blob2(&status, tr().database().handle(), tr().handle(), &blob, &id, 0, nullptr);
+        Calls::run(db, status, [&] { isc_open_blob2(&status, db.handle(), tr().handle(), &blob, &id, 0, nullptr); });
         status.check("open blob");
         QByteArray bytes;
         char segment[32 * 1024];
         for (;;) {
             unsigned short got = 0;
-            const ISC_STATUS rc = isc_get_segment(&status, &blob, &got, sizeof segment, segment);
+            ISC_STATUS rc = 0;
+            Calls::run(db, status, [&] { rc = isc_get_segment(&status, &blob, &got, sizeof segment, segment); });
             if (rc == isc_segstr_eof)
                 break;
             if (rc != 0 && rc != isc_segment) {
-                StatusVector ignored;
-                isc_close_blob(&ignored, &blob);
+                if (!db.isLost()) {
+                    StatusVector ignored;
+                    Calls::run(db, ignored, [&] { isc_close_blob(&ignored, &blob); });
+                }
                 status.raise("read blob");
             }
             bytes.append(segment, got);
         }
-        isc_close_blob(&status, &blob);
+        Calls::run(db, status, [&] { isc_close_blob(&status, &blob); });
         if (v.sqlsubtype == 1)
             return win1251::decode(bytes);
         return bytes;

@@ -103,6 +103,7 @@ public:
 private:
     struct Column;
     struct Buffers;
+    struct Prefetch;
     void ensurePrepared();
     void freeStatement();
     void describe();
@@ -111,6 +112,9 @@ private:
     QString fieldCaptionAt(int position) const;
     void readRow();
     bool fetch(bool convert);
+    // One row into the output buffers: 0, 100 at the end, else the failure in `status`.
+    long fetchRow(void *status);
+    void fillPrefetch();
     QVariant columnValue(int i);
     void closeCursor();
     void invalidate();
@@ -134,6 +138,8 @@ private:
     int m_statementType = 0;
     std::unique_ptr<Buffers> m_in;
     std::unique_ptr<Buffers> m_out;
+    // The rows of a server brought over to the windows' thread a batch at a time.
+    std::unique_ptr<Prefetch> m_prefetch;
     QList<QVariant> m_inputValues;
     QList<bool> m_inputSet;
 

@@ -2,12 +2,14 @@
 
 #include "engine.h"
 #include "query.h"
+#include "server_calls.h"
 
 #include <QRandomGenerator>
 #include <QThread>
 
 namespace fb {
 
+using engine::Calls;
 using engine::StatusVector;
 
 Transaction::Transaction(Database &db, TransactionOptions options)
@@ -57,8 +59,7 @@ void Transaction::begin()
 {
     if (isActive())
         throw Error(QStringLiteral("Transaction is already active"), 0, Error::Kind::Usage);
-    if (!m_db.isOpen())
-        throw Error(QStringLiteral("Няма връзка с базата данни"), 0, Error::Kind::Usage);
+    m_db.requireAttached();
 
     QByteArray tpb;
     tpb.append(char(isc_tpb_version3));
@@ -78,10 +79,16 @@ void Transaction::begin()
     tpb.append(char(m_options.readOnly ? isc_tpb_read : isc_tpb_write));
     if (m_options.wait) {
         tpb.append(char(isc_tpb_wait));
-        if (m_options.lockTimeoutSeconds > 0) {
+        // A wait for another station's lock ends before the wait for the server's answer
+        // does: the lock conflict is reported, not taken for a server that hangs.
+        int lockSeconds = m_options.lockTimeoutSeconds;
+        const int answerSeconds = m_db.params().answerTimeoutSeconds;
+        if (answerSeconds > 0)
+            lockSeconds = lockSeconds > 0 ? qMin(lockSeconds, qMax(1, answerSeconds - 2)) : qMax(1, answerSeconds - 2);
+        if (lockSeconds > 0) {
             tpb.append(char(isc_tpb_lock_timeout));
             tpb.append(char(4));
-            const quint32 seconds = quint32(m_options.lockTimeoutSeconds);
+            const quint32 seconds = quint32(lockSeconds);
             for (int i = 0; i < 4; ++i)
                 tpb.append(char((seconds >> (8 * i)) & 0xFF));
         }
@@ -90,7 +97,9 @@ void Transaction::begin()
     }
 
     StatusVector status;
-    isc_start_transaction(&status, &m_handle, 1, m_db.handle(), unsigned(tpb.size()), tpb.constData());
+    Calls::run(m_db, status, [&] {
+        isc_start_transaction(&status, &m_handle, 1, m_db.handle(), unsigned(tpb.size()), tpb.constData());
+    });
     if (status.failed()) {
         m_handle = 0;
         status.raise("start transaction");
@@ -102,7 +111,7 @@ void Transaction::commit()
     if (!isActive())
         return;
     StatusVector status;
-    isc_commit_transaction(&status, &m_handle);
+    Calls::run(m_db, status, [&] { isc_commit_transaction(&status, &m_handle); });
     status.check("commit");
     m_handle = 0;
     ++m_generation;
@@ -112,13 +121,20 @@ void Transaction::rollback()
 {
     if (!isActive())
         return;
+    // The attachment it belonged to is gone: the server rolled it back itself.
+    if (m_db.isLost()) {
+        m_handle = 0;
+        ++m_generation;
+        return;
+    }
     StatusVector status;
-    isc_rollback_transaction(&status, &m_handle);
+    Calls::run(m_db, status, [&] { isc_rollback_transaction(&status, &m_handle); });
     // A cancel from another thread that came as the last statement ended stops the
-    // next call instead, this rollback: the transaction is still there to end.
-    if (status.code() == isc_cancelled) {
+    // next call instead, this rollback: the transaction is still there to end. Each
+    // cancel stops one call, and a canceller may send several.
+    for (int attempt = 0; status.code() == isc_cancelled && attempt < engine::kCancelledCallRetries; ++attempt) {
         status = StatusVector();
-        isc_rollback_transaction(&status, &m_handle);
+        Calls::run(m_db, status, [&] { isc_rollback_transaction(&status, &m_handle); });
     }
     // A rollback that fails still ends the transaction for us: the handle is unusable.
     m_handle = 0;

@@ -6,6 +6,7 @@
 #include "sort_keys.h"
 
 #include "db/query.h"
+#include "db/server_wait.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -87,9 +88,12 @@ int GridModel::fieldIndex(const QString &field) const
 
 void GridModel::open(fb::Database &db, const QString &sql, const QVariantHash &parameters)
 {
+    // The new reading begins before the rows shown go: a database that cannot be read now
+    // (its connection lost) leaves the list as it was, beside the message that says so.
+    auto transaction = std::make_unique<fb::ReadScope>(db);
     m_query.reset();
     endOwnTransaction();
-    m_ownTransaction = std::make_unique<fb::ReadScope>(db);
+    m_ownTransaction = std::move(transaction);
     m_db = &db;
     openIn(*m_ownTransaction, sql, parameters);
 }
@@ -253,7 +257,8 @@ void GridModel::showReadRows()
 
 bool GridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && canFetchMoreRows();
+    // Not while this thread waits for a server's answer: that read would queue behind it.
+    return !parent.isValid() && !fb::waitingForServer() && canFetchMoreRows();
 }
 
 void GridModel::fetchMore(const QModelIndex &parent)
@@ -321,11 +326,15 @@ void GridModel::setReadAhead(bool on)
 void GridModel::scheduleReadAhead()
 {
     if (m_readAhead && canFetchMoreRows())
-        m_readAheadTimer.start();
+        m_readAheadTimer.start(0);
 }
 
 void GridModel::readAheadSlice()
 {
+    if (fb::waitingForServer()) {
+        m_readAheadTimer.start(kWaitingForServerRetryMs);
+        return;
+    }
     readFurther(std::numeric_limits<int>::max(), kReadAheadSliceMs);
     scheduleReadAhead();
 }

@@ -105,6 +105,8 @@ public:
     static constexpr int kBatch = 1000;
     // Longest time one idle-time read keeps the window from its events.
     static constexpr int kReadAheadSliceMs = 8;
+    // The read-ahead looks again this often while the windows' thread waits for a server.
+    static constexpr int kWaitingForServerRetryMs = 100;
 
 signals:
     void footerChanged();

@@ -2,7 +2,6 @@
 
 #include "program/app_paths.h"
 #include "ui/interaction.h"
-#include "ui/status_news.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,8 +92,16 @@ QStringList RtfReport::fieldNames() const
 
 QString RtfReport::outputPath() const
 {
+    if (!m_written.isEmpty())
+        return m_written;
     const QString dir = m_outputDir.isEmpty() ? templates::outputDirectory() : m_outputDir;
-    return QDir(dir).filePath(QFileInfo(m_outputName).fileName());
+    QString base = QFileInfo(m_outputName).fileName();
+    // "OutDoc.Doc" named what the file is wrongly: the document is RTF whatever was asked.
+    static const QStringList suffixes{QStringLiteral(".doc"), QStringLiteral(".rtf")};
+    for (const QString &suffix : suffixes)
+        if (base.endsWith(suffix, Qt::CaseInsensitive))
+            base.chop(suffix.size());
+    return freePath(dir, base, QStringLiteral(".rtf"));
 }
 
 bool RtfReport::execute(QWidget *parent)
@@ -108,17 +115,9 @@ bool RtfReport::execute(QWidget *parent)
         return false;
     }
     const QString path = generate();
-    news::printed(path);
-    if (!Interaction::current().openDocument(path)) {
-        // The document is made all the same; the clerk must be able to find it.
-        Interaction::Message message;
-        message.icon = QMessageBox::Information;
-        message.title = QStringLiteral("Информация");
-        message.text = QStringLiteral("Документът е записан във файл %1, но на този компютър няма програма, която да "
-                                      "го отвори. Отворете го с програма за текстови документи.")
-                           .arg(QDir::toNativeSeparators(path));
-        Interaction::current().showMessage(parent, message);
-    }
+    // The document is made all the same when it does not reach the clerk: deliver()
+    // then says where it is.
+    m_delivered = deliver(path, m_delivery, parent);
     return true;
 }
 
@@ -130,6 +129,7 @@ QString RtfReport::generate()
     const RtfTemplate tpl = RtfTemplate::fromFile(source);
 
     // Written as it is made; the file is replaced only once it is whole.
+    m_written.clear();
     const QString path = outputPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
@@ -147,6 +147,7 @@ QString RtfReport::generate()
     }
     if (!file.commit())
         throw cannotWrite();
+    m_written = path;
     return path;
 }
 

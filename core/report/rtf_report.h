@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document_delivery.h"
 #include "rtf_template.h"
 
 #include <QList>
@@ -37,11 +38,14 @@ enum class TemplatePurpose {
     CreateLabels,     // "... за създаване на етикети"
 };
 
-// One printing run: a template, its variables and data bands, and the ".Doc"
-// file made from them, which is then opened with the desktop's program for it.
+// One printing run: a template, its variables and data bands, and the RTF document
+// made from them, which is then handed to the clerk (opened, made a PDF or printed).
 class RtfReport
 {
 public:
+    // outputName names the document's file (documentFileName(), reportFileName()); it
+    // is written as "<outputName>.rtf", or "<outputName> (2).rtf" ... while a word
+    // processor holds the first open. A suffix given with the name is replaced.
     RtfReport(QString templateName, QString outputName, TemplatePurpose purpose);
 
     // The warning of a missing template, naming the folders it was looked for in.
@@ -56,11 +60,13 @@ public:
 
     void setTemplateDirectories(QStringList directories) { m_templateDirs = std::move(directories); }
     void setOutputDirectory(QString directory) { m_outputDir = std::move(directory); }
+    // What becomes of the document once written; opened in the word processor unless set.
+    void setDelivery(Delivery delivery) { m_delivery = delivery; }
 
     // The usual run: warns "Не намирам файл ..." and returns false when the
-    // template is missing; otherwise writes the document and opens it, and says
-    // where it was written when no program opens it. Errors of the template or of
-    // writing are thrown as TemplateError.
+    // template is missing; otherwise writes the document and hands it to the clerk
+    // (deliver()), who is told where it was written when that fails. Errors of the
+    // template or of writing are thrown as TemplateError.
     bool execute(QWidget *parent = nullptr);
     // Writes the document and returns its path without opening it.
     QString generate();
@@ -72,7 +78,10 @@ public:
     // columns; empty when the template is missing or cannot be read, which generate()
     // reports in its place.
     QStringList fieldNames() const;
+    // The document's file: the one written, or before that the one the run would write.
     QString outputPath() const;
+    // What the clerk got from the last execute(): the document, its PDF, or empty.
+    QString delivered() const { return m_delivered; }
     // Markers of the last run that named nothing known.
     QStringList unresolved() const { return m_unresolved; }
 
@@ -85,6 +94,9 @@ private:
     RtfTemplate::RecordHook m_hook;
     QStringList m_templateDirs;
     QString m_outputDir;
+    Delivery m_delivery = Delivery::Open;
+    QString m_written;
+    QString m_delivered;
     QStringList m_unresolved;
 };
 

@@ -12,6 +12,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
+#include <tuple>
 
 namespace report {
 
@@ -227,6 +229,7 @@ RtfTemplate::RtfTemplate(QByteArray source) : m_src(std::move(source))
     }
     findMarkers(visible);
     buildRegions();
+    buildSpans(visible);
 }
 
 RtfTemplate RtfTemplate::fromFile(const QString &path)
@@ -252,6 +255,7 @@ void RtfTemplate::tokenize()
     const int n = static_cast<int>(m_src.size());
     int depth = 0;
     int i = 0;
+    QList<int> openGroups;
     while (i < n) {
         Token t;
         t.pos = i;
@@ -261,11 +265,13 @@ void RtfTemplate::tokenize()
             t.type = TokenType::Open;
             ++depth;
             ++i;
+            openGroups.append(static_cast<int>(m_tokens.size()));
         } else if (c == '}') {
             t.type = TokenType::Close;
             if (--depth < 0)
                 throw TemplateError(QStringLiteral("A group closes that was never opened"));
             ++i;
+            m_groupEnd[openGroups.takeLast()] = static_cast<int>(m_tokens.size());
         } else if (c == '\\' && i + 1 < n && isLetter(s[i + 1])) {
             int j = i + 1;
             while (j < n && isLetter(s[j]) && j - i <= 32)
@@ -309,12 +315,14 @@ void RtfTemplate::tokenize()
         }
         t.end = i;
         m_tokens.append(t);
+        m_groupEnd.append(-1);
     }
     if (depth != 0)
         throw TemplateError(QStringLiteral("The template's groups do not close"));
     Token end;
     end.pos = end.end = n;
     m_tokens.append(end);
+    m_groupEnd.append(-1);
 }
 
 void RtfTemplate::findMarkers(const QList<Visible> &visible)
@@ -354,8 +362,16 @@ void RtfTemplate::findMarkers(const QList<Visible> &visible)
         Marker marker;
         marker.firstToken = visible.at(i).token;
         marker.lastToken = visible.at(close + 1).token;
+        marker.firstVisible = i;
+        marker.lastVisible = close + 1;
         marker.inTable = visible.at(i).inTable;
-        if (const auto m = bandPattern.match(content); m.hasMatch()) {
+        if (content.compare(QLatin1String("?line"), Qt::CaseInsensitive) == 0) {
+            marker.kind = Marker::Kind::OptionalLine;
+        } else if (content == QLatin1String("?")) {
+            marker.kind = Marker::Kind::OptionalBegin;
+        } else if (content == QLatin1String("/?")) {
+            marker.kind = Marker::Kind::OptionalEnd;
+        } else if (const auto m = bandPattern.match(content); m.hasMatch()) {
             marker.kind = m.captured(1).compare(QLatin1String("band"), Qt::CaseInsensitive) == 0
                               ? Marker::Kind::BandBegin
                               : Marker::Kind::BandEnd;
@@ -408,36 +424,8 @@ void RtfTemplate::buildRegions()
         region.band = marker.band;
         region.children = band.children;
         if (begin.inTable) {
-            int rowEnd = -1;
-            int rowStart = -1;
-            for (int k = begin.firstToken - 1; k >= 0; --k) {
-                if (isWord(m_tokens.at(k), "row")) {
-                    rowEnd = k;
-                    break;
-                }
-                if (rowStart < 0 && isWord(m_tokens.at(k), "trowd"))
-                    rowStart = k;
-            }
-            // The last row definition before the marker is where its row starts; without
-            // one, the row starts where the previous row ended.
-            if (rowStart >= 0 && rowStart > rowEnd)
-                rowEnd = -1;
-            if (rowStart < 0 && rowEnd < 0)
-                throw TemplateError(QStringLiteral("Cannot find the table row of [[band %1]]").arg(marker.band));
-            if (rowStart < 0) {
-                rowStart = rowEnd + 1;
-                while (m_tokens.at(rowStart).type == TokenType::Close)
-                    ++rowStart;
-            }
-            int last = -1;
-            for (int k = marker.lastToken + 1; k < m_tokens.size(); ++k) {
-                if (isWord(m_tokens.at(k), "row")) {
-                    last = k;
-                    break;
-                }
-            }
-            if (last < 0)
-                throw TemplateError(QStringLiteral("Cannot find the end of the table row of [[end %1]]").arg(marker.band));
+            const int rowStart = rowStartBefore(begin.firstToken, QStringLiteral("[[band %1]]").arg(marker.band));
+            const int last = rowEndAfter(marker.lastToken, QStringLiteral("[[end %1]]").arg(marker.band));
             spliceRegion(region, rowStart, last + 1, true);
         } else {
             spliceRegion(region, begin.lastToken + 1, marker.firstToken, false);
@@ -467,23 +455,183 @@ void RtfTemplate::buildRegions()
     }
 }
 
+// Where the table row of the marker at the token starts: its row definition, or where
+// the row before it ended.
+int RtfTemplate::rowStartBefore(int token, const QString &marker) const
+{
+    int rowEnd = -1;
+    int rowStart = -1;
+    for (int k = token - 1; k >= 0; --k) {
+        if (isWord(m_tokens.at(k), "row")) {
+            rowEnd = k;
+            break;
+        }
+        if (rowStart < 0 && isWord(m_tokens.at(k), "trowd"))
+            rowStart = k;
+    }
+    // The last row definition before the marker is where its row starts; without
+    // one, the row starts where the previous row ended.
+    if (rowStart >= 0 && rowStart > rowEnd)
+        rowEnd = -1;
+    if (rowStart < 0 && rowEnd < 0)
+        throw TemplateError(QStringLiteral("Cannot find the table row of %1").arg(marker));
+    if (rowStart < 0) {
+        rowStart = rowEnd + 1;
+        while (m_tokens.at(rowStart).type == TokenType::Close)
+            ++rowStart;
+    }
+    return rowStart;
+}
+
+// The "\row" that ends the table row of the marker ending at the token.
+int RtfTemplate::rowEndAfter(int token, const QString &marker) const
+{
+    for (int k = token + 1; k < m_tokens.size(); ++k) {
+        if (isWord(m_tokens.at(k), "row"))
+            return k;
+    }
+    throw TemplateError(QStringLiteral("Cannot find the end of the table row of %1").arg(marker));
+}
+
+// A row's end taken past the groups that its last "\row" sits in.
+int RtfTemplate::takeInClosingGroups(int end, int startDepth) const
+{
+    int k = end;
+    while (k < m_tokens.size() - 1) {
+        const Token &t = m_tokens.at(k);
+        if (t.type == TokenType::Close && t.depth - 1 >= startDepth) {
+            end = ++k;
+        } else if (t.type == TokenType::Text && (m_src.at(t.pos) == '\r' || m_src.at(t.pos) == '\n')) {
+            ++k;
+        } else {
+            break;
+        }
+    }
+    return end;
+}
+
+// The paragraph a marker stands in, as token indices [begin, end): from after the break
+// that ends the paragraph before it through the "\par" that ends its own.
+std::pair<int, int> RtfTemplate::paragraphOf(const QList<Visible> &visible, const Marker &marker) const
+{
+    static const QSet<QByteArray> paragraphEnds{"par", "sect", "page", "row", "cell", "nestcell", "nestrow"};
+    auto endsParagraph = [&](const Visible &v) {
+        if (v.ch != u'\n')
+            return false;
+        const Token &t = m_tokens.at(v.token);
+        return t.type == TokenType::Word && paragraphEnds.contains(m_src.mid(t.pos + 1, t.wordLength));
+    };
+    int begin = visible.at(marker.firstVisible).token;
+    for (int j = marker.firstVisible - 1; j >= 0; --j) {
+        if (endsParagraph(visible.at(j))) {
+            begin = visible.at(j).token + 1;
+            break;
+        }
+        begin = visible.at(j).token;
+    }
+    int end = visible.last().token + 1;
+    for (int j = marker.lastVisible + 1; j < visible.size(); ++j) {
+        if (endsParagraph(visible.at(j))) {
+            end = visible.at(j).token + 1;
+            break;
+        }
+    }
+    return {begin, end};
+}
+
+void RtfTemplate::buildSpans(const QList<Visible> &visible)
+{
+    QList<int> openParts;
+    for (int index = 0; index < m_markers.size(); ++index) {
+        const Marker &marker = m_markers.at(index);
+        Span span;
+        if (marker.kind == Marker::Kind::OptionalLine) {
+            if (marker.inTable) {
+                span.begin = rowStartBefore(marker.firstToken, QStringLiteral("[[?line]]"));
+                span.end = takeInClosingGroups(rowEndAfter(marker.lastToken, QStringLiteral("[[?line]]")) + 1,
+                                               m_tokens.at(span.begin).depth);
+                span.wholeRow = true;
+            } else {
+                std::tie(span.begin, span.end) = paragraphOf(visible, marker);
+                // A band's marker in the same paragraph bounds the line: what is repeated
+                // starts after [[band N]] and ends before [[end N]].
+                for (const Marker &band : std::as_const(m_markers)) {
+                    if (band.kind != Marker::Kind::BandBegin && band.kind != Marker::Kind::BandEnd)
+                        continue;
+                    if (band.lastToken < marker.firstToken && band.lastToken >= span.begin)
+                        span.begin = band.lastToken + 1;
+                    if (band.firstToken > marker.lastToken && band.firstToken < span.end)
+                        span.end = band.firstToken;
+                }
+            }
+        } else if (marker.kind == Marker::Kind::OptionalBegin) {
+            openParts.append(index);
+            continue;
+        } else if (marker.kind == Marker::Kind::OptionalEnd) {
+            if (openParts.isEmpty())
+                throw TemplateError(QStringLiteral("[[/?]] has no [[?]] before it"));
+            span.begin = m_markers.at(openParts.takeLast()).firstToken;
+            span.end = marker.lastToken + 1;
+        } else {
+            continue;
+        }
+        // Two [[?line]] in one paragraph are one part.
+        const bool known = std::any_of(m_spans.cbegin(), m_spans.cend(),
+                                       [&](const Span &s) { return s.begin == span.begin && s.end == span.end; });
+        if (!known)
+            m_spans.append(span);
+    }
+    if (!openParts.isEmpty())
+        throw TemplateError(QStringLiteral("[[?]] has no [[/?]] after it"));
+    if (m_spans.isEmpty())
+        return;
+
+    // A part lies inside a band's repeated part or outside it, never across its edge.
+    for (const Span &span : std::as_const(m_spans)) {
+        for (const Region &region : std::as_const(m_regions)) {
+            const bool inside = span.begin >= region.begin && span.end <= region.end;
+            const bool apart = span.end <= region.begin || span.begin >= region.end;
+            if (!inside && !apart)
+                throw TemplateError(QStringLiteral("A part left out when empty ([[?line]] or [[?]] ... [[/?]]) "
+                                                   "cuts through data band %1").arg(region.band));
+        }
+    }
+    // Nested parts: the outer first, then the parts within it.
+    QList<int> order(m_spans.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const Span &x = m_spans.at(a);
+        const Span &y = m_spans.at(b);
+        return x.begin != y.begin ? x.begin < y.begin : x.end > y.end;
+    });
+    QList<int> enclosing;
+    for (int index : std::as_const(order)) {
+        const Span &span = m_spans.at(index);
+        while (!enclosing.isEmpty() && m_spans.at(enclosing.last()).end <= span.begin)
+            enclosing.removeLast();
+        if (!enclosing.isEmpty() && m_spans.at(enclosing.last()).end < span.end)
+            throw TemplateError(QStringLiteral("Two parts left out when empty overlap without one holding the other"));
+        if (enclosing.isEmpty())
+            m_topSpans.append(index);
+        else
+            m_spans[enclosing.last()].children.append(index);
+        enclosing.append(index);
+    }
+    for (Span &span : m_spans) {
+        for (int index = 0; index < m_markers.size(); ++index) {
+            const Marker &marker = m_markers.at(index);
+            if ((marker.kind == Marker::Kind::Field || marker.kind == Marker::Kind::QrCode)
+                && marker.firstToken >= span.begin && marker.firstToken < span.end)
+                span.markers.append(index);
+        }
+    }
+}
+
 void RtfTemplate::spliceRegion(Region &region, int begin, int end, bool wholeRows) const
 {
     const int startDepth = m_tokens.at(begin).depth;
-    if (wholeRows) {
-        // Take in the groups that the row's last "\row" sits in.
-        int k = end;
-        while (k < m_tokens.size() - 1) {
-            const Token &t = m_tokens.at(k);
-            if (t.type == TokenType::Close && t.depth - 1 >= startDepth) {
-                end = ++k;
-            } else if (t.type == TokenType::Text && (m_src.at(t.pos) == '\r' || m_src.at(t.pos) == '\n')) {
-                ++k;
-            } else {
-                break;
-            }
-        }
-    }
+    if (wholeRows)
+        end = takeInClosingGroups(end, startDepth);
     const int endDepth = m_tokens.at(end).depth;
     int floor = std::min(startDepth, endDepth);
     for (int k = begin; k < end; ++k)
@@ -561,6 +709,79 @@ void RtfTemplate::renderRange(RenderState &state, int begin, int end, const QLis
 }
 
 void RtfTemplate::renderFlat(RenderState &state, int begin, int end) const
+{
+    int position = begin;
+    auto part = std::lower_bound(m_topSpans.cbegin(), m_topSpans.cend(), begin,
+                                 [this](int span, int token) { return m_spans.at(span).begin < token; });
+    for (; part != m_topSpans.cend() && m_spans.at(*part).begin < end; ++part) {
+        const Span &span = m_spans.at(*part);
+        renderPlain(state, position, span.begin);
+        renderSpan(state, span);
+        position = span.end;
+    }
+    renderPlain(state, position, end);
+}
+
+void RtfTemplate::renderSpan(RenderState &state, const Span &span) const
+{
+    if (printsNothing(state, span)) {
+        writeSkeleton(state, span.begin, span.end, !span.wholeRow);
+        return;
+    }
+    int position = span.begin;
+    for (int child : span.children) {
+        const Span &c = m_spans.at(child);
+        renderPlain(state, position, c.begin);
+        renderSpan(state, c);
+        position = c.end;
+    }
+    renderPlain(state, position, span.end);
+}
+
+// Whether every variable of the part prints nothing; a part without variables, or with
+// one the document does not know (its marker stays for the author to see), is printed.
+bool RtfTemplate::printsNothing(RenderState &state, const Span &span) const
+{
+    if (span.markers.isEmpty())
+        return false;
+    for (int marker : span.markers) {
+        QString value;
+        if (!resolve(state, marker, &value) || !value.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// What stays of a part left out: the groups its edges cut through, so that the document
+// stays whole, and for a paragraph the formatting it sets, so that what follows looks as
+// it would have; its text, breaks, pictures and inner groups go.
+void RtfTemplate::writeSkeleton(RenderState &state, int begin, int end, bool keepFormatting) const
+{
+    int k = begin;
+    while (k < end) {
+        const Token &t = m_tokens.at(k);
+        if (t.type == TokenType::Open) {
+            const int close = m_groupEnd.at(k);
+            if (close >= 0 && close < end) {
+                k = close + 1;
+                continue;
+            }
+            state.out += '{';
+        } else if (t.type == TokenType::Close) {
+            state.out += '}';
+        } else if (t.type == TokenType::Word && keepFormatting) {
+            const QByteArray word = m_src.mid(t.pos + 1, t.wordLength);
+            if (!breakWords().contains(word) && !characterWords().contains(word)) {
+                state.out.append(m_src.constData() + t.pos, t.end - t.pos);
+                if (m_src.at(t.end - 1) != ' ')
+                    state.out += ' ';
+            }
+        }
+        ++k;
+    }
+}
+
+void RtfTemplate::renderPlain(RenderState &state, int begin, int end) const
 {
     auto piece = std::lower_bound(m_pieces.cbegin(), m_pieces.cend(), begin,
                                   [](const Piece &p, int token) { return p.token < token; });

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 class QIODevice;
 
@@ -37,6 +38,10 @@ private:
 //   [[band N]] [[end N]] the part repeated for each record of the N-th data set
 //   [[qr name]]         a QR code of the value of a variable or field, 25 mm square
 //   [[qr name M]]       the same, M millimetres square (10 to 100)
+//   [[?line]]           the paragraph it stands in (in a table: its row) is left out
+//                       when every variable in it prints nothing
+//   [[?]] ... [[/?]]    what lies between is left out when every variable in it prints
+//                       nothing: a label together with its empty value
 // Markers are found in the text as a reader sees it, so formatting codes that a
 // word processor puts inside a marker ("[[c{\b 1}]]") do not break it. Inside a
 // table row a band repeats whole rows, from the row of [[band N]] through the
@@ -86,12 +91,14 @@ private:
     };
     struct Marker
     {
-        enum class Kind { Field, QrCode, BandBegin, BandEnd } kind = Kind::Field;
+        enum class Kind { Field, QrCode, BandBegin, BandEnd, OptionalLine, OptionalBegin, OptionalEnd } kind = Kind::Field;
         QString name; // upper case; for a band its number as text
         int band = 0;
         int sizeMm = 0; // of a QR code
         int firstToken = 0;
         int lastToken = 0;
+        int firstVisible = 0; // the marker's characters in the visible text
+        int lastVisible = 0;
         bool inTable = false;
     };
     // A token that belongs to a marker's text and is replaced or dropped.
@@ -114,6 +121,17 @@ private:
         QByteArray reopenAtEnd;
         QList<int> children;
     };
+    // A part that is left out when every variable in it prints nothing: the paragraph or
+    // table row of a [[?line]], or what lies between [[?]] and [[/?]]; as token indices
+    // [begin, end).
+    struct Span
+    {
+        int begin = 0;
+        int end = 0;
+        bool wholeRow = false;  // a table row goes with its formatting
+        QList<int> markers;     // the variables inside, nested parts' included
+        QList<int> children;    // nested parts, in order
+    };
     struct RenderState;
 
     bool isWord(const Token &t, const char *word) const;
@@ -122,10 +140,19 @@ private:
     void findMarkers(const QList<Visible> &visible);
     void buildRegions();
     void spliceRegion(Region &region, int begin, int end, bool wholeRows) const;
+    int rowStartBefore(int token, const QString &marker) const;
+    int rowEndAfter(int token, const QString &marker) const;
+    int takeInClosingGroups(int end, int startDepth) const;
+    void buildSpans(const QList<Visible> &visible);
+    std::pair<int, int> paragraphOf(const QList<Visible> &visible, const Marker &marker) const;
     QByteArray reopenPrefix(int tokenIndex, int levels) const;
 
     void renderRange(RenderState &state, int begin, int end, const QList<int> &children) const;
     void renderFlat(RenderState &state, int begin, int end) const;
+    void renderPlain(RenderState &state, int begin, int end) const;
+    void renderSpan(RenderState &state, const Span &span) const;
+    bool printsNothing(RenderState &state, const Span &span) const;
+    void writeSkeleton(RenderState &state, int begin, int end, bool keepFormatting) const;
     void renderBand(RenderState &state, const Region &region) const;
     bool resolve(RenderState &state, int marker, QString *value) const;
 
@@ -135,6 +162,9 @@ private:
     QList<Piece> m_pieces;
     QList<Region> m_regions;
     QList<int> m_topRegions;
+    QList<Span> m_spans;
+    QList<int> m_topSpans; // in document order
+    QList<int> m_groupEnd; // for each token that opens a group, the token that closes it
     bool m_cp1251 = false;
 };
 

@@ -1,13 +1,32 @@
 #include "form_pieces.h"
 
+#include "data/connection_recovery.h"
 #include "data/datam.h"
 #include "db/database.h"
+#include "form_opening_guard.h"
 #include "widgets/text_edits.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+void ShowFailure(const ClerkError &error, const QString &prefix)
+{
+    FormOpeningGuard::failureShown();
+    const auto *databaseError = dynamic_cast<const fb::Error *>(&error);
+    if (databaseError && databaseError->isConnectionLost() && Datam) {
+        Datam->recovery().reportFailure(*databaseError, prefix);
+        return;
+    }
+    ShowError(prefix + error.message());
+}
+
+void ShowFailure(const QString &text)
+{
+    FormOpeningGuard::failureShown();
+    ShowError(text);
+}
 
 bool passes(const QList<FieldCheck> &checks, CheckBox box)
 {

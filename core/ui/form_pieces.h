@@ -16,6 +16,13 @@ class QWidget;
 
 // Pieces the forms of every subsystem build their fields and commands from.
 
+// Tells the clerk of a failure that `guarded` caught, after `prefix`: a connection to
+// the database found gone goes to its recovery (one message, connected again or asking
+// to try again); anything else is shown as its message. A form that was being made for
+// the action stays closed (FormOpeningGuard).
+void ShowFailure(const ClerkError &error, const QString &prefix);
+void ShowFailure(const QString &text);
+
 // Runs a command of a form; a failure reaches the clerk as its message, after
 // `prefix` when one is given. False when it failed. A ClerkError (the database's,
 // a template's, a store's refusal) says what went wrong in the clerk's words; any
@@ -27,9 +34,9 @@ bool guarded(Fn &&fn, const QString &prefix = {})
         fn();
         return true;
     } catch (const ClerkError &e) {
-        ShowError(prefix + e.message());
+        ShowFailure(e, prefix);
     } catch (const std::exception &e) {
-        ShowError(prefix + QString::fromUtf8(e.what()));
+        ShowFailure(prefix + QString::fromUtf8(e.what()));
     }
     return false;
 }

@@ -1,9 +1,15 @@
 #include "interaction.h"
 
+#include "db/server_wait.h"
 #include "ui/message_form.h"
+#include "ui/server_wait_form.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QFileInfo>
@@ -84,9 +90,78 @@ QString DesktopInteraction::chooseDirectory(QWidget *parent, const FileRequest &
     return QFileDialog::getExistingDirectory(parent, request.title, request.directory);
 }
 
+namespace {
+
+// The desktop's program for the file as its MIME database names it: empty when it names
+// none, nullopt when this desktop keeps no such database.
+std::optional<QString> desktopDefault(const QString &path)
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return std::nullopt;
+    auto ask = [&](const QStringList &arguments) {
+        QProcess p;
+        p.start(xdgMime, arguments);
+        if (!p.waitForFinished(10000)) {
+            p.kill();
+            p.waitForFinished();
+            return QString();
+        }
+        return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    };
+    const QString type = QFileInfo(path).isDir() ? QStringLiteral("inode/directory")
+                                                  : ask({QStringLiteral("query"), QStringLiteral("filetype"), path});
+    if (type.isEmpty())
+        return QString();
+    return ask({QStringLiteral("query"), QStringLiteral("default"), type});
+}
+
+} // namespace
+
 bool DesktopInteraction::openDocument(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (xdgOpen.isEmpty())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // xdg-open starts whatever it finds and reports success for a file no program opens:
+    // the desktop's MIME database tells first whether it names a program at all.
+    const std::optional<QString> program = desktopDefault(path);
+    if (program && program->isEmpty() && !QFileInfo(path).isDir())
+        return false;
+    return QProcess::startDetached(xdgOpen, {path});
+}
+
+bool DesktopInteraction::startProgram(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+std::optional<Interaction::PrinterChoice> DesktopInteraction::choosePrinter(QWidget *parent, const QString &title)
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        Message message;
+        message.icon = QMessageBox::Information;
+        message.title = QStringLiteral("Информация");
+        message.text = QStringLiteral("На този компютър няма настроен принтер. Добавете го в настройките на системата "
+                                      "за печат или използвайте „Печат в PDF“.");
+        showMessage(parent, message);
+        return std::nullopt;
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(title);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    if (dialog.exec() != QDialog::Accepted || printer.printerName().isEmpty())
+        return std::nullopt;
+    PrinterChoice choice;
+    choice.printer = printer.printerName();
+    choice.copies = qMax(1, printer.copyCount());
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+        choice.pages = QStringLiteral("%1-%2").arg(printer.fromPage()).arg(qMax(printer.fromPage(), printer.toPage()));
+    choice.bothSides = printer.duplex() != QPrinter::DuplexNone;
+    return choice;
 }
 
 void DesktopInteraction::playSound(const QString &file)
@@ -100,4 +175,14 @@ void DesktopInteraction::playSound(const QString &file)
         }
     }
     QApplication::beep();
+}
+
+void DesktopInteraction::waitForServer(fb::ServerWait &wait)
+{
+    WaitForServerKeepingWindowsPainted(wait);
+}
+
+void InstallServerWaitPresenter()
+{
+    fb::setServerWaitPresenter([](fb::ServerWait &wait) { Interaction::current().waitForServer(wait); });
 }

@@ -172,7 +172,7 @@ TEST_F(SumsReports, PaymentsOfTheRowAndTheDutiesReport)
     EXPECT_TRUE(text.contains(QStringLiteral("СПРАВКА ЗА ИЗДАДЕНИ ДОКУМЕНТИ С ДЪЛЖИМИ ГОДИШНИ СУМИ")));
     EXPECT_TRUE(text.contains(QStringLiteral("Поправено условие")));
     EXPECT_TRUE(text.contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
-    EXPECT_TRUE(text.contains(QStringLiteral("вид обект Магазин  с наименование \"Зора\" N:5, до пазара")))
+    EXPECT_TRUE(text.contains(QStringLiteral("вид обект Магазин с наименование „Зора“, № 5, до пазара")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("30,00")) && text.contains(QStringLiteral("35,00"))
                 && text.contains(QStringLiteral("-5,00")))

@@ -1,4 +1,5 @@
 #include "db/query.h"
+#include "support/printed_text.h"
 #include "support/test_database.h"
 
 #include <QFileInfo>
@@ -38,7 +39,8 @@ TEST(CommandLine, HelpPrintsTheUsageAndEnds)
 {
     const ProgramRun run = koventa({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char *option : {"--database PATH", "--init-db PATH", "--upgrade-db PATH", "--local-start", "--help"})
+    for (const char *option : {"--database PATH", "--init-db PATH", "--upgrade-db PATH", "--local-start", "--help",
+                               "--print-document PATH ID FILE"})
         EXPECT_TRUE(run.out.contains(QString::fromLatin1(option))) << option << "\n" << run.out.toStdString();
 }
 
@@ -109,3 +111,115 @@ TEST(CommandLine, InitDbMakesADatabaseWithTheClassifier)
 }
 
 } // namespace
+
+namespace {
+
+// A demonstration database made by the data generator, as the run script makes one.
+QString demoDatabase(QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("demo.fdb"));
+    QProcess datagen;
+    datagen.start(QStringLiteral(KOVENTA_DATAGEN_PROGRAM),
+                  {QStringLiteral("--database"), path, QStringLiteral("--size"), QStringLiteral("demo")});
+    EXPECT_TRUE(datagen.waitForFinished(300000));
+    EXPECT_EQ(datagen.exitCode(), 0) << datagen.readAllStandardError().constData();
+    return path;
+}
+
+} // namespace
+
+// An administrator's script prints the day's documents: every kind of the demonstration
+// data set, each with the template its card would choose, as RTF and as PDF, and each
+// one a document a mayor could sign.
+TEST(CommandLine, PrintDocumentPrintsEveryKindOfTheDemonstrationDataSet)
+{
+    QTemporaryDir dir;
+    const QString db = demoDatabase(dir);
+    QStringList ids;
+    {
+        fb::Database open;
+        open.open(testdb::localParams(db));
+        fb::ReadScope tr(open);
+        fb::Query q(tr, QStringLiteral("select min(Id) from Docs group by KindDoc order by KindDoc"));
+        q.exec();
+        while (q.next())
+            ids << q.value(0).toString();
+    }
+    ASSERT_EQ(ids.size(), 6) << "the demonstration data set issues documents of the six kinds";
+    QStringList printed;
+    for (const QString &id : std::as_const(ids)) {
+        const QString file = dir.filePath(QStringLiteral("doc-%1.rtf").arg(id));
+        const ProgramRun run = koventa({QStringLiteral("--print-document"), db, id, file});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        printed << file;
+    }
+    const ProgramRun pdf = koventa({QStringLiteral("--print-document"), db, ids.first(), dir.filePath(QStringLiteral("doc.pdf"))});
+    if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
+        EXPECT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+        QFile f(dir.filePath(QStringLiteral("doc.pdf")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(4) == "%PDF");
+        // The verification code stands in a frame beside the signature, which only the
+        // page shows (a text export leaves frames out).
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (!pdftotext.isEmpty()) {
+            QProcess text;
+            text.start(pdftotext, {f.fileName(), QStringLiteral("-")});
+            ASSERT_TRUE(text.waitForFinished(60000));
+            EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Код за проверка: ")));
+        }
+    }
+
+    const QMap<QString, QString> texts = printedtext::convertAll(printed, dir.path());
+    if (texts.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const QStringList headings{QStringLiteral("Издава се на:"), QStringLiteral("За обект:"),
+                               QStringLiteral("Разрешено работно време:")};
+    for (const QString &file : std::as_const(printed)) {
+        const QString text = texts.value(file);
+        ASSERT_FALSE(text.isEmpty()) << file.toStdString();
+        EXPECT_EQ(printedtext::faults(text, headings), QStringList()) << file.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("ОБЩИНА ВАРНА"), Qt::CaseInsensitive)) << text.toStdString();
+    }
+}
+
+struct PrintRefusal
+{
+    const char *shows;
+    QStringList arguments; // after --print-document and the database
+    bool withoutOffice;
+    int exitCode;
+    const char *says;
+};
+
+// What a script is told when a document cannot be printed, in Bulgarian, with a non-zero
+// exit code and no file left behind.
+TEST(CommandLine, PrintDocumentRefusesWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString db = demoDatabase(dir);
+    QTemporaryDir noOffice;
+    const PrintRefusal cases[] = {
+        {"an unknown id", {QStringLiteral("999999"), dir.filePath(QStringLiteral("a.rtf"))}, false, 1,
+         "Няма издаден документ с Id 999999"},
+        {"no id at all", {QStringLiteral("първи"), dir.filePath(QStringLiteral("a.rtf"))}, false, 2, "не е номер"},
+        {"a file that cannot be written", {QStringLiteral("1"), QStringLiteral("/etc/passwd/a.rtf")}, false, 1,
+         "Не мога да запиша /etc/passwd/a.rtf"},
+        {"a file of another kind", {QStringLiteral("1"), dir.filePath(QStringLiteral("a.doc"))}, false, 1,
+         "трябва да е .pdf или .rtf"},
+        {"a PDF without LibreOffice", {QStringLiteral("1"), dir.filePath(QStringLiteral("a.pdf"))}, true, 1,
+         "няма LibreOffice"},
+    };
+    for (const PrintRefusal &c : cases) {
+        QList<std::pair<QString, QString>> environment;
+        if (c.withoutOffice)
+            environment << std::pair{QStringLiteral("PATH"), noOffice.path()};
+        const ProgramRun run = koventa(QStringList{QStringLiteral("--print-document"), db} + c.arguments, environment);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.shows;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.says))) << c.shows << ": " << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.arguments.last())) << c.shows;
+    }
+    const ProgramRun missing = koventa({QStringLiteral("--print-document"), db, QStringLiteral("1")});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("--print-document needs a value"))) << missing.err.toStdString();
+}

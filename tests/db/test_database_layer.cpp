@@ -690,9 +690,11 @@ TEST(Cancel, ACancelAsAStatementEndsLeavesNoTransactionOpen)
         }
         done = true;
     });
-    while (!done) {
+    // Cancels close together, with a pause now and then, so that on a busy machine too
+    // some statements run to their end between them and some are stopped at every step.
+    for (int n = 1; !done; ++n) {
         reader.cancelOperation();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(n % 20 == 0 ? std::chrono::microseconds(20000) : std::chrono::microseconds(200));
     }
     reading.join();
     EXPECT_EQ(reader.activeTransactionCount(), 0);

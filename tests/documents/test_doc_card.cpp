@@ -4,6 +4,7 @@
 // application, and a save that fails half way.
 
 #include "documents/doc_card_store.h"
+#include "documents/doc_file_print.h"
 #include "documents/doc_print.h"
 #include "documents/frm_doc_out.h"
 #include "documents/frm_docs.h"
@@ -511,7 +512,8 @@ TEST_F(DocCard, ThePrintedDocumentHoldsTheStoredValues)
     form->tbPrint->trigger();
     ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
     const QString path = ui.openedDocuments.first();
-    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("OutDoc.Doc"));
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Разрешение за продажба на алкохолни напитки N 15 от 10.03.2026.rtf"))
+        << "the kind, number and date name the file";
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(apppaths::outputDir()).absolutePath());
     const std::map<int, QString> v = printedVariables(path);
 
@@ -519,7 +521,7 @@ TEST_F(DocCard, ThePrintedDocumentHoldsTheStoredValues)
     const std::map<int, QString> expected = {
         {1, QStringLiteral("15")},
         {2, QStringLiteral("10.03.2026")},
-        {3, QStringLiteral("\"ЗОРА\" ООД")},
+        {3, QStringLiteral("„ЗОРА“ ООД")},
         {4, text(QStringLiteral("select ROREGIONNAME from ShowOmanagers(%1)").arg(operatorId)).trimmed()},
         {5, QStringLiteral("Иван Петров")},
         {6, kValidEgn},
@@ -528,7 +530,7 @@ TEST_F(DocCard, ThePrintedDocumentHoldsTheStoredValues)
         {12, kValidTaxNumber},
         {13, kValidBulstat},
         {14, QStringLiteral("гр.Варна")},
-        {15, QStringLiteral("ул. Шипка Чайка N 7")},
+        {15, QStringLiteral("ж.к. Чайка, ул. Шипка № 7")},
         {16, QStringLiteral("Магазин")},
         {17, QStringLiteral("гр.Варна")},
         {18, QStringLiteral("ул. Родопи")},
@@ -549,7 +551,7 @@ TEST_F(DocCard, ThePrintedDocumentHoldsTheStoredValues)
         {33, QStringLiteral("ПН-3/28.02.2026")},
         {34, FormatLeva(12.5) + QLatin1Char(' ')},
         {35, text(QStringLiteral("select RNum from GetMyObj(10)")).trimmed()},
-        {36, QStringLiteral("\"МАГАЗИН ЗОРА\"")},
+        {36, QStringLiteral("„МАГАЗИН ЗОРА“")},
         {37, ObjectOwnersText(datam->db, datam->OwnerOptions, 10).trimmed()},
         {40, QStringLiteral("09-12")},
         {41, QStringLiteral("14-23")},
@@ -658,14 +660,34 @@ TEST_F(DocCard, TheShippedTemplatesPrintTheVerificationCodeAndItsQrCode)
     EXPECT_TRUE(read.contains(url)) << read.join(QLatin1Char('|')).toStdString();
 }
 
+// Printed to a file without a window, as a script prints it: the card's template and
+// variables, or the reason why not.
+TEST_F(DocCard, ADocumentPrintedToAFileForAScript)
+{
+    QTemporaryDir dir;
+    const QString rtf = dir.filePath(QStringLiteral("permit.rtf"));
+    ASSERT_EQ(PrintIssuedDocToFile(datam->db, 1, rtf), QString());
+    const QString printed = visibleText(readFile(rtf));
+    EXPECT_TRUE(printed.contains(QStringLiteral("„ЗОРА“ ООД"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("[[")));
+
+    EXPECT_EQ(PrintIssuedDocToFile(datam->db, 1, dir.filePath(QStringLiteral("permit.rtf")), {dir.path()}),
+              QStringLiteral("Не намирам файл wla.rtf за генериране на документа\nТърсих в: ") + dir.path())
+        << "a missing template is named with the folders searched";
+    exec(QStringLiteral("Update Docs set KindDoc=6 where Id=1"));
+    EXPECT_TRUE(PrintIssuedDocToFile(datam->db, 1, rtf).startsWith(QStringLiteral("За вида на документ 1")));
+    EXPECT_TRUE(PrintIssuedDocToFile(datam->db, 77, rtf).startsWith(QStringLiteral("Няма издаден документ с Id 77")));
+}
+
 TEST_F(DocCard, TheAnnexListsTheAdditionalObjectsOrIsRefused)
 {
     auto form = std::make_unique<TfrmDocsF>(1); // the shipped annex
     form->tbPrint2->trigger();
     ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(QFileInfo(ui.openedDocuments.first()).fileName(), QStringLiteral("ReportOut.Doc"));
+    EXPECT_EQ(QFileInfo(ui.openedDocuments.first()).fileName(),
+              QStringLiteral("Приложение към Разрешение за продажба на алкохолни напитки N 15 от 10.03.2026.rtf"));
     const QString printed = visibleText(readFile(ui.openedDocuments.first()));
-    EXPECT_TRUE(printed.contains(QStringLiteral("N: 15 от 10.03.2026"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("№ 15 от 10.03.2026"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("[["))) << printed.toStdString();
     const qsizetype pharmacy = printed.indexOf(QStringLiteral("АПТЕКА ЛИПА"));
     const qsizetype bar = printed.indexOf(QStringLiteral("БАР ЯНТАР"));

@@ -438,7 +438,7 @@ TEST_F(DocRegisterTest, TheProtocolItsLettersAndLabelsPrintEveryRow)
     store.makeProtocol(picked, QStringLiteral("7"), QDate(2025, 3, 4));
     TfrmProtF protocol(QDate(2025, 3, 4));
     for (const auto &print : {&TfrmProtF::printProtocol, &TfrmProtF::printLetters, &TfrmProtF::printLabels}) {
-        const QString path = (protocol.*print)();
+        const QString path = (protocol.*print)(report::Delivery::Open);
         ASSERT_FALSE(path.isEmpty());
         const QString text = visibleText(path);
         EXPECT_FALSE(text.contains(QStringLiteral("[["))) << path.toStdString() << " leaves a marker unfilled";

@@ -288,7 +288,7 @@ TEST_F(Card, PrintsTheApplicationWithItsVariablesIntoTheDocumentsFolder)
     card.ToolButton3->trigger();
     ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
     const QString path = ui.openedDocuments.first();
-    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Request.Doc"));
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Заявление N А-10 от 12.03.2024.rtf"));
     EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(apppaths::outputDir()).absolutePath());
     EXPECT_NE(QFileInfo(path).absolutePath(), QDir(apppaths::programDir()).absolutePath());
     QFile out(path);
@@ -301,9 +301,9 @@ TEST_F(Card, PrintsTheApplicationWithItsVariablesIntoTheDocumentsFolder)
         {2, QStringLiteral("Иван Петров")},
         {7, QString()},
         {9, kValidEgn},
-        {10, QStringLiteral("\"ЗОРА\" ООД")},
-        {11, QStringLiteral("гр.Варна Ул. ул. Шипка N: 7")},
-        {12, QStringLiteral("Магазин МАГАЗИН ЗОРА")},
+        {10, QStringLiteral("„ЗОРА“ ООД")},
+        {11, QStringLiteral("гр.Варна, ул. Шипка № 7")},
+        {12, QStringLiteral("Магазин „МАГАЗИН ЗОРА“")},
         {14, QStringLiteral("ул. Родопи")},
         {16, QString()},
         {18, QStringLiteral("08-12 13-19")},
@@ -314,7 +314,7 @@ TEST_F(Card, PrintsTheApplicationWithItsVariablesIntoTheDocumentsFolder)
         {48, QStringLiteral("00.01.2024")},
         {49, today + QStringLiteral(" Варна")},
         {50, QStringLiteral("Варна")},
-        {51, QStringLiteral("Мария Колева %1 Адрес: гр.Варна ул. Роза 1").arg(kOtherValidEgn)},
+        {51, QStringLiteral("Мария Колева, ЕГН %1, адрес: гр.Варна, ул. Роза 1").arg(kOtherValidEgn)},
         {55, QStringLiteral("120,5")},
         {58, QStringLiteral("ДА")},
     };

@@ -450,7 +450,8 @@ TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
     EXPECT_EQ(line(QStringLiteral("Справка за обекта N:/дата")), QString());
 
     ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(QFileInfo(ui.openedDocuments.first()).fileName(), QStringLiteral("OutDoc.Doc"));
+    EXPECT_EQ(QFileInfo(ui.openedDocuments.first()).fileName(),
+              QStringLiteral("Удостоверение за категория на туристически обект N У-77 от 20.03.2024.rtf"));
     QFile out(ui.openedDocuments.first());
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QString printed = visibleText(out.readAll());
@@ -458,11 +459,11 @@ TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
     const std::pair<int, QString> expected[] = {
         {1, QStringLiteral("У-77")},
         {2, QStringLiteral("20.03.2024")},
-        {3, QStringLiteral("\"ЗОРА\" ООД")},
+        {3, QStringLiteral("„ЗОРА“ ООД")},
         {5, QStringLiteral("Иван Петров")},
         {6, kValidEgn},
         {12, kValidTaxNumber},
-        {15, QStringLiteral("ул. Шипка  N 7")},
+        {15, QStringLiteral("ул. Шипка № 7")},
         {16, QStringLiteral("Магазин")},
         {22, QStringLiteral("08-12")},
         {25, QStringLiteral("120,5")},
@@ -471,7 +472,7 @@ TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
         {32, QString()},
         {33, QStringLiteral("8/01.03.2024")},
         {34, QStringLiteral("12,50 лв. ")},
-        {36, QStringLiteral("\"МАГАЗИН ЗОРА\"")},
+        {36, QStringLiteral("„МАГАЗИН ЗОРА“")},
         {42, QStringLiteral("Документът е безсрочен")},
         {43, QString()},
         {49, today + QStringLiteral(" Варна")},

@@ -142,7 +142,8 @@ TEST_F(Reports, TheReportHoldsTheRowsOfTheList)
     list.setTemplateDirectories({QStringLiteral(KOVENTA_SOURCE_DIR "/templates")});
     list.sbPrint->trigger();
     ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(QFileInfo(ui.openedDocuments.first()).fileName(), QStringLiteral("ReqSpr.Doc"));
+    EXPECT_TRUE(QFileInfo(ui.openedDocuments.first()).fileName().startsWith(QStringLiteral("Справка за заявления ")));
+    EXPECT_TRUE(ui.openedDocuments.first().endsWith(QStringLiteral(".rtf")));
     QFile out(ui.openedDocuments.first());
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QString printed = visibleText(out.readAll());
@@ -158,7 +159,7 @@ TEST_F(Reports, TheReportHoldsTheRowsOfTheList)
         at = next;
     }
     EXPECT_TRUE(printed.contains(QStringLiteral("Иван Петров")));
-    EXPECT_TRUE(printed.contains(QStringLiteral("У-70 20.03.2024")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("У-70/20.03.2024")));
 }
 
 TEST_F(Reports, AnEmptyListPrintsNothingAndAMissingTemplateIsNamed)

@@ -62,6 +62,7 @@ QString fill(const QString &name, const QString &outDir, QStringList *unresolved
     run.setOutputDirectory(outDir);
     for (int n = 1; n <= 58; ++n)
         run.setVariable(QStringLiteral("c%1").arg(n), valueOf(n));
+    run.setVariable(QStringLiteral("cOwner"), QStringLiteral("<cOwner>"));
     const QString path = run.generate();
     *unresolved = run.unresolved();
     return path;
@@ -75,9 +76,10 @@ TEST(RequestTemplates, EveryTemplateIsFilledWholeAndStaysValidRtf)
         const QByteArray source = readFile(QStringLiteral(KOVENTA_SOURCE_DIR "/templates/") + name);
         ASSERT_FALSE(source.isEmpty()) << t;
         const QStringList names = variablesOf(source);
-        // The applicant, the municipality and date, and all ten attached documents.
-        for (const char *needed : {"c1", "c2", "c9", "c10", "c12", "c19", "c48", "c49", "c50"})
+        // The applicant, the date and all ten attached documents, addressed to the municipality.
+        for (const char *needed : {"c1", "c2", "c9", "c10", "c12", "c19", "c48", "c49"})
             EXPECT_TRUE(names.contains(QString::fromLatin1(needed))) << t << " lacks " << needed;
+        EXPECT_TRUE(source.contains("[[cOwner]]")) << t << " names the municipality it is addressed to";
 
         QStringList unresolved;
         const QString path = fill(name, dir.path(), &unresolved);
@@ -116,8 +118,8 @@ TEST(RequestTemplates, LibreOfficeReadsEveryFilledTemplate)
                                          + QStringLiteral(".txt"));
         const QString text = QString::fromUtf8(readFile(txt));
         ASSERT_FALSE(text.isEmpty()) << t << convert.readAllStandardError().constData();
-        for (const char *expected : {"КМЕТА НА ОБЩИНА <c50>", "<c2>", "<c19>", "<c48>", "<c49>"})
-            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << t << " lacks " << expected;
+        for (const char *expected : {"КМЕТА НА <cOwner>", "<c2>", "<c19>", "<c48>", "<c49>"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected), Qt::CaseInsensitive)) << t << " lacks " << expected;
         EXPECT_FALSE(text.contains(QStringLiteral("[["))) << t;
     }
 }

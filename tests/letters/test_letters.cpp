@@ -102,8 +102,8 @@ TEST_F(LettersTest, TheDialogShowsTheApplicationAndProposesTheMotivesAndTerm)
     const QStringList motives = form.Memo1->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(motives.size(), 2);
     EXPECT_EQ(motives[0], QStringLiteral("Във връзка с подаденото от Вас заявление Разрешение за търговия"));
-    EXPECT_TRUE(motives[1].startsWith(QStringLiteral("на  обект "))) << motives[1].toStdString();
-    EXPECT_TRUE(motives[1].contains(QStringLiteral("\"Звезда\""))) << motives[1].toStdString();
+    EXPECT_TRUE(motives[1].startsWith(QStringLiteral("на обект "))) << motives[1].toStdString();
+    EXPECT_TRUE(motives[1].contains(QStringLiteral("„Звезда“"))) << "the name in one pair of quotes: " << motives[1].toStdString();
     EXPECT_FALSE(form.btnLetter->isEnabled()) << "nothing to print before the letter is stored";
     EXPECT_TRUE(form.btnOk->isEnabled());
 }
@@ -127,7 +127,8 @@ TEST_F(LettersTest, OneLetterIsStoredPerOpeningAndThenItPrints)
     form.Memo1->setPlainText(QStringLiteral("Първи ред\nВтори ред"));
     form.btnLetter->click();
     ASSERT_EQ(ui.openedDocuments.size(), 1);
-    EXPECT_TRUE(ui.openedDocuments[0].endsWith(QStringLiteral("Mail.Doc")));
+    EXPECT_EQ(QFileInfo(ui.openedDocuments[0]).fileName(), QStringLiteral("Уведомително писмо N 94-00-7 от %1.rtf")
+                                                                .arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
     const QByteArray doc = fileBytes(ui.openedDocuments[0]);
     for (const QString &value : {QStringLiteral("Иван Петров Иванов"), QStringLiteral("I15"), QStringLiteral("03.02.2026"),
                                  QStringLiteral("Първи ред\nВтори ред")})

@@ -853,7 +853,8 @@ TEST_F(Objects, RegisterReportIsADocumentLibreOfficeReads)
     form.sbReport->trigger();
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(ui.openedDocuments.size(), 1);
-    EXPECT_TRUE(ui.openedDocuments.first().endsWith(QStringLiteral("ObjSpr.Doc")));
+    EXPECT_TRUE(QFileInfo(ui.openedDocuments.first()).fileName().startsWith(QStringLiteral("Регистър на обектите ")));
+    EXPECT_TRUE(ui.openedDocuments.first().endsWith(QStringLiteral(".rtf")));
 
     const QStringList pages = printedPages(ui.openedDocuments.first());
     if (pages.isEmpty())

@@ -28,7 +28,7 @@ class OwnersText : public ObjectsTest, public ::testing::WithParamInterface<Owne
 TEST_P(OwnersText, FollowsTheOptionsLiterally)
 {
     exec(QStringLiteral("insert into MOBJ (ID, NAME) values (10, 'Магазин')"));
-    exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ONAME, OBULSTAT, ODNOM) values (20, 1, 'ЕТ Слънце', '121212121', '1234567890')"));
+    exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ORVID, ONAME, OBULSTAT, ODNOM) values (20, 1, 1, 'ЕТ Слънце', '121212121', '1234567890')"));
     exec(QStringLiteral("insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (30, 10, 20)"));
     exec(QStringLiteral("insert into OOWNERS (ID, OKIND, ONAME, EGN) values (21, 0, 'Петър Петров', '7501020018')"));
     exec(QStringLiteral("insert into OBJOWNERS (ID, MOBJID, OOWNERSID) values (31, 10, 21)"));
@@ -46,7 +46,9 @@ TEST_P(OwnersText, FollowsTheOptionsLiterally)
 INSTANTIATE_TEST_SUITE_P(
     Options, OwnersText,
     ::testing::Values(
-        OwnersCase{"firm name and BULSTAT", {"Firm", "Bulstat"}, "  \"ЕТ Слънце\", БУЛСТАТ: 121212121 \n\r \n\r"},
+        OwnersCase{"firm name and BULSTAT", {"Firm", "Bulstat"}, "  „ЕТ Слънце“, БУЛСТАТ: 121212121 \n\r \n\r"},
+        OwnersCase{"a firm whose name carries its legal form names it once",
+                   {"Firm", "VidFirm"}, "  ЕТ „Слънце“ \n\r \n\r"},
         OwnersCase{"nothing chosen leaves the row ends", {}, " \n\r \n\r"},
         OwnersCase{"person name and EGN", {"PersonName", "PersonEgn"}, " \n\r  Петър Петров  ЕГН: 7501020018 \n\r"},
         OwnersCase{"firm tax number alone", {"Dnom"}, ", Дан.N: 1234567890 \n\r \n\r"}),

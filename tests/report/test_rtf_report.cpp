@@ -80,7 +80,7 @@ TEST(RtfReportRun, MissingTemplateWarnsInTheCallersWordsAndWritesNothing)
         EXPECT_EQ(ui.messages.first().icon, QMessageBox::Warning);
         EXPECT_EQ(ui.messages.first().text, QString::fromUtf8(c.text) + QStringLiteral("\nТърсих в: ") + out.path());
         EXPECT_TRUE(ui.openedDocuments.isEmpty());
-        EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("nosumi.Doc"))));
+        EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("nosumi.rtf"))));
     }
 }
 
@@ -105,17 +105,20 @@ TEST(RtfReportRun, ADocumentNoProgramOpensSaysWhereItWasWritten)
 {
     ScriptedInteraction ui;
     ui.documentsOpen = false;
+    ui.programsStart = false; // nor LibreOffice, should it be installed
+    ui.answers << 1;          // "Добре"
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("wla.rtf")), rtftest::document("[[cOwner]]"));
     RtfReport run(QStringLiteral("wla.rtf"), QStringLiteral("wla.Doc"), report::TemplatePurpose::CreateDocument);
     run.setTemplateDirectories({dir.path()});
     run.setOutputDirectory(dir.path());
     EXPECT_TRUE(run.execute());
-    const QString written = dir.filePath(QStringLiteral("wla.Doc"));
-    EXPECT_TRUE(QFile::exists(written));
+    const QString written = dir.filePath(QStringLiteral("wla.rtf"));
+    EXPECT_TRUE(QFile::exists(written)) << "written as what it is, RTF";
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.first().icon, QMessageBox::Information);
     EXPECT_TRUE(ui.messages.first().text.contains(written)) << ui.messages.first().text.toStdString();
+    EXPECT_TRUE(run.delivered().isEmpty());
 }
 
 TEST(RtfReportRun, WritesTheDocumentUnderItsNameAndOpensIt)
@@ -129,7 +132,7 @@ TEST(RtfReportRun, WritesTheDocumentUnderItsNameAndOpensIt)
     run.setVariable(QStringLiteral("cOwner"), QStringLiteral("Owner"));
 
     EXPECT_TRUE(run.execute());
-    const QString expected = dir.filePath(QStringLiteral("Koventa/wla.Doc"));
+    const QString expected = dir.filePath(QStringLiteral("Koventa/wla.rtf"));
     EXPECT_EQ(ui.openedDocuments, QStringList{expected});
     EXPECT_TRUE(readFile(expected).contains("\nOwner\n"));
     EXPECT_TRUE(ui.messages.isEmpty());
@@ -140,7 +143,7 @@ TEST(RtfReportRun, DefaultOutputIsTheUsersDocumentsFolder)
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_EQ(RtfReport(QStringLiteral("a.rtf"), QStringLiteral("../x/nosumi.Doc"), report::TemplatePurpose::CreateDocument)
                   .outputPath(),
-              docs + QStringLiteral("/Koventa/nosumi.Doc"));
+              docs + QStringLiteral("/Koventa/nosumi.rtf"));
 }
 
 TEST(QueryBands, PrintRowsOfAStatementAndRunItAgainEachTime)
@@ -258,6 +261,6 @@ TEST(RtfReportRun, APrintedDocumentIsToldInTheStatusBar)
     EXPECT_TRUE(run.execute());
     QObject::disconnect(connection);
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("wla.Doc")))))
+    EXPECT_TRUE(told.first().contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("wla.rtf")))))
         << told.first().toStdString();
 }

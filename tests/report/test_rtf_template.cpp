@@ -292,6 +292,79 @@ TEST(RtfTemplateBands, MasterAndDetailRowsInOneTable)
     }
 }
 
+// Parts left out when they would print nothing: a label with its empty value stays off the
+// paper, and so does a line whose every value is empty.
+struct OptionalCase
+{
+    const char *what;
+    QByteArray body;
+    QByteArray printed;
+};
+void PrintTo(const OptionalCase &c, std::ostream *os) { *os << c.what; }
+
+class OptionalParts : public ::testing::TestWithParam<OptionalCase> {};
+
+TEST_P(OptionalParts, PrintOnlyWhatHasAValue)
+{
+    const Variables v = vars({{"full", QStringLiteral("X")}, {"empty", QString()}, {"blank", QStringLiteral("  ")}});
+    EXPECT_EQ(render(GetParam().body, v), GetParam().printed) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, OptionalParts,
+    ::testing::Values(
+        OptionalCase{"a line of empty values goes with its break",
+                     "A\\par [[?line]]court: [[empty]]\\par B\\par", "A\\par B\\par"},
+        OptionalCase{"a line with one value stays whole, without its marker",
+                     "A\\par [[?line]]court: [[empty]], case [[full]]\\par B\\par", "A\\par court: , case X\\par B\\par"},
+        OptionalCase{"blanks alone count as empty", "[[?line]]a [[blank]]\\par B", "B"},
+        OptionalCase{"the marker may stand anywhere in the line", "A\\par x [[empty]] [[?line]]\\par B", "A\\par B"},
+        OptionalCase{"a line without variables is printed", "[[?line]]only text\\par B", "only text\\par B"},
+        OptionalCase{"an unknown variable keeps its line and its marker", "[[?line]]a [[nosuch]]\\par B",
+                     "a [[nosuch]]\\par B"},
+        OptionalCase{"a label goes with its empty value",
+                     "at [[?]]court [[empty]] [[/?]]case [[full]]", "at case X"},
+        OptionalCase{"and stays with a value", "[[?]]case [[full]][[/?]]", "case X"},
+        OptionalCase{"parts nest: the line goes when all are empty",
+                     "A\\par [[?line]][[?]]x [[empty]][[/?]][[?]]y [[empty]][[/?]]\\par B", "A\\par B"},
+        OptionalCase{"parts nest: the empty part goes, the line stays",
+                     "[[?line]][[?]]x [[empty]]; [[/?]][[?]]y [[full]][[/?]]\\par B", "y X\\par B"},
+        OptionalCase{"the formatting a left-out line sets carries on",
+                     "\\pard\\b A\\par \\pard\\i [[?line]][[empty]]\\par T\\par", "\\pard\\b A\\par \\pard \\i T\\par"},
+        OptionalCase{"a left-out line keeps the groups it cuts whole",
+                     "{\\i a\\par [[?line]][[empty]]}\\par {\\b x}", "{\\i a\\par }{\\b x}"},
+        OptionalCase{"a group inside a left-out part goes whole", "[[?]]{\\b [[empty]]}{\\*\\bkmkstart m}[[/?]]z", "z"},
+        OptionalCase{"a table row of empty values goes whole",
+                     "\\trowd\\cellx100\\pard\\intbl a\\cell\\row\\trowd\\cellx100\\pard\\intbl [[?line]][[empty]]\\cell\\row"
+                     "\\pard\\par",
+                     "\\trowd\\cellx100\\pard\\intbl a\\cell\\row\\pard\\par"},
+        OptionalCase{"a table row with a value stays",
+                     "\\trowd\\cellx100\\pard\\intbl [[?line]][[full]]\\cell\\row\\pard\\par",
+                     "\\trowd\\cellx100\\pard\\intbl X\\cell\\row\\pard\\par"}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+// In a band each record decides for itself.
+TEST(RtfTemplateOptionalParts, EachRecordOfABandDecidesForItself)
+{
+    RowsBand rows({QStringLiteral("NAME"), QStringLiteral("PHONE")},
+                  {{QStringLiteral("A"), QStringLiteral("1")}, {QStringLiteral("B"), QVariant()}});
+    EXPECT_EQ(render("[[band 1]][[NAME]]\\par [[?line]]tel. [[PHONE]]\\par [[end 1]]end", {}, {&rows}),
+              QByteArray("A\\par tel. 1\\par B\\par end"));
+    EXPECT_EQ(render("[[band 1]][[?line]][[NAME]][[?]], tel. [[PHONE]][[/?]]\\par [[end 1]]end", {}, {&rows}),
+              QByteArray("A, tel. 1\\par B\\par end"));
+    EXPECT_EQ(render("\\trowd\\cellx100\\pard\\intbl [[band 1]][[?line]][[PHONE]][[end 1]]\\cell\\row\\pard\\par", {},
+                     {&rows}),
+              QByteArray("\\trowd\\cellx100\\pard\\intbl 1\\cell\\row\\pard\\par"));
+}
+
+// A template that uses none of the optional markers prints exactly as it did.
+TEST(RtfTemplateOptionalParts, ATemplateWithoutThemPrintsAsBefore)
+{
+    const QByteArray source = "A [[empty]]\\par {\\b B [[full]]}\\par ? [ [?] ] [[? line]]\\par";
+    EXPECT_EQ(render(source, vars({{"empty", QString()}, {"full", QStringLiteral("X")}})),
+              QByteArray("A \\par {\\b B X}\\par ? [ [?] ] [[? line]]\\par"));
+}
+
 struct BrokenCase
 {
     const char *what;
@@ -316,7 +389,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"bands crossed", document("[[band 1]][[band 2]][[end 1]][[end 2]]")},
                       BrokenCase{"band zero", document("[[band 0]][[end 0]]")},
                       BrokenCase{"table band without row end",
-                                 document("\\trowd\\cellx100\\pard\\intbl [[band 1]]x[[end 1]]\\cell")}),
+                                 document("\\trowd\\cellx100\\pard\\intbl [[band 1]]x[[end 1]]\\cell")},
+                      BrokenCase{"an optional part that never ends", document("[[?]]x [[c1]]")},
+                      BrokenCase{"an end of an optional part that never began", document("x [[c1]][[/?]]")},
+                      BrokenCase{"an optional part across a band's edge", document("[[?]]x [[band 1]]y[[/?]][[end 1]]")},
+                      BrokenCase{"optional parts crossed", document("a [[?]]b\\par [[?line]]c[[/?]] d\\par")}),
     [](const auto &info) { return std::to_string(info.index); });
 
 TEST(RtfTemplate, KnowsItsCodePageAndFieldNames)

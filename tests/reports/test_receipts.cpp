@@ -48,8 +48,8 @@ protected:
             return;
         addVarnaMunicipality();
         execAll({"Update Cfg set Department='Отдел Търговия', Addr='пл. Независимост 1', Pkod='9000'",
-                 "Insert into Omanagers(Id,Oname,KindCust,Onasme,Oaddr,Addr_Num) "
-                 "values(1,'Звезда ООД',1,'10135','ул. Шипка','5')",
+                 "Insert into Omanagers(Id,Oname,Orvid,KindCust,Onasme,Oaddr,Addr_Num,Addr_Jk,Addr_Pkod) "
+                 "values(1,'Звезда ООД',2,1,'10135','бул. Осми приморски полк','5','Чайка',9002)",
                  "Insert into Docs(Id,KindDoc,DocNum,DocN,DocDate,DocStatus,Omanagers,ny,nm) "
                  "values(10,0,'10',10,'03.03.2025',0,1,2025,3)",
                  "Insert into Docs(Id,KindDoc,DocNum,DocN,DocDate,DocStatus,Omanagers,ny,nm) "
@@ -90,10 +90,9 @@ TEST_F(ReceiptsTest, AddresseesAndTheSenderAndTheirPagesInPdf)
     ReceiptsStore store(datam->db);
     const QList<ReceiptAddressee> to = store.addressees({1, 99, QVariant(), 1});
     ASSERT_EQ(to.size(), 4);
-    EXPECT_EQ(to[0].name, QStringLiteral("Звезда ООД"));
-    EXPECT_EQ(to[0].settlement, QStringLiteral("гр.Варна"));
-    EXPECT_EQ(to[0].street, QStringLiteral("ул. Шипка"));
-    EXPECT_EQ(to[0].number, QStringLiteral("5"));
+    EXPECT_EQ(to[0].name, QStringLiteral("Звезда ООД")) << "the legal form once";
+    EXPECT_EQ(to[0].address, QStringLiteral("ж.к. Чайка, бул. Осми приморски полк № 5"));
+    EXPECT_EQ(to[0].place, QStringLiteral("9002 гр.Варна"));
     EXPECT_TRUE(to[1].name.isEmpty()) << "an operator not found gives an empty addressee";
     EXPECT_TRUE(to[2].name.isEmpty());
     EXPECT_EQ(to[3].name, to[0].name);
@@ -116,6 +115,19 @@ TEST_F(ReceiptsTest, AddresseesAndTheSenderAndTheirPagesInPdf)
         ASSERT_TRUE(receipts.printToPdf(pdf));
         EXPECT_EQ(pdfPages(pdf), c.pages) << c.receipts << " receipts";
     }
+
+    // The page as the postman reads it: the whole street, the postcode, and the
+    // municipality as the sender with its address.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QProcess text;
+    text.start(pdftotext, {dir.filePath(QStringLiteral("r1.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    for (const char *expected : {"Звезда ООД", "бул. Осми приморски полк № 5", "9002 гр.Варна", "Община Варна",
+                                 "Отдел Търговия", "пл. Независимост 1", "9000 гр.Варна"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected << " in: " << page.toStdString();
 }
 
 // A sender whose settlement is not in the classifier is still printed.

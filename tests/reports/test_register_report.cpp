@@ -323,7 +323,7 @@ TEST_F(RegisterReportTest, TheReportPrintsEachDocumentWithItsObjectsOperatorAndR
     EXPECT_TRUE(text.contains(QStringLiteral("ОБЩИНА Варна")));
     EXPECT_TRUE(text.contains(QStringLiteral("Издадени документи от м.2, 2025 г. до м.4, 2025 г.")));
     EXPECT_TRUE(text.contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
-    for (const char *doc : {"N: 10", "N: 11", "N: 12", "N: 13"})
+    for (const char *doc : {"№ 10", "№ 11", "№ 12", "№ 13"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(doc))) << doc;
     // Document 11 has its main object and one more; the operator of 10 and 11 has two representatives.
     EXPECT_EQ(text.count(QStringLiteral("Роса")), 1);
@@ -331,8 +331,9 @@ TEST_F(RegisterReportTest, TheReportPrintsEachDocumentWithItsObjectsOperatorAndR
     EXPECT_EQ(text.count(QStringLiteral("Звезда ООД")), 2);
     EXPECT_EQ(text.count(QStringLiteral("Петър Петров")), 2);
     EXPECT_EQ(text.count(QStringLiteral("Мария Петрова")), 2);
-    EXPECT_LT(text.indexOf(QStringLiteral("N: 10")), text.indexOf(QStringLiteral("N: 11")));
-    EXPECT_LT(text.indexOf(QStringLiteral("Роса")), text.indexOf(QStringLiteral("N: 12")))
+    EXPECT_TRUE(text.contains(QStringLiteral("Общо документи: 4"))) << "the count at the end";
+    EXPECT_LT(text.indexOf(QStringLiteral("№ 10")), text.indexOf(QStringLiteral("№ 11")));
+    EXPECT_LT(text.indexOf(QStringLiteral("Роса")), text.indexOf(QStringLiteral("№ 12")))
         << "the second object is printed with its own document";
 }
 

@@ -10,6 +10,7 @@
 #include "dashboard/dashboard_store.h"
 #include "data/datam.h"
 #include "data/owner_options_store.h"
+#include "data/sender_store.h"
 #include "db/query.h"
 #include "documents/doc_card_store.h"
 #include "documents/doc_out_store.h"
@@ -64,6 +65,7 @@ QList<Statement> storeStatements()
     const std::pair<const char *, QStringList> stores[] = {
         {"TDatam", TDatam::statements()},
         {"OwnerOptionsStore", OwnerOptionsStore::statements()},
+        {"SenderStore", SenderStore::statements()},
         {"UserStore", UserStore::statements()},
         {"AddressStore", AddressStore::statements()},
         {"KindsStore", KindsStore::statements()},

@@ -331,7 +331,7 @@ TEST(StationsEmbedded, AKilledClerkIsReapedAtOnceAndTheOthersFinish)
     const QDir printed(QDir(output.path()).filePath(QStringLiteral("station-3")));
     QElapsedTimer waited;
     waited.start();
-    while (printed.entryList({QStringLiteral("*.Doc")}, QDir::Files).isEmpty() && waited.elapsed() < 120000)
+    while (printed.entryList({QStringLiteral("*.rtf")}, QDir::Files).isEmpty() && waited.elapsed() < 120000)
         QThread::msleep(5);
     ::kill(pid_t(pid), SIGKILL);
     ASSERT_TRUE(driver.waitForFinished(300000));

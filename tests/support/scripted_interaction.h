@@ -1,6 +1,9 @@
 #pragma once
 
+#include "db/server_wait.h"
 #include "ui/interaction.h"
+
+#include <QCoreApplication>
 
 #include <QList>
 #include <QQueue>
@@ -31,6 +34,8 @@ public:
             ADD_FAILURE() << textAnswers.size() << " scripted text answer(s) left: the input box(es) never came";
         if (!fileTypes.isEmpty())
             ADD_FAILURE() << fileTypes.size() << " scripted file type(s) left: the save dialog(s) never came";
+        if (!printerChoices.isEmpty())
+            ADD_FAILURE() << printerChoices.size() << " scripted printer(s) left: the print dialog(s) never came";
     }
 
     // Answers of questions, in order (a standard button, or the index of a custom one).
@@ -99,6 +104,27 @@ public:
         openedDocuments << path;
         return documentsOpen;
     }
+    bool startProgram(const QString &program, const QStringList &arguments) override
+    {
+        startedPrograms << (QStringList{program} + arguments);
+        return programsStart;
+    }
+    std::optional<PrinterChoice> choosePrinter(QWidget *, const QString &title) override
+    {
+        printDialogs << title;
+        if (printerChoices.isEmpty()) {
+            ADD_FAILURE() << "A print dialog the test did not answer: " << title.toStdString();
+            return std::nullopt;
+        }
+        return printerChoices.dequeue();
+    }
+    // The programs started on documents, each as its program and arguments.
+    QList<QStringList> startedPrograms;
+    // What startProgram reports.
+    bool programsStart = true;
+    // The answers of print dialogs, in order; an empty one cancels the dialog.
+    QQueue<std::optional<PrinterChoice>> printerChoices;
+    QStringList printDialogs;
 
     QString askText(QWidget *, const TextRequest &request) override
     {
@@ -115,6 +141,20 @@ public:
     QList<FileRequest> openRequests;
 
     void playSound(const QString &file) override { sounds << file; }
+
+    // A call to a server still unanswered after a short while: recorded, then waited for
+    // with the event loop running (timers fire, as in the windows kept painted). `onServerWait`
+    // runs first: a test may stop waiting there (wait.cancel(), the clerk's "Прекъсни").
+    void waitForServer(fb::ServerWait &wait) override
+    {
+        serverWaits << wait.kind();
+        if (onServerWait)
+            onServerWait(wait);
+        while (!wait.waitFinished(20))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    QList<fb::ServerWait::Kind> serverWaits;
+    std::function<void(fb::ServerWait &)> onServerWait;
     // The sounds played, in order (an empty name: the beep).
     QStringList sounds;
 

@@ -1,4 +1,6 @@
 #include "scripted_dialogs.h"
+#include "ui/form_opening_guard.h"
+#include "ui/interaction.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -26,6 +28,10 @@ int main(int argc, char **argv)
     // A modal window no test answers would wait for ever: it fails its test instead.
     ModalWindowGuard guard;
     app.installEventFilter(&guard);
+    // As the programs have them: a form whose reading failed stays closed (installed after
+    // the guard above, so it is asked first), and a slow server is waited for through the seam.
+    InstallFormOpeningGuard(app);
+    InstallServerWaitPresenter();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

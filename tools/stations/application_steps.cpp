@@ -110,7 +110,7 @@ QString ApplicationSteps::print(int runiq, int reqKind, int docId, const QString
     const std::optional<RequestRecord> request = requests.load(runiq);
     if (!request)
         return {};
-    report::RtfReport print(IssuedDocTemplate(reqKind), QStringLiteral("OutDoc-%1.Doc").arg(docId),
+    report::RtfReport print(IssuedDocTemplate(reqKind), QStringLiteral("OutDoc-%1").arg(docId),
                             report::TemplatePurpose::GenerateDocument);
     print.setOutputDirectory(folder);
     print.variables() = IssuedDocVariables(ReadIssuedDocPrintData(requests, *request));

@@ -172,7 +172,7 @@ DriverResult runStations(const DriverOptions &options)
     result.total = addedUp(result.stations);
     for (int i = 1; i <= options.stations; ++i)
         result.documentsPrinted += int(QDir(QDir(options.outputDir).filePath(QStringLiteral("station-%1").arg(i)))
-                                           .entryList({QStringLiteral("*.Doc")}, QDir::Files)
+                                           .entryList({QStringLiteral("*.rtf")}, QDir::Files)
                                            .size());
     // A document whose printing was cut off with its application may be printed or not.
     if (result.total.interrupted.isEmpty() ? result.documentsPrinted != result.total.issued

@@ -82,7 +82,7 @@ DocOutDialog::DocOutDialog(const QString &title, QWidget *parent)
     layout->addLayout(m_form);
     layout->addWidget(grpWorkTime);
     layout->addStretch();
-    layout->addLayout(OkExitRow(BitBtn2, btnExit, QStringLiteral("Добре"), this));
+    layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
     resize(520, 380);
 
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -158,7 +158,7 @@ TfrmDocOutF::TfrmDocOutF(int runiq, QWidget *parent)
     m_form->addRow(analysis);
     connect(btnMissingNumbers, &QPushButton::clicked, this, [] { ShowMissingNumbers(); });
     connect(btnLastNumbers, &QPushButton::clicked, this, [] { ShowLastNumbers(); });
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmDocOutF::BitBtn2Click);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmDocOutF::btnOkClick);
     // "Документът е срочен" proposes a year from the issue date each time it is chosen.
     connect(HasSrokCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         showTerm(index == 1);
@@ -197,7 +197,7 @@ void TfrmDocOutF::btnGenerateClick()
     news::tell(QStringLiteral("Пореден номер %1 е запазен за %2").arg(next).arg(m_numbering.name.trimmed()));
 }
 
-void TfrmDocOutF::BitBtn2Click()
+void TfrmDocOutF::btnOkClick()
 {
     if (!passes({{edtDocNum->text().isEmpty(), "Въведете номер на документа", edtDocNum}}) || !sharedFieldsPass())
         return;
@@ -255,7 +255,7 @@ TfrmEdDocOutF::TfrmEdDocOutF(int docId, QWidget *parent)
 {
     cbStatus = new widgets::LookupCombo(this);
     m_form->insertRow(2, QStringLiteral("Статус на документа"), cbStatus);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmEdDocOutF::BitBtn2Click);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmEdDocOutF::btnOkClick);
     connect(HasSrokCombo, &QComboBox::currentIndexChanged, this, [this](int index) { showTerm(index == 1); });
 
     guarded([&] {
@@ -263,7 +263,7 @@ TfrmEdDocOutF::TfrmEdDocOutF(int docId, QWidget *parent)
         if (showStored(docId))
             m_numbering = m_store.numbering(m_doc->kind);
     });
-    BitBtn2->setEnabled(m_doc.has_value());
+    btnOk->setEnabled(m_doc.has_value());
     edtDocNum->setFocus();
 }
 
@@ -288,7 +288,7 @@ bool TfrmEdDocOutF::showStored(int docId)
     return true;
 }
 
-void TfrmEdDocOutF::BitBtn2Click()
+void TfrmEdDocOutF::btnOkClick()
 {
     if (!passes({{edtDocNum->text().isEmpty(), "Въведете номер на документа", edtDocNum},
                  {!cbStatus->keyValue().isValid(), "Моля изберете статус на документа", cbStatus}})

@@ -63,8 +63,8 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
         auto *bar = new QToolBar(this);
         bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         tbExit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Изход"));
-        ToolButton3 = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Печат"));
-        const PrintChoice choice = addPrintChoice(bar, this, [this](report::Delivery d) { ToolButton3Click(d); });
+        tbPrintRequest = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Печат"));
+        const PrintChoice choice = addPrintChoice(bar, this, [this](report::Delivery d) { tbPrintRequestClick(d); });
         tbPrintPdf = choice.pdf;
         tbPrintPrinter = choice.printer;
         tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Таблица"));
@@ -98,7 +98,7 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
 
     if (entry) {
         connect(tbExit, &QAction::triggered, this, &QDialog::reject);
-        connect(ToolButton3, &QAction::triggered, this, [this] { ToolButton3Click(); });
+        connect(tbPrintRequest, &QAction::triggered, this, [this] { tbPrintRequestClick(); });
         connect(tbTemplates, &QAction::triggered, this, [] { ShowRequestKinds(); });
     } else {
         m_buttons = new QHBoxLayout;
@@ -296,7 +296,7 @@ void TfrmReqKind_0f::editSection(int row)
     }
 }
 
-void TfrmReqKind_0f::ToolButton3Click(report::Delivery delivery)
+void TfrmReqKind_0f::tbPrintRequestClick(report::Delivery delivery)
 {
     if (!m_request)
         return;

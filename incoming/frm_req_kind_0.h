@@ -42,7 +42,7 @@ public:
     QTreeWidget *LvMain = nullptr;
     QTableWidget *LV = nullptr;
     QAction *tbExit = nullptr;
-    QAction *ToolButton3 = nullptr; // "Печат"
+    QAction *tbPrintRequest = nullptr; // "Печат"
     QAction *tbPrintPdf = nullptr;
     QAction *tbPrintPrinter = nullptr;
     QAction *tbGrid = nullptr;
@@ -56,7 +56,7 @@ public:
 
     void selectSection(Section section);
     void LvMainDblClick();
-    void ToolButton3Click(report::Delivery delivery = report::Delivery::Open);
+    void tbPrintRequestClick(report::Delivery delivery = report::Delivery::Open);
 
 protected:
     TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *parent);

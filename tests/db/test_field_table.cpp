@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                QDate(9999, 12, 31), 99, INT_MIN}},
         RoundTripCase{"the largest kind, a sum of a few cents", Sample{0, 0, QDate(), QDateTime(), QDate(2000, 1, 9), 5,
                                                                        INT_MAX}}),
-    [](const auto &info) { return "case" + std::to_string(info.index); });
+    [](const auto &caseInfo) { return "case" + std::to_string(caseInfo.index); });
 
 // Nothing given is NULL in the table, except a day kept as text: the register writes no
 // day as an empty text, and a sum of nothing is a sum of 0.
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DayTextCase{"a day that does not exist", QStringLiteral("31.02.2024"), QDate()},
                       DayTextCase{"the other order of its parts", QStringLiteral("2024-03-05"), QDate()},
                       DayTextCase{"a note", QStringLiteral("няма"), QDate()}),
-    [](const auto &info) { return "case" + std::to_string(info.index); });
+    [](const auto &caseInfo) { return "case" + std::to_string(caseInfo.index); });
 
 struct MoneyCase
 {
@@ -252,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoneyCase{"less than half a cent owed back is nothing", -0.004, 0},
                       MoneyCase{"the largest sums of the register", 99999999.99, 9999999999LL},
                       MoneyCase{"NULL", QVariant(), 0}),
-    [](const auto &info) { return "case" + std::to_string(info.index); });
+    [](const auto &caseInfo) { return "case" + std::to_string(caseInfo.index); });
 
 // What the record writes in cents it reads back in the same cents, whatever the sum:
 // the leva of a number of cents is never a float's tail away from it.

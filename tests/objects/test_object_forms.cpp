@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         MissingChoice{"region", [](MobjFields *f) { f->cbRegion->setKeyValue({}); }, "Неизбрана област за обекта"},
         MissingChoice{"settlement", [](MobjFields *f) { f->cbNasme->setKeyValue({}); }, "Неизбрано населено място"},
         MissingChoice{"street", [](MobjFields *f) { f->cbStreet->setKeyValue({}); }, "Неизбрана ул./бул за обекта"}),
-    [](const auto &info) {
-        QString n = QString::fromLatin1(info.param.what);
+    [](const auto &caseInfo) {
+        QString n = QString::fromLatin1(caseInfo.param.what);
         n.replace(QLatin1Char(' '), QLatin1Char('_'));
         return n.toStdString();
     });
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedArea{"grouped_thousands", "1.234,5", 0, "Обща площ [кв.м]: „1.234,5“ не е число."},
                       TypedArea{"too_many_decimals", "120,555", 0, "Обща площ [кв.м]: „120,555“ има повече от 2 знака"},
                       TypedArea{"negative", "-5", 0, "Обща площ [кв.м]: -5,00 е извън допустимите стойности"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(Objects, RoomsAreAWholeNumber)
 {
@@ -652,7 +652,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Не мога да премахна обекта, защото участва като допълнителен обект по издаден документ!"},
         Refusal{"waiting_application", "Insert into Request(Runiq,Mobj_id,ReqStatus) values(70,%1,0)",
                 "Не мога да премахна обекта, защото участва в заявление, което чака обработка!"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(Objects, ARefusedOrProcessedApplicationDoesNotKeepTheObject)
 {
@@ -743,11 +743,11 @@ TEST_F(Objects, NotesAreCommittedAtOnce)
 {
     const int id = addObject(QStringLiteral("ОБЕКТ"));
     TfrmGetMobjF form(id);
-    ObjectStore store(datam->db);
+    ObjectStore objects(datam->db);
     MobjNotes notes;
-    ASSERT_TRUE(store.notes(id, notes));
+    ASSERT_TRUE(objects.notes(id, notes));
     notes.notes = QStringLiteral("ред 1\nред 2");
-    store.saveNotes(notes);
+    objects.saveNotes(notes);
     fb::WriteScope other(datam->db, fb::TransactionOptions::readCommittedNoWait());
     fb::Query update(other, QStringLiteral("Update Mobj set Name='НОВО' where Id=%1").arg(id));
     EXPECT_NO_THROW(update.exec());

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "a\\line b\\line c\\line d"},
         EscapeCase{"tab", QStringLiteral("a\tb"), "a\\tab b"},
         EscapeCase{"other control characters are dropped", QStringLiteral("a\x01\x1f" "b"), "ab"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(RtfEscaping, OutsideCp1251DocumentsCyrillicFallsBackToQuestionMark)
 {
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"spaces inside the brackets", "[[ c1 ]]"},
         SplitCase{"line ends inside the file", "[[c\r\n1]\r\n]"},
         SplitCase{"every character its own run", "{[}{[}{c}{1}{]}{]}"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(RtfTemplateVariables, MarkerAcrossParagraphIsText)
 {
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "{\\trowd\\cellx2000\\cellx4000\\row }"
                   "\\trowd\\cellx2000\\cellx4000\\pard\\intbl {[[band 1]][[NAME]]}\\cell {[[N]]}{[[end 1]]}\\cell "
                   "{\\trowd\\cellx2000\\cellx4000\\row }\\pard After\\par"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(RtfTemplateBands, MasterAndDetailRowsInOneTable)
 {
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionalCase{"a table row with a value stays",
                      "\\trowd\\cellx100\\pard\\intbl [[?line]][[full]]\\cell\\row\\pard\\par",
                      "\\trowd\\cellx100\\pard\\intbl X\\cell\\row\\pard\\par"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 // In a band each record decides for itself.
 TEST(RtfTemplateOptionalParts, EachRecordOfABandDecidesForItself)
@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"an end of an optional part that never began", document("x [[c1]][[/?]]")},
                       BrokenCase{"an optional part across a band's edge", document("[[?]]x [[band 1]]y[[/?]][[end 1]]")},
                       BrokenCase{"optional parts crossed", document("a [[?]]b\\par [[?line]]c[[/?]] d\\par")}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(RtfTemplate, KnowsItsCodePageAndFieldNames)
 {

@@ -306,7 +306,7 @@ TEST_P(ChangedRecords, ASaveOverAnotherStationsChangeIsRefusedAndTheChangeStays)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditedRecord, ChangedRecords, ::testing::ValuesIn(changedRecordCases()),
-                         [](const auto &info) { return "case" + std::to_string(info.index); });
+                         [](const auto &caseInfo) { return "case" + std::to_string(caseInfo.index); });
 
 // Two clerks on one server, as two stations are: both read the same object; the first
 // saves its number as "103A", and the second's save of the object as it read it ("103",

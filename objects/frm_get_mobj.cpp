@@ -89,8 +89,8 @@ TfrmGetMobjF::TfrmGetMobjF(int preselectedId, QWidget *parent)
     grid->setColumns(registerColumns());
     SaveSelections = addSaveSelectionsAction();
 
-    StatusBar1 = new QLabel(this);
-    m_layout->addWidget(StatusBar1);
+    lblStatus = new QLabel(this);
+    m_layout->addWidget(lblStatus);
     resize(900, 560);
 
     pickOnActivation();
@@ -300,7 +300,7 @@ void TfrmGetMobjF::sbOwnersTextClick()
 void TfrmGetMobjF::gridRowChanged(int row)
 {
     const int category = row >= 0 ? grid->model()->rawValue(row, QStringLiteral("RCATEGORY")).toInt() : 0;
-    StatusBar1->setText(category > 0 ? QStringLiteral("Категория %1 звезди").arg(category) : QString());
+    lblStatus->setText(category > 0 ? QStringLiteral("Категория %1 звезди").arg(category) : QString());
 }
 
 std::optional<int> ChooseMobj(int mobjId)

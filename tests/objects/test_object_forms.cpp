@@ -475,9 +475,9 @@ TEST_F(Objects, RegisterListsObjectsByNumberAndLocatesThePreselectedOne)
     ASSERT_EQ(form.grid->model()->rowCount(), 2);
     EXPECT_EQ(form.grid->model()->rawValue(0, QStringLiteral("RID")).toInt(), a);
     EXPECT_EQ(form.grid->currentKey().toInt(), b);
-    EXPECT_EQ(form.StatusBar1->text(), QStringLiteral("Категория 4 звезди"));
+    EXPECT_EQ(form.lblStatus->text(), QStringLiteral("Категория 4 звезди"));
     form.grid->locate(a);
-    EXPECT_EQ(form.StatusBar1->text(), QString());
+    EXPECT_EQ(form.lblStatus->text(), QString());
 }
 
 // The register shows its first rows without reading the whole table; the rest

@@ -1,14 +1,13 @@
 #include "doc_print.h"
 
 #include "data/datam.h"
-#include "db/query.h"
+#include "db/transaction.h"
 #include "objects/owners_text.h"
 #include "program/app_paths.h"
 #include "report/print_text.h"
 #include "requests/printed_values.h"
 #include "requests/request_store.h"
 #include "util/numbers_dates.h"
-#include "util/verification_code.h"
 
 namespace {
 
@@ -82,19 +81,8 @@ report::Variables DocVariables(const DocPrintData &d)
     setIssuedObject(v, d.object, d.owners);
     setFee(v, d.firstFee);
     setDayAndMunicipality(v, d.today, d.administration);
-    v.set(QStringLiteral("cVerifyCode"), verificationcode::grouped(d.verifyCode));
-    v.set(QStringLiteral("cVerifyUrl"), VerifyUrl(d.verifyBaseUrl, d.verifyCode));
+    setVerification(v, d.verifyCode, d.verifyBaseUrl);
     return v;
-}
-
-QString VerifyUrl(const QString &baseUrl, const QString &code)
-{
-    QString base = baseUrl.trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    if (base.isEmpty() || code.isEmpty())
-        return {};
-    return base + QStringLiteral("/verify/") + code;
 }
 
 report::Variables AnnexVariables(const std::optional<IssuedDocRow> &doc, const QString &municipality)
@@ -131,10 +119,7 @@ DocPrintData ReadDocPrintData(fb::Database &db, const QList<TRegSetting> &ownerO
     d.today = QDate::currentDate();
     if (const std::optional<int> id = refs.id) {
         fb::ReadScope read(db);
-        fb::Query q(read, "Select Kv_VerifyCode from Docs where Id=:pid");
-        q.bind(QStringLiteral("pid"), *id);
-        if (q.execFirst())
-            d.verifyCode = q.str(QStringLiteral("KV_VERIFYCODE")).trimmed();
+        d.verifyCode = requests.verificationCode(read, *id);
     }
     d.verifyBaseUrl = apppaths::installationSetting(QStringLiteral("Web/BaseUrl"));
     return d;

@@ -46,8 +46,5 @@ report::Variables AnnexVariables(const std::optional<IssuedDocRow> &doc, const Q
 DocPrintData ReadDocPrintData(fb::Database &db, const QList<TRegSetting> &ownerOptions,
                               const std::optional<IssuedDocRow> &doc);
 
-// The address that checks the code in the public register: "<base>/verify/<code>".
-QString VerifyUrl(const QString &baseUrl, const QString &code);
-
 // The annex's template.
 inline const QString kAnnexTemplate = QStringLiteral("WlaPr.rtf");

@@ -4,6 +4,7 @@
 #include "db/transaction.h"
 #include "objects/owners_text.h"
 #include "processing_store.h"
+#include "program/app_paths.h"
 #include "report/print_text.h"
 #include "requests/printed_values.h"
 #include "util/numbers_dates.h"
@@ -69,6 +70,7 @@ report::Variables IssuedDocVariables(const IssuedDocPrintData &d)
     setParties(v, d);
     setFee(v, d);
     setDayAndMunicipality(v, d.today, d.municipality);
+    setVerification(v, d.verifyCode, d.verifyBaseUrl);
     return v;
 }
 
@@ -79,8 +81,10 @@ IssuedDocPrintData ReadIssuedDocPrintData(RequestStore &requests, const RequestR
     // One transaction for the print's reads: each start and end of one writes the
     // database's header page, a wait for the disk with forced writes on.
     fb::ReadScope tr(requests.database());
-    if (request.docId)
+    if (request.docId) {
         d.doc = requests.issuedDoc(tr, *request.docId);
+        d.verifyCode = requests.verificationCode(tr, *request.docId);
+    }
     if (request.omanagers)
         d.operatorRow = requests.operatorRow(tr, *request.omanagers);
     if (request.manager)
@@ -93,5 +97,6 @@ IssuedDocPrintData ReadIssuedDocPrintData(RequestStore &requests, const RequestR
     d.fee = requests.firstFee(tr, request.runiq);
     d.municipality = requests.municipality(tr);
     d.today = QDate::currentDate();
+    d.verifyBaseUrl = apppaths::installationSetting(QStringLiteral("Web/BaseUrl"));
     return d;
 }

@@ -22,13 +22,15 @@ struct IssuedDocPrintData
     std::optional<FeeRow> fee;
     QString municipality;
     QDate today;
+    QString verifyCode;    // the issued document's verification code, empty for none
+    QString verifyBaseUrl; // the public register's address (koventa.ini [Web] BaseUrl), empty for none
 };
 
 // The default template of the document issued on a request of that kind
 // ("wlt.rtf" for the kinds 0 and 8 ... "wua.rtf" for 10); empty when none is issued.
 QString IssuedDocTemplate(std::optional<int> requestKind);
 
-// The variables c1 ... c50 of the issued document. Every one is set, empty when
+// The variables c1 ... c50, cVerifyCode and cVerifyUrl of the issued document. Every one is set, empty when
 // there is nothing to print, so that no marker stays in the clerk's document.
 report::Variables IssuedDocVariables(const IssuedDocPrintData &data);
 

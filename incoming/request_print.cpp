@@ -51,7 +51,7 @@ void setObject(report::Variables &v, const RequestPrintData &d)
         return;
     const ObjectRow m = d.object.value_or(ObjectRow());
     if (m.name)
-        v.set(var(12), (m.kindName.trimmed() + QLatin1Char(' ') + printtext::quoted(*m.name)).trimmed());
+        v.set(var(12), printtext::objectKindAndName(m.kindName, *m.name));
     v.set(var(13), m.settlementName.trimmed());
     v.set(var(14), printtext::street(m.streetName));
     v.set(var(15), m.streetNumber.trimmed());

@@ -100,8 +100,8 @@ std::optional<LetterRequest> LetterStore::loadRequest(int runiq)
         fb::Query o(tr, kSelectObject);
         o.bind(QStringLiteral("pId"), object.toInt());
         if (o.execFirst() && o.value(QStringLiteral("RID")).isValid()) {
-            QStringList parts{(QStringLiteral("на обект ") + trimmed(o, "RVIDNAME") + QLatin1Char(' ')
-                               + printtext::quoted(trimmed(o, "RNAME")))
+            QStringList parts{(QStringLiteral("на обект ")
+                               + printtext::objectKindAndName(trimmed(o, "RVIDNAME"), trimmed(o, "RNAME")))
                                   .simplified()};
             for (const QString &part : {trimmed(o, "RNASMENAME"),
                                         printtext::streetAndNumber(trimmed(o, "RADDR_STREATNAME"), trimmed(o, "RADDR_NUM"))})

@@ -3,6 +3,7 @@
 #include "report/print_text.h"
 #include "report/rtf_template.h"
 #include "request_store.h"
+#include "util/verification_code.h"
 
 #include <QVariant>
 
@@ -53,6 +54,22 @@ void setDayAndMunicipality(report::Variables &variables, const QDate &today, con
     variables.set(printVariable(49), printtext::date(today) + QLatin1Char(' ') + name);
     variables.set(printVariable(50), name);
     variables.set(QStringLiteral("cOwner"), printtext::municipality(municipality));
+}
+
+void setVerification(report::Variables &variables, const QString &code, const QString &baseUrl)
+{
+    variables.set(QStringLiteral("cVerifyCode"), verificationcode::grouped(code));
+    variables.set(QStringLiteral("cVerifyUrl"), VerifyUrl(baseUrl, code));
+}
+
+QString VerifyUrl(const QString &baseUrl, const QString &code)
+{
+    QString base = baseUrl.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    if (base.isEmpty() || code.isEmpty())
+        return {};
+    return base + QStringLiteral("/verify/") + code;
 }
 
 void setIssuedOperator(report::Variables &v, const std::optional<OperatorRow> &row)

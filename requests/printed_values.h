@@ -34,6 +34,12 @@ void clearPrintVariables(report::Variables &variables, int from, int to);
 // ("Невъведена" when the administration has entered none); and cOwner, the heading
 // "Община <name>" (empty when none is entered).
 void setDayAndMunicipality(report::Variables &variables, const QDate &today, const QString &municipality);
+// cVerifyCode, the document's verification code in groups, and cVerifyUrl, the public
+// register's address that checks it (both empty without a code, the address also
+// without the installation's base address).
+void setVerification(report::Variables &variables, const QString &code, const QString &baseUrl);
+// The address that checks the code in the public register: "<base>/verify/<code>".
+QString VerifyUrl(const QString &baseUrl, const QString &code);
 
 // The variables of an issued document that name its parties, the same whether the card
 // or the processing of its application prints it (every one set, empty when missing):

@@ -29,13 +29,13 @@ const char kFirstFee[] =
     "Select first 1 AttachedTaxes.*, RDB$RECORD_VERSION from AttachedTaxes Where Runiq=:pRuniq Order by Id";
 const char kShowMyDoc[] = "Select * from ShowMyDoc(:n)";
 const char kOwner[] = "Select Owner from Cfg";
+const char kVerifyCode[] = "Select Kv_VerifyCode from Docs where Id=:pid";
 
 // The unique key of the incoming number and date (schema/050_integrity.sql).
 const char kNumberDateKey[] = "UX_REQUEST_NUMBER_DATE";
 // Firebird's codes of a duplicate value in a unique index or key.
 constexpr long kNoDup = 335544349;
 constexpr long kUniqueKeyViolation = 335544665;
-
 
 // A request as its card reads it; a new one writes its number, date and kind, and the
 // number's editor its number and date. Its parts are chosen by kUpdOman, kUpdMan, kUpdMobj.
@@ -185,7 +185,7 @@ QStringList RequestStore::statements()
     return requestFields().statements()
            << fb::statementTexts({kDocKinds, kKindName, kSelReq, kLoadR, kRequestsOfDoc, kUpdOman, kUpdMan, kUpdMobj,
                                   kShowOmanagers, kViewManager, kGetMyObj, kFirstOwner, kLoadAttachedDocs,
-                                  kGetAttachedDocs, kFees, kFirstFee, kShowMyDoc, kOwner});
+                                  kGetAttachedDocs, kFees, kFirstFee, kShowMyDoc, kOwner, kVerifyCode});
 }
 
 RequestStore::RequestStore(fb::Database &db) : m_db(db) {}
@@ -401,4 +401,11 @@ QString RequestStore::municipality(fb::Transaction &tr)
 {
     fb::Query q(tr, kOwner);
     return q.execFirst() ? q.str(QStringLiteral("OWNER")) : QString();
+}
+
+QString RequestStore::verificationCode(fb::Transaction &tr, int docId)
+{
+    fb::Query q(tr, kVerifyCode);
+    q.bind(QStringLiteral("pid"), docId);
+    return q.execFirst() ? q.str(QStringLiteral("KV_VERIFYCODE")).trimmed() : QString();
 }

@@ -226,6 +226,8 @@ public:
     // The municipality of the configuration; empty when none is entered.
     QString municipality();
     QString municipality(fb::Transaction &tr);
+    // The code with which the public register checks the document; empty for none.
+    QString verificationCode(fb::Transaction &tr, int docId);
     fb::Database &database() { return m_db; }
 
 private:

@@ -548,7 +548,10 @@ Query &Query::exec()
     const char item = isc_info_sql_records;
     char buffer[64] = {};
     Calls::run(db, status, [&] { isc_dsql_sql_info(&status, &m_stmt, 1, &item, sizeof buffer, buffer); });
-    if (!status.failed() && buffer[0] == isc_info_sql_records) {
+    // Without the count the caller cannot tell a row that was written from one that was
+    // not there (a connection lost right after the statement is no deleted record).
+    status.check("records");
+    if (buffer[0] == isc_info_sql_records) {
         const char *p = buffer + 3;
         while (*p != isc_info_end && p < buffer + sizeof buffer - 3) {
             const char code = *p++;

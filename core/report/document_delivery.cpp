@@ -1,10 +1,12 @@
 #include "document_delivery.h"
 
 #include "office.h"
+#include "office_lock.h"
 #include "ui/interaction.h"
 #include "ui/status_news.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -26,9 +28,17 @@ QString safeFileName(QString name)
     return name.isEmpty() ? QStringLiteral("Документ") : name;
 }
 
+// A lock that a crashed LibreOffice left goes, so that the reprinted document opens
+// without LibreOffice asking about it.
 bool lockedByWordProcessor(const QString &folder, const QString &fileName)
 {
-    return QFileInfo::exists(QDir(folder).filePath(QStringLiteral(".~lock.") + fileName + QLatin1Char('#')));
+    const QString lock = officelock::lockPathFor(folder, fileName);
+    if (!QFileInfo::exists(lock))
+        return false;
+    if (officelock::isHeld(lock))
+        return true;
+    QFile::remove(lock);
+    return false;
 }
 
 QString openInWordProcessor(const QString &path, QWidget *parent)

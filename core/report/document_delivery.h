@@ -18,7 +18,8 @@ enum class Delivery { Open, Pdf, Printer };
 QString documentFileName(const QString &kind, const QString &number, const QString &date);
 QString reportFileName(const QString &name, const QDateTime &made = QDateTime::currentDateTime());
 // A name no file of the folder that a word processor holds open has: "<name>.rtf", or
-// "<name> (2).rtf" ... while LibreOffice's lock file ".~lock.<name>#" says it is open.
+// "<name> (2).rtf" ... while LibreOffice's lock file ".~lock.<name>#" says it is open
+// (a lock that a crashed LibreOffice of this computer left behind does not).
 QString freePath(const QString &folder, const QString &baseName, const QString &suffix);
 
 // Hands the written document to the clerk. Every way that fails says in Bulgarian what

@@ -218,6 +218,38 @@ QString documentTraderName(const QString &name, const QString &legalForm)
     return isLeadingForm(form) ? form + QLatin1Char(' ') + quoted(n) : quoted(n) + QLatin1Char(' ') + form;
 }
 
+QString objectKindAndName(const QString &kind, const QString &name)
+{
+    const QString k = kind.simplified();
+    const QString n = name.simplified();
+    if (n.isEmpty())
+        return k;
+    if (k.isEmpty())
+        return quoted(n);
+    const QList<Word> kindWords = wordsOf(k);
+    const QList<Word> nameWords = wordsOf(n);
+    auto sameWord = [&](qsizetype i) {
+        const Word &a = kindWords.at(i);
+        const Word &b = nameWords.at(i);
+        return QStringView(k).mid(a.begin, a.end - a.begin).compare(QStringView(n).mid(b.begin, b.end - b.begin), Qt::CaseInsensitive) == 0;
+    };
+    bool startsWithKind = !kindWords.isEmpty() && nameWords.size() >= kindWords.size();
+    for (qsizetype i = 0; startsWithKind && i < kindWords.size(); ++i)
+        startsWithKind = sameWord(i);
+    if (!startsWithKind)
+        return k + QLatin1Char(' ') + quoted(n);
+    // The name holds its kind: typed quotes stand as they are. A proper name after the kind
+    // is quoted alone ("Магазин „Иглика“"); a name that goes on in lower case describes the
+    // object ("Магазин за хранителни стоки") and is quoted whole rather than cut.
+    if (hasQuotes(n) || nameWords.size() == kindWords.size())
+        return n;
+    const qsizetype kindEnd = nameWords.at(kindWords.size() - 1).end;
+    const QString rest = trimmedSeparators(n.mid(kindEnd));
+    if (rest.isEmpty() || !(rest.at(0).isUpper() || rest.at(0).isDigit()))
+        return quoted(n);
+    return n.left(kindEnd) + QLatin1Char(' ') + quoted(rest);
+}
+
 QString withoutRepeatedLegalForm(const QString &name, const QStringList &legalForms)
 {
     QString n = name.simplified();

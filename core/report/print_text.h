@@ -27,6 +27,13 @@ QString nameWithLegalForm(const QString &name, const QString &legalForm);
 // A person (no legal form) is named as typed, without quotes.
 QString documentTraderName(const QString &name, const QString &legalForm);
 
+// An object as a list or a document names it: its kind, then its name in quotation marks
+// (unless it has its own), the kind written once: "Магазин" and "Иглика" make
+// Магазин „Иглика“, and so do "Магазин" and "магазин Иглика"; a name that already starts
+// with its kind ("Магазин \"Иглика\"", "\"Магазин Иглика\"") is printed as typed, and one
+// that goes on in lower case ("Магазин за хранителни стоки") is quoted whole.
+QString objectKindAndName(const QString &kind, const QString &name);
+
 // A name whose legal form a list wrote twice ("Елит ООД ООД", "ЕТ Иван ЕТ"), each of
 // `legalForms` written once.
 QString withoutRepeatedLegalForm(const QString &name, const QStringList &legalForms);

@@ -15,7 +15,7 @@ void addPrintedColumns(QStringList &fields, QList<QVariantList> &rows, const Pri
         if (at.contains(c.toUpper()))
             dates << at.value(c.toUpper());
     fields << QStringLiteral("CONAME") << QStringLiteral("COADDRESS") << QStringLiteral("COPLACE")
-           << QStringLiteral("COBJNAME") << QStringLiteral("COBJADDRESS");
+           << QStringLiteral("COBJNAME") << QStringLiteral("COBJADDRESS") << QStringLiteral("COBJKINDNAME");
     for (QVariantList &row : rows) {
         auto text = [&](const QString &column) {
             const int i = column.isEmpty() ? -1 : at.value(column.toUpper(), -1);
@@ -33,6 +33,7 @@ void addPrintedColumns(QStringList &fields, QList<QVariantList> &rows, const Pri
             printtext::placeLine(text(s.postcode), text(s.settlement)),
             printtext::quoted(text(s.objectName)),
             objectPlace.join(QStringLiteral(", ")),
+            printtext::objectKindAndName(text(s.objectKind), text(s.objectName)),
         };
         for (int i : std::as_const(dates))
             if (i < row.size() && row.at(i).typeId() == QMetaType::QString)
@@ -57,6 +58,8 @@ QStringList columnsToRead(const QStringList &printedNames, const PrintedColumnSo
         add({s.postcode, s.settlement});
     if (printedNames.contains(QStringLiteral("COBJNAME")))
         add({s.objectName});
+    if (printedNames.contains(QStringLiteral("COBJKINDNAME")))
+        add({s.objectKind, s.objectName});
     if (printedNames.contains(QStringLiteral("COBJADDRESS")))
         add({s.objectSettlement, s.objectStreet, s.objectNumber, s.objectAddress});
     return wanted;

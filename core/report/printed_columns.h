@@ -23,6 +23,7 @@ struct PrintedColumnSources
     QString flat = QStringLiteral("RADDR_AP");
     QString postcode = QStringLiteral("RADDR_PKOD");
     QString settlement = QStringLiteral("RONASMENAME");
+    QString objectKind = QStringLiteral("RVIDNAME");
     QString objectName = QStringLiteral("RNAME");
     QString objectSettlement = QStringLiteral("RNASMENAME");
     QString objectStreet = QStringLiteral("RADDR_STREATNAME");
@@ -36,6 +37,7 @@ struct PrintedColumnSources
 //   COADDRESS   the operator's address line ("ж.к. Младост, ул. Радецки № 5, бл. 3")
 //   COPLACE     the postcode and the settlement ("9000 гр. Варна")
 //   COBJNAME    the object's name in one pair of quotes
+//   COBJKINDNAME the object's kind and name, the kind once ("Магазин „Иглика“")
 //   COBJADDRESS the object's settlement, street and number, and its address note
 // The columns of dates kept as text (dateColumns) are rewritten as dd.mm.yyyy.
 void addPrintedColumns(QStringList &fields, QList<QVariantList> &rows, const PrintedColumnSources &sources = {},

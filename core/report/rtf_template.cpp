@@ -371,6 +371,10 @@ void RtfTemplate::findMarkers(const QList<Visible> &visible)
             marker.kind = Marker::Kind::OptionalBegin;
         } else if (content == QLatin1String("/?")) {
             marker.kind = Marker::Kind::OptionalEnd;
+        } else if (content.compare(QLatin1String("?lines"), Qt::CaseInsensitive) == 0) {
+            marker.kind = Marker::Kind::OptionalLinesBegin;
+        } else if (content.compare(QLatin1String("/?lines"), Qt::CaseInsensitive) == 0) {
+            marker.kind = Marker::Kind::OptionalLinesEnd;
         } else if (const auto m = bandPattern.match(content); m.hasMatch()) {
             marker.kind = m.captured(1).compare(QLatin1String("band"), Qt::CaseInsensitive) == 0
                               ? Marker::Kind::BandBegin
@@ -542,6 +546,7 @@ std::pair<int, int> RtfTemplate::paragraphOf(const QList<Visible> &visible, cons
 void RtfTemplate::buildSpans(const QList<Visible> &visible)
 {
     QList<int> openParts;
+    QList<int> openLines;
     for (int index = 0; index < m_markers.size(); ++index) {
         const Marker &marker = m_markers.at(index);
         Span span;
@@ -567,6 +572,22 @@ void RtfTemplate::buildSpans(const QList<Visible> &visible)
         } else if (marker.kind == Marker::Kind::OptionalBegin) {
             openParts.append(index);
             continue;
+        } else if (marker.kind == Marker::Kind::OptionalLinesBegin) {
+            openLines.append(index);
+            continue;
+        } else if (marker.kind == Marker::Kind::OptionalLinesEnd) {
+            if (openLines.isEmpty())
+                throw TemplateError(QStringLiteral("[[/?lines]] has no [[?lines]] before it"));
+            const Marker &first = m_markers.at(openLines.takeLast());
+            span.begin = first.inTable ? rowStartBefore(first.firstToken, QStringLiteral("[[?lines]]"))
+                                       : paragraphOf(visible, first).first;
+            if (marker.inTable) {
+                span.end = takeInClosingGroups(rowEndAfter(marker.lastToken, QStringLiteral("[[/?lines]]")) + 1,
+                                               m_tokens.at(span.begin).depth);
+                span.wholeRow = true;
+            } else {
+                span.end = paragraphOf(visible, marker).second;
+            }
         } else if (marker.kind == Marker::Kind::OptionalEnd) {
             if (openParts.isEmpty())
                 throw TemplateError(QStringLiteral("[[/?]] has no [[?]] before it"));
@@ -583,6 +604,8 @@ void RtfTemplate::buildSpans(const QList<Visible> &visible)
     }
     if (!openParts.isEmpty())
         throw TemplateError(QStringLiteral("[[?]] has no [[/?]] after it"));
+    if (!openLines.isEmpty())
+        throw TemplateError(QStringLiteral("[[?lines]] has no [[/?lines]] after it"));
     if (m_spans.isEmpty())
         return;
 

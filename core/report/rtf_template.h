@@ -91,7 +91,17 @@ private:
     };
     struct Marker
     {
-        enum class Kind { Field, QrCode, BandBegin, BandEnd, OptionalLine, OptionalBegin, OptionalEnd } kind = Kind::Field;
+        enum class Kind {
+            Field,
+            QrCode,
+            BandBegin,
+            BandEnd,
+            OptionalLine,
+            OptionalBegin,
+            OptionalEnd,
+            OptionalLinesBegin,
+            OptionalLinesEnd
+        } kind = Kind::Field;
         QString name; // upper case; for a band its number as text
         int band = 0;
         int sizeMm = 0; // of a QR code
@@ -122,7 +132,8 @@ private:
         QList<int> children;
     };
     // A part that is left out when every variable in it prints nothing: the paragraph or
-    // table row of a [[?line]], or what lies between [[?]] and [[/?]]; as token indices
+    // table row of a [[?line]], what lies between [[?]] and [[/?]], or the whole lines from
+    // the one holding [[?lines]] through the one holding [[/?lines]]; as token indices
     // [begin, end).
     struct Span
     {

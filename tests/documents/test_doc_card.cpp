@@ -17,6 +17,7 @@
 #include "operators/operator_store.h"
 #include "program/app_paths.h"
 #include "report/rtf_report.h"
+#include "requests/printed_values.h"
 #include "requests/frm_attached_taxes.h"
 #include "requests/frm_ed_req.h"
 #include "requests/frm_make_attach.h"

@@ -303,7 +303,7 @@ TEST_F(Card, PrintsTheApplicationWithItsVariablesIntoTheDocumentsFolder)
         {9, kValidEgn},
         {10, QStringLiteral("„ЗОРА“ ООД")},
         {11, QStringLiteral("гр.Варна, ул. Шипка № 7")},
-        {12, QStringLiteral("Магазин „МАГАЗИН ЗОРА“")},
+        {12, QStringLiteral("МАГАЗИН „ЗОРА“")}, // the kind the name begins with, once
         {14, QStringLiteral("ул. Родопи")},
         {16, QString()},
         {18, QStringLiteral("08-12 13-19")},

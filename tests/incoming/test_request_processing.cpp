@@ -18,6 +18,7 @@
 #include "incoming/frm_req_to_work.h"
 #include "incoming/request_filters.h"
 #include "letters/frm_mail_me.h"
+#include "util/verification_code.h"
 #include "widgets/date_line_edit.h"
 
 #include <QAction>
@@ -406,7 +407,10 @@ TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
     QTemporaryDir templates;
     QFile file(templates.filePath(QStringLiteral("wlt.rtf")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(variableTemplate(1, 50, kNotIssuedDocVariables));
+    // The document's verification code too: a marker left unset would print as typed.
+    QByteArray issuedTemplate = variableTemplate(1, 50, kNotIssuedDocVariables);
+    issuedTemplate.insert(issuedTemplate.size() - 1, "cV=<[[cVerifyCode]]>\\par\n");
+    file.write(issuedTemplate);
     file.close();
 
     auto list = listAt(1);
@@ -481,6 +485,9 @@ TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
     for (const auto &[n, value] : expected)
         EXPECT_TRUE(printed.contains(QStringLiteral("c%1=<%2>").arg(n).arg(value)))
             << "c" << n << " " << value.toStdString() << "\n" << printed.toStdString();
+    const QString code = text(QStringLiteral("Select Kv_VerifyCode from Docs where Id=") + docId);
+    ASSERT_EQ(code.size(), verificationcode::kLength);
+    EXPECT_TRUE(printed.contains(QStringLiteral("cV=<%1>").arg(verificationcode::grouped(code)))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("[["))) << "every variable set";
 }
 

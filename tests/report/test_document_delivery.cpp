@@ -4,6 +4,7 @@
 
 #include "report/document_delivery.h"
 #include "report/office.h"
+#include "report/office_lock.h"
 #include "report/rtf_report.h"
 #include "rtf_test_util.h"
 #include "support/scripted_interaction.h"
@@ -18,6 +19,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSysInfo>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -294,6 +297,67 @@ TEST(PrintedFileNames, KindNumberAndDateOrTheReportsTimeAndNothingOpenOverwritte
     EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("Разрешение N 1 от 10.03.2026 (2).rtf"));
     EXPECT_TRUE(readFile(first).contains("\\u1087")) << "the open one is left as it was";
     EXPECT_EQ(ui.openedDocuments, (QStringList{first, second}));
+}
+
+
+// A lock file that LibreOffice left behind when it crashed holds nothing; one whose owner
+// may still be at work, or that cannot be told, holds its document.
+TEST(OfficeLocks, OnlyALockWhoseOwnerMayBeAtWorkHoldsItsDocument)
+{
+    QTemporaryDir dir;
+    const QString here = QSysInfo::machineHostName();
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString();
+    const QString defaultProfile = QStringLiteral("file:///home/clerk/.config/libreoffice/4");
+    const QStringList withProfile{QStringLiteral("/usr/lib/libreoffice/program/soffice.bin"),
+                                  QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--writer")};
+    const QStringList otherProfile{QStringLiteral("/usr/lib/libreoffice/program/soffice.bin"),
+                                   QStringLiteral("-env:UserInstallation=file:///tmp/other")};
+    const QStringList noProfile{QStringLiteral("/usr/lib/libreoffice/program/soffice.bin"), QStringLiteral("--writer")};
+    const QStringList notOffice{QStringLiteral("/usr/bin/vi"), QStringLiteral("-env:UserInstallation=") + profile};
+    const struct
+    {
+        const char *shows;
+        QString line;
+        QList<QStringList> running;
+        bool held;
+    } cases[] = {
+        {"its LibreOffice is gone", QStringLiteral(",clerk,%1,03.01.2027 10:00,%2;").arg(here, profile), {otherProfile, notOffice}, false},
+        {"its LibreOffice still runs", QStringLiteral(",clerk,%1,03.01.2027 10:00,%2;").arg(here, profile), {withProfile}, true},
+        {"the profile written with a slash at its end", QStringLiteral(",clerk,%1,03.01.2027 10:00,%2/;").arg(here, profile),
+         {withProfile}, true},
+        {"the host with its domain", QStringLiteral(",clerk,%1.example.org,03.01.2027 10:00,%2;").arg(here, profile), {}, false},
+        {"another computer's, on a shared folder", QStringLiteral(",clerk,other-pc,03.01.2027 10:00,%1;").arg(profile), {}, true},
+        {"a default profile while a LibreOffice without its own runs",
+         QStringLiteral(",clerk,%1,03.01.2027 10:00,%2;").arg(here, defaultProfile), {noProfile}, true},
+        {"a default profile when none runs", QStringLiteral(",clerk,%1,03.01.2027 10:00,%2;").arg(here, defaultProfile),
+         {otherProfile}, false},
+        {"a lock that cannot be read as one", QStringLiteral("clerk"), {}, true},
+        {"a lock without its profile", QStringLiteral(",clerk,%1,03.01.2027 10:00;").arg(here), {}, true},
+    };
+    const QString lock = officelock::lockPathFor(dir.path(), QStringLiteral("a.rtf"));
+    EXPECT_FALSE(officelock::isHeld(lock, {withProfile})) << "no lock file, nothing held";
+    for (const auto &c : cases) {
+        writeFile(lock, c.line.toUtf8());
+        EXPECT_EQ(officelock::isHeld(lock, c.running), c.held) << c.shows;
+    }
+}
+
+// A document reprinted after LibreOffice crashed with it open keeps its name, and the
+// lock left behind goes.
+TEST(PrintedFileNames, AStaleLockOfACrashedLibreOfficeForcesNoNewName)
+{
+    QTemporaryDir dir;
+    const QString lock = officelock::lockPathFor(dir.path(), QStringLiteral("Разрешение N 1.rtf"));
+    const QString gone = QUrl::fromLocalFile(dir.filePath(QStringLiteral("crashed-profile"))).toString();
+    writeFile(lock, QStringLiteral(",clerk,%1,03.01.2027 10:00,%2;").arg(QSysInfo::machineHostName(), gone).toUtf8());
+    EXPECT_EQ(QFileInfo(report::freePath(dir.path(), QStringLiteral("Разрешение N 1"), QStringLiteral(".rtf"))).fileName(),
+              QStringLiteral("Разрешение N 1.rtf"));
+    EXPECT_FALSE(QFileInfo::exists(lock));
+    // Another computer's lock is kept, and the print goes beside the document.
+    writeFile(lock, QStringLiteral(",clerk,other-pc,03.01.2027 10:00,%1;").arg(gone).toUtf8());
+    EXPECT_EQ(QFileInfo(report::freePath(dir.path(), QStringLiteral("Разрешение N 1"), QStringLiteral(".rtf"))).fileName(),
+              QStringLiteral("Разрешение N 1 (2).rtf"));
+    EXPECT_TRUE(QFileInfo::exists(lock));
 }
 
 } // namespace

@@ -76,6 +76,41 @@ TEST(PrintedNames, QuotesAreAddedOnlyToANameWithoutThem)
     EXPECT_EQ(printtext::quoted(s("  ")), QString());
 }
 
+// An object's kind and name, as the clerks type them, printed with the kind once.
+TEST(PrintedNames, AnObjectsKindOnce)
+{
+    const struct
+    {
+        const char *shows;
+        const char *kind;
+        const char *name;
+        const char *printed;
+    } cases[] = {
+        {"a name without its kind gets it in front", "Магазин", "Иглика", "Магазин „Иглика“"},
+        {"a name that starts with its kind keeps one", "Магазин", "Магазин Иглика", "Магазин „Иглика“"},
+        {"in any letter case", "Магазин", "МАГАЗИН Иглика", "МАГАЗИН „Иглика“"},
+        {"a name with its kind and quotes is printed as typed", "Магазин", "Магазин \"Иглика\"", "Магазин \"Иглика\""},
+        {"the kind inside the quotes counts", "Хотел", "\"Хотел Акация\"", "\"Хотел Акация\""},
+        {"a quoted name without its kind gets it", "Хотел", "\"Акация\"", "Хотел \"Акация\""},
+        {"a kind of several words", "Заведение за хранене", "заведение за хранене Зора", "заведение за хранене „Зора“"},
+        {"a name that describes the object is not cut", "Магазин", "Магазин за хранителни стоки Морска звезда",
+         "„Магазин за хранителни стоки Морска звезда“"},
+        {"nor is one typed all in lower case", "Магазин", "магазин иглика", "„магазин иглика“"},
+        {"a number after the kind is a name", "Магазин", "Магазин 5", "Магазин „5“"},
+        {"part of a kind of several words is not the kind", "Заведение за хранене", "Заведение Зора",
+         "Заведение за хранене „Заведение Зора“"},
+        {"a kind inside a longer word is not the kind", "Магазин", "Магазинче Иглика", "Магазин „Магазинче Иглика“"},
+        {"a kind later in the name is not at its start", "Магазин", "Иглика магазин", "Магазин „Иглика магазин“"},
+        {"a name that is only the kind prints it once", "Магазин", "магазин", "магазин"},
+        {"a comma after the kind is not kept", "Магазин", "Магазин, Иглика", "Магазин „Иглика“"},
+        {"no kind: the name in quotes", "", "Иглика", "„Иглика“"},
+        {"no name: the kind alone", "Магазин", " ", "Магазин"},
+        {"blanks typed twice count once", " Магазин ", "Магазин   Иглика ", "Магазин „Иглика“"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(printtext::objectKindAndName(s(c.kind), s(c.name)), s(c.printed)) << c.shows;
+}
+
 // Every type of street and quarter, with it typed once, twice, or not at all.
 TEST(PrintedAddresses, TheStreetTypeOnce)
 {

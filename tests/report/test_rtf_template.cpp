@@ -340,7 +340,22 @@ INSTANTIATE_TEST_SUITE_P(
                      "\\trowd\\cellx100\\pard\\intbl a\\cell\\row\\pard\\par"},
         OptionalCase{"a table row with a value stays",
                      "\\trowd\\cellx100\\pard\\intbl [[?line]][[full]]\\cell\\row\\pard\\par",
-                     "\\trowd\\cellx100\\pard\\intbl X\\cell\\row\\pard\\par"}),
+                     "\\trowd\\cellx100\\pard\\intbl X\\cell\\row\\pard\\par"},
+        OptionalCase{"a heading and its table of empty rows go together",
+                     "A\\par \\pard\\b [[?lines]]List:\\par \\trowd\\cellx100\\pard\\intbl No\\cell\\row"
+                     "\\trowd\\cellx100\\pard\\intbl [[?line]][[empty]]\\cell\\row"
+                     "\\trowd\\cellx100\\pard\\intbl [[?line]][[blank]][[/?lines]]\\cell\\row\\pard B\\par",
+                     "A\\par \\pard B\\par"},
+        OptionalCase{"with one row of a value the heading, the header and that row stay",
+                     "A\\par [[?lines]]List:\\par \\trowd\\cellx100\\pard\\intbl No\\cell\\row"
+                     "\\trowd\\cellx100\\pard\\intbl [[?line]][[full]]\\cell\\row"
+                     "\\trowd\\cellx100\\pard\\intbl [[?line]][[empty]][[/?lines]]\\cell\\row\\pard B\\par",
+                     "A\\par List:\\par \\trowd\\cellx100\\pard\\intbl No\\cell\\row"
+                     "\\trowd\\cellx100\\pard\\intbl X\\cell\\row\\pard B\\par"},
+        OptionalCase{"whole paragraphs between the two marks go when all are empty",
+                     "A\\par [[?lines]]Notes:\\par [[empty]]\\par [[blank]][[/?lines]]\\par B", "A\\par B"},
+        OptionalCase{"lines without variables are printed", "[[?lines]]a\\par b[[/?lines]]\\par B",
+                     "a\\par b\\par B"}),
     [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 // In a band each record decides for itself.
@@ -393,7 +408,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"an optional part that never ends", document("[[?]]x [[c1]]")},
                       BrokenCase{"an end of an optional part that never began", document("x [[c1]][[/?]]")},
                       BrokenCase{"an optional part across a band's edge", document("[[?]]x [[band 1]]y[[/?]][[end 1]]")},
-                      BrokenCase{"optional parts crossed", document("a [[?]]b\\par [[?line]]c[[/?]] d\\par")}),
+                      BrokenCase{"optional parts crossed", document("a [[?]]b\\par [[?line]]c[[/?]] d\\par")},
+                      BrokenCase{"lines left out that never end", document("[[?lines]]x [[c1]]\\par")},
+                      BrokenCase{"an end of lines that never began", document("x [[c1]][[/?lines]]\\par")},
+                      BrokenCase{"lines across a band's edge",
+                                 document("[[?lines]]x\\par [[band 1]]y\\par [[/?lines]]z\\par [[end 1]]")}),
     [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(RtfTemplate, KnowsItsCodePageAndFieldNames)

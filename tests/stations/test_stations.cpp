@@ -201,6 +201,17 @@ TEST_F(Stations, ChecksFindWhatAFaultyRunWouldLeave)
         EXPECT_TRUE(findings.join(QLatin1Char('\n')).contains(f.found)) << findings.join(QLatin1Char('\n')).toStdString();
         db.executeImmediate(f.undo);
     }
+
+    // An incoming number drawn by a station cut off before it could name it (the commit's
+    // answer went with the server): one gap for that cut, and none without a cut.
+    fb::inWriteScope(db, [](fb::Transaction &tr) {
+        fb::Query q(tr, QStringLiteral("Select gen_id(GEN_N_IN, 1) from rdb$database"));
+        q.execFirst();
+    });
+    EXPECT_TRUE(checkRun(db, before, tally).join(QLatin1Char('\n')).contains(QStringLiteral("входящи номера: липсват")));
+    StationTally cut = tally;
+    cut.cutOffs = 1;
+    EXPECT_EQ(checkRun(db, before, cut), QStringList());
 }
 
 // Validates the database through the server's service manager, as an administrator would.

@@ -53,6 +53,14 @@ inline QStringList faults(const QString &text, const QStringList &headings = {})
     check("the legal form twice", QStringLiteral("(?<![\\p{L}])(%1)[\"“”»]?\\s+[\"„«]?\\1(?![\\p{L}])").arg(forms));
     check("the street type twice",
           QStringLiteral("(?<![\\p{L}])(?:ул|бул|пл|жк|ж\\.к|кв)\\.?(?:/бул\\.)?\\s+(?:ул|бул|пл|жк|ж\\.к|кв)\\.(?=\\s)"));
+    // An object's kind in front of a name that begins with it ("Магазин „Магазин Иглика“");
+    // table cells stand on lines of their own and are not compared.
+    {
+        const QRegularExpression re(QStringLiteral("(?<![\\p{L}])(\\p{L}{3,})[\"“”»]?[ \\t\\x{A0}]+[\"„«]?\\1(?![\\p{L}])"),
+                                    QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
+        for (auto it = re.globalMatch(text); it.hasNext();)
+            found << QStringLiteral("a word twice: «%1»").arg(it.next().captured(0));
+    }
     check("quotes in quotes", QStringLiteral("„[^“\\n]*[„\"][^“\\n]*“"));
     check("two quotes together", QStringLiteral("[\"„“”«»]{2}"));
     check("a two-digit year", QStringLiteral("(?<![\\d.])\\d{1,2}\\.\\d{1,2}\\.\\d{2}(?![\\d])"));

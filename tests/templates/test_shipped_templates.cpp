@@ -130,6 +130,12 @@ protected:
                      .arg(10 + kind % 5));
         execAll({"Insert into AttachedTaxes(Id,Runiq,Name,DocNum,DocDate,SumaPaid) values(1,101,'Такса','ПН-3','28.02.2026',150)",
                  "Insert into AttachedTaxes(Id,Runiq,Name,DocNum,DocDate,SumaPaid) values(2,200,'Такса','ПН-4','28.02.2026',12.5)",
+                 // Attached documents: one not presented, one presented without a number.
+                 "Insert into AttachedDocs(Id,Runiq,Name,DocExist,DocNum,DocDate) values(1,204,'Скица на обекта',1,'С-5',"
+                 "'01.03.2026')",
+                 "Insert into AttachedDocs(Id,Runiq,Name,DocExist,DocNum,DocDate) values(2,204,'Договор за наем',0,'Д-1',"
+                 "'02.03.2026')",
+                 "Insert into AttachedDocs(Id,Runiq,Name,DocExist) values(3,204,'Удостоверение за актуално състояние',1)",
                  "Insert into DocObj(Id,DocId,MobjId,MobjIdx,FromDate) values(1,2,12,1,'05.03.2026')",
                  "Insert into DocObj(Id,DocId,MobjId,MobjIdx,FromDate) values(2,2,13,2,'06.03.2026')",
                  "Insert into Duties(Id,DocId,NY,MY,SumaToPay,Notes) values(1,1,2026,12,150,'')",
@@ -236,9 +242,12 @@ TEST_F(ShippedTemplates, EveryOneIsADocumentAMayorCouldSignWithoutAPen)
         // A report names it in the page heading, which a text export leaves out: read there.
         QFile rtf(it.key());
         ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(rtfLetters(rtf.readAll()).contains(QStringLiteral("Община Варна"), Qt::CaseInsensitive)
+        const QString letters = rtfLetters(rtf.readAll());
+        EXPECT_TRUE(letters.contains(QStringLiteral("Община Варна"), Qt::CaseInsensitive)
                     || it.value() == QStringLiteral("the labels"))
             << it.value().toStdString() << " names the municipality";
+        // Headings, footers and pictures are left out of a text export too: no marker there either.
+        EXPECT_FALSE(letters.contains(QStringLiteral("[["))) << it.value().toStdString() << " keeps a marker";
         EXPECT_FALSE(text.contains(QStringLiteral("Невъведен"))) << it.value().toStdString();
     }
     // What a clerk looks for on each.
@@ -247,6 +256,21 @@ TEST_F(ShippedTemplates, EveryOneIsADocumentAMayorCouldSignWithoutAPen)
     EXPECT_TRUE(doc1.contains(QStringLiteral("ж.к. Младост, ул. Радецки № 5, бл. 3, вх. А, ет. 2, ап. 7")));
     EXPECT_TRUE(doc1.contains(QStringLiteral("Магазин \"Иглика\"")));
     EXPECT_TRUE(doc1.contains(QStringLiteral("бул. Приморски № 12")));
+    // The attached documents: the presented ones under the table's heading, numbered from 1;
+    // an application without any has neither the heading nor an empty table.
+    const QString withAttachments = texts.value(out.filePath(QStringLiteral("request-4.rtf")));
+    EXPECT_TRUE(withAttachments.contains(QStringLiteral("Прилагам следните документи:\n№\nДокумент\nНомер\nДата\n1.\n"
+                                                        "Скица на обекта\nN:С-5\n01.03.2026\n2.\n"
+                                                        "Удостоверение за актуално състояние\n")))
+        << withAttachments.toStdString();
+    EXPECT_FALSE(withAttachments.contains(QStringLiteral("Договор за наем"))) << "not presented, not listed";
+    for (int kind = 0; kind <= 10; ++kind) {
+        if (kind == 4)
+            continue;
+        const QString text = texts.value(out.filePath(QStringLiteral("request-%1.rtf").arg(kind)));
+        EXPECT_FALSE(text.contains(QStringLiteral("Прилагам"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Номер\nДата"))) << text.toStdString();
+    }
     const QString doc2 = texts.value(out.filePath(QStringLiteral("doc-2.rtf")));
     EXPECT_TRUE(doc2.contains(QStringLiteral("„Елит“ ООД"))) << doc2.toStdString();
     EXPECT_FALSE(doc2.contains(QStringLiteral("регистрирано при"))) << "no court, no line";

@@ -149,6 +149,8 @@ bool ClerkStation::serve(TDatam &datam, int index)
     std::optional<std::pair<int, int>> docNumber; // kind and number taken and not yet issued
     // What is left of an application whose work was cut off.
     const auto cutOff = [&] {
+        // A counter's step whose commit lost its answer with the server is used up unnamed.
+        ++m_tally.cutOffs;
         if (runiq > 0)
             m_tally.interrupted << runiq;
         if (incoming > 0 && !registered)

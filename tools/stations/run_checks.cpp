@@ -132,7 +132,8 @@ private:
             if (n.missing.removeOne(x))
                 explained << x;
         }
-        if (!n.missing.isEmpty() && n.missing.size() <= m_cut.size() - explained.size()) {
+        const qsizetype cuts = qMax(qsizetype(m_total.cutOffs), m_cut.size());
+        if (!n.missing.isEmpty() && n.missing.size() <= cuts - explained.size()) {
             explained += n.missing;
             n.missing.clear();
         }

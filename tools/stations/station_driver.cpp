@@ -166,6 +166,8 @@ DriverResult runStations(const DriverOptions &options)
             run.tally->station = run.number;
         }
         addWorkInHand(*run.tally, run.sinceTally);
+        if (killed.contains(run.number))
+            ++run.tally->cutOffs;
         result.stations << *run.tally;
     }
     result.wallSeconds = double(clock.elapsed()) / 1000.0;

@@ -61,6 +61,7 @@ void StationTally::add(const StationTally &o)
     issueMsTotal += o.issueMsTotal;
     endToEndMsTotal += o.endToEndMsTotal;
     reconnections += o.reconnections;
+    cutOffs += o.cutOffs;
     interrupted += o.interrupted;
     abandonedIncoming += o.abandonedIncoming;
     addByKind(abandonedNumbers, o.abandonedNumbers);
@@ -86,6 +87,7 @@ QJsonObject StationTally::toJson() const
             {QStringLiteral("seconds"), seconds},
             {QStringLiteral("stoppedByTime"), stoppedByTime},
             {QStringLiteral("reconnections"), reconnections},
+            {QStringLiteral("cutOffs"), cutOffs},
             {QStringLiteral("interrupted"), numbersJson(interrupted)},
             {QStringLiteral("abandonedIncoming"), numbersJson(abandonedIncoming)},
             {QStringLiteral("abandonedNumbers"), byKindJson(abandonedNumbers)}};
@@ -113,6 +115,7 @@ StationTally StationTally::fromJson(const QJsonObject &o)
     t.seconds = o.value(QStringLiteral("seconds")).toDouble();
     t.stoppedByTime = o.value(QStringLiteral("stoppedByTime")).toBool();
     t.reconnections = o.value(QStringLiteral("reconnections")).toInt();
+    t.cutOffs = o.value(QStringLiteral("cutOffs")).toInt();
     t.interrupted = numbersOf(o.value(QStringLiteral("interrupted")));
     t.abandonedIncoming = numbersOf(o.value(QStringLiteral("abandonedIncoming")));
     t.abandonedNumbers = byKindOf(o.value(QStringLiteral("abandonedNumbers")));

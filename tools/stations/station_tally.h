@@ -33,6 +33,7 @@ struct StationTally
     // The work cut off: by a lost connection (the station reconnected and went on), by an
     // error, or, as the driver reads it from a killed station's last lines, by the kill.
     int reconnections = 0;
+    int cutOffs = 0;                 // every cut, also one before the station named any number
     QList<int> interrupted;          // applications in hand when it happened (RUNIQ)
     QList<int> abandonedIncoming;    // internal incoming numbers taken and never registered
     QMap<int, QList<int>> abandonedNumbers; // kind -> document numbers taken and never issued

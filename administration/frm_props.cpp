@@ -19,12 +19,12 @@ TfrmPropsF::TfrmPropsF(QWidget *parent) : QDialog(parent)
         return check;
     };
     chkScannedDocs = box("Желая да използвам скенер за цифровизиране на документи ");
-    chkReqNeeded = box("Желая да ползвам вх./изх. деловоден регистър по входящи документи към регистъра");
-    chkRemoteLocation = box("Желая да се използва отдалечен достъп за вх./изх. деловоден регистър чрез допълн. модул");
-    chkInternalN_in = box("Желая да ползвам вътрешна номерация [без връзка с Деловодство] на заявленията от Вх.рег.");
-    chkWeb = box("Желая достъп до публичната част от регистъра чрез Intranet,Internet,Web Application");
+    chkReqNeeded = box("Желая да ползвам вх./изх. деловоден регистър\nпо входящи документи към регистъра");
+    chkRemoteLocation = box("Желая да се използва отдалечен достъп\nза вх./изх. деловоден регистър чрез допълн. модул");
+    chkInternalN_in = box("Желая да ползвам вътрешна номерация [без връзка с Деловодство]\nна заявленията от Вх.рег.");
+    chkWeb = box("Желая достъп до публичната част от регистъра\nчрез Intranet,Internet,Web Application");
     // How the public register names a natural person: only the web service reads it.
-    chkWebInitials = new QCheckBox(QStringLiteral("Публичният регистър показва инициалите на физическите лица "
+    chkWebInitials = new QCheckBox(QStringLiteral("Публичният регистър показва инициалите на физическите лица\n"
                                                   "(иначе „физическо лице“)"),
                                    this);
     // The row as stored, not this station's switches of its login: another station may have

@@ -1,8 +1,10 @@
 #include "frm_dashboard.h"
 
+#include "bar_cursor.h"
 #include "dashboard_reader.h"
 
 #include "program/app_paths.h"
+#include "ui/command_state.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
 
@@ -15,6 +17,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +27,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedBarSeries>
 #include <QToolTip>
@@ -85,7 +89,8 @@ QChart *newChart(const QString &title)
     return chart;
 }
 
-// The categories below the bars, whole.
+// The categories below the bars, whole: turned upright where the chart is too narrow
+// for them side by side (a small screen, a large scale factor).
 void addCategories(QChart *chart, QAbstractBarSeries *series, const QStringList &categories)
 {
     auto *x = new QBarCategoryAxis;
@@ -93,6 +98,16 @@ void addCategories(QChart *chart, QAbstractBarSeries *series, const QStringList 
     x->setTruncateLabels(false);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
+    QObject::connect(chart, &QChart::plotAreaChanged, x, [x, categories](const QRectF &plot) {
+        const QFontMetrics metrics(x->labelsFont());
+        int widest = 0;
+        for (const QString &c : categories)
+            widest = std::max(widest, metrics.horizontalAdvance(c));
+        const bool crowded = !categories.isEmpty() && plot.width() / categories.size() < widest + metrics.averageCharWidth();
+        const int angle = crowded ? -90 : 0;
+        if (x->labelsAngle() != angle)
+            x->setLabelsAngle(angle);
+    });
 }
 
 // A step of 1, 2 or 5 times a power of ten that divides 0..highest into at most five,
@@ -206,8 +221,10 @@ TfrmDashboardF::TfrmDashboardF(const fb::ConnectionParams &params, const QDate &
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Година:"), this));
+    auto *yearLabel = new QLabel(QStringLiteral("Година:"), this);
+    top->addWidget(yearLabel);
     edYear = new QSpinBox(this);
+    yearLabel->setBuddy(edYear);
     edYear->setRange(1990, 2100);
     edYear->setValue(today.year());
     edYear->setSuffix(QStringLiteral(" г."));
@@ -216,15 +233,13 @@ TfrmDashboardF::TfrmDashboardF(const fb::ConnectionParams &params, const QDate &
     top->addWidget(btnRefresh);
     lblState = new QLabel(this);
     top->addWidget(lblState, 1);
-    btnPng = new QPushButton(QStringLiteral("Запис в PNG..."), this);
-    btnPdf = new QPushButton(QStringLiteral("Запис в PDF..."), this);
-    btnExit = new QPushButton(QStringLiteral("Изход"), this);
-    top->addWidget(btnPng);
-    top->addWidget(btnPdf);
-    top->addWidget(btnExit);
     layout->addLayout(top);
 
-    board = new QWidget(this);
+    // The charts scroll where the screen is smaller than the board (a large scale factor).
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    board = new QWidget(scroll);
     board->setAutoFillBackground(true);
     auto *grid = new QGridLayout(board);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -238,7 +253,10 @@ TfrmDashboardF::TfrmDashboardF(const fb::ConnectionParams &params, const QDate &
     const auto chartView = [this] {
         auto *view = new QChartView(newChart(QString()), board);
         view->setRenderHint(QPainter::Antialiasing);
-        view->setMinimumSize(240, 200);
+        view->setMinimumSize(190, 180);
+        // The chart that has the keyboard is framed.
+        view->setStyleSheet(QStringLiteral("QChartView { border: 2px solid transparent; }"
+                                           "QChartView:focus { border: 2px solid palette(highlight); }"));
         return view;
     };
     const auto legend = [this] {
@@ -264,7 +282,38 @@ TfrmDashboardF::TfrmDashboardF(const fb::ConnectionParams &params, const QDate &
     grid->addWidget(chTerms, 3, 4, 1, 2);
     grid->setRowStretch(1, 1);
     grid->setRowStretch(3, 1);
-    layout->addWidget(board, 1);
+    scroll->setWidget(board);
+    layout->addWidget(scroll, 1);
+    // Tab reaches each chart; there the arrows choose a bar, described here, and Enter opens it.
+    lblBar = new QLabel(this);
+    lblBar->setWordWrap(true);
+    layout->addWidget(lblBar);
+    for (QChartView *view : {chRequests, chDocuments, chSums, chDebtors, chTerms}) {
+        auto *cursor = new BarCursor(
+            view,
+            [this](QBarSet *set, int index) {
+                if (const auto found = m_bars.constFind(set); found != m_bars.constEnd())
+                    found->open(index);
+            },
+            [this](QBarSet *set, int index) {
+                const auto found = m_bars.constFind(set);
+                return found == m_bars.constEnd()
+                    ? QString()
+                    : found->explain(index) + QStringLiteral(" (Enter отваря списъка)");
+            });
+        connect(cursor, &BarCursor::described, lblBar, &QLabel::setText);
+        m_cursors.insert(view, cursor);
+    }
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    btnPng = new QPushButton(QStringLiteral("Запис в PNG..."), this);
+    btnPdf = new QPushButton(QStringLiteral("Запис в PDF..."), this);
+    btnExit = new QPushButton(QStringLiteral("Изход"), this);
+    bottom->addWidget(btnPng);
+    bottom->addWidget(btnPdf);
+    bottom->addWidget(btnExit);
+    layout->addLayout(bottom);
 
     connect(m_reader.get(), &DashboardReader::ready, this, &TfrmDashboardF::boardArrived);
     connect(m_reader.get(), &DashboardReader::failed, this, &TfrmDashboardF::readingFailed);
@@ -287,8 +336,8 @@ void TfrmDashboardF::readBoard()
 {
     m_reading = true;
     lblState->setText(QStringLiteral("Данните се четат..."));
-    btnPng->setEnabled(false);
-    btnPdf->setEnabled(false);
+    for (QPushButton *b : {btnPng, btnPdf})
+        enableCommand(b, false, QStringLiteral("Данните още се четат"));
     m_reader->read(edYear->value(), m_today);
 }
 
@@ -303,8 +352,8 @@ void TfrmDashboardF::boardArrived(const DashboardData &counts)
     showChart(chSums, sumsChart());
     showChart(chDebtors, debtorsChart());
     showChart(chTerms, termsChart());
-    btnPng->setEnabled(true);
-    btnPdf->setEnabled(true);
+    for (QPushButton *b : {btnPng, btnPdf})
+        enableCommand(b, true, {});
     emit boardShown();
 }
 
@@ -319,8 +368,14 @@ void TfrmDashboardF::showChart(QChartView *view, QChart *chart)
 {
     // The view releases the chart it had without deleting it.
     QChart *old = view->chart();
+    for (QAbstractSeries *series : old->series())
+        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series))
+            for (QBarSet *set : bars->barSets())
+                m_bars.remove(set);
     view->setChart(chart);
     delete old;
+    if (BarCursor *cursor = m_cursors.value(view))
+        cursor->reset();
 }
 
 QBarSet *TfrmDashboardF::addBars(QAbstractBarSeries *series, const QString &label, const QColor &colour,
@@ -332,6 +387,7 @@ QBarSet *TfrmDashboardF::addBars(QAbstractBarSeries *series, const QString &labe
         set->setColor(colour);
     set->append(values);
     connect(set, &QBarSet::clicked, this, open);
+    m_bars.insert(set, {open, explain});
     connect(set, &QBarSet::hovered, this, [explain](bool over, int index) {
         if (over)
             QToolTip::showText(QCursor::pos(), explain(index));

@@ -8,10 +8,12 @@
 #include <QDate>
 #include <QColor>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 #include <memory>
 
+class BarCursor;
 class DashboardReader;
 class QAbstractBarSeries;
 class QBarSet;
@@ -25,8 +27,9 @@ class QSpinBox;
 // "Табло": the year at a glance. The requests of its months by status, the documents
 // issued per kind in it and the years before, the annual sums due and paid with the
 // debtors, and the terms that end within 30, 60 and 90 days. It reads in the background
-// on an attachment of its own; a click on a bar opens the register's list of what the
-// bar counted. The board is saved as a PNG picture or a PDF page.
+// on an attachment of its own; a click on a bar, or Enter on the bar the arrows reached in
+// a chart that has the focus, opens the register's list of what the bar counted. The board
+// is saved as a PNG picture or a PDF page.
 class TfrmDashboardF : public QDialog
 {
     Q_OBJECT
@@ -49,6 +52,7 @@ public:
     QChartView *chTerms = nullptr;
     QLabel *lblRequestsLegend = nullptr;  // the names of the statuses, whole
     QLabel *lblDocumentsLegend = nullptr; // the names of the kinds, whole
+    QLabel *lblBar = nullptr;             // the bar under the keyboard's cursor, described
 
     // What the bars open; the registers' lists unless a test replaces them.
     DashboardLists lists = DashboardLists::registers();
@@ -80,6 +84,15 @@ private:
     // A set of bars: a click on one opens what it counted, the mouse over one shows its value.
     QBarSet *addBars(QAbstractBarSeries *series, const QString &label, const QColor &colour, const QList<qreal> &values,
                      const std::function<void(int)> &open, const std::function<QString(int)> &explain);
+
+    // What a set of bars opens and how it describes a bar, for the mouse and the keyboard.
+    struct Bars
+    {
+        std::function<void(int)> open;
+        std::function<QString(int)> explain;
+    };
+    QHash<QBarSet *, Bars> m_bars;
+    QHash<QChartView *, BarCursor *> m_cursors;
 
     // The board drawn as lines and text, for a page.
     void paintBoard(QPainter &painter);

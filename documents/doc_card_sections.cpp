@@ -2,6 +2,7 @@
 
 #include "requests/printed_values.h"
 #include "util/numbers_dates.h"
+#include "util/verification_code.h"
 
 #include <QDate>
 
@@ -47,7 +48,7 @@ QList<Line> permitLines(const ObjectRow &r)
 
 } // namespace
 
-QList<Line> documentLines(const std::optional<IssuedDocRow> &doc)
+QList<Line> documentLines(const std::optional<IssuedDocRow> &doc, const QString &verifyCode)
 {
     if (!doc || !doc->id)
         return withSectionIcon({{QStringLiteral("Документ"), QStringLiteral("<Невъведен>")}});
@@ -67,6 +68,8 @@ QList<Line> documentLines(const std::optional<IssuedDocRow> &doc)
     } else {
         lines << Line{QStringLiteral("Срочност на документа"), QStringLiteral("Документът е безсрочен")};
     }
+    if (!verifyCode.isEmpty())
+        lines << Line{QStringLiteral("Код за проверка"), verificationcode::grouped(verifyCode)};
     return withSectionIcon(lines);
 }
 

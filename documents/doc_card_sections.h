@@ -13,7 +13,8 @@ namespace docsection {
 using reqsection::Icon;
 using reqsection::Line;
 
-QList<Line> documentLines(const std::optional<IssuedDocRow> &doc);
+// The verification code, when the document has one, is shown as it is printed.
+QList<Line> documentLines(const std::optional<IssuedDocRow> &doc, const QString &verifyCode = {});
 // The main object with its sanitary permit and report, then the additional objects;
 // the information of a document leaves the permits and reports out.
 QList<Line> objectLines(const std::optional<ObjectRow> &object, const QList<DocObjectRow> &moreObjects,

@@ -11,6 +11,7 @@ const char kSanctions[] = "Select * from DocSanction(:nDocId)";
 const char kDuties[] = "Select * from ShowDocDuties(:nDocId)";
 const char kRequestStatus[] = "Select ReqStatus from Request where Runiq=:pRuniq";
 const char kSetManager[] = "Update Docs set manager=:pM where Id=:pId";
+const char kVerifyCode[] = "Select Kv_VerifyCode from Docs where Id=:pId";
 // Only an open application is closed: one another station finished meanwhile is left as it is.
 const char kFinishRequest[] = "Update REquest Set ReqStatus=1 where Runiq=:pRuniq and coalesce(ReqStatus,0)<=0";
 
@@ -74,12 +75,25 @@ DocCardStore::DocCardStore(fb::Database &db) : m_db(db) {}
 QStringList DocCardStore::statements()
 {
     return notesFields().statements()
-           << fb::statementTexts({kMoreObjects, kSanctions, kDuties, kRequestStatus, kSetManager, kFinishRequest});
+           << fb::statementTexts({kMoreObjects, kSanctions, kDuties, kRequestStatus, kSetManager, kVerifyCode,
+                                  kFinishRequest});
 }
 
 std::optional<IssuedDocRow> DocCardStore::document(int docId)
 {
     return RequestStore(m_db).issuedDoc(docId);
+}
+
+QString DocCardStore::verifyCode(int docId)
+{
+    fb::ReadScope tr(m_db);
+    fb::Query q(tr, kVerifyCode);
+    q.bind(QStringLiteral("pId"), docId);
+    if (!q.execFirst())
+        return {};
+    const QString code = q.str(QStringLiteral("KV_VERIFYCODE")).trimmed();
+    q.close();
+    return code;
 }
 
 QList<DocObjectRow> DocCardStore::moreObjects(int docId)

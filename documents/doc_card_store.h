@@ -67,6 +67,8 @@ public:
 
     // The document as ShowMyDoc gives it; empty when the procedure gives no row.
     std::optional<IssuedDocRow> document(int docId);
+    // The code the public register checks the document by; empty when it has none.
+    QString verifyCode(int docId);
     // The additional objects of the document, by name.
     QList<DocObjectRow> moreObjects(int docId);
     // The columns the annex of the additional objects prints, and one object's values of them.

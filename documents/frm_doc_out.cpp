@@ -3,6 +3,7 @@
 #include "data/datam.h"
 #include "reports/reports.h"
 #include "ui/changed_record.h"
+#include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "ui/status_news.h"
 #include "util/numbers_dates.h"
@@ -263,7 +264,7 @@ TfrmEdDocOutF::TfrmEdDocOutF(int docId, QWidget *parent)
         if (showStored(docId))
             m_numbering = m_store.numbering(m_doc->kind);
     });
-    btnOk->setEnabled(m_doc.has_value());
+    enableCommand(btnOk, m_doc.has_value(), QStringLiteral("Документът не е намерен: няма какво да се запише"));
     edtDocNum->setFocus();
 }
 

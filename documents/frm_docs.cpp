@@ -181,7 +181,7 @@ void TfrmDocsF::showSection(int row)
     guarded([&] {
         switch (row) {
         case DocumentRow:
-            showLines(docsection::documentLines(m_doc), false);
+            showLines(docsection::documentLines(m_doc, m_doc ? m_store.verifyCode(m_docId) : QString()), false);
             break;
         case OperatorRow: {
             // A section the document has no reference for says so; it never keeps another section's lines.

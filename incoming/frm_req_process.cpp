@@ -7,6 +7,7 @@
 #include "program/app_paths.h"
 #include "report/print_text.h"
 #include "report/rtf_report.h"
+#include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "ui/print_choice.h"
@@ -41,8 +42,7 @@ TfrmReqProcessf::TfrmReqProcessf(int runiq, QWidget *parent)
 
     // Printing waits for the issue; the issue happens once per opening.
     for (QPushButton *b : {BtnPrn, btnPrnPdf, btnPrnPrinter})
-        b->setEnabled(false);
-    btnDoit->setEnabled(true);
+        enableCommand(b, false, QStringLiteral("Няма издаден документ за печат: първо „Издаване на документ“"));
 
     connect(btnDoit, &QPushButton::clicked, this, &TfrmReqProcessf::btnDoitClick);
     connect(BtnPrn, &QPushButton::clicked, this, [this] { BtnPrnClick(); });
@@ -59,8 +59,8 @@ void TfrmReqProcessf::btnDoitClick()
     if (!IssueDoc(request()->runiq))
         return;
     for (QPushButton *b : {BtnPrn, btnPrnPdf, btnPrnPrinter})
-        b->setEnabled(true);
-    btnDoit->setEnabled(false);
+        enableCommand(b, true, {});
+    enableCommand(btnDoit, false, QStringLiteral("Документът по заявлението е издаден"));
 }
 
 void TfrmReqProcessf::BitBtn3Click()

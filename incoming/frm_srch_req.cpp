@@ -5,6 +5,7 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "request_gaps.h"
+#include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/date_line_edit.h"
@@ -198,7 +199,7 @@ TfrmSrchRequestF::TfrmSrchRequestF(QWidget *parent)
     top->addLayout(labels, 1);
     btnRemove = new QPushButton(QStringLiteral("Премахни"), this);
     btnRemove->setAutoDefault(false);
-    btnRemove->setEnabled(false);
+    enableCommand(btnRemove, false, QStringLiteral("Изберете заявление от списъка"));
     top->addWidget(btnRemove);
     box->addLayout(top);
     box->addWidget(grid, 1);
@@ -215,7 +216,10 @@ void TfrmSrchRequestF::currentRowChanged(int row)
         return;
     // Only a waiting request may go; a status left empty is waiting, as the database counts it.
     const QVariant status = currentValue("RREQSTATUS");
-    btnRemove->setEnabled(row >= 0 && currentValue("RRUNIQ").toInt() > 0 && (!status.isValid() || status.toInt() == 0));
+    const bool chosen = row >= 0 && currentValue("RRUNIQ").toInt() > 0;
+    enableCommand(btnRemove, chosen && (!status.isValid() || status.toInt() == 0),
+                  chosen ? QStringLiteral("Премахва се само заявление, което чака разглеждане")
+                         : QStringLiteral("Изберете заявление от списъка"));
 }
 
 void TfrmSrchRequestF::btnRemoveClick()

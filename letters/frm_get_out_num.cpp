@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "ui/changed_record.h"
+#include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "widgets/date_line_edit.h"
 #include "widgets/number_edit.h"
@@ -56,7 +57,7 @@ TfrmGetOutNumF::TfrmGetOutNumF(int letterId, QWidget *parent)
 
     bool found = false;
     guarded([&] { found = showStored(); });
-    btnOk->setEnabled(found);
+    enableCommand(btnOk, found, QStringLiteral("Писмото не е намерено: няма на какво да се запише изходящ номер"));
     edtOutNum->setFocus();
 }
 

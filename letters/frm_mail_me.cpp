@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "letter_print.h"
+#include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "ui/print_choice.h"
@@ -120,8 +121,8 @@ TfrmMailMeF::TfrmMailMeF(int runiq, QWidget *parent)
     Memo1->setPlainText(motives.join(QLatin1Char('\n')));
 
     for (QPushButton *b : {btnLetter, btnLetterPdf, btnLetterPrinter})
-        b->setEnabled(false);
-    btnOk->setEnabled(true);
+        enableCommand(b, false, QStringLiteral("Първо запишете писмото с „Добре“"));
+    enableCommand(btnOk, true, {});
     edtNotes->setFocus();
 }
 
@@ -152,9 +153,9 @@ void TfrmMailMeF::btnOkClick()
         return;
     news::saved(QStringLiteral("уведомително писмо по вх.N ") + m_request.number);
     // One letter per opening; it may be printed now that it is stored.
-    btnOk->setEnabled(false);
+    enableCommand(btnOk, false, QStringLiteral("Писмото е записано"));
     for (QPushButton *b : {btnLetter, btnLetterPdf, btnLetterPrinter})
-        b->setEnabled(true);
+        enableCommand(b, true, {});
 }
 
 void TfrmMailMeF::btnLetterClick(report::Delivery delivery)

@@ -140,8 +140,10 @@ void TfrmEknmDialog::btnOKClick()
                 m_store.updateSettlement(record());
         },
         [&] { return reload(); });
-    if (saved)
-        accept();
+    if (!saved)
+        return;
+    news::saved(QStringLiteral("населено място ") + record().allName.trimmed());
+    accept();
 }
 
 TfrmAddEknmF::TfrmAddEknmF(QWidget *parent)

@@ -177,7 +177,7 @@ void TfrmAddAttachF::btnOKClick()
     const AttachKindRecord k{m_id, 0, edName->text(), dblReqKind->currentData().toInt(), m_version};
     if (SaveEdited(
             this, m_id, [&] { return m_store.insertAttachKind(k); }, [&] { m_store.updateAttachKind(k); },
-            [&] { return showStored(); },
+            [&] { return showStored(); }, QStringLiteral("изискван документ ") + k.name.trimmed(),
             m_id > 0 ? QStringLiteral("Грешка при запис на промените по изисквания документ\nError in Insert KindAttachDocs\n")
                      : QStringLiteral("Грешка при запис на новия изискван документ\nError in Insert KindAttachDocs\n")))
         accept();

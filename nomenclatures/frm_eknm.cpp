@@ -1,5 +1,7 @@
 #include "frm_eknm.h"
 
+#include "ui/command_state.h"
+
 #include "auth/access.h"
 #include "data/datam.h"
 #include "nomenclature_ui.h"
@@ -49,7 +51,8 @@ TfrmEknmF::TfrmEknmF(QWidget *parent)
 void TfrmEknmF::FormShow()
 {
     // Only the administrator loads the national classifier.
-    btnImport->setEnabled(CurrentAccessLevel >= 3);
+    enableCommand(btnImport, CurrentAccessLevel >= 3,
+                  QStringLiteral("Класификаторът се зарежда от администратор (ниво на достъп 3)"));
     setListOpen(false);
     LoadRegions();
 }
@@ -70,10 +73,8 @@ void TfrmEknmF::LoadRegions()
 
 void TfrmEknmF::setListOpen(bool open)
 {
-    btnNew->setEnabled(open);
-    btnEdit->setEnabled(open);
-    btnDelete->setEnabled(open);
-    btnSearch->setEnabled(open);
+    for (QWidget *b : std::initializer_list<QWidget *>{btnNew, btnEdit, btnDelete, btnSearch})
+        enableCommand(b, open, QStringLiteral("Изберете област и община"));
     if (!open) {
         m_rows.clear();
         model->setRows({});

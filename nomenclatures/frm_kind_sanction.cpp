@@ -54,8 +54,9 @@ void TfrmKindSanctionF::btnNewClick()
     if (name.isEmpty())
         return;
     int id = 0;
-    guarded([&] { id = m_store.insertSanctionKind(name); },
-            QStringLiteral("Грешка при запис на новия вид мярка\nError in Insert KindSanction\n"));
+    if (guarded([&] { id = m_store.insertSanctionKind(name); },
+                QStringLiteral("Грешка при запис на новия вид мярка\nError in Insert KindSanction\n")))
+        news::saved(QStringLiteral("вид мярка ") + name);
     reloadAt(id);
 }
 
@@ -67,7 +68,7 @@ void TfrmKindSanctionF::btnEditClick()
     const SanctionKindRecord k = m_rows[row];
     EditNameInBox(
         k, kCaption, true, [&](const SanctionKindRecord &edited) { m_store.updateSanctionKind(edited); },
-        [&](int id) { return m_store.sanctionKind(id); },
+        [&](int id) { return m_store.sanctionKind(id); }, QStringLiteral("вид мярка "),
         QStringLiteral("Грешка при запис на промените по вида мярка\nError in Update KindSanction\n"));
     reloadAt(k.id);
 }

@@ -6,6 +6,7 @@
 #include "grid/grid_view.h"
 #include "nomenclatures.h"
 #include "street_import.h"
+#include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
@@ -169,8 +170,11 @@ TfrmAddStreetF::TfrmAddStreetF(int id, QWidget *parent)
     btnOK = buttons.ok;
     btnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddStreetF::btnOKClick);
-    connect(edName, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!edName->text().isEmpty()); });
-    btnOK->setEnabled(false);
+    const auto followName = [this] {
+        enableCommand(btnOK, !edName->text().isEmpty(), QStringLiteral("Въведете наименование на улицата"));
+    };
+    connect(edName, &QLineEdit::textChanged, this, followName);
+    followName();
     edPrefix->setFocus();
 }
 
@@ -207,6 +211,6 @@ void TfrmAddStreetF::btnOKClick()
     }
     if (SaveEdited(
             this, m_id, [&] { return m_store.insertStreet(s); }, [&] { m_store.updateStreet(s); },
-            [&] { return showStored(); }, QStringLiteral("Error in modify Streets\n")))
+            [&] { return showStored(); }, QStringLiteral("улица ") + s.allName.trimmed(), QStringLiteral("Error in modify Streets\n")))
         accept();
 }

@@ -1,5 +1,7 @@
 #include "frm_t_rvid.h"
 
+#include "ui/command_state.h"
+
 #include "data/datam.h"
 #include "nomenclature_ui.h"
 #include "grid/grid_table.h"
@@ -100,8 +102,11 @@ TfrmAddT_rvidF::TfrmAddT_rvidF(int id, QWidget *parent)
     btnOK = buttons.ok;
     btnCancel = buttons.cancel;
     connect(btnOK, &QPushButton::clicked, this, &TfrmAddT_rvidF::btnOKClick);
-    connect(edName, &QLineEdit::textChanged, this, [this] { btnOK->setEnabled(!edName->text().isEmpty()); });
-    btnOK->setEnabled(false);
+    const auto followName = [this] {
+        enableCommand(btnOK, !edName->text().isEmpty(), QStringLiteral("Въведете наименование"));
+    };
+    connect(edName, &QLineEdit::textChanged, this, followName);
+    followName();
     edShortForm->setFocus();
 }
 
@@ -128,6 +133,6 @@ void TfrmAddT_rvidF::btnOKClick()
         return;
     const EntityKindRecord k{m_id, edShortForm->text(), edName->text(), m_version};
     if (SaveEdited(this, m_id, [&] { return m_store.insertEntityKind(k); }, [&] { m_store.updateEntityKind(k); },
-                   [&] { return showStored(); }))
+                   [&] { return showStored(); }, QStringLiteral("вид търговец ") + k.name.trimmed()))
         accept();
 }

@@ -63,8 +63,9 @@ void TfrmVidObjF::btnNewClick()
     if (name.isEmpty())
         return;
     int id = 0;
-    guarded([&] { id = m_store.insertObjectKind(name); },
-            QStringLiteral("Грешка при запис на новия вид обект\nError in Insert ObjVid\n"));
+    if (guarded([&] { id = m_store.insertObjectKind(name); },
+                QStringLiteral("Грешка при запис на новия вид обект\nError in Insert ObjVid\n")))
+        news::saved(QStringLiteral("вид обект ") + name.trimmed());
     ReloadList();
     SelectRow(table, model->rowOfKey(id));
 }
@@ -77,7 +78,7 @@ void TfrmVidObjF::btnEditClick()
     const ObjectKindRecord k = m_rows[row];
     EditNameInBox(
         k, QStringLiteral("Вид обект"), false, [&](const ObjectKindRecord &edited) { m_store.updateObjectKind(edited); },
-        [&](int id) { return m_store.objectKind(id); },
+        [&](int id) { return m_store.objectKind(id); }, QStringLiteral("вид обект "),
         QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n"));
     ReloadList();
     SelectRow(table, model->rowOfKey(k.id));

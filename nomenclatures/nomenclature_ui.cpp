@@ -84,7 +84,8 @@ EditorButtons AddEditorButtons(QDialog *dialog, QBoxLayout *layout, const QStrin
 
 void EditNameInBox(NamedKindRecord row, const QString &caption, bool trimmed,
                    const std::function<void(const NamedKindRecord &)> &save,
-                   const std::function<std::optional<NamedKindRecord>(int id)> &reread, const QString &errorPrefix)
+                   const std::function<std::optional<NamedKindRecord>(int id)> &reread, const QString &what,
+                   const QString &errorPrefix)
 {
     QString prompt = caption;
     for (;;) {
@@ -94,7 +95,10 @@ void EditNameInBox(NamedKindRecord row, const QString &caption, bool trimmed,
             edited.name = edited.name.trimmed();
         if (edited.name.isEmpty())
             return;
-        if (GuardedSaveOutcome([&] { save(edited); }, errorPrefix) != SaveOutcome::Reload)
+        const SaveOutcome outcome = GuardedSaveOutcome([&] { save(edited); }, errorPrefix);
+        if (outcome == SaveOutcome::Saved)
+            news::saved(what + edited.name.trimmed());
+        if (outcome != SaveOutcome::Reload)
             return;
         std::optional<NamedKindRecord> stored;
         if (!guarded([&] { stored = reread(row.id); }) || !stored)

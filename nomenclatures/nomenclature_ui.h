@@ -4,6 +4,7 @@
 #include "list_model.h"
 #include "ui/changed_record.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 
 #include <QLineEdit>
@@ -79,15 +80,15 @@ bool ReadEdited(Read &&read, const QString &goneMessage)
     return found;
 }
 
-// Writes an editor's record: inserted when id is 0 (id then the new key), else updated. A
-// database failure is shown after the prefix and leaves the editor open (false); an update
-// over another station's change is refused, and the editor reloads the record (`reload`)
-// or closes, as the clerk chooses (guardedSave).
+// Writes an editor's record: inserted when id is 0 (id then the new key), else updated, and
+// tells the status bar what was saved. A database failure is shown after the prefix and
+// leaves the editor open (false); an update over another station's change is refused, and
+// the editor reloads the record (`reload`) or closes, as the clerk chooses (guardedSave).
 template<typename Insert, typename Update>
 bool SaveEdited(QDialog *editor, int &id, Insert &&insert, Update &&update, const std::function<bool()> &reload,
-                const QString &errorPrefix = {})
+                const QString &what, const QString &errorPrefix = {})
 {
-    return guardedSave(
+    const bool saved = guardedSave(
         editor,
         [&] {
             if (id == 0)
@@ -96,13 +97,17 @@ bool SaveEdited(QDialog *editor, int &id, Insert &&insert, Update &&update, cons
                 update();
         },
         reload, errorPrefix);
+    if (saved)
+        news::saved(what);
+    return saved;
 }
 
 // Edits the name of a row of a code table of names (a kind of object, of sanction) in an
 // input box and saves it; the typed name trimmed when asked. When another station changed
 // the row since the list was read, the clerk may reload it: `reread` gives the row as
 // stored now (nothing when it is gone) and the box asks again over the stored name,
-// naming what the clerk had typed.
+// naming what the clerk had typed. A saved name is told in the status bar after `what`.
 void EditNameInBox(NamedKindRecord row, const QString &caption, bool trimmed,
                    const std::function<void(const NamedKindRecord &)> &save,
-                   const std::function<std::optional<NamedKindRecord>(int id)> &reread, const QString &errorPrefix);
+                   const std::function<std::optional<NamedKindRecord>(int id)> &reread, const QString &what,
+                   const QString &errorPrefix);

@@ -40,6 +40,9 @@ KindIdentifierForm::KindIdentifierForm(const QString &title, const QString &okCa
     edBulstat = new QLineEdit(this);
     edBulstat->setMaxLength(15);
     form->addRow(lblBulstat, edBulstat);
+    // Their captions change with the kind; each keeps an Alt letter to its field.
+    lblIdentifier->setBuddy(edIdentifier);
+    lblBulstat->setBuddy(edBulstat);
     layout->addLayout(OkExitRow(btnOk, btnExit, okCaption, this));
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     guarded([&] {

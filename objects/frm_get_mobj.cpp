@@ -47,6 +47,7 @@ bool ShowMobjInUse(MobjInUse use)
 
 namespace {
 
+// The printed register gives the floor area where the list shows the block.
 const QStringList kReportFields{QStringLiteral("RNUM"),         QStringLiteral("RVIDNAME"),
                                 QStringLiteral("RNAME"),        QStringLiteral("RADDR_STREATNAME"),
                                 QStringLiteral("RADDR_NUM"),    QStringLiteral("RAREA_COMMON"),
@@ -65,7 +66,7 @@ grid::GridColumns registerColumns()
         {.field = QStringLiteral("RADDR_STREATNAME"), .title = QStringLiteral("4"), .group = QStringLiteral("Ул./Бул./"),
          .width = 160},
         {.field = QStringLiteral("RADDR_NUM"), .title = QStringLiteral("5"), .group = QStringLiteral("Номер"), .width = 60},
-        {.field = QStringLiteral("RAREA_COMMON"), .title = QStringLiteral("6"), .group = QStringLiteral("Жк./Блок..."),
+        {.field = QStringLiteral("RADDR_COMMON"), .title = QStringLiteral("6"), .group = QStringLiteral("Жк./Блок..."),
          .width = 90},
         {.field = QStringLiteral("RNASMENAME"), .title = QStringLiteral("7"), .group = QStringLiteral("Населено място"),
          .width = 140},

@@ -4,6 +4,7 @@
 #include "objects.h"
 #include "ui/changed_record.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "util/messages.h"
 #include "util/validators.h"
 #include "widgets/lookup_combo.h"
@@ -57,7 +58,10 @@ bool updateStoredOwner(QDialog *form, OwnerStore &store, OwnerRecord o, const Ow
     o.mobjId = stored.mobjId;
     o.rind = stored.rind;
     o.version = stored.version;
-    return guardedSave(form, [&] { store.update(o); }, reload, failed);
+    if (!guardedSave(form, [&] { store.update(o); }, reload, failed))
+        return false;
+    news::saved(QStringLiteral("собственик ") + o.name);
+    return true;
 }
 
 } // namespace
@@ -189,6 +193,7 @@ void TfrmAddPersonF::btnOkClick()
     if (!guarded([&] { m_savedId = m_store.addOwner(o); },
                  QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
+    news::saved(QStringLiteral("собственик ") + o.name);
     accept();
 }
 
@@ -328,6 +333,7 @@ void TfrmAddFirmaOwnerF::btnOkClick()
     if (!guarded([&] { m_savedId = m_store.addOwner(o); },
                  QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
+    news::saved(QStringLiteral("собственик ") + o.name);
     ShowInfo(QStringLiteral("Стопанският субект е добавен! Можете да добавите лица представляващи фирмата"));
     accept();
 }

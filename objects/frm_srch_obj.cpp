@@ -8,6 +8,7 @@
 #include "grid/grid_view.h"
 #include "objects.h"
 #include "report/print_text.h"
+#include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "widgets/lookup_combo.h"
@@ -241,7 +242,7 @@ TfrmSrchObjByOF::TfrmSrchObjByOF(QWidget *parent)
 void TfrmSrchObjByOF::kindChanged()
 {
     const QVariant kind = cbKind->keyValue();
-    btnSearch->setEnabled(kind.isValid());
+    enableCommand(btnSearch, kind.isValid(), QStringLiteral("Изберете вида на лицето"));
     lblId->setText(kind.isValid() && kind.toInt() == 0 ? QStringLiteral("Егн") : QStringLiteral("Дан.Номер"));
 }
 

@@ -4,6 +4,7 @@
 #include "oman_ui.h"
 #include "ui/changed_record.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "operators.h"
 #include "util/messages.h"
 #include "util/validators.h"
@@ -155,6 +156,7 @@ void OmanFormBase::save(OperatorRecord r, const std::function<bool()> &taken, co
         return;
     }
     m_record = r;
+    news::saved((kind() == TraderOperator ? QStringLiteral("търговец ") : QStringLiteral("лице ")) + r.name);
     accept();
 }
 

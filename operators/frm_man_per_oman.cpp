@@ -8,6 +8,7 @@
 #include "oman_ui.h"
 #include "ui/changed_record.h"
 #include "ui/form_pieces.h"
+#include "ui/status_news.h"
 #include "operators.h"
 #include "ui/wrapping_tool_bar.h"
 #include "util/messages.h"
@@ -314,6 +315,7 @@ void TfrmAddManF::btnSaveClick()
                               : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
     m_record = m;
+    news::saved(QStringLiteral("представляващ ") + m.name);
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include "grid/grid_view.h"
 #include "oman_ui.h"
 #include "operators.h"
+#include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 
@@ -48,8 +49,8 @@ TfrmRegMyOManF::TfrmRegMyOManF(int docId, int omanId, QWidget *parent)
     sbSearch = AddAction(m_bar, QStringLiteral("Търси"));
     sbManagers = AddAction(m_bar, QStringLiteral("Представ."));
     // This window adds no operator and opens the managers from its toolbar only.
-    mnuNew->setEnabled(false);
-    mnuManagers->setEnabled(false);
+    enableCommand(mnuNew, false, QStringLiteral("Нови лица се въвеждат от регистъра на лицата, извършващи дейността"));
+    enableCommand(mnuManagers, false, QStringLiteral("Представляващите се отварят с бутона „Представ.“"));
 
     for (QAction *a : {sbExit, mnuExit})
         connect(a, &QAction::triggered, this, &QDialog::reject);

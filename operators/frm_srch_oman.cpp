@@ -3,6 +3,7 @@
 #include "annual/annual.h"
 #include "data/datam.h"
 #include "oman_search_thread.h"
+#include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
@@ -110,7 +111,9 @@ TfrmSrchOmanF::TfrmSrchOmanF(QWidget *parent) : QDialog(parent)
     cbText = new QComboBox(criteria);
     cbText->setEditable(true);
     cbText->setInsertPolicy(QComboBox::NoInsert);
-    cbText->setMinimumWidth(260);
+    // The texts searched before open whole in the list; they never widen the window.
+    cbText->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbText->setMinimumWidth(180);
     btnStart = new QPushButton(QStringLiteral("Старт"), criteria);
     btnStop = new QPushButton(QStringLiteral("Стоп"), criteria);
     row->addWidget(cbType);
@@ -313,14 +316,15 @@ void TfrmSrchOmanF::mnuSoundFileClick()
 void TfrmSrchOmanF::updateActions()
 {
     const bool busy = isSearching();
-    btnStart->setEnabled(!busy);
-    sbAgain->setEnabled(!busy);
-    btnStop->setEnabled(busy);
+    const QString searching = QStringLiteral("Търсенето тече");
+    enableCommand(btnStart, !busy, searching);
+    enableCommand(sbAgain, !busy, searching);
+    enableCommand(btnStop, busy, QStringLiteral("Не тече търсене"));
     pbSearch->setVisible(busy);
     const bool canSave = !busy && lvResult->topLevelItemCount() > 0;
-    sbSave->setEnabled(canSave);
-    mnuSave->setEnabled(canSave);
-    mnuSaveAs->setEnabled(canSave);
+    const QString whyNotSave = busy ? searching : QStringLiteral("Няма намерени лица за запис");
+    for (QAction *a : {sbSave, mnuSave, mnuSaveAs})
+        enableCommand(a, canSave, whyNotSave);
 }
 
 void TfrmSrchOmanF::headerClicked(int column)

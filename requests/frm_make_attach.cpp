@@ -132,7 +132,7 @@ TfrmPresentDocF::TfrmPresentDocF(int id, QWidget *parent)
     : QDialog(parent)
     , m_store(Datam->db)
 {
-    setWindowTitle(QStringLiteral("Данни за приложен докумен"));
+    setWindowTitle(QStringLiteral("Данни за приложен документ"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     layout->addLayout(form);
@@ -144,7 +144,8 @@ TfrmPresentDocF::TfrmPresentDocF(int id, QWidget *parent)
     Edit3 = new widgets::DateLineEdit(this);
     form->addRow(QStringLiteral("Дата на документа"), Edit3);
     layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
-    resize(460, height());
+    // As tall as its rows: a dialog not shown yet is a default window's height.
+    resize(460, sizeHint().height());
     connect(btnOk, &QPushButton::clicked, this, &TfrmPresentDocF::btnOkClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     m_doc.id = id;

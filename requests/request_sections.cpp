@@ -105,7 +105,7 @@ QList<Line> objectLines(const std::optional<ObjectRow> &found, Variant variant)
         {QStringLiteral("Адрес."), r.address},
         {QStringLiteral("Ул./Бул."), r.streetName},
         {QStringLiteral("Номер"), r.streetNumber},
-        {QStringLiteral("Телефон"), QStringLiteral("Тел. %1 ").arg(r.phone)},
+        {QStringLiteral("Телефон"), r.phone.trimmed()},
         {QStringLiteral("Управител,Отговорник на обекта"), r.directorName.value_or(QStringLiteral("Невъведен"))},
         {QStringLiteral("ЕГН на Управител,отговорник на обекта"), r.directorEgn},
         {QStringLiteral("Раб.време - преди обяд"), textOf(r.workTimeAm)},

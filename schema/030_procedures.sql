@@ -54,14 +54,17 @@ END^
    stays used whatever the caller's transaction does. Two stations asking together are
    serialised by the row lock: the later one waits (the caller's lock timeout bounds the wait)
    and, when the first has committed meanwhile, tries again on the new value. The engine
-   reports a wait that ran out of time with the same code, so a conflict that came only
-   after a second or more means a row held by another transaction: it is not tried again,
-   which would multiply the wait, but reaches the caller at once. */
+   reports a wait that ran out of time with the same code as one ended by the other's commit,
+   and how long a wait lasted tells them apart only on an idle machine; what the row holds
+   does: a number taken meanwhile moved NUM on, and then the step is tried again; a NUM that
+   did not move means a transaction that still holds the row (the wait ran out), and the
+   conflict reaches the caller at once instead of a second wait. */
 CREATE PROCEDURE GETDOCNUM (N INTEGER)
 RETURNS (NNUM INTEGER)
 AS
   DECLARE TRIES INTEGER = 0;
-  DECLARE STARTED DATE;
+  DECLARE SEEN INTEGER;
+  DECLARE NOW_NUM INTEGER;
 BEGIN
   NNUM = NULL;
   IF (NOT EXISTS(SELECT 1 FROM KINDDOC WHERE ID = :N)) THEN
@@ -72,15 +75,20 @@ BEGIN
   WHILE (NNUM IS NULL AND TRIES < 20) DO
   BEGIN
     TRIES = TRIES + 1;
-    STARTED = CAST('NOW' AS DATE);
     BEGIN
       IN AUTONOMOUS TRANSACTION DO
+      BEGIN
+        /* the value last committed, read without waiting, before the step that may wait */
+        SELECT NUM FROM KINDDOC WHERE ID = :N INTO :SEEN;
         UPDATE KINDDOC SET NUM = COALESCE(NUM, 0) + 1
         WHERE ID = :N
         RETURNING NUM INTO :NNUM;
+      END
       WHEN GDSCODE UPDATE_CONFLICT, GDSCODE DEADLOCK DO
       BEGIN
-        IF ((CAST('NOW' AS DATE) - STARTED) * 86400 >= 1) THEN
+        IN AUTONOMOUS TRANSACTION DO
+          SELECT NUM FROM KINDDOC WHERE ID = :N INTO :NOW_NUM;
+        IF (NOW_NUM IS NOT DISTINCT FROM SEEN) THEN
           EXCEPTION;
         NNUM = NULL;
       END

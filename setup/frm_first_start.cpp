@@ -94,8 +94,8 @@ TfrmFirstStartF::TfrmFirstStartF(const QString &newDatabasePath, const ServerDef
     edPasswordAgain->setEchoMode(QLineEdit::Password);
     newForm->addRow(QStringLiteral("Парола на администратора"), edPassword);
     newForm->addRow(QStringLiteral("Паролата още веднъж"), edPasswordAgain);
-    cbStarterLists = new QCheckBox(QStringLiteral("Попълни &началните номенклатури: видове обекти, изисквани документи и "
-                                                  "видове санкции (по-късно се допълват и променят)"));
+    cbStarterLists = new QCheckBox(QStringLiteral("Попълни &началните номенклатури: видове обекти, изисквани документи\n"
+                                                  "и видове санкции (по-късно се допълват и променят)"));
     cbStarterLists->setChecked(true);
     newForm->addRow(cbStarterLists);
 

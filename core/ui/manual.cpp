@@ -1,7 +1,7 @@
 #include "manual.h"
 
+#include "manual_window.h"
 #include "program/app_paths.h"
-#include "ui/interaction.h"
 #include "util/messages.h"
 
 #include <QApplication>
@@ -14,92 +14,94 @@ namespace manual {
 
 const QHash<QString, QString> &pagesOfWindows()
 {
-    // Every window a command opens has its page; tests/app/test_every_window.cpp checks that
-    // each page named here is in the manual.
+    // Every window a command opens has its page, and where the page has a section about the
+    // window, that section ("page#section"); tests/app/test_every_window.cpp checks that each
+    // page and section named here is in the manual.
     static const QHash<QString, QString> pages = {
-        {"TfrmMainF", "start"},
+        {"TfrmMainF", "start#main-window"},
+        {"ManualWindow", "start#manual"},
         {"TfrmAbout", "start"},
-        {"TPasswordDlg", "start"},
-        {"TfrmTextViewer", "printing"},
+        {"TPasswordDlg", "start#login"},
+        {"TfrmTextViewer", "printing#text-lists"},
         // the day's road
         {"TfrmNewReqF", "application"},
-        {"TfrmReqKindF", "application"},
-        {"TfrmReqKind_0f", "application"},
-        {"TfrmEdReqF", "application"},
-        {"TfrmSrchReqF", "application"},
-        {"TfrmSrchRequestF", "application"},
+        {"TfrmReqKindF", "application#request-card"},
+        {"TfrmReqKind_0f", "application#request-card"},
+        {"TfrmEdReqF", "application#request-card"},
+        {"TfrmSrchReqF", "application#edit-request"},
+        {"TfrmSrchRequestF", "application#edit-request"},
         {"TfrmGEtMethodSrchF", "application"},
         {"TfrmSrchDocF", "application"},
-        {"TfrmMakeAttachF", "attachments"},
-        {"TfrmPresentDocF", "attachments"},
-        {"TfrmAttachedTaxesF", "attachments"},
-        {"TFrmTaxF", "attachments"},
-        {"TfrmReqProcessf", "processing"},
+        {"TfrmMakeAttachF", "attachments#attached-documents"},
+        {"TfrmPresentDocF", "attachments#attached-documents"},
+        {"TfrmAttachedTaxesF", "attachments#fees"},
+        {"TFrmTaxF", "attachments#fees"},
+        {"TfrmReqProcessf", "processing#issuing"},
         {"TfrmReqInfof", "processing"},
         {"TfrmReqFltF", "processing"},
         {"TfrmReqToWorkF", "processing"},
         {"TfrmReqNOf", "processing"},
         {"TfrmReqOutf", "processing"},
-        {"TfrmDocOutF", "issued-document"},
-        {"TfrmEdDocOutF", "issued-document"},
-        {"TfrmDocsF", "issued-document"},
-        {"TfrmDocsInfoF", "issued-document"},
-        {"TfrmVTPropEdit", "issued-document"},
-        {"TfrmFltPublishF", "issued-document"},
-        {"TfrmPublishedF", "issued-document"},
-        {"TfrmSanctionF", "issued-document"},
-        {"TfrmAddSanF", "issued-document"},
-        {"TfrmPreparedF", "issued-document"},
-        {"TfrmProtChooseF", "issued-document"},
-        {"TfrmProtF", "issued-document"},
-        {"TfrmTakeObjF", "issued-document"},
-        {"TfrmDocObjF", "issued-document"},
-        {"TfrmDocMoreObjF", "issued-document"},
-        {"TfrmScanF", "issued-document"},
-        {"TfrmMailMeF", "letters"},
-        {"TfrmGetOutNumF", "letters"},
-        {"TfrmSignedDateF", "letters"},
-        {"TfrmPreparedMailsF", "letters"},
-        {"TfrmSentMailsF", "letters"},
-        {"TfrmStopedMailsF", "letters"},
-        {"TfrmPaimentsF", "annual-sums"},
-        {"TfrmAddDutiesF", "annual-sums"},
-        {"TfrmAddPaimentF", "annual-sums"},
-        {"TfrmInfoDutiesF", "annual-sums"},
-        {"TfrmShowSumiF", "annual-sums"},
-        {"TfrmPrepareNoYsF", "annual-sums"},
-        {"TfrmDocs_Free_SumiF", "annual-sums"},
-        {"TfrmGetYF", "annual-sums"},
-        {"TfrmYSf", "annual-sums"},
+        {"TfrmDocOutF", "processing#issuing"},
+        {"TfrmEdDocOutF", "issued-document#document-card"},
+        {"TfrmDocsF", "issued-document#document-card"},
+        {"TfrmDocsInfoF", "issued-document#document-card"},
+        {"TfrmVTPropEdit", "issued-document#document-card"},
+        {"TfrmFltPublishF", "issued-document#register"},
+        {"TfrmPublishedF", "issued-document#register"},
+        {"TfrmSanctionF", "issued-document#sanctions"},
+        {"TfrmAddSanF", "issued-document#sanctions"},
+        {"TfrmPreparedF", "issued-document#protocols"},
+        {"TfrmProtChooseF", "issued-document#protocols"},
+        {"TfrmProtF", "issued-document#protocols"},
+        {"TfrmTakeObjF", "issued-document#more-objects"},
+        {"TfrmDocObjF", "issued-document#more-objects"},
+        {"TfrmDocMoreObjF", "issued-document#more-objects"},
+        {"TfrmScanF", "issued-document#scanned-pages"},
+        {"TfrmMailMeF", "letters#new-letter"},
+        {"TfrmGetOutNumF", "letters#new-letter"},
+        {"TfrmSignedDateF", "letters#new-letter"},
+        {"TfrmPreparedMailsF", "letters#letters-control"},
+        {"TfrmSentMailsF", "letters#letters-control"},
+        {"TfrmStopedMailsF", "letters#letters-control"},
+        {"TfrmPaimentsF", "annual-sums#duties-and-payments"},
+        {"TfrmAddDutiesF", "annual-sums#duties-and-payments"},
+        {"TfrmAddPaimentF", "annual-sums#duties-and-payments"},
+        {"TfrmInfoDutiesF", "annual-sums#reports"},
+        {"TfrmShowSumiF", "annual-sums#reports"},
+        {"TfrmPrepareNoYsF", "annual-sums#reports"},
+        {"TfrmDocs_Free_SumiF", "annual-sums#reports"},
+        {"TfrmGetYF", "annual-sums#reports"},
+        {"TfrmYSf", "annual-sums#reports"},
         // the registers
-        {"TfrmGetMobjF", "registers"},
-        {"TfrmAddMobjF", "registers"},
-        {"TfrmAddMobjMoreF", "registers"},
-        {"TfrmObjExtF", "registers"},
-        {"TfrmFilterObjF", "registers"},
-        {"TfrmInfoObjExF", "registers"},
-        {"TfrmObjOwnersF", "registers"},
-        {"TfrmOregPerOwnersF", "registers"},
-        {"TfrmAddOregF", "registers"},
-        {"TfrmChosenKindPersonF", "registers"},
-        {"TfrmAddNewOwnerF", "registers"},
-        {"TfrmAddPersonF", "registers"},
-        {"TfrmEdtPersonF", "registers"},
-        {"TfrmAddFirmaOwnerF", "registers"},
-        {"TfrmEdtFirmaF", "registers"},
-        {"TfrmSrchObjF", "registers"},
-        {"TfrmSrchObjByOF", "registers"},
-        {"TfrmSrchObjByOMF", "registers"},
-        {"TfrmSrchObjByMF", "registers"},
-        {"TfrmRegOManF", "registers"},
-        {"TfrmAddOmanF", "registers"},
-        {"TfrmAddOman2F", "registers"},
-        {"TfrmInfoOmanExF", "registers"},
-        {"TfrmManPerOmanF", "registers"},
-        {"TfrmAddManF", "registers"},
-        {"TfrmRegMyOManF", "registers"},
-        {"TfrmSrchOmanF", "registers"},
-        {"TfrmSrchOmanagerF", "registers"},
+        {"TfrmGetMobjF", "registers#objects"},
+        {"TfrmAddMobjF", "registers#objects"},
+        {"TfrmAddMobjMoreF", "registers#objects"},
+        {"TfrmObjExtF", "registers#objects"},
+        {"TfrmFilterObjF", "registers#objects"},
+        {"TfrmInfoObjExF", "registers#objects"},
+        {"TfrmObjOwnersF", "registers#objects"},
+        {"TfrmOregPerOwnersF", "registers#objects"},
+        {"TfrmAddOregF", "registers#objects"},
+        {"TfrmChosenKindPersonF", "registers#operators"},
+        {"TfrmAddNewOwnerF", "registers#objects"},
+        {"TfrmAddPersonF", "registers#objects"},
+        {"TfrmEdtPersonF", "registers#objects"},
+        {"TfrmAddFirmaOwnerF", "registers#objects"},
+        {"TfrmEdtFirmaF", "registers#objects"},
+        {"TfrmSrchObjF", "registers#objects"},
+        {"TfrmSrchObjByOF", "registers#objects"},
+        {"TfrmSrchObjByOMF", "registers#objects"},
+        {"TfrmSrchObjByMF", "registers#objects"},
+        {"TfrmRegOManF", "registers#operators"},
+        {"TfrmAddOmanF", "registers#operators"},
+        {"TfrmAddOman2F", "registers#operators"},
+        {"TfrmInfoOmanExF", "registers#operators"},
+        {"TfrmManPerOmanF", "registers#operators"},
+        {"TfrmAddManF", "registers#operators"},
+        {"TfrmRegMyOManF", "registers#operators"},
+        {"TfrmSrchOmanF", "registers#operators"},
+        {"TfrmSrchOmanagerF", "registers#operators"},
         // reports
         {"TfrmReqFlt2F", "reports"},
         {"TfrmReqSprF", "reports"},
@@ -108,7 +110,7 @@ const QHash<QString, QString> &pagesOfWindows()
         {"TfrmPrepareSprF", "reports"},
         {"TfrmSrokF", "reports"},
         {"TfrmSrokSprF", "reports"},
-        {"TfrmDashboardF", "reports"},
+        {"TfrmDashboardF", "reports#dashboard"},
         // nomenclatures
         {"TfrmVidObjF", "nomenclatures"},
         {"TfrmEknmF", "nomenclatures"},
@@ -130,14 +132,14 @@ const QHash<QString, QString> &pagesOfWindows()
         {"TfrmOwnerF", "municipality"},
         {"TfrmOwnerIniF", "municipality"},
         {"TfrmAdminPlaceF", "municipality"},
-        {"TfrmDBRegF", "server"},
-        {"TfrmFirstStartF", "server"},
-        {"TfrmBackUpF", "backup"},
-        {"TfrmDbRestoreF", "backup"},
+        {"TfrmDBRegF", "server#database-access"},
+        {"TfrmFirstStartF", "server#first-start"},
+        {"TfrmBackUpF", "backup#backup"},
+        {"TfrmDbRestoreF", "backup#restore"},
         {"TfrmMakeNewYearF", "annual-closing"},
-        {"TfrmNewYearEdf", "annual-closing"},
-        {"TfrmEndYCfgY", "annual-closing"},
-        {"TfrmEdNewYF", "annual-closing"},
+        {"TfrmNewYearEdf", "annual-closing#document-kinds"},
+        {"TfrmEndYCfgY", "annual-closing#document-kinds"},
+        {"TfrmEdNewYF", "annual-closing#document-kinds"},
         {"TfrmEndYF", "annual-closing"},
     };
     return pages;
@@ -171,34 +173,30 @@ QString pageFile(const QString &page)
     const QString dir = folder();
     if (dir.isEmpty())
         return {};
-    const QString file = QDir(dir).filePath(page + QStringLiteral(".html"));
+    const QString file = QDir(dir).filePath(page.section(QLatin1Char('#'), 0, 0) + QStringLiteral(".html"));
     return QFileInfo(file).isFile() ? file : QDir(dir).filePath(QStringLiteral("index.html"));
 }
 
-bool open(const QString &page)
+bool open(const QString &target, QWidget *over)
 {
-    const QString file = pageFile(page);
-    if (file.isEmpty()) {
+    const QString dir = folder();
+    if (dir.isEmpty()) {
         ShowWarning(QStringLiteral("Ръководството на програмата не е инсталирано (папка manual при шаблоните). "
                                    "Моля обърнете се към Администратора."));
         return false;
     }
-    if (!Interaction::current().openDocument(file)) {
-        ShowWarning(QStringLiteral("Не мога да отворя ръководството: няма програма за страници HTML.\n%1")
-                        .arg(QDir::toNativeSeparators(file)));
-        return false;
-    }
+    ManualWindow::showOver(over, dir, target);
     return true;
 }
 
-bool openForActiveWindow(const QWidget *fallback)
+bool openForActiveWindow(QWidget *fallback)
 {
-    const QWidget *window = QApplication::activeModalWidget();
+    QWidget *window = QApplication::activeModalWidget();
     if (!window)
         window = QApplication::activeWindow();
     if (!window)
         window = fallback;
-    return open(pageFor(window));
+    return open(pageFor(window), window);
 }
 
 } // namespace manual

@@ -13,9 +13,11 @@
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
+#include <utility>
 
 namespace mnemonics {
 
@@ -80,6 +82,9 @@ QString withFreeLetter(const QString &text, QString &taken)
 } // namespace mnemonics
 
 namespace {
+
+// The text of an action whose icon text (a tool button's caption) the assigner wrote.
+const char *const kIconTextOf = "koventaIconTextOf";
 
 // One caption that can carry a mnemonic, and how to write it back.
 struct Caption
@@ -150,8 +155,17 @@ QList<Caption> captionsOf(QWidget *window)
             continue;
         if (tool && tool->defaultAction()) {
             QAction *a = tool->defaultAction();
+            // The button's caption with its letter is the action's icon text, which once set no
+            // longer follows the action's text: when the form gives the action a new text, the
+            // letter is given again to that.
+            const QVariant source = a->property(kIconTextOf);
+            if (source.isValid() && source.toString() != a->text())
+                a->setIconText(QString());
             if (!a->iconText().isEmpty())
-                out << Caption{a->iconText(), [a](const QString &t) { a->setIconText(t); }};
+                out << Caption{a->iconText(), [a](const QString &t) {
+                                   a->setIconText(t);
+                                   a->setProperty(kIconTextOf, a->text());
+                               }};
             continue;
         }
         if (b->text().isEmpty())
@@ -205,10 +219,41 @@ void MnemonicAssigner::assign(QWidget *window)
 
 bool MnemonicAssigner::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        auto *widget = static_cast<QWidget *>(watched);
+    if (!watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::Show:
         if (widget->isWindow())
             assign(widget);
+        break;
+    // A caption changed in an open window: a button's, label's, group's or tab's text asks its
+    // layout for room; an action's text reaches its tool button, menu bar or menu.
+    case QEvent::LayoutRequest:
+    case QEvent::ActionChanged:
+        if (widget->window()->isVisible())
+            assignLater(widget->window());
+        break;
+    default:
+        break;
     }
     return false;
+}
+
+void MnemonicAssigner::assignLater(QWidget *window)
+{
+    if (m_pending.contains(window))
+        return;
+    const bool first = m_pending.isEmpty();
+    m_pending << window;
+    if (!first)
+        return;
+    // Once for every window whose captions changed meanwhile, after the form's handler is done.
+    QTimer::singleShot(0, this, [this] {
+        const QList<QPointer<QWidget>> windows = std::exchange(m_pending, {});
+        for (const QPointer<QWidget> &w : windows) {
+            if (w && w->isVisible())
+                assign(w);
+        }
+    });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -12,6 +14,9 @@ class QWidget;
 // "&" keeps its letter. Installed on the application, it assigns each window's letters when
 // the window is shown: the buttons first, then the menu bar, tabs, group boxes, check boxes and the labels
 // of fields; each takes the first free initial of its words, else its first free letter.
+// A caption the form changes while its window is open ("Старт" becoming "Стоп", a label
+// naming another number) gets its letter again a moment later: a changed caption asks its
+// layout for room, and the request tells the assigner which window to look at again.
 class MnemonicAssigner : public QObject
 {
     Q_OBJECT
@@ -21,6 +26,12 @@ public:
 
     // Assigns the letters of one window (a dialog, a main window or a menu).
     static void assign(QWidget *window);
+
+private:
+    // Assigns the window's letters again once the events now queued are handled.
+    void assignLater(QWidget *window);
+
+    QList<QPointer<QWidget>> m_pending;
 };
 
 namespace mnemonics {

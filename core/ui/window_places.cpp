@@ -1,5 +1,7 @@
 #include "window_places.h"
 
+#include "small_screen.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -8,6 +10,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -184,12 +187,27 @@ void WindowPlaces::place(QWidget *window)
 {
     QSettings settings(m_settingsFile, QSettings::IniFormat);
     const QByteArray saved = keepsItsPlace(window) ? settings.value(settingsKey(window)).toByteArray() : QByteArray();
-    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QRect available = clientArea(screenFor(window));
+    const auto minimumOf = [window] { return window->minimumSizeHint().expandedTo(window->minimumSize()); };
+    const auto fits = [&available](const QSize &size) {
+        return size.width() <= available.width() && size.height() <= available.height();
+    };
+    QSize minimum = minimumOf();
+    if (!fits(minimum) && qobject_cast<QDialog *>(window) && keepsItsPlace(window)) {
+        if (minimum.width() > available.width() && NarrowToScreen(window)) {
+            minimum = minimumOf();
+            window->resize(window->size().boundedTo(window->sizeHint().expandedTo(minimum)));
+        }
+        if (!fits(minimum) && MoveContentIntoScrollArea(window)) {
+            // Room for the scroll bar beside the fields, which would otherwise hide their right edge.
+            window->resize(window->width() + window->style()->pixelMetric(QStyle::PM_ScrollBarExtent), window->height());
+            minimum = minimumOf();
+        }
+    }
     if (!saved.isEmpty() && window->restoreGeometry(saved)) {
-        window->setGeometry(fitted(window->geometry(), minimum, clientArea(screenFor(window))));
+        window->setGeometry(fitted(window->geometry(), minimum, available));
         return;
     }
-    const QRect available = clientArea(screenFor(window));
     if (qobject_cast<QDialog *>(window)) {
         // A dialog is centred over its caller as it is shown; here it only gets a size that fits.
         window->resize(fitted(QRect(available.topLeft(), window->size()), minimum, available).size());

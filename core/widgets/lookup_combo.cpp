@@ -34,6 +34,10 @@ LookupCombo::LookupCombo(QWidget *parent) : QComboBox(parent), m_rows(new QStand
     setModel(m_rows);
     setView(view);
     setModelColumn(0);
+    // A long name in the list would widen every form past a small screen; the list that
+    // opens shows the names whole.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(20);
     setCurrentIndex(-1);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { emit keyChanged(keyValue()); });
 }

@@ -7,6 +7,7 @@
 #include "report/rtf_report.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
+#include "ui/manual_window.h"
 #include "ui/status_news.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 
 #include <gtest/gtest.h>
 
@@ -155,8 +157,12 @@ TEST_F(MainWindow, TheManualOpensAtTheMainWindowsPage)
     window->show();
     window->activateWindow();
     window->runCommand(Command::Manual);
-    ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join('|').toStdString();
-    EXPECT_TRUE(ui.openedDocuments[0].endsWith(QStringLiteral("/manual/start.html"))) << ui.openedDocuments[0].toStdString();
+    ManualWindow *help = ManualWindow::current();
+    ASSERT_NE(help, nullptr) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->shownTarget(), QStringLiteral("start#main-window"));
+    EXPECT_TRUE(ui.openedDocuments.isEmpty()) << "the program's own window, whatever the desktop has";
+    help->close();
 }
 
 TEST_F(MainWindow, CommandsWithoutTheirFormStayVisibleButDisabled)

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -444,6 +445,35 @@ TEST_F(DataModule, TakingANumberHeldByAnotherStationGivesUpWithAMessage)
     EXPECT_EQ(datam->db.activeTransactionCount(), 0) << "nothing is left half done";
     holder.rollback();
     EXPECT_EQ(datam->NextDocNumber(1), before + 1) << "the refused attempt used no number";
+}
+
+// Another station takes its number slowly (a loaded machine, a slow network): its step of
+// the counter is committed only after seconds. However long the wait for it lasted, the
+// clerk then gets the number after the other station's, neither a refusal nor the same one.
+TEST_F(DataModule, ANumberWaitedForSecondsIsTheOneAfterTheOtherStationsOnceThatIsCommitted)
+{
+    const int before = datam->NextDocNumber(1);
+    fb::Database other;
+    other.open(datam->connectionParams());
+    fb::WriteScope holder(other, fb::TransactionOptions{fb::TransactionOptions::Isolation::ReadCommitted});
+    fb::Query(holder, QStringLiteral("update KINDDOC set NUM = NUM + 1 where ID = 1")).exec();
+    std::thread slowStation([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        holder.commit();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    int mine = 0;
+    try {
+        mine = datam->NextDocNumber(1);
+    } catch (const fb::Error &e) {
+        ADD_FAILURE() << "refused after " << clock.elapsed() << " ms: " << e.message().toStdString();
+    }
+    const qint64 waited = clock.elapsed();
+    slowStation.join();
+    EXPECT_GE(waited, 2000) << "the clerk waited for the other station";
+    EXPECT_EQ(mine, before + 2) << "the number after the other station's";
+    EXPECT_EQ(datam->db.activeTransactionCount(), 0);
 }
 
 // Stations asking at the same moment wait for each other only as long as one takes

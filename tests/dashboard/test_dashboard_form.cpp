@@ -10,12 +10,14 @@
 #include "reports/frm_srok.h"
 #include "reports/terms_store.h"
 
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -210,6 +212,49 @@ TEST_F(DashboardFormTest, EachBarOpensTheRegistersListOfWhatItCounted)
     }
 }
 
+// At the keyboard: Tab reaches the charts, the arrows choose a bar, which is shown selected
+// and described, and Enter or Space opens what it counted, as a click on it does.
+TEST_F(DashboardFormTest, TheBarsAreChosenAndOpenedFromTheKeyboard)
+{
+    auto form = shownBoard();
+    form->activateWindow();
+    form->edYear->setFocus();
+    QWidget *focus = form->edYear;
+    for (int tab = 0; tab < 10 && focus != form->chRequests; ++tab) {
+        QTest::keyClick(focus, Qt::Key_Tab);
+        focus = QApplication::focusWidget();
+    }
+    ASSERT_EQ(focus, form->chRequests) << "Tab reaches the first chart";
+    const QString described = form->lblBar->text();
+    EXPECT_TRUE(described.startsWith(QStringLiteral("януари, ")) && described.endsWith(QStringLiteral(" (Enter отваря списъка)")))
+        << described.toStdString();
+
+    QTest::keyClick(form->chRequests, Qt::Key_Right);
+    QTest::keyClick(form->chRequests, Qt::Key_Up);
+    auto *series = qobject_cast<QAbstractBarSeries *>(form->chRequests->chart()->series().value(0));
+    ASSERT_NE(series, nullptr);
+    EXPECT_TRUE(series->barSets().value(1)->isBarSelected(1)) << "the bar under the cursor is shown";
+    EXPECT_FALSE(series->barSets().value(0)->isBarSelected(0));
+    QTest::keyClick(form->chRequests, Qt::Key_Return);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].list, QStringLiteral("report"));
+    EXPECT_TRUE(opened[0].title.contains(QStringLiteral("От: 01.02.2024 До: 29.02.2024"))) << opened[0].title.toStdString();
+    EXPECT_EQ(columnOf(opened[0], QStringLiteral("RRUNIQ")).size(), int(barValue(form->chRequests, 1, 1)));
+    EXPECT_TRUE(form->isVisible()) << "Enter opened the bar, not the dialog's default button";
+
+    // The cursor stops at the last bar; Space opens it too, in another chart.
+    form->chTerms->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(form->chTerms, Qt::Key_Right);
+    opened.clear();
+    QTest::keyClick(form->chTerms, Qt::Key_Space);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].list, QStringLiteral("terms"));
+    EXPECT_TRUE(opened[0].title.contains(QStringLiteral("изтичащи след 90 дни"))) << opened[0].title.toStdString();
+    form->edYear->setFocus();
+    EXPECT_EQ(form->lblBar->text(), QString()) << "no chart has the keyboard";
+}
+
 // The registers' own lists, as the clerk gets them: each shows as many rows as its bar.
 TEST_F(DashboardFormTest, TheBarsOpenTheRegistersOwnLists)
 {
@@ -288,7 +333,7 @@ TEST_F(DashboardFormTest, AReadingThatFailsSaysSoAndLeavesTheWindowOpen)
     missing.database = dir.filePath(QStringLiteral("no-such-folder/none.fdb"));
     TfrmDashboardF form(missing, kToday);
     form.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!form.isReading(), 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&form] { return !form.isReading(); }, 20000));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Таблото не можа да прочете данните.")))
         << ui.messages[0].text.toStdString();

@@ -49,6 +49,7 @@ check "the web service's unit is where docs/web.md says" grep -qE ' \./lib/syste
 check "... and so is docs/web.md" has share/doc/koventa/web.md
 for path in bin/koventa \
   share/koventa/templates/Helpmac.txt share/koventa/templates/wla.rtf share/koventa/ekatte/Ek_atte.xls \
+  share/koventa/manual/index.html share/koventa/manual/contents.json \
   share/koventa/ekatte/Ek_obst.xls share/koventa/ekatte/Ek_obl.xls \
   share/applications/koventa.desktop share/icons/hicolor/scalable/apps/koventa.svg \
   share/koventa/server/server-setup.sh share/koventa/server/koventa-backup.service \
@@ -68,7 +69,9 @@ if grep -q ' \./usr/bin/tervona$' "$work/files"; then
 fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libfbclient2 firebird3.0-server-core firebird3.0-utils libqt6widgets6 libsodium23 libxlsxwriter libfreexl; do
+# The QR codes of the printed documents and the board's charts are linked libraries too.
+for package in libfbclient2 firebird3.0-server-core firebird3.0-utils libqt6widgets6 libsodium23 libxlsxwriter libfreexl \
+  libqrencode4 libqt6charts6; do
   check "it depends on $package" grep -q "$package" <<< "$depends"
 done
 check "it recommends LibreOffice Writer" grep -q libreoffice-writer <<< "$(dpkg-deb -f "$deb" Recommends)"

@@ -218,6 +218,11 @@ TEST_F(DocCard, OpensWithItsTitleAndTheDocumentSection)
     exec(QStringLiteral("Update Docs set HasSrok=0 where Id=1"));
     EXPECT_EQ(valueOf(*card(), QStringLiteral("Срочност на документа")), QStringLiteral("Документът е безсрочен"));
     EXPECT_EQ(card(99)->shownLines(), (QList<QStringList>{{QStringLiteral("Документ"), QStringLiteral("<Невъведен>")}}));
+
+    // The code the public register checks the paper by, grouped as it is printed; none, no line.
+    EXPECT_EQ(valueOf(*card(), QStringLiteral("Код за проверка")), QStringLiteral("<no line Код за проверка>"));
+    exec(QStringLiteral("Update Docs set Kv_VerifyCode='7K2M9QXR4TBD' where Id=1"));
+    EXPECT_EQ(valueOf(*card(), QStringLiteral("Код за проверка")), QStringLiteral("7K2M-9QXR-4TBD"));
 }
 
 TEST_F(DocCard, EachSectionShowsItsStoredData)

@@ -115,7 +115,7 @@ protected:
             typeText(f->edPassword, kPassword);
             typeText(f->edPasswordAgain, kPassword);
             f->btnOK->click();
-            QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), 120000);
+            ASSERT_TRUE(QTest::qWaitFor([f] { return !f->isVisible(); }, 120000)) << "the database is made";
         });
         ASSERT_TRUE(EnsureDatabaseChosen(*store));
         ASSERT_TRUE(dialogs.allAnswered());

@@ -83,6 +83,12 @@ TEST_F(Card, ShowsEachSectionOfACompleteRequest)
     EXPECT_EQ(valueOf(lines, QStringLiteral("Вид на обект")), QStringLiteral("Магазин"));
     EXPECT_EQ(valueOf(lines, QStringLiteral("Притежава санитарен възел")), QStringLiteral("ДА"));
     EXPECT_EQ(valueOf(lines, QStringLiteral("Раб.време - преди обяд")), QStringLiteral("08-12"));
+    // The phone line names it once, and no dangling label without a phone.
+    EXPECT_EQ(valueOf(lines, QStringLiteral("Телефон")), QString());
+    exec(QStringLiteral("Update Mobj set Phone='052 611 611' where Id=%1").arg(objectId));
+    card.selectSection(TfrmReqKind_0f::DataRow);
+    card.selectSection(TfrmReqKind_0f::ObjectRow);
+    EXPECT_EQ(valueOf(card.shownLines(), QStringLiteral("Телефон")), QStringLiteral("052 611 611"));
 
     card.selectSection(TfrmReqKind_0f::DocumentsRow);
     lines = card.shownLines();

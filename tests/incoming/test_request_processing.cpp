@@ -12,6 +12,7 @@
 #include "documents/frm_doc_out.h"
 #include "documents/frm_docs.h"
 #include "grid/grid_model.h"
+#include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "incoming/frm_req_flt.h"
 #include "incoming/frm_req_process.h"
@@ -22,6 +23,7 @@
 #include "widgets/date_line_edit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,6 +31,7 @@
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <thread>
 
@@ -398,6 +401,28 @@ TEST_F(Processing, AFailedRefusalKeepsTheDialogAndTheRequestWaiting)
 
 // --- the processing card -------------------------------------------------------------
 
+// Enter on the work list takes the selected application to work, as "Избор" does, and
+// the list stays open on it.
+TEST_F(Processing, EnterOnTheWorkListOpensTheSelectedApplication)
+{
+    addComplete(1, QStringLiteral("В-1"), kMarch12);
+    addComplete(2, QStringLiteral("В-2"), kMarch12.addDays(1));
+    auto list = listAt(2);
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    ASSERT_EQ(QApplication::focusWidget(), list->grid->table());
+    int opened = 0;
+    onNextDialog<TfrmReqProcessf>([&](TfrmReqProcessf *card) {
+        opened = card->request() ? card->request()->runiq : -1;
+        card->btnExit->click();
+    });
+    QTest::keyClick(list->grid->table(), Qt::Key_Return);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->grid->currentValue(QStringLiteral("RRUNIQ")).toInt(), 2);
+}
+
 TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
 {
     addComplete(1, QStringLiteral("В-1"), kMarch12);
@@ -418,6 +443,7 @@ TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
     onNextDialog<TfrmReqProcessf>([&](TfrmReqProcessf *card) {
         EXPECT_EQ(card->windowTitle(), QStringLiteral("Издаване на документ "));
         EXPECT_FALSE(card->BtnPrn->isEnabled());
+        EXPECT_EQ(card->BtnPrn->toolTip(), QStringLiteral("Няма издаден документ за печат: първо „Издаване на документ“"));
         EXPECT_TRUE(card->btnDoit->isEnabled());
         EXPECT_EQ(card->BitBtn3->toolTip(), QStringLiteral("Избор на шаблон за документ"));
         card->selectSection(TfrmReqKind_0f::ObjectRow);
@@ -426,6 +452,8 @@ TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
         card->btnDoit->click();
         EXPECT_TRUE(card->BtnPrn->isEnabled());
         EXPECT_FALSE(card->btnDoit->isEnabled()) << "one issue per opening";
+        EXPECT_EQ(card->btnDoit->toolTip(), QStringLiteral("Документът по заявлението е издаден"));
+        EXPECT_EQ(card->BtnPrn->toolTip(), QString()) << "enabled, it says nothing more";
         card->BtnPrn->click();
         card->btnExit->click();
     });

@@ -5,6 +5,7 @@
 #include "nomenclatures/frm_eknm.h"
 #include "nomenclatures/frm_streets.h"
 #include "nomenclatures/nomenclature_ui.h"
+#include "support/news_told.h"
 #include "db/win1251.h"
 
 #include <QCheckBox>
@@ -308,6 +309,7 @@ TEST_F(Addresses, TheCodeTakesDigitsOnlyAndTheEditingKeysWork)
 
 TEST_F(Addresses, EditingFillsTheDialogAndStoresTheChanges)
 {
+    NewsTold news;
     TfrmEdEknmF d;
     ASSERT_TRUE(d.Load(QStringLiteral("18099")));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Населено място - редакция"));
@@ -325,6 +327,7 @@ TEST_F(Addresses, EditingFillsTheDialogAndStoresTheChanges)
                              "въведените от Вас данни"));
     EXPECT_EQ(scalar(QStringLiteral("select cObs||'/'||NasmeAllName from Eknm where NasmeCode='18099'")).toString(),
               QStringLiteral("24/с.Гулянци"));
+    EXPECT_EQ(news.texts, QStringList{QStringLiteral("Записано: населено място с.Гулянци")});
 }
 
 TEST_F(Addresses, ASettlementThatIsNotThereClosesOnlyTheDialog)
@@ -374,6 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StreetNameLength,
 
 TEST_F(Addresses, AStreetGetsItsFullNameAndAKeyFromTheGenerator)
 {
+    NewsTold news;
     TfrmAddStreetF d(0);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Нов"));
     EXPECT_FALSE(d.cb1->isChecked());
@@ -396,6 +400,8 @@ TEST_F(Addresses, AStreetGetsItsFullNameAndAKeyFromTheGenerator)
     e.edPrefix->setText(QStringLiteral("бул."));
     e.btnOK->click();
     EXPECT_EQ(scalar(QStringLiteral("select StreetAllName from Streets")).toString(), QStringLiteral("бул. Витоша"));
+    EXPECT_EQ(news.texts, QStringList({QStringLiteral("Записано: улица ул. \"Витоша\""),
+                                       QStringLiteral("Записано: улица бул. Витоша")}));
 }
 
 TEST_F(Addresses, StreetsRegisterDeletesOnlyStreetsNoObjectNames)

@@ -10,6 +10,7 @@
 #include "nomenclatures/frm_t_rvid.h"
 #include "nomenclatures/frm_vid_obj.h"
 #include "nomenclatures/nomenclature_ui.h"
+#include "support/news_told.h"
 #include "support/typing.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@ QString currentName(QTableView *grid, int column)
 
 TEST_F(Kinds, ANewEntityKindTakesItsKeyFromTheGenerator)
 {
+    NewsTold news;
     TfrmAddT_rvidF d(0);
     ASSERT_TRUE(d.Load());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Нов"));
@@ -51,6 +53,7 @@ TEST_F(Kinds, ANewEntityKindTakesItsKeyFromTheGenerator)
     e.edShortForm->setText(QStringLiteral("КоД"));
     e.btnOK->click();
     EXPECT_EQ(scalar(QStringLiteral("select F_ini from T_rvid where Id=11")).toString(), QStringLiteral("КоД"));
+    EXPECT_EQ(news.texts, QStringList(2, QStringLiteral("Записано: вид търговец Кооперативно дружество")));
 }
 
 TEST_F(Kinds, TheNaturalPersonKindIsNeitherEditedNorDeleted)
@@ -86,6 +89,7 @@ TEST_F(Kinds, AnEntityKindInUseIsNotDeleted)
 
 TEST_F(Kinds, ObjectKindsAreAddedEditedAndRefusedWhenEmpty)
 {
+    NewsTold news;
     TfrmVidObjF form;
     const int before = form.model->rowCount();
     ui.textAnswers << QString(); // the input box cancelled
@@ -107,6 +111,9 @@ TEST_F(Kinds, ObjectKindsAreAddedEditedAndRefusedWhenEmpty)
     EXPECT_EQ(ui.textRequests.last().text, QStringLiteral("Заведение")) << "the box offers the current name";
     EXPECT_EQ(currentName(form.table, 0), QStringLiteral("Заведение за хранене"));
     EXPECT_TRUE(ui.messages.isEmpty());
+    ASSERT_EQ(news.texts.size(), 3) << "the cancelled box tells nothing";
+    EXPECT_EQ(news.texts.first(), QStringLiteral("Записано: вид обект Заведение"));
+    EXPECT_EQ(news.texts.last(), QStringLiteral("Записано: вид обект Заведение за хранене"));
 }
 
 // The "..." chooser answers with the row on a double click and on Enter alike.
@@ -189,6 +196,7 @@ TEST_F(Kinds, ObjectKindSearchTakesCaseIntoAccountAndDoubleClickChooses)
 
 TEST_F(Kinds, RequiredDocumentsPerKindOfApplication)
 {
+    NewsTold news;
     TfrmAttachF form;
     form.btnNew->click(); // no kind chosen: nothing opens
     EXPECT_EQ(form.model->rowCount(), 0);
@@ -218,6 +226,8 @@ TEST_F(Kinds, RequiredDocumentsPerKindOfApplication)
     });
     form.btnEdit->click();
     EXPECT_EQ(currentName(form.table, 1), QStringLiteral("Скица"));
+    EXPECT_EQ(news.texts, QStringList({QStringLiteral("Записано: изискван документ Скица на обекта"),
+                                       QStringLiteral("Записано: изискван документ Скица")}));
 
     ui.answers << QMessageBox::Yes;
     form.btnDelete->click();

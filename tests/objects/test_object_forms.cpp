@@ -801,11 +801,15 @@ TEST_F(Objects, InformationWindowListsTheObjectAndItsDocuments)
     EXPECT_EQ(missing.lines().last(), (QStringList{QStringLiteral("Документ"), QStringLiteral("<Невъведен>")}));
 }
 
-// The register numbers its columns under their titles; an export names them.
+// The register numbers its columns under their titles; an export names them. Жк./Блок is
+// the object's block and entrance as typed, empty when none (never its floor area).
 TEST_F(Objects, RegisterExportHeadsTheColumnsWithTheirTitles)
 {
     addObject(QStringLiteral("ЗОРА"));
+    const int block = addObject(QStringLiteral("ЯНТАР"));
+    exec(QStringLiteral("Update Mobj set Addr_Common='бл. 12 вх. А', Area_Common=85 where Id=%1").arg(block));
     TfrmGetMobjF form(0);
+    form.grid->selectAllRows();
     QTemporaryDir out;
     ui.fileNames << out.filePath(QStringLiteral("obekti.csv"));
     form.SaveSelections->trigger();
@@ -815,6 +819,14 @@ TEST_F(Objects, RegisterExportHeadsTheColumnsWithTheirTitles)
     EXPECT_EQ(lines.value(0), QStringLiteral("N:обект;Вид на обекта;Наименование на обекта;Ул./Бул./;Номер;Жк./Блок...;"
                                              "Населено място"));
     EXPECT_TRUE(lines.value(1).contains(QStringLiteral("ЗОРА")));
+    const auto blockOf = [&](const QString &name) {
+        for (const QString &line : lines)
+            if (line.contains(name))
+                return line.split(QLatin1Char(';')).value(5);
+        return QStringLiteral("<no row>");
+    };
+    EXPECT_EQ(blockOf(QStringLiteral("ЗОРА")), QString());
+    EXPECT_EQ(blockOf(QStringLiteral("ЯНТАР")), QStringLiteral("бл. 12 вх. А"));
 }
 
 // --- the register's report --------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "objects/frm_owner_forms.h"
 #include "objects/objects.h"
 #include "program/app_paths.h"
+#include "support/news_told.h"
 #include "ui/text_viewer.h"
 #include "widgets/lookup_combo.h"
 
@@ -117,6 +118,7 @@ TEST_F(Owners, KindChooserReturnsTheKindAndIdentifiersOrMinusOne)
 TEST_F(Owners, PersonFormChecksInOrderThenSavesTheOwnerAndItsLink)
 {
     const int mobj = addObject(QStringLiteral("ОБЕКТ"));
+    NewsTold news;
     TfrmAddPersonF form(mobj, kValidEgn, 0, QStringLiteral("ЕГН: ") + kValidEgn);
     EXPECT_EQ(form.pnlCaption->text(), QStringLiteral("ЕГН: ") + kValidEgn);
     EXPECT_EQ(form.address->region(), QStringLiteral("03"));
@@ -145,6 +147,7 @@ TEST_F(Owners, PersonFormChecksInOrderThenSavesTheOwnerAndItsLink)
     EXPECT_EQ(scalar(QStringLiteral("Select Egn from OOwners where Id=%1").arg(form.savedId())).toString(), kValidEgn);
     EXPECT_EQ(count(QStringLiteral("Select PostalCode from OOwners where Id=%1").arg(form.savedId())), 9000);
     EXPECT_EQ(count(QStringLiteral("Select Okind from OOwners where Id=%1").arg(form.savedId())), 0);
+    EXPECT_EQ(news.texts, QStringList{QStringLiteral("Записано: собственик Мария Иванова")}) << "the refusals tell nothing";
 }
 
 TEST_F(Owners, SameNameAndEgnTwiceLinksEachNewRecord)
@@ -247,6 +250,7 @@ TEST_F(Owners, EditingAFirmComparesTrimmedBulstatsAndLeavesTheFirmItselfOut)
     const int firm = addFirm(mobj, kValidBulstat + QStringLiteral("  "), QStringLiteral("ПЪРВА"));
     addFirm(mobj, QStringLiteral(" ") + kOtherValidBulstat, QStringLiteral("ВТОРА"));
 
+    NewsTold news;
     TfrmEdtFirmaF form(firm);
     EXPECT_EQ(form.edBulstat->text(), kValidBulstat);
     form.edBulstat->setText(kOtherValidBulstat);
@@ -262,6 +266,7 @@ TEST_F(Owners, EditingAFirmComparesTrimmedBulstatsAndLeavesTheFirmItselfOut)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(scalar(QStringLiteral("Select Oname from OOwners where Id=%1").arg(firm)).toString(), QStringLiteral("ПЪРВА ЕООД"));
+    EXPECT_EQ(news.texts, QStringList{QStringLiteral("Записано: собственик ПЪРВА ЕООД")});
 }
 
 // --- the owners window -----------------------------------------------------------------------

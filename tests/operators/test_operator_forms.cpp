@@ -1,5 +1,6 @@
 #include "db/query.h"
 #include "operators_fixture.h"
+#include "support/news_told.h"
 
 #include "app/command_actions.h"
 #include "app/frm_main.h"
@@ -100,6 +101,39 @@ TEST_F(Operators, SavedTraderHasEveryFieldAndNoManager)
     EXPECT_EQ(row, QStringLiteral("Зора|2|123/2004|123456786|1234567892|03|03|10135|бул. Владислав 12|Левски|9000|"
                                   "052 600 600|1"));
     EXPECT_EQ(count(QStringLiteral("Select count(*) from manager")), 0);
+}
+
+// Every save says so in the status bar; a refused one says nothing there.
+TEST_F(Operators, SavesAreToldInTheStatusBarAndRefusalsAreNot)
+{
+    NewsTold news;
+    {
+        TfrmAddOmanF refused(0);
+        fillTrader(refused);
+        refused.edName->clear();
+        refused.btnSave->click();
+        EXPECT_TRUE(news.texts.isEmpty()) << news.texts.join(QLatin1Char('|')).toStdString();
+    }
+    ui.messages.clear();
+    TfrmAddOmanF trader(0);
+    fillTrader(trader);
+    trader.btnSave->click();
+    TfrmAddOman2F person(0, PersonOperator, std::nullopt);
+    fillPerson(person, kValidEgn);
+    person.btnSave->click();
+    TfrmAddOmanF edited(trader.savedId());
+    edited.edPhone->setText(QStringLiteral("052 700 700"));
+    edited.btnSave->click();
+    TfrmAddManF manager(0, trader.savedId());
+    typeText(manager.edName, QStringLiteral("Петър Петров"));
+    manager.edEgn->setText(kValidEgn);
+    manager.edAddr->setText(QStringLiteral("ул. Шипка 3"));
+    manager.btnSave->click();
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(news.texts, QStringList({QStringLiteral("Записано: търговец Зора"),
+                                       QStringLiteral("Записано: лице Иван Петров Иванов"),
+                                       QStringLiteral("Записано: търговец Зора"),
+                                       QStringLiteral("Записано: представляващ Петър Петров")}));
 }
 
 struct TraderCheck

@@ -110,7 +110,7 @@ protected:
     static void proceed(TfrmFirstStartF &form)
     {
         form.btnOK->click();
-        QTRY_VERIFY_WITH_TIMEOUT(form.btnOK->isEnabled(), 120000);
+        ASSERT_TRUE(QTest::qWaitFor([&form] { return form.btnOK->isEnabled(); }, 120000)) << "the database is made";
     }
 };
 

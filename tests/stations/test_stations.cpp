@@ -66,14 +66,6 @@ QString lineStarting(QProcess *p, const QString &start, int ceilingMs = 120000)
     return {};
 }
 
-qlonglong scalarOf(fb::Database &db, const QString &sql)
-{
-    fb::ReadScope tr(db);
-    fb::Query q(tr, sql);
-    q.execFirst();
-    return q.value(0).toLongLong();
-}
-
 class Stations : public ::testing::Test
 {
 protected:
@@ -310,33 +302,19 @@ TEST_F(Stations, AStationKilledInTheMiddleOfAnIssueLeavesNoHalfIssuedDocument)
     EXPECT_EQ(checkRun(db, before, tally), QStringList());
 }
 
-// Embedded, as the clerks of one machine share a file: a clerk killed in the middle of
-// its work is reaped at once, so the engine's lock manager does not take it for alive and
-// the others finish; the checks say how many applications it left incomplete.
-TEST(StationsEmbedded, AKilledClerkIsReapedAtOnceAndTheOthersFinish)
+// A clerk killed in the middle of its work is reaped at once, its work in hand counted, and
+// the others finish; the checks say how many applications it left incomplete. On the server,
+// as the clerks of a municipality work: a clerk of an embedded engine killed while it holds
+// one of the engine's process-shared locks (any moment it is inside the engine) leaves that
+// lock held for good, and every other process of the file waits on it for ever.
+TEST_F(Stations, AKilledClerkIsReapedAtOnceAndTheOthersFinish)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("stations.fdb"));
-    ASSERT_TRUE(QFile::copy(demoTemplate(), file));
-    QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    int lastRuniq = 0;
-    {
-        fb::Database db;
-        db.open(testdb::localParams(file));
-        lastRuniq = int(scalarOf(db, QStringLiteral("Select coalesce(max(Runiq),0) from Request")));
-        db.close();
-    }
-    QTemporaryDir output;
-    QProcess driver;
-    driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    driver.start(QStringLiteral(KOVENTA_STATIONS),
-                 {QStringLiteral("--database"), file, QStringLiteral("--output"), output.path(), QStringLiteral("--stations"),
-                  QStringLiteral("3"), QStringLiteral("--applications"), QStringLiteral("30"), QStringLiteral("--seconds"),
-                  QStringLiteral("40")});
-    ASSERT_TRUE(driver.waitForStarted());
+    const int lastRuniq = int(scalar(QStringLiteral("Select coalesce(max(Runiq),0) from Request"), 0));
+    QProcess *driver = start({QStringLiteral("--stations"), QStringLiteral("3"), QStringLiteral("--applications"),
+                              QStringLiteral("30"), QStringLiteral("--seconds"), QStringLiteral("40")});
     // The last clerk is killed once it has printed its first document, while the first ones
     // work on (told by its output folder, not by the driver, which may be waiting elsewhere).
-    const QString pidLine = lineStarting(&driver, QStringLiteral("station 3: pid "));
+    const QString pidLine = lineStarting(driver, QStringLiteral("station 3: pid "));
     const qint64 pid = pidLine.section(QLatin1Char(' '), 3).toLongLong();
     ASSERT_GT(pid, 0) << pidLine.toStdString();
     const QDir printed(QDir(output.path()).filePath(QStringLiteral("station-3")));
@@ -345,22 +323,19 @@ TEST(StationsEmbedded, AKilledClerkIsReapedAtOnceAndTheOthersFinish)
     while (printed.entryList({QStringLiteral("*.rtf")}, QDir::Files).isEmpty() && waited.elapsed() < 120000)
         QThread::msleep(5);
     ::kill(pid_t(pid), SIGKILL);
-    ASSERT_TRUE(driver.waitForFinished(300000));
-    const QString report = QString::fromUtf8(driver.readAllStandardOutput());
+    ASSERT_TRUE(driver->waitForFinished(300000));
+    const QString report = QString::fromUtf8(driver->readAllStandardOutput());
 
     EXPECT_FALSE(report.contains(QStringLiteral("не спря навреме"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("checks: 1 finding(s)"))) << "the kill alone: " << report.toStdString();
-    fb::Database db;
-    db.open(testdb::localParams(file));
-    const qlonglong incomplete = scalarOf(db, QStringLiteral("Select count(*) from Request where Runiq>%1 and "
-                                                             "KV_REQUEST_GAPS(Runiq)>0").arg(lastRuniq));
-    const qlonglong issued = scalarOf(db, QStringLiteral("Select count(*) from Docs where Runiq>%1").arg(lastRuniq));
-    db.close();
+    const qlonglong incomplete = scalar(QStringLiteral("Select count(*) from Request where Runiq>%1 and "
+                                                       "KV_REQUEST_GAPS(Runiq)>0").arg(lastRuniq), 0);
+    const qlonglong issued = scalar(QStringLiteral("Select count(*) from Docs where Runiq>%1").arg(lastRuniq), 0);
     EXPECT_TRUE(report.contains(QStringLiteral("станция 3 завърши аварийно; остави непълни заявления: %1").arg(incomplete)))
         << report.toStdString();
     // The two others served all of theirs: 26 issued each (every 10th refused, the 25th withdrawn).
     EXPECT_GE(issued, 52) << report.toStdString();
-    EXPECT_EQ(driver.exitCode(), 1);
+    EXPECT_EQ(driver->exitCode(), 1);
 }
 
 // A private server of this test alone: restarted in the middle of the run as a crash would,

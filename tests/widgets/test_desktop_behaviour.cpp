@@ -3,7 +3,6 @@
 #include "support/scripted_interaction.h"
 #include "ui/bulgarian_layouts.h"
 #include "ui/latin_mnemonics.h"
-#include "ui/manual.h"
 #include "ui/mnemonic_assigner.h"
 #include "ui/window_places.h"
 
@@ -17,6 +16,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -114,6 +115,61 @@ TEST(Mnemonics, EveryCaptionOfAWindowGetsALetterOfItsOwn)
     EXPECT_EQ(object->text(), QStringLiteral("О&бект")) << "assigning again changes nothing";
 }
 
+// Captions a form changes while its window is open get their letters again: a button
+// turning from "Старт" to "Стоп", a label naming another number, a tool button's action,
+// a group's title; and the new letter presses what it names.
+TEST(Mnemonics, ACaptionChangedInAnOpenWindowGetsItsLetterAgain)
+{
+    MnemonicAssigner assigner;
+    qApp->installEventFilter(&assigner);
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *start = new QPushButton(QStringLiteral("Старт"), &dialog);
+    start->setAutoDefault(false);
+    auto *exit = new QPushButton(QStringLiteral("Изход"), &dialog);
+    auto *number = new QLineEdit(&dialog);
+    auto *label = new QLabel(QStringLiteral("Егн:"), &dialog);
+    label->setBuddy(number);
+    auto *tool = new QToolButton(&dialog);
+    auto *action = new QAction(QStringLiteral("Запис"), &dialog);
+    tool->setDefaultAction(action);
+    auto *group = new QGroupBox(QStringLiteral("Данни"), &dialog);
+    (new QVBoxLayout(group))->addWidget(new QLineEdit(group));
+    for (QWidget *w : std::initializer_list<QWidget *>{start, exit, label, number, tool, group})
+        layout->addWidget(w);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    number->setFocus();
+    ASSERT_EQ(start->text(), QStringLiteral("&Старт"));
+
+    start->setText(QStringLiteral("Стоп"));
+    label->setText(QStringLiteral("Дан.N:"));
+    action->setText(QStringLiteral("Отказ"));
+    group->setTitle(QStringLiteral("Бележки"));
+    // (QTest's own QTRY_ macros would report to QTest, not to this test.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mnemonics::letterOf(start->text()).isNull(); }, 2000)) << "the button";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mnemonics::letterOf(label->text()).isNull(); }, 500)) << "the label";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mnemonics::letterOf(tool->text()).isNull(); }, 500)) << "the tool";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !mnemonics::letterOf(group->title()).isNull(); }, 500)) << "the group";
+    const auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    EXPECT_EQ(plain(start->text()), QStringLiteral("Стоп"));
+    EXPECT_EQ(plain(label->text()), QStringLiteral("Дан.N:"));
+    EXPECT_EQ(plain(tool->text()), QStringLiteral("Отказ")) << "the tool button follows its action's new text";
+    EXPECT_EQ(plain(group->title()), QStringLiteral("Бележки"));
+    QStringList letters;
+    for (const QString &caption : {start->text(), exit->text(), label->text(), tool->text(), group->title()})
+        letters << mnemonics::letterOf(caption);
+    letters.removeDuplicates();
+    EXPECT_EQ(letters.size(), 5) << "each its own: " << letters.join(',').toStdString();
+
+    QSignalSpy pressed(start, &QPushButton::clicked);
+    const QChar letter = mnemonics::letterOf(start->text());
+    // Alt and the letter, as a Bulgarian layout sends it (Qt's key code of a letter is its capital).
+    QTest::sendKeyEvent(QTest::Click, number, Qt::Key(letter.unicode()), QString(letter.toLower()), Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.count() == 1; }, 2000)) << "pressed by its new letter";
+    qApp->removeEventFilter(&assigner);
+}
+
 // A dialog with buttons, shown and active, as the clerk has it.
 struct ButtonsDialog
 {
@@ -180,7 +236,7 @@ TEST(LatinMnemonics, AMessageBoxAndAMenuTakeTheLetterOfTheLatinKey)
     box.show();
     QApplication::setActiveWindow(&box);
     QTest::keyClick(&box, Qt::Key_D);
-    QTRY_COMPARE(box.clickedButton(), yes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.clickedButton() == yes; }, 2000)) << "Д on D";
 
     QMenu menu;
     QAction *save = menu.addAction(QStringLiteral("&Запис"));
@@ -251,6 +307,59 @@ TEST(WindowPlaces, AWindowOpensWhereItsUserLeftItAndWholeOnTheScreen)
     qApp->removeEventFilter(&places);
 }
 
+// A form longer and wider than its screen (a long form at a large scale factor): its long
+// labels go above their fields, its fields scroll, its buttons stay in sight below them.
+TEST(WindowPlaces, AFormLargerThanItsScreenScrollsWithItsButtonsInSight)
+{
+    QTemporaryDir dir;
+    WindowPlaces places(dir.filePath(QStringLiteral("windows.ini")), [] { return QString(); });
+    qApp->installEventFilter(&places);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    OneKindOfDialog d;
+    auto *layout = new QVBoxLayout(&d);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    QList<QLineEdit *> fields;
+    const QString longLabel = QStringLiteral("Наименование на документ за прилагане ").repeated(2);
+    for (int i = 0; i < 40; ++i) {
+        fields << new QLineEdit(&d);
+        fields.last()->setMinimumWidth(available.width() / 2);
+        form->addRow(i == 0 ? longLabel : QStringLiteral("Поле %1").arg(i), fields.last());
+    }
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("Запис"), &d);
+    auto *exit = new QPushButton(QStringLiteral("Изход"), &d);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+    ASSERT_GT(d.minimumSizeHint().width(), available.width()) << "the case needs a form wider than the screen";
+    ASSERT_GT(d.minimumSizeHint().height(), available.height());
+
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(available.contains(d.frameGeometry())) << "whole on the screen";
+    auto *scroll = d.findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->isAncestorOf(fields.last()));
+    EXPECT_FALSE(scroll->isAncestorOf(ok)) << "the buttons stay below the fields";
+    EXPECT_TRUE(d.rect().contains(QRect(ok->mapTo(&d, QPoint()), ok->size())));
+    EXPECT_TRUE(d.rect().contains(QRect(exit->mapTo(&d, QPoint()), exit->size())));
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "the long label went above its field";
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+
+    // Tab through the fields: the one with the keyboard is scrolled into sight.
+    fields.first()->setFocus();
+    for (int i = 1; i < fields.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), fields[i]) << i;
+    }
+    const QRect last(fields.last()->mapTo(scroll->viewport(), QPoint()), fields.last()->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(last));
+    qApp->removeEventFilter(&places);
+}
+
 TEST(WindowPlaces, TheCallerHasTheKeyboardBackAfterADialog)
 {
     QTemporaryDir dir;
@@ -271,27 +380,9 @@ TEST(WindowPlaces, TheCallerHasTheKeyboardBackAfterADialog)
         // As without a window manager: nobody else gives the keyboard back.
         QApplication::setActiveWindow(nullptr);
     }
-    QTRY_COMPARE(QApplication::activeWindow(), &caller);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &caller; }, 2000));
     EXPECT_EQ(QApplication::focusWidget(), field) << "the field the clerk left";
     qApp->removeEventFilter(&places);
-}
-
-TEST(ManualKey, F1OpensTheManualAtTheWindowsPage)
-{
-    ManualKey key;
-    qApp->installEventFilter(&key);
-    ScriptedInteraction ui;
-    QDialog window;
-    window.setProperty("manualPage", QStringLiteral("attachments"));
-    auto *child = new QDialog(&window);
-    window.show();
-    child->show();
-    QApplication::setActiveWindow(child);
-    QTest::keyClick(child, Qt::Key_F1);
-    ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join('|').toStdString();
-    EXPECT_TRUE(ui.openedDocuments[0].endsWith(QStringLiteral("/manual/attachments.html")))
-        << "a window without a page of its own has its caller's: " << ui.openedDocuments[0].toStdString();
-    qApp->removeEventFilter(&key);
 }
 
 } // namespace

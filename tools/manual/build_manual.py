@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Builds the user's manual: docs/manual/*.md to one HTML page each, with the contents
-(the links of index.md, in their order) beside every page and the screenshots copied along.
+(the links of index.md, in their order) beside every page and the screenshots copied along,
+and contents.json: the pages in that order with their sections, which the program's own
+help window lists and opens at (the program names a window's section by its id, so every
+section heading carries an id of its own: "## Такси {#fees}").
 
     build_manual.py SOURCE_DIR OUTPUT_DIR [HELPMAC_TXT]
 
@@ -8,6 +11,7 @@ A line "<!-- Helpmac.txt -->" in a page becomes the text of templates/Helpmac.tx
 the manual and the program's own description of the templates never tell different things.
 """
 import html
+import json
 import re
 import shutil
 import sys
@@ -56,6 +60,7 @@ code { background: #f4f4f4; padding: 0 0.2em; }
 """
 
 LINK = re.compile(r"\]\(([a-z0-9-]+)\.html\)")
+SECTION_ID = re.compile(r"^[a-z0-9-]+$")
 
 
 def title_of(text, fallback):
@@ -80,18 +85,26 @@ def main():
     if unlisted:
         sys.exit("pages missing from the contents of index.md: " + ", ".join(unlisted))
     titles = {p: title_of(pages[p], p) for p in order}
+    contents = []
     for page in order:
         nav = "\n".join(
             '<li{cls}><a href="{p}.html">{t}</a></li>'.format(
                 cls=' class="current"' if p == page else "", p=p, t=html.escape(titles[p]))
             for p in order if p != "index")
-        body = markdown.markdown(pages[page], extensions=["tables", "attr_list", "toc", "sane_lists"],
-                                 output_format="html")
+        converter = markdown.Markdown(extensions=["tables", "attr_list", "toc", "sane_lists"], output_format="html")
+        body = converter.convert(pages[page])
+        sections = [t for top in converter.toc_tokens for t in top["children"]] if page != "index" else []
+        bad = [t["name"] for t in sections if not SECTION_ID.match(t["id"])]
+        if bad:
+            sys.exit("{}.md: a section without an id of its own ({{#id}}): {}".format(page, ", ".join(bad)))
+        contents.append({"page": page, "title": titles[page],
+                         "sections": [{"id": t["id"], "title": html.unescape(t["name"])} for t in sections]})
         if helpmac is not None:
             body = body.replace("<!-- Helpmac.txt -->", '<pre class="helpmac">' + html.escape(helpmac) + "</pre>")
         (output / (page + ".html")).write_text(
             PAGE.format(title=html.escape(titles[page]), nav=nav, body=body), encoding="utf-8")
     (output / "manual.css").write_text(CSS, encoding="utf-8")
+    (output / "contents.json").write_text(json.dumps(contents, ensure_ascii=False, indent=1), encoding="utf-8")
     images = source / "images"
     if images.is_dir():
         shutil.copytree(images, output / "images", dirs_exist_ok=True)

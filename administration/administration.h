@@ -19,3 +19,6 @@ bool ImportOwnOwnerOptions();
 // file it made, empty when none was made.
 QString ShowBackup(QWidget *parent = nullptr);
 void ShowRestore(QWidget *parent = nullptr);
+// At a start: removes what a restore killed before its end left (restore_leftovers.h),
+// or tells the administrator where it lies.
+void CleanUpInterruptedRestore();

@@ -1,8 +1,11 @@
 #include "database_restore.h"
 
+#include "auth/server_login.h"
+#include "data/audit_events.h"
 #include "data/datam.h"
 #include "db/query.h"
 #include "gbak.h"
+#include "restore_leftovers.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
 
@@ -50,27 +53,67 @@ void DatabaseRestore::tellFailure(const QString &reason)
     ShowPlainMessage(QString::fromUtf8(kFailed) + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason));
 }
 
+namespace {
+
+// The server's commands that put a restored copy in place of the working database: the
+// program cannot rename a server's files, its administrator can.
+QString serverSteps(const QString &live, const QString &newFile)
+{
+    const QString aside = besideName(live, QStringLiteral("before-restore"));
+    return QStringLiteral("Архивът е възстановен в нов файл на сървъра:\n%1\n"
+                          "Работещата база данни не е променена. За да я замените с новия файл, на сървъра като root, "
+                          "когато никоя станция не работи с базата:\n"
+                          "1. systemctl stop firebird3.0\n"
+                          "2. mv %2 %3\n"
+                          "3. mv %1 %2\n"
+                          "4. systemctl start firebird3.0\n"
+                          "5. /usr/share/koventa/server/server-setup.sh --grants-only\n"
+                          "Станциите се свързват отново след това. Старата база остава като %3, докато не я изтриете.")
+        .arg(newFile, live, aside);
+}
+
+// The account the tool runs as, and the role with which an administrator who is not the
+// server's SYSDBA may back up and restore through the server.
+QString toolRole(const TDatam &datam, const fb::ConnectionParams &account)
+{
+    if (!IsServerDatabase(datam.Settings) || account.user.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0)
+        return {};
+    return QString::fromLatin1(serverlogin::kAdminRole);
+}
+
+} // namespace
+
+QString DatabaseRestore::backupRole(const TDatam &datam)
+{
+    return toolRole(datam, datam.connectionParams());
+}
+
 bool DatabaseRestore::run(const QString &program, const QString &backupFile)
 {
     const gbak::Target target = gbak::targetOf(m_datam.Settings);
     const QString live = target.path;
     const QString newFile = besideName(live, QStringLiteral("restored"));
+    restoreleftovers::begin(gbak::databaseNameOf(m_datam.Settings, newFile), target.local() ? newFile : QString());
+    const bool replaced = restoreAndReplace(program, backupFile, target, live, newFile);
+    restoreleftovers::end();
+    return replaced;
+}
+
+bool DatabaseRestore::restoreAndReplace(const QString &program, const QString &backupFile, const gbak::Target &target,
+                                        const QString &live, const QString &newFile)
+{
     if (!restoreIntoNewFile(program, backupFile, newFile))
         return false;
     QString reason;
-    if (!opens(newFile, reason)) {
-        if (target.local())
-            QFile::remove(newFile);
+    if (!opens(newFile, backupFile, reason)) {
+        removeNewFile(newFile);
         tellFailure(reason);
         return false;
     }
     if (!target.local()) {
         // The server's files are out of this computer's reach: the working database
         // stays as it is, and the administrator puts the new one in its place there.
-        ShowPlainMessage(QStringLiteral("Архивът е възстановен в нов файл на сървъра:\n%1\n"
-                                        "Работещата база данни не е променена. Заменете я с новия файл на "
-                                        "сървъра, когато никой не работи с нея.")
-                             .arg(newFile));
+        ShowPlainMessage(serverSteps(live, newFile));
         return false;
     }
     if (!closeAttachments()) {
@@ -85,18 +128,38 @@ bool DatabaseRestore::run(const QString &program, const QString &backupFile)
 
 bool DatabaseRestore::restoreIntoNewFile(const QString &program, const QString &backupFile, const QString &newFile)
 {
-    const gbak::Result result = m_runner.run(program, gbak::restoreArguments(m_datam.Settings, backupFile, newFile),
-                                             m_datam.Settings.dbuname, m_datam.Settings.dbupassw);
+    const fb::ConnectionParams account = m_datam.connectionParams();
+    const gbak::Result result =
+        m_runner.run(program, gbak::restoreInvocation(m_datam.Settings, backupFile, newFile, toolRole(m_datam, account)),
+                     account.user, account.password);
     if (result.ok())
         return true;
     // What the tool left of the new file is of no use; the working one was never touched.
-    if (gbak::targetOf(m_datam.Settings).local() && QFileInfo::exists(newFile))
-        QFile::remove(newFile);
+    removeNewFile(newFile);
     tellFailure(result.reason());
     return false;
 }
 
-bool DatabaseRestore::opens(const QString &file, QString &reason)
+void DatabaseRestore::removeNewFile(const QString &newFile)
+{
+    if (gbak::targetOf(m_datam.Settings).local()) {
+        if (QFileInfo::exists(newFile))
+            QFile::remove(newFile);
+        return;
+    }
+    // On a server: dropped by the server, if the tool made anything of it.
+    try {
+        fb::Database made;
+        fb::ConnectionParams params = m_datam.connectionParams();
+        params.database = gbak::databaseNameOf(m_datam.Settings, newFile);
+        params.role = toolRole(m_datam, params);
+        made.open(params);
+        made.drop();
+    } catch (const fb::Error &) {
+    }
+}
+
+bool DatabaseRestore::opens(const QString &file, const QString &backupFile, QString &reason)
 {
     fb::ConnectionParams params = m_datam.connectionParams();
     params.database = gbak::databaseNameOf(m_datam.Settings, file);
@@ -108,6 +171,9 @@ bool DatabaseRestore::opens(const QString &file, QString &reason)
             fb::Query q(read, kProbe);
             q.execFirst();
         }
+        // The restored database records where it came from.
+        auditevents::record(probe, auditevents::kRestore, QFileInfo(backupFile).fileName(),
+                            QStringLiteral("Възстановена от архив %1").arg(backupFile));
         probe.close();
         return true;
     } catch (const fb::Error &e) {

@@ -7,6 +7,7 @@
 class TDatam;
 namespace gbak {
 class Runner;
+struct Target;
 }
 
 // Replaces the program's database with the one in a backup file, never losing the
@@ -28,9 +29,15 @@ public:
     // Replaceable in tests: how a file is renamed (true when it was).
     std::function<bool(const QString &from, const QString &to)> renameFile;
 
+    // The role the tool uses for the data module's account (empty: none).
+    static QString backupRole(const TDatam &datam);
+
 private:
+    bool restoreAndReplace(const QString &program, const QString &backupFile, const gbak::Target &target,
+                           const QString &live, const QString &newFile);
     bool restoreIntoNewFile(const QString &program, const QString &backupFile, const QString &newFile);
-    bool opens(const QString &file, QString &reason);
+    void removeNewFile(const QString &newFile);
+    bool opens(const QString &file, const QString &backupFile, QString &reason);
     bool closeAttachments();
     bool swapAndReconnect(const QString &live, const QString &newFile);
     void tellFailure(const QString &reason);

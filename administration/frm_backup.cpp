@@ -1,14 +1,19 @@
 #include "frm_backup.h"
 
 #include "administration.h"
+#include "backup_files.h"
+#include "data/audit_events.h"
 #include "data/datam.h"
 #include "database_restore.h"
 #include "gbak.h"
+#include "program/app_paths.h"
+#include "restore_leftovers.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
 #include "util/process.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -124,7 +129,12 @@ TfrmBackUpF::TfrmBackUpF(QWidget *parent) : QDialog(parent)
     setMinimumWidth(560);
 
     Edit1->setText(Datam->Settings.DBPath);
-    Edit2->setText(gbak::proposedBackupName(gbak::targetOf(Datam->Settings).path, QDate::currentDate()));
+    // A local database's backup goes beside it; a server's comes to this computer, into a
+    // folder of the user's own (the server's folders are out of its reach).
+    const gbak::Target source = gbak::targetOf(Datam->Settings);
+    const QString folderOrDatabase =
+        source.local() ? source.path : apppaths::outputDir() + QStringLiteral("/backups/") + backupfiles::baseOf(source.path);
+    Edit2->setText(gbak::proposedBackupName(folderOrDatabase, QDate::currentDate()));
     Edit2->setFocus();
 
     connect(btnBackup, &QPushButton::clicked, this, &TfrmBackUpF::btnBackupClick);
@@ -153,46 +163,48 @@ void TfrmBackUpF::btnBackupClick()
                                         "Добре е да правите Архивни копия и възстановяване от сървъра на който сте "
                                         "инсталирали базата данни или да ползвате IBconsole.exe за тези служебни "
                                         "функции"));
-    if (local && QFileInfo::exists(target)
+    if (QFileInfo::exists(target)
         && !Confirm(QStringLiteral("Файлът %1 вече съществува. Да бъде ли заменен с новия архив?").arg(target)))
         return;
 
-    // A local backup is written beside its name and put in place only when whole,
-    // so a failed run never spoils the backup of the same name.
-    const QString written = local ? target + QStringLiteral(".part") : target;
-    if (local)
-        QFile::remove(written);
-    gbak::Runner runner;
-    connect(&runner, &gbak::Runner::line, progress, &GbakProgress::addLine);
-    btnBackup->setEnabled(false);
-    btnExit->setEnabled(false);
-    m_guard.toolStarted();
-    progress->start();
-    const gbak::Result result =
-        runner.run(program, gbak::backupArguments(settings, written), settings.dbuname, settings.dbupassw);
-    m_guard.toolEnded();
-    progress->stop();
-    btnBackup->setEnabled(true);
-    btnExit->setEnabled(true);
-
-    bool ok = result.ok();
-    QString reason = result.reason();
-    if (ok && local) {
-        QFile::remove(target);
-        if (!QFile::rename(written, target)) {
-            ok = false;
-            reason = QStringLiteral("Не мога да преименувам %1").arg(written);
-        }
+    // The backup is written beside its name, its owner's alone, and put in place only when
+    // whole, so a failed run never spoils the backup of the same name.
+    QString reason;
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!local && folder == QDir(apppaths::outputDir() + QStringLiteral("/backups")).absolutePath())
+        backupfiles::ensurePrivateFolder(folder);
+    const QString written = backupfiles::temporaryNameFor(target);
+    bool ok = backupfiles::createPrivateFile(written, &reason);
+    if (ok) {
+        gbak::Runner runner;
+        connect(&runner, &gbak::Runner::line, progress, &GbakProgress::addLine);
+        btnBackup->setEnabled(false);
+        btnExit->setEnabled(false);
+        m_guard.toolStarted();
+        progress->start();
+        const fb::ConnectionParams account = Datam->connectionParams();
+        const gbak::Result result =
+            runner.run(program, gbak::backupInvocation(settings, written, DatabaseRestore::backupRole(*Datam)), account.user,
+                       account.password);
+        m_guard.toolEnded();
+        progress->stop();
+        btnBackup->setEnabled(true);
+        btnExit->setEnabled(true);
+        ok = result.ok();
+        reason = result.reason();
     }
+    if (ok)
+        ok = backupfiles::putInPlace(written, target, &reason);
     if (!ok) {
-        if (local)
-            QFile::remove(written);
+        QFile::remove(written);
         ShowPlainMessage(QStringLiteral("Процесът завърши с грешка! Опитайте отново или се обадете на автора\n\n")
                          + reason);
         if (m_guard.rejectionPending())
             QDialog::reject();
         return;
     }
+    auditevents::record(Datam->db, auditevents::kBackup, QFileInfo(target).fileName(),
+                        QStringLiteral("Архив в %1, %2 байта").arg(target).arg(QFileInfo(target).size()));
     m_made = target;
     ShowPlainMessage(QStringLiteral("Процесът завърши"));
     if (m_guard.rejectionPending())
@@ -291,4 +303,15 @@ void ShowRestore(QWidget *parent)
     RestoreProgramDir();
     TfrmDbRestoreF form(parent);
     form.exec();
+}
+
+void CleanUpInterruptedRestore()
+{
+    if (!Datam)
+        return;
+    fb::ConnectionParams account = Datam->connectionParams();
+    // A server's copy was made with the role of Firebird's administrators; SYSDBA needs none.
+    account.role = DatabaseRestore::backupRole(*Datam);
+    if (const QString message = restoreleftovers::cleanUp(account); !message.isEmpty())
+        ShowWarning(message);
 }

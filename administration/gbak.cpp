@@ -7,6 +7,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace gbak {
 
@@ -64,23 +68,39 @@ QString databaseNameOf(const ConnectionSettings &settings, const QString &path)
     return DatabaseNameFor(other);
 }
 
-QStringList backupArguments(const ConnectionSettings &settings, const QString &backupFile)
+namespace {
+
+QStringList serviceArguments(const Target &target, const QString &role)
 {
-    const Target target = targetOf(settings);
-    QStringList args{QStringLiteral("-b"), QStringLiteral("-v")};
-    if (!target.local())
-        args << QStringLiteral("-se") << target.service;
-    return args << target.path << backupFile;
+    QStringList args{QStringLiteral("-se"), target.service};
+    if (!role.isEmpty())
+        args << QStringLiteral("-role") << role;
+    return args;
 }
 
-QStringList restoreArguments(const ConnectionSettings &settings, const QString &backupFile, const QString &newDatabase)
+} // namespace
+
+Invocation backupInvocation(const ConnectionSettings &settings, const QString &backupFile, const QString &role)
+{
+    const Target target = targetOf(settings);
+    if (target.local())
+        return {{QStringLiteral("-b"), QStringLiteral("-v"), target.path, backupFile}, {}};
+    // The tool writes the backup to its standard output, which is the file here: the tool
+    // says nothing else meanwhile (it cannot be verbose then).
+    return {QStringList{QStringLiteral("-b")} + serviceArguments(target, role) + QStringList{target.path, QStringLiteral("stdout")},
+            {{}, backupFile}};
+}
+
+Invocation restoreInvocation(const ConnectionSettings &settings, const QString &backupFile, const QString &newDatabase,
+                             const QString &role)
 {
     const Target target = targetOf(settings);
     // -c: a new file only, never over an existing one.
-    QStringList args{QStringLiteral("-c"), QStringLiteral("-k"), QStringLiteral("-v")};
-    if (!target.local())
-        args << QStringLiteral("-se") << target.service;
-    return args << backupFile << newDatabase;
+    if (target.local())
+        return {{QStringLiteral("-c"), QStringLiteral("-k"), QStringLiteral("-v"), backupFile, newDatabase}, {}};
+    return {QStringList{QStringLiteral("-c"), QStringLiteral("-k")} + serviceArguments(target, role)
+                + QStringList{QStringLiteral("stdin"), newDatabase},
+            {backupFile, {}}};
 }
 
 QString Result::reason() const
@@ -104,23 +124,54 @@ QString Result::reason() const
     return last.isEmpty() ? QStringLiteral("gbak exit code %1").arg(exitCode) : last;
 }
 
-Result Runner::run(const QString &program, const QStringList &arguments, const QString &user, const QString &password)
+namespace {
+
+void prepare(QProcess &process, const Invocation &invocation, const QString &user, const QString &password)
 {
-    Result result;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    // Only this user can read a process's environment; a command line anyone can.
+    process.setArguments(invocation.arguments);
+    process.setProcessChannelMode(invocation.streams.output.isEmpty() ? QProcess::MergedChannels
+                                                                       : QProcess::SeparateChannels);
+    process.setStandardInputFile(invocation.streams.input.isEmpty() ? QProcess::nullDevice() : invocation.streams.input);
+    if (!invocation.streams.output.isEmpty())
+        process.setStandardOutputFile(invocation.streams.output, QIODevice::Truncate);
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ISC_USER"), user);
     env.insert(QStringLiteral("ISC_PASSWORD"), password);
     process.setProcessEnvironment(env);
+}
+
+} // namespace
+
+Result runToEnd(const QString &program, const Invocation &invocation, const QString &user, const QString &password)
+{
+    QProcess tool;
+    prepare(tool, invocation, user, password);
+    tool.setProgram(program);
+    tool.start();
+    Result result;
+    result.started = tool.waitForStarted();
+    result.startError = tool.errorString();
+    if (!result.started)
+        return result;
+    tool.waitForFinished(-1);
+    result.crashed = tool.exitStatus() == QProcess::CrashExit;
+    result.exitCode = tool.exitCode();
+    result.output = QString::fromLocal8Bit(invocation.streams.output.isEmpty() ? tool.readAll() : tool.readAllStandardError());
+    return result;
+}
+
+Result Runner::run(const QString &program, const QStringList &arguments, const QString &user, const QString &password,
+                   const Streams &streams)
+{
+    Result result;
+    QProcess process;
+    prepare(process, {arguments, streams}, user, password);
+    process.setProgram(program);
 
     QByteArray pending;
     auto takeLines = [&](bool all) {
-        pending += process.readAll();
+        pending += streams.output.isEmpty() ? process.readAll() : process.readAllStandardError();
         qsizetype end;
         while ((end = pending.indexOf('\n')) >= 0 || (all && !pending.isEmpty())) {
             const QByteArray raw = end >= 0 ? pending.left(end) : pending;
@@ -135,6 +186,20 @@ Result Runner::run(const QString &program, const QStringList &arguments, const Q
     bool done = false;
     bool failedToStart = false;
     connect(&process, &QProcess::readyRead, &loop, [&] { takeLines(false); });
+    connect(&process, &QProcess::readyReadStandardError, &loop, [&] { takeLines(false); });
+    // A streamed backup: how much of it is written, as the tool tells nothing meanwhile.
+    QTimer written;
+    qint64 lastSize = -1;
+    if (!streams.output.isEmpty()) {
+        connect(&written, &QTimer::timeout, &loop, [&] {
+            const qint64 size = QFileInfo(streams.output).size();
+            if (size == lastSize)
+                return;
+            lastSize = size;
+            emit line(QStringLiteral("Записани %1 KB").arg(size / 1024));
+        });
+        written.start(500);
+    }
     connect(&process, &QProcess::finished, &loop, [&] {
         done = true;
         loop.quit();
@@ -155,6 +220,8 @@ Result Runner::run(const QString &program, const QStringList &arguments, const Q
         return result;
     }
     takeLines(true);
+    if (!streams.output.isEmpty())
+        emit line(QStringLiteral("Записани %1 KB").arg(QFileInfo(streams.output).size() / 1024));
     result.started = true;
     result.crashed = process.exitStatus() == QProcess::CrashExit;
     result.exitCode = process.exitCode();

@@ -35,11 +35,28 @@ Target targetOf(const ConnectionSettings &settings);
 // The name Firebird is given for another file in the database's place (its server's).
 QString databaseNameOf(const ConnectionSettings &settings, const QString &path);
 
-// The tool's arguments. A server database is backed up and restored by its server
-// (the file names are the server's); a local one by the tool on the file itself.
-// The credentials never appear here: they travel in the tool's environment.
-QStringList backupArguments(const ConnectionSettings &settings, const QString &backupFile);
-QStringList restoreArguments(const ConnectionSettings &settings, const QString &backupFile, const QString &newDatabase);
+// The files the tool reads its standard input from and writes its standard output into.
+struct Streams
+{
+    QString input;
+    QString output;
+};
+
+// How the tool is run: its arguments and, for a server, the backup file it streams. A
+// local database is backed up and restored by the tool on the file itself; a server
+// database by its server's service manager, the backup travelling between the server
+// and this computer's file through the tool (so the backup file is this computer's,
+// and the new database the server's). The credentials never appear here: they travel
+// in the tool's environment; a role is the one the account uses for a backup
+// (RDB$ADMIN for an administrator who is not the server's SYSDBA).
+struct Invocation
+{
+    QStringList arguments;
+    Streams streams;
+};
+Invocation backupInvocation(const ConnectionSettings &settings, const QString &backupFile, const QString &role = {});
+Invocation restoreInvocation(const ConnectionSettings &settings, const QString &backupFile, const QString &newDatabase,
+                             const QString &role = {});
 
 // What one run of the tool gave.
 struct Result
@@ -55,6 +72,10 @@ struct Result
     QString reason() const;
 };
 
+// Runs the tool to its end without an event loop (the maintenance commands, which run
+// before any window), the credentials in its environment.
+Result runToEnd(const QString &program, const Invocation &invocation, const QString &user, const QString &password);
+
 // Runs the tool without freezing the window: the caller's window keeps painting
 // while the tool's lines arrive one by one.
 class Runner : public QObject
@@ -62,7 +83,12 @@ class Runner : public QObject
     Q_OBJECT
 public:
     explicit Runner(QObject *parent = nullptr) : QObject(parent) {}
-    Result run(const QString &program, const QStringList &arguments, const QString &user, const QString &password);
+    Result run(const QString &program, const QStringList &arguments, const QString &user, const QString &password,
+               const Streams &streams = {});
+    Result run(const QString &program, const Invocation &invocation, const QString &user, const QString &password)
+    {
+        return run(program, invocation.arguments, user, password, invocation.streams);
+    }
 
 signals:
     void line(const QString &text);

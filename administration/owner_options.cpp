@@ -70,6 +70,12 @@ TfrmOwnerIniF::TfrmOwnerIniF(QWidget *parent) : QDialog(parent)
     buttons->addWidget(btnExit);
     layout->addLayout(buttons);
     resize(600, 560);
+    // The choice is the installation's, a setting as the municipality's data: the
+    // administrators' to change (the database refuses it to the other levels' roles).
+    if (CurrentAccessLevel < 3) {
+        btnSave->setEnabled(false);
+        btnSave->setToolTip(QStringLiteral("Изборът се променя от администратор"));
+    }
 
     // The options as they are in force now: the installation's, or else the shipped ones.
     guarded([] { Datam->ReadOwnerOptions(); });

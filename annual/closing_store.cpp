@@ -1,5 +1,7 @@
 #include "closing_store.h"
 
+#include "data/audit_events.h"
+#include "db/database.h"
 #include "db/query.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
@@ -118,6 +120,12 @@ void recordClosing(fb::Transaction &tr, const ClosingRequest &req, int duties)
     r.duties = duties;
     r.backup = req.backup;
     closingFields().insertRow(tr, r);
+    // And in the record of changes, with the closing itself: both are committed or neither.
+    auditevents::recordIn(tr, auditevents::kClosing, QString::number(req.newYear),
+                          QStringLiteral("Годишно приключване от %1 към %2 година; създадени годишни суми: %3")
+                              .arg(req.oldYear)
+                              .arg(req.newYear)
+                              .arg(duties));
 }
 
 } // namespace
@@ -130,7 +138,8 @@ QStringList ClosingStore::statements()
                        feeFields().update(),  feeFields().rowExists(), closingFields().insert()}
            << fb::statementTexts({kKindsList, kMoveNumber, kCurrentNumber, kSelectYear, kSelectCounters,
                                   kEnsureFeeSettings, kFeeList, kSelectFeeSetting, kMarkedKinds, kMoveYear,
-                                  kCreateDuties, kSetNIn, kSetNOut, kClosingRepeated});
+                                  kCreateDuties, kSetNIn, kSetNOut, kClosingRepeated,
+                                  auditevents::kRecordEvent});
 }
 
 QString ClosingStore::kindsListStatement() { return QString::fromUtf8(kKindsList); }

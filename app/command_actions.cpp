@@ -2,6 +2,7 @@
 
 #include "administration/administration.h"
 #include "annual/annual.h"
+#include "audit/frm_audit_log.h"
 #include "dashboard/dashboard.h"
 #include "data/connection_recovery.h"
 #include "data/datam.h"
@@ -80,6 +81,7 @@ void registerAdministrationCommands(TfrmMainF &mainWindow)
     mainWindow.setCommandAction(Command::OwnerOptions, [parent] { EditOwnerOptions(parent); });
     mainWindow.setCommandAction(Command::Backup, [parent] { ShowBackup(parent); });
     mainWindow.setCommandAction(Command::Restore, [parent] { ShowRestore(parent); });
+    mainWindow.setCommandAction(Command::AuditLog, [parent] { ShowAuditLog(parent); });
 }
 
 void registerDocumentCommands(TfrmMainF &mainWindow)

@@ -1,12 +1,17 @@
 #include "command_line.h"
 
+#include "administration/backup_command.h"
 #include "administration/gbak.h"
+#include "auth/server_login.h"
+#include "auth/user_store.h"
 #include "data/connection_settings.h"
 #include "db/database.h"
+#include "db/query.h"
 #include "documents/doc_file_print.h"
 #include "nomenclatures/ekatte_files.h"
 #include "program/app_paths.h"
 #include "program/secret_input.h"
+#include "schema/access_rights.h"
 #include "schema/schema_installer.h"
 #include "setup/first_start.h"
 #include "setup/new_database.h"
@@ -16,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTextStream>
 
 
@@ -38,8 +44,21 @@ const char kUsage[] =
     "                           the administrator's password comes from FILE,\n"
     "                           KOVENTA_ADMIN_PASSWORD or a prompt\n"
     "  --upgrade-db PATH        bring a database to the current schema in place, then end\n"
-    "  --backup-db PATH FILE    back the database up into FILE with the server's backup tool\n"
-    "                           (gbak), then end; on a server FILE is the server's path\n"
+    "  --backup-db PATH FILE    back the database up into FILE of this computer with the\n"
+    "                           server's backup tool (gbak), written under a temporary name\n"
+    "                           and renamed when whole, then end\n"
+    "  --backup-db PATH --backup-dir DIR [--keep-daily N] [--keep-weekly N]\n"
+    "                           the same into DIR, one file a day (BASE-yyyy-mm-dd.gbk); the\n"
+    "                           newest N days (7) and the newest of N weeks before them (5) kept\n"
+    "  --check-backup PATH FILE|DIR\n"
+    "                           restore the backup (or the newest in DIR) into a temporary\n"
+    "                           database beside PATH, count its tables' rows, remove it, then end\n"
+    "  --server-logins PATH --passwords-file FILE [--login-prefix PREFIX]\n"
+    "                           give every program user of the server database PATH a\n"
+    "                           server login of his own (PREFIX and his login name) with\n"
+    "                           the role of his level, renew the rights of the levels, then\n"
+    "                           end; a new login takes its password from the \"LOGIN PASSWORD\"\n"
+    "                           lines of FILE or gets a generated one, added to FILE\n"
     "  --print-document PATH ID FILE\n"
     "                           print the issued document ID of the database PATH with the\n"
     "                           template its card would choose into FILE, then end: FILE.pdf\n"
@@ -52,13 +71,19 @@ const char kUsage[] =
 const QStringList kValueOptions{QStringLiteral("--database"), QStringLiteral("--init-db"),
                                 QStringLiteral("--admin-password"), QStringLiteral("--admin-password-file"),
                                 QStringLiteral("--upgrade-db"), QStringLiteral("--backup-db"),
+                                QStringLiteral("--server-logins"), QStringLiteral("--login-prefix"),
+                                QStringLiteral("--passwords-file"), QStringLiteral("--backup-dir"),
+                                QStringLiteral("--keep-daily"), QStringLiteral("--keep-weekly"),
+                                QStringLiteral("--check-backup"),
                                 QStringLiteral("--print-document")};
 
-// How many values an option takes.
-int valueCount(const QString &option)
+// How many values an option takes (--backup-db its database and a file, or only the
+// database before --backup-dir).
+int valueCount(const QStringList &args, qsizetype i)
 {
-    if (option == QLatin1String("--backup-db"))
-        return 2;
+    const QString &option = args.at(i);
+    if (option == QLatin1String("--backup-db") || option == QLatin1String("--check-backup"))
+        return args.value(i + 2) == QLatin1String("--backup-dir") ? 1 : 2;
     if (option == QLatin1String("--print-document"))
         return 3;
     return kValueOptions.contains(option) ? 1 : 0;
@@ -71,7 +96,7 @@ QString badOption(const QStringList &args)
 {
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (const int values = valueCount(a); values > 0) {
+        if (const int values = valueCount(args, i); values > 0) {
             for (int v = 1; v <= values; ++v) {
                 if (i + v >= args.size() || args.at(i + v).startsWith(QLatin1String("--")))
                     return a;
@@ -164,8 +189,8 @@ int upgradeDatabase(const QString &path)
                             << schema::latestVersion() << ".\n";
     if (!keysLeftOut.isEmpty()) {
         QTextStream err(stderr);
-        err << "These keys were not added, because rows in the database break them (nothing was deleted). "
-               "Correct the rows and run --upgrade-db again:\n";
+        err << "These keys and checks of values were not added, because rows in the database break them "
+               "(nothing was deleted or changed). Correct the rows and run --upgrade-db again:\n";
         for (const QString &key : std::as_const(keysLeftOut))
             err << "- " << key << '\n';
     }
@@ -174,40 +199,137 @@ int upgradeDatabase(const QString &path)
 
 // A backup by the server's own tool, as the backup window makes it, for a nightly
 // job: success only when the tool says so, its words on failure.
-int backupDatabase(const QString &path, const QString &file)
+int backupDatabase(const QStringList &args, const QString &path, const QString &file)
 {
     const QString program = gbak::findProgram();
     if (program.isEmpty()) {
         QTextStream(stderr) << "The backup tool gbak was not found (Debian package firebird3.0-utils).\n";
         return 1;
     }
-    ConnectionSettings settings;
-    settings.DBPath = path;
-    const fb::ConnectionParams params = maintenanceParams(path);
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.setStandardInputFile(QProcess::nullDevice());
-    // Only this user can read a process's environment; a command line anyone can.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ISC_USER"), params.user);
-    env.insert(QStringLiteral("ISC_PASSWORD"), params.password);
-    tool.setProcessEnvironment(env);
-    tool.start(program, gbak::backupArguments(settings, file));
-    gbak::Result result;
-    result.started = tool.waitForStarted();
-    result.startError = tool.errorString();
-    if (result.started) {
-        tool.waitForFinished(-1);
-        result.crashed = tool.exitStatus() == QProcess::CrashExit;
-        result.exitCode = tool.exitCode();
-        result.output = QString::fromLocal8Bit(tool.readAll());
+    const fb::ConnectionParams account = maintenanceParams(path);
+    backupcommand::Report report;
+    if (const QString folder = optionValue(args, QStringLiteral("--backup-dir")); !folder.isEmpty()) {
+        backupfiles::Rotation rotation;
+        bool daily = true, weekly = true;
+        if (args.contains(QStringLiteral("--keep-daily")))
+            rotation.daily = optionValue(args, QStringLiteral("--keep-daily")).toInt(&daily);
+        if (args.contains(QStringLiteral("--keep-weekly")))
+            rotation.weekly = optionValue(args, QStringLiteral("--keep-weekly")).toInt(&weekly);
+        if (!daily || !weekly || rotation.daily < 1 || rotation.weekly < 0) {
+            QTextStream(stderr) << "--keep-daily is a number of at least 1, --keep-weekly a number.\n";
+            return 2;
+        }
+        report = backupcommand::backUpInto(program, path, account, folder, rotation);
+    } else {
+        report = backupcommand::backUp(program, path, account, file);
     }
-    if (!result.ok()) {
-        QTextStream(stderr) << "The backup of " << path << " into " << file << " failed: " << result.reason() << '\n';
+    QTextStream(report.ok ? stdout : stderr) << report.lines.join(u'\n') << '\n';
+    return report.ok ? 0 : 1;
+}
+
+int checkBackup(const QString &path, const QString &fileOrFolder)
+{
+    const QString program = gbak::findProgram();
+    if (program.isEmpty()) {
+        QTextStream(stderr) << "The backup tool gbak was not found (Debian package firebird3.0-utils).\n";
         return 1;
     }
-    QTextStream(stdout) << "Backed up " << path << " into " << file << ".\n";
-    return 0;
+    const backupcommand::Report report = backupcommand::check(program, path, maintenanceParams(path), fileOrFolder);
+    QTextStream(report.ok ? stdout : stderr) << report.lines.join(u'\n') << '\n';
+    return report.ok ? 0 : 1;
+}
+
+// "LOGIN PASSWORD" lines; a password holds no blank (a server's password never does).
+QHash<QString, QString> readPasswords(const QString &file)
+{
+    QHash<QString, QString> passwords;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return passwords;
+    for (const QString &line : QString::fromUtf8(in.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.simplified().split(u' ');
+        if (parts.size() == 2)
+            passwords.insert(parts[0].toUpper(), parts[1]);
+    }
+    return passwords;
+}
+
+bool writePasswords(const QString &file, const QHash<QString, QString> &passwords)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QStringList logins = passwords.keys();
+    logins.sort();
+    for (const QString &login : std::as_const(logins))
+        out.write((login + u' ' + passwords.value(login) + u'\n').toUtf8());
+    return out.commit();
+}
+
+// Every program user of a server database becomes a server login of his own, the
+// database's prefix recorded the first time. Run by the server's set-up as SYSDBA.
+int serverLogins(const QStringList &args, const QString &path)
+{
+    QTextStream err(stderr);
+    const QString file = optionValue(args, QStringLiteral("--passwords-file"));
+    if (file.isEmpty()) {
+        err << "--server-logins needs --passwords-file FILE: the passwords of new logins are written there, "
+               "never on the terminal.\n";
+        return 2;
+    }
+    fb::Database db;
+    db.open(maintenanceParams(path));
+    const QString given = optionValue(args, QStringLiteral("--login-prefix")).trimmed().toUpper();
+    QString prefix = RecordedLoginPrefix(db);
+    if (!prefix.isEmpty() && !given.isEmpty() && given != prefix) {
+        err << "The logins of " << path << " begin with " << prefix << " already; they keep it.\n";
+        return 1;
+    }
+    if (prefix.isEmpty()) {
+        if (!serverlogin::isValidPrefix(given)) {
+            err << "Give the beginning of the database's server logins with --login-prefix PREFIX "
+                   "(Latin capitals, digits and _, beginning with a letter).\n";
+            return 2;
+        }
+        // Logins with the prefix already on the server belong to another database.
+        fb::ReadScope tr(db);
+        fb::Query q(tr, QStringLiteral("select count(*) from SEC$USERS where SEC$USER_NAME starting with :p"));
+        q.bind(QStringLiteral("p"), given);
+        if (q.execFirst() && q.value(0).toInt() > 0) {
+            err << "The server has logins beginning with " << given
+                << " already (of another database?); choose another --login-prefix.\n";
+            return 1;
+        }
+        q.close();
+        tr.end();
+        fb::inWriteScope(db, [&](fb::Transaction &w) {
+            fb::Query set(w, QStringLiteral("update PROPS set KV_LOGINPREFIX = :p where ID = 0"));
+            set.bind(QStringLiteral("p"), given);
+            set.exec();
+        });
+        prefix = given;
+    }
+    schema::grantAccess(db);
+    QHash<QString, QString> passwords = readPasswords(file);
+    const QHash<QString, QString> before = passwords;
+    UserStore users(db, prefix);
+    const QStringList problems = users.bringServerLoginsInLine(passwords);
+    int made = 0;
+    for (auto it = passwords.constBegin(); it != passwords.constEnd(); ++it)
+        made += before.value(it.key()) != it.value() ? 1 : 0;
+    if (passwords != before && !writePasswords(file, passwords)) {
+        err << "Cannot write " << file << ".\n";
+        return 1;
+    }
+    QTextStream out(stdout);
+    out << "The program users of " << path << " have server logins beginning with " << prefix << ".\n";
+    if (made > 0)
+        out << made << " new logins got generated passwords, written into " << file
+            << ": hand each to its user, then delete the file.\n";
+    for (const QString &problem : problems)
+        err << "- " << problem << '\n';
+    return problems.isEmpty() ? 0 : 1;
 }
 
 // An issued document printed for a script: exit 0 when FILE holds it, else 1 with the
@@ -282,7 +404,11 @@ int runMaintenanceCommand(const QStringList &arguments)
         if (arguments.contains(QStringLiteral("--upgrade-db")))
             return upgradeDatabase(optionValue(arguments, QStringLiteral("--upgrade-db")));
         if (const qsizetype i = arguments.indexOf(QStringLiteral("--backup-db")); i > 0)
-            return backupDatabase(arguments.at(i + 1), arguments.at(i + 2));
+            return backupDatabase(arguments, arguments.at(i + 1), arguments.value(i + 2));
+        if (const qsizetype i = arguments.indexOf(QStringLiteral("--check-backup")); i > 0)
+            return checkBackup(arguments.at(i + 1), arguments.value(i + 2));
+        if (arguments.contains(QStringLiteral("--server-logins")))
+            return serverLogins(arguments, optionValue(arguments, QStringLiteral("--server-logins")));
         if (const qsizetype i = arguments.indexOf(QStringLiteral("--print-document")); i > 0)
             return printDocument(arguments.at(i + 1), arguments.at(i + 2), arguments.at(i + 3));
     } catch (const std::exception &e) {

@@ -74,6 +74,7 @@ const QList<CommandEntry> &CommandTable()
          QString(), 3, {}},
         {Command::Restore, QStringLiteral("restore"), {kSystem, QStringLiteral("Сервиз на базата")},
          QStringLiteral("Възстановяване на база данни от архив"), QString(), 3, {}},
+        {Command::AuditLog, QStringLiteral("auditLog"), {kSystem}, QStringLiteral("Журнал на промените"), QString(), 3, {}},
         {Command::Reconnect, QStringLiteral("reconnect"), {kSystem}, QStringLiteral("Свържи отново"),
          QStringLiteral("Свържи отново със сървъра на базата данни"), 0, {}},
         {Command::RemoveIncoming, QStringLiteral("removeIncoming"), {kSystem}, QStringLiteral("Премахване на документ от входящия регистър"),

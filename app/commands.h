@@ -38,6 +38,7 @@ enum class Command {
     GeneralParameters,
     Backup,
     Restore,
+    AuditLog,
     Reconnect,
     RemoveIncoming,
     DocKindSettings,

@@ -97,6 +97,7 @@ int main(int argc, char *argv[])
     mainWindow.show();
     if (!mainWindow.startSession() || ending())
         return 0;
+    CleanUpInterruptedRestore();
     EnsureAdministrationPlace(&mainWindow);
     guarded([] { ImportOwnOwnerOptions(); });
     return app.exec();

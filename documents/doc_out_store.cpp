@@ -14,7 +14,7 @@ const char kSelectKind[] =
     "Select Id, Name, IsContinuous, HasFormatedNum, LenOfNum, Prefix, FillChar from KindDoc where Id=:pid";
 const char kNumberUsedInYear[] = "Select first 1 Id from Docs where KindDoc=:KindDoc and DocNum=:DocNum and ny=:ny";
 const char kNumberUsed[] = "Select first 1 Id from Docs where KindDoc=:KindDoc and DocNum=:DocNum";
-const char kAdvanceCounter[] = "Update KindDoc set num=num+1 where id=:Id";
+const char kAdvanceCounter[] = "Execute procedure KV_STEP_DOCNUM(:Id)";
 // Only a waiting application is closed: one another station decided meanwhile gets no document.
 const char kCloseApplication[] =
     "Update Request Set ReqStatus=1, DocId=:DocId where Runiq=:Runiq and coalesce(ReqStatus,0)=0";

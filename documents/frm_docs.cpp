@@ -1,5 +1,6 @@
 #include "frm_docs.h"
 
+#include "audit/frm_audit_log.h"
 #include "annual/annual.h"
 #include "auth/access.h"
 #include "data/datam.h"
@@ -92,6 +93,11 @@ TfrmDocsF::TfrmDocsF(int docId, Mode mode, QWidget *parent)
     tbFinish = bar->addAction(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Добре"));
     tbFinish->setToolTip(QStringLiteral("Приключване на входящ документ"));
     tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("Таблица"));
+    // The document's history: its own changes, its objects', sums', payments' and sanctions'.
+    tbHistory = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("История"));
+    tbHistory->setToolTip(QStringLiteral("Кой и кога е променял документа (журнал на промените)"));
+    tbHistory->setVisible(MaySeeHistory());
+    tbHistory->setEnabled(m_docId > 0);
     layout->addWidget(bar);
 
     lblTitle = new QLabel(this);
@@ -114,6 +120,9 @@ TfrmDocsF::TfrmDocsF(int docId, Mode mode, QWidget *parent)
     connect(tbMail, &QAction::triggered, this, &TfrmDocsF::tbMailClick);
     connect(tbFinish, &QAction::triggered, this, &TfrmDocsF::tbFinishClick);
     connect(tbGrid, &QAction::triggered, this, [this] { LV->setShowGrid(!LV->showGrid()); });
+    connect(tbHistory, &QAction::triggered, this, [this] {
+        ShowRecordHistory(QStringLiteral("DOCS"), QString::number(m_docId), lblTitle->text(), this);
+    });
     connect(LvMain, &QTreeWidget::currentItemChanged, this, &TfrmDocsF::LvMainChange);
     connect(LvMain, &QTreeWidget::itemActivated, this, &TfrmDocsF::LvMainDblClick);
 

@@ -60,6 +60,7 @@ public:
     QAction *tbMail = nullptr;       // "Писма"
     QAction *tbFinish = nullptr;     // "Добре"
     QAction *tbGrid = nullptr;
+    QAction *tbHistory = nullptr;    // "История"
 
     // The lines the right-hand list shows: parameter and value of each.
     QList<QStringList> shownLines() const;

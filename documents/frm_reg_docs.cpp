@@ -210,7 +210,11 @@ TfrmPublishedF::TfrmPublishedF(const RegisterQuery &query, QWidget *parent)
     , m_store(Datam->db)
     , m_requests(Datam->db)
 {
-    runProgram = RunAndWait;
+    // The scanning program works on the clerk's own connection: his login reaches it
+    // in its environment, never on its command line.
+    runProgram = [](const QString &program, const QStringList &arguments) {
+        return RunAndWait(program, arguments, Datam ? Datam->sessionEnvironment() : QHash<QString, QString>());
+    };
     programDirectory = QCoreApplication::applicationDirPath();
     showProperties = [this](const QString &group, const QList<QPair<QString, QString>> &values) {
         ShowProperties(group, values, this);

@@ -1,5 +1,6 @@
 #include "frm_req_kind_0.h"
 
+#include "audit/frm_audit_log.h"
 #include "auth/access.h"
 #include "data/datam.h"
 #include "incoming.h"
@@ -122,6 +123,19 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
     if (loadRequest()) {
         showHeader();
         selectSection(Section(requestgaps::firstSection(markGaps()).value_or(OperatorRow)));
+    }
+    // The request's history: its own changes, its documents', fees' and letters'.
+    const auto key = [this] { return m_runiq > 0 ? QString::number(m_runiq) : QString(); };
+    const auto name = [this] { return QStringLiteral("Входящ документ %1").arg(lblR_IN->text()); };
+    if (entry) {
+        tbHistory = new QAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("История"), this);
+        tbHistory->setVisible(MaySeeHistory());
+        tbHistory->setEnabled(m_runiq > 0);
+        findChild<QToolBar *>()->addAction(tbHistory);
+        connect(tbHistory, &QAction::triggered, this,
+                [this, key, name] { ShowRecordHistory(QStringLiteral("REQUEST"), key(), name(), this); });
+    } else {
+        AddHistoryButton(m_buttons, QStringLiteral("REQUEST"), key, name, this);
     }
 }
 

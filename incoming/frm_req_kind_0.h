@@ -48,6 +48,7 @@ public:
     QAction *tbGrid = nullptr;
     QAction *tbPrint2 = nullptr;
     QAction *tbTemplates = nullptr;
+    QAction *tbHistory = nullptr; // the entry card's "История"
     QToolButton *sbGrid = nullptr;   // the status bar's grid switch (processing, information)
     QToolButton *sbPrint2 = nullptr; // the status bar's print of the list (processing, information)
 

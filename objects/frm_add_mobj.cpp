@@ -1,5 +1,6 @@
 #include "frm_add_mobj.h"
 
+#include "audit/frm_audit_log.h"
 #include "auth/access.h"
 #include "data/datam.h"
 #include "mobj_fields.h"
@@ -39,7 +40,11 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
     auto *category = new QFormLayout;
     category->addRow(QStringLiteral("Категория"), cbCategory);
     layout->addLayout(category);
-    layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
+    QHBoxLayout *buttons = OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this);
+    AddHistoryButton(
+        buttons, QStringLiteral("MOBJ"), [this] { return m_id > 0 ? QString::number(m_id) : QString(); },
+        [this] { return QStringLiteral("Обект %1 – %2").arg(m_id).arg(fields->edName->text().trimmed()); }, this);
+    layout->addLayout(buttons);
 
     connect(fields->btnVid, &QPushButton::clicked, this, &TfrmAddMobjF::btnVidClick);
     connect(fields->btnStreet, &QPushButton::clicked, this, &TfrmAddMobjF::btnStreetClick);

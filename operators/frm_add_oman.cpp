@@ -1,5 +1,6 @@
 #include "frm_add_oman.h"
 
+#include "audit/frm_audit_log.h"
 #include "data/datam.h"
 #include "oman_ui.h"
 #include "ui/changed_record.h"
@@ -71,7 +72,11 @@ void OmanFormBase::buildForm(const QString &nameCaption, const QString &regionCa
     edFax = contact.fax;
     edEmail = contact.email;
 
-    layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
+    QHBoxLayout *buttons = OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this);
+    AddHistoryButton(
+        buttons, QStringLiteral("OMANAGERS"), [this] { return isNew() ? QString() : QString::number(m_record.id); },
+        [this] { return QStringLiteral("Лице %1 – %2").arg(m_record.id).arg(edName->text().trimmed()); }, this);
+    layout->addLayout(buttons);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     edPkod->setText(QStringLiteral("0"));
 }

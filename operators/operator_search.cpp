@@ -1,5 +1,7 @@
 #include "operator_search.h"
 
+#include "objects/object_search.h"
+
 bool OmanSearchCriteria::isEmpty() const
 {
     return fdelo.trimmed().isEmpty() && dnom.trimmed().isEmpty() && bulstat.trimmed().isEmpty()
@@ -24,10 +26,10 @@ OmanSearchStatement BuildOmanSearch(const OmanSearchCriteria &c)
         s.parameters.insert(QStringLiteral("pBulstat"), c.bulstat.trimmed());
     }
     if (!c.name.trimmed().isEmpty()) {
-        // The cast makes room for the two '%' around a name as long as the column.
-        s.sql += QStringLiteral(" and upper(ONAME collate PXW_CYRL) like cast(:pName as varchar(110))");
-        s.parameters.insert(QStringLiteral("pName"),
-                            QStringLiteral("%") + c.name.trimmed().toUpper() + QStringLiteral("%"));
+        // '%' and '_' typed are letters, as in the application search. The cast makes room
+        // for a name as long as the column with each of its letters escaped and the two '%'.
+        s.sql += QStringLiteral(" and upper(ONAME collate PXW_CYRL) like cast(:pName as varchar(210)) escape '\\'");
+        s.parameters.insert(QStringLiteral("pName"), ContainsPattern(c.name.trimmed().toUpper()));
     }
     return s;
 }

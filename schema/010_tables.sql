@@ -45,6 +45,8 @@ CREATE TABLE CFG (
   CONSTRAINT PK_CFG PRIMARY KEY (ID)
 );
 
+/* KV_LOGINPREFIX: on a server, the beginning of every program user's server login, so
+   that several databases of one server never share a login (version 12). */
 CREATE TABLE PROPS (
   ID                    INTEGER DEFAULT 0 NOT NULL,
   HASSCANNEDDOCS        SMALLINT DEFAULT 0,
@@ -53,11 +55,14 @@ CREATE TABLE PROPS (
   HASWEB                SMALLINT DEFAULT 0,
   HASINTERNALN_IN       SMALLINT DEFAULT 0,
   KV_WEBINITIALS        SMALLINT DEFAULT 0,
+  KV_LOGINPREFIX        VARCHAR(20),
   CONSTRAINT PK_PROPS PRIMARY KEY (ID),
   CONSTRAINT CHK_PROPS_ID CHECK (ID = 0)
 );
 
-/* PASSW holds a salted hash of the password, never the password itself. */
+/* PASSW holds a salted hash of the password, never the password itself. On a server
+   KV_DBUSER is the user's own server login (the server checks his password); a locked
+   user (KV_LOCKED 1) cannot log in (version 12). */
 CREATE TABLE PASSW (
   CODE        SMALLINT NOT NULL,
   NAME        VARCHAR(40),
@@ -65,9 +70,12 @@ CREATE TABLE PASSW (
   ACCESSLEVEL SMALLINT,
   NR          SMALLINT DEFAULT 0,
   SHORTUNAME  VARCHAR(20),
+  KV_DBUSER   VARCHAR(31),
+  KV_LOCKED   SMALLINT DEFAULT 0,
   CONSTRAINT PK_PASSW PRIMARY KEY (CODE)
 );
 CREATE UNIQUE INDEX UX_PASSW_SHORTUNAME ON PASSW (SHORTUNAME);
+CREATE UNIQUE INDEX UX_PASSW_DBUSER ON PASSW (KV_DBUSER);
 /* Users' codes: two administrators adding users at once never get the same one. */
 CREATE GENERATOR GEN_PASSW_CODE;
 

@@ -103,6 +103,15 @@ BEGIN
   SUSPEND;
 END^
 
+/* A number typed by the clerk instead of the generated one moves the kind's counter on by
+   one, as a generated number does; nothing else may set the counter below the
+   administrator's settings (version 12). */
+CREATE PROCEDURE KV_STEP_DOCNUM (N INTEGER)
+AS
+BEGIN
+  UPDATE KINDDOC SET NUM = COALESCE(NUM, 0) + 1 WHERE ID = :N;
+END^
+
 /* ================================================================ lookups of known firms and persons */
 
 /* A firm known to the register (operators first, then owners), newest first.

@@ -4,7 +4,7 @@
   inserts him with a salted hash of the password it is given.
 */
 
-INSERT INTO KV_SCHEMA_VERSION (VERSION) VALUES (11);
+INSERT INTO KV_SCHEMA_VERSION (VERSION) VALUES (12);
 
 /* ---------------------------------------------------------------- configuration */
 

@@ -1,10 +1,13 @@
 #include "schema_installer.h"
 
+#include "access_rights.h"
+#include "audit_trail.h"
 #include "auth/password_hash.h"
 #include "db/query.h"
 #include "db/script_runner.h"
 #include "db/schema_version.h"
 #include "schema_upgrade.h"
+#include "value_checks.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,6 +144,12 @@ void createDatabase(fb::Database &db, const fb::ConnectionParams &params, const 
         insertAdmin(db, admin);
         if (fill)
             fill(db);
+        // The record of changes starts with the first change a user makes: the rows of
+        // the installation and of the classifier are not changes.
+        if (const QStringList refused = addValueChecks(db); !refused.isEmpty())
+            throw fb::Error(refused.join(u'\n'), 0, fb::Error::Kind::Usage);
+        createAuditTriggers(db);
+        grantAccess(db);
         // Last of all: only a database that has everything says which version it is.
         for (const QString &statement : std::as_const(versionRecord))
             runStatement(db, statement);

@@ -1,8 +1,11 @@
 #include "schema_upgrade.h"
 
+#include "access_rights.h"
+#include "audit_trail.h"
 #include "auth/password_hash.h"
 #include "db/query.h"
 #include "schema_installer.h"
+#include "value_checks.h"
 #include "script_applier.h"
 #include "util/verification_code.h"
 
@@ -212,6 +215,12 @@ int SchemaUpgrade::run(const QList<ScriptStatement> &scripts)
             step.afterScripts(m_db);
     }
     raiseKeyGenerators(scripts);
+    // Values the forms refuse, refused by the database too where the stored rows allow it.
+    m_keysLeftOut += addValueChecks(m_db);
+    // The code objects were made afresh and lost their grants; the record of changes
+    // starts again after the data moves above.
+    createAuditTriggers(m_db);
+    grantAccess(m_db);
     recordVersion();
     return from;
 }

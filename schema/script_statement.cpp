@@ -147,7 +147,7 @@ ScriptStatement parseStatement(const QString &sql)
          QRegularExpression(QStringLiteral("^SET\\s+GENERATOR\\s+(\\w+)\\s+TO\\s+(-?\\d+)$"), kIcase)},
         {ScriptStatement::Kind::View, QRegularExpression(QStringLiteral("^CREATE\\s+VIEW\\s+(\\w+)"), kIcase)},
         {ScriptStatement::Kind::Trigger,
-         QRegularExpression(QStringLiteral("^CREATE\\s+TRIGGER\\s+(\\w+)\\s+FOR\\s+(\\w+)"), kIcase)},
+         QRegularExpression(QStringLiteral("^CREATE\\s+TRIGGER\\s+(\\w+)(?:\\s+FOR\\s+(\\w+))?"), kIcase)},
         {ScriptStatement::Kind::Procedure, QRegularExpression(QStringLiteral("^CREATE\\s+PROCEDURE\\s+(\\w+)"), kIcase)},
         {ScriptStatement::Kind::Function, QRegularExpression(QStringLiteral("^CREATE\\s+FUNCTION\\s+(\\w+)"), kIcase)},
         {ScriptStatement::Kind::Insert, QRegularExpression(QStringLiteral("^INSERT\\s+INTO\\s+(\\w+)"), kIcase)},

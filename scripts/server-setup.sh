@@ -2,12 +2,13 @@
 # Sets up the server of a municipality's Koventa installation (docs/deployment.md):
 #   1. installs Firebird's server from Debian's packages,
 #   2. creates the municipality's database through the server (koventa --init-db),
-#   3. creates the program's own database user and grants it what the program
-#      needs (no SYSDBA on the clerks' workstations),
+#   3. makes every program user a server login of his own, with the role of his access
+#      level (koventa --server-logins); the stations hold no password but their clerks'
+#      own, and SYSDBA's password never leaves this machine,
 #   4. writes the stations' connection settings for the administrator to hand out,
 #   5. installs the nightly backup (koventa --backup-db, a systemd timer).
-# Safe to run again: an existing database and the users' passwords are kept, the
-# grants are renewed (run it again after `koventa --upgrade-db`).
+# Safe to run again: an existing database and every password are kept, the rights are
+# renewed (run it again after `koventa --upgrade-db` or a restore).
 #
 # Run as root on the server. The steps that change the machine itself can be left
 # out (--no-packages, --no-systemd), and every place can be chosen, so that the
@@ -25,7 +26,10 @@ Usage: server-setup.sh [OPTION]...
   --sysdba-password-file FILE the server's SYSDBA password: Debian's file of ISC_USER /
                               ISC_PASSWORD lines, or a file whose first line is the password
                               (default /etc/firebird/3.0/SYSDBA.password)
-  --program-user NAME         the database user of the program (default KOVENTA)
+  --login-prefix PREFIX       the beginning of this database's server logins: the clerk
+                              MARIA logs in as PREFIX + MARIA (default: the database file's
+                              name, KOVENTA_ for koventa.fdb). Kept in the database, so that
+                              several databases of one server never share a login.
   --admin-password-file FILE  the password of the program's first user ADMIN (first line);
                               default: generated and kept in the configuration folder
   --config-dir DIR            the server's settings of Koventa (default /etc/koventa)
@@ -33,6 +37,8 @@ Usage: server-setup.sh [OPTION]...
                               (default CONFIG-DIR/station)
   --backup-dir DIR            the nightly backups' folder, as the server names it
                               (default /var/backups/koventa)
+  --keep-daily N              nightly backups kept (default 7)
+  --keep-weekly N             weekly backups kept beside them, the newest of each week (default 5)
   --units-dir DIR             where the systemd units go (default /etc/systemd/system)
   --koventa PROGRAM           the program (default: koventa on the search path)
   --listen ADDRESS            the address the server listens on for the workstations
@@ -40,8 +46,11 @@ Usage: server-setup.sh [OPTION]...
   --no-packages               do not install or configure Firebird's server
   --no-systemd                do not install or start the backup timer (the units are still
                               written into CONFIG-DIR/systemd for a look)
-  --grants-only               only renew the program user's grants and the stations' settings
-                              (after --upgrade-db or a restore); installs nothing
+  --grants-only               only renew the rights, the program users' server logins and the
+                              stations' settings (after --upgrade-db or a restore); installs nothing
+  --retire-user NAME          take every right of the server login NAME in this database and
+                              remove the login from the server (the stations' shared user of
+                              older set-ups, once no database uses it any more)
   --help                      print this text and end
 EOF
 }
@@ -50,17 +59,20 @@ server=localhost
 station_server=
 database=/var/lib/koventa/koventa.fdb
 sysdba_file=/etc/firebird/3.0/SYSDBA.password
-program_user=KOVENTA
+login_prefix=
 admin_password_file=
 config_dir=/etc/koventa
 station_dir=
 backup_dir=/var/backups/koventa
+keep_daily=7
+keep_weekly=5
 units_dir=/etc/systemd/system
 listen=
 koventa=
 packages=1
 systemd=1
 grants_only=0
+retire_user=
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -68,17 +80,20 @@ while [ $# -gt 0 ]; do
     --station-server) station_server=${2:?--station-server needs a value}; shift 2 ;;
     --database) database=${2:?--database needs a value}; shift 2 ;;
     --sysdba-password-file) sysdba_file=${2:?--sysdba-password-file needs a value}; shift 2 ;;
-    --program-user) program_user=${2:?--program-user needs a value}; shift 2 ;;
+    --login-prefix) login_prefix=${2:?--login-prefix needs a value}; shift 2 ;;
     --admin-password-file) admin_password_file=${2:?--admin-password-file needs a value}; shift 2 ;;
     --config-dir) config_dir=${2:?--config-dir needs a value}; shift 2 ;;
     --station-dir) station_dir=${2:?--station-dir needs a value}; shift 2 ;;
     --backup-dir) backup_dir=${2:?--backup-dir needs a value}; shift 2 ;;
+    --keep-daily) keep_daily=${2:?--keep-daily needs a value}; shift 2 ;;
+    --keep-weekly) keep_weekly=${2:?--keep-weekly needs a value}; shift 2 ;;
     --units-dir) units_dir=${2:?--units-dir needs a value}; shift 2 ;;
     --koventa) koventa=${2:?--koventa needs a value}; shift 2 ;;
     --listen) listen=${2:?--listen needs a value}; shift 2 ;;
     --no-packages) packages=0; shift ;;
     --no-systemd) systemd=0; shift ;;
     --grants-only) grants_only=1; shift ;;
+    --retire-user) retire_user=${2:?--retire-user needs a value}; shift 2 ;;
     --help) usage; exit 0 ;;
     *) echo "server-setup.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
   esac
@@ -88,13 +103,18 @@ say() { printf '%s\n' "$*"; }
 fail() { printf 'server-setup.sh: %s\n' "$*" >&2; exit 1; }
 
 # Names go into SQL and file names: only plain identifiers and paths are taken.
-[[ $program_user =~ ^[A-Za-z][A-Za-z0-9_]{0,30}$ ]] || fail "--program-user must be a plain name (letters, digits, _)"
 [[ $database =~ ^/[A-Za-z0-9._/-]+$ ]] || fail "--database must be an absolute path of letters, digits, . _ - /"
 [[ $backup_dir =~ ^/[A-Za-z0-9._/-]+$ ]] || fail "--backup-dir must be an absolute path of letters, digits, . _ - /"
 [[ $server =~ ^[A-Za-z0-9.-]+(/[0-9]+)?$ ]] || fail "--server must be HOST or HOST/PORT"
 [[ -z $listen || $listen =~ ^[A-Za-z0-9.:-]+$ ]] || fail "--listen must be an address"
-program_user=${program_user^^}
-[ "$program_user" != SYSDBA ] || fail "the program's user must not be SYSDBA"
+[[ $keep_daily =~ ^[0-9]+$ && $keep_daily -ge 1 ]] || fail "--keep-daily must be a number of at least 1"
+[[ $keep_weekly =~ ^[0-9]+$ ]] || fail "--keep-weekly must be a number"
+login_prefix=${login_prefix^^}
+[[ -z $login_prefix || $login_prefix =~ ^[A-Z][A-Z0-9_]{0,19}$ ]] \
+  || fail "--login-prefix must begin with a Latin letter and hold only Latin letters, digits and _ (at most 20)"
+retire_user=${retire_user^^}
+[[ -z $retire_user || $retire_user =~ ^[A-Z][A-Z0-9_]{0,30}$ ]] || fail "--retire-user must be a plain name (letters, digits, _)"
+[ "$retire_user" != SYSDBA ] || fail "SYSDBA cannot be retired"
 station_dir=${station_dir:-$config_dir/station}
 [ "$grants_only" = 0 ] || packages=0
 
@@ -139,6 +159,14 @@ address="$server:$database"
 as_sysdba() {
   ISC_USER=SYSDBA ISC_PASSWORD="$sysdba_password" isql-fb -q -b -ch WIN1251 "$address"
 }
+# The single value of a query run as SYSDBA.
+sysdba_value() {
+  printf 'set list on;\n%s\n' "$1" | as_sysdba 2>/dev/null | awk 'NF >= 2 { print $NF; exit }'
+}
+# The program's maintenance commands, as SYSDBA.
+as_program() {
+  KOVENTA_DB_USER=SYSDBA KOVENTA_DB_PASSWORD="$sysdba_password" "$koventa" "$@"
+}
 
 new_password() { head -c 48 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24; }
 
@@ -169,21 +197,8 @@ server_folder() {
 # settings and templates the clerks' programs read there (the secrets are 0600 files).
 [ -d "$config_dir" ] || install -d -m 700 "$config_dir"
 
-# A new password for a program user that exists would reset it on the server and lock
-# every station out: only the password in use is ever granted again.
-if [ ! -s "$config_dir/program-password" ] && \
-   ISC_USER=SYSDBA ISC_PASSWORD="$sysdba_password" isql-fb -q -b "$address" </dev/null >/dev/null 2>&1; then
-  users=$(printf "set list on;\nselect count(*) N from sec\$users where sec\$user_name = '%s';\n" "$program_user" |
-    as_sysdba 2>/dev/null | awk '$1 == "N" { print $2 }')
-  if [ "${users:-0}" != 0 ]; then
-    fail "the database user $program_user exists on the server, but its password is not in $config_dir/program-password;
-a new one would lock every station out. Give the --config-dir of the first set-up, or put the password the
-stations use into that file (one line, mode 0600), and run this again."
-  fi
-fi
-program_password=$(kept_secret "$config_dir/program-password")
-
 # ------------------------------------------------------------------ 2. the database
+created=0
 if [ "$grants_only" = 0 ]; then
   if ISC_USER=SYSDBA ISC_PASSWORD="$sysdba_password" isql-fb -q -b "$address" </dev/null >/dev/null 2>&1; then
     say "The database $address exists already; it is kept as it is."
@@ -196,42 +211,58 @@ if [ "$grants_only" = 0 ]; then
       kept_secret "$admin_file" >/dev/null
     fi
     say "Creating the database $address..."
-    KOVENTA_DB_USER=SYSDBA KOVENTA_DB_PASSWORD="$sysdba_password" \
-      "$koventa" --init-db "$address" --admin-password-file "$admin_file"
+    as_program --init-db "$address" --admin-password-file "$admin_file"
+    created=1
     if [ -z "$admin_password_file" ]; then
       say "The program's first user is ADMIN; its password is in $admin_file (change it at the first login)."
     fi
   fi
 fi
 
-# ------------------------------------------------------------------ 3. the program's user
-say "Granting the database user $program_user what the program needs..."
-as_sysdba <<SQL
-create or alter user $program_user password '$program_password' using plugin Srp;
-commit;
-set term ^;
--- Everything the program reads and writes: the tables and views, the procedures and
--- functions it runs and the generators that number the records. Nothing that changes the schema.
-execute block as
-  declare name varchar(63);
-begin
-  for select trim(rdb\$relation_name) from rdb\$relations
-      where coalesce(rdb\$system_flag, 0) = 0 into :name do
-    execute statement 'grant select, insert, update, delete, references on ' || name || ' to user $program_user';
-  for select trim(rdb\$procedure_name) from rdb\$procedures
-      where coalesce(rdb\$system_flag, 0) = 0 and rdb\$package_name is null into :name do
-    execute statement 'grant execute on procedure ' || name || ' to user $program_user';
-  -- The schema's functions: the DOCS trigger, procedures and views call them as the user.
-  for select trim(rdb\$function_name) from rdb\$functions
-      where coalesce(rdb\$system_flag, 0) = 0 and rdb\$package_name is null into :name do
-    execute statement 'grant execute on function ' || name || ' to user $program_user';
-  for select trim(rdb\$generator_name) from rdb\$generators
-      where coalesce(rdb\$system_flag, 0) = 0 into :name do
-    execute statement 'grant usage on generator ' || name || ' to user $program_user';
-end^
-set term ;^
+# ------------------------------------------------------------------ 3. the users' server logins
+# The prefix the database keeps wins; a new database takes the given one or its file's name.
+recorded_prefix=$(sysdba_value "select KV_LOGINPREFIX from PROPS where ID = 0;")
+[ "$recorded_prefix" = "<null>" ] && recorded_prefix=
+if [ -n "$recorded_prefix" ]; then
+  [ -z "$login_prefix" ] || [ "$login_prefix" = "$recorded_prefix" ] \
+    || fail "the server logins of $address begin with $recorded_prefix already; they keep it"
+  login_prefix=$recorded_prefix
+elif [ -z "$login_prefix" ]; then
+  base=$(basename "$database"); base=${base%.*}; base=${base^^}; base=${base//[^A-Z0-9]/_}
+  [[ $base =~ ^[A-Z] ]] || base=KV_$base
+  login_prefix=${base:0:12}_
+fi
+
+say "Giving the program's users server logins of their own (${login_prefix}...) and their levels' rights..."
+logins_file=$config_dir/new-logins
+if [ "$created" = 1 ]; then
+  # The first administrator's login takes the password the database was made with.
+  seed=$(mktemp)
+  trap 'rm -f "$seed"' EXIT
+  printf 'ADMIN %s\n' "$(head -n1 "$admin_file")" > "$seed"
+  as_program --server-logins "$address" --login-prefix "$login_prefix" --passwords-file "$seed"
+  rm -f "$seed"
+else
+  as_program --server-logins "$address" --login-prefix "$login_prefix" --passwords-file "$logins_file"
+fi
+
+# The stations' shared user of older set-ups has no business in this database any more.
+as_sysdba <<'SQL' >/dev/null 2>&1 || true
+revoke all on all from user KOVENTA;
 commit;
 SQL
+if [ -n "$retire_user" ]; then
+  printf 'revoke all on all from user %s;\ncommit;\n' "$retire_user" | as_sysdba >/dev/null
+  if [ "$(sysdba_value "select count(*) from SEC\$USERS where SEC\$USER_NAME = '$retire_user';")" != 0 ]; then
+    printf 'drop user %s using plugin Srp;\ncommit;\n' "$retire_user" | as_sysdba >/dev/null
+    say "The server login $retire_user is removed."
+  fi
+elif [ "$(sysdba_value "select count(*) from SEC\$USERS where SEC\$USER_NAME = 'KOVENTA';")" = 1 ]; then
+  say "The server login KOVENTA (the stations' shared user of an older set-up) has no rights here any more;"
+  say "once no other database uses it: $0 --retire-user KOVENTA --grants-only"
+fi
+# Its password, kept by older set-ups, goes with it.
+rm -f "$config_dir/program-password" "$station_dir/database-password"
 
 # ------------------------------------------------------------------ 4. the stations' settings
 host=${server%%/*}
@@ -250,14 +281,14 @@ cat > "$station_dir/Koventa.ini" <<INI
 [Database]
 DBPath=$database
 SrvName=$station_server
-dbuname=$program_user
 KindServer=1
 KindProtocol=0
+LoginPrefix=$login_prefix
 INI
-printf '%s' "$program_password" > "$station_dir/database-password"
-chmod 600 "$station_dir/Koventa.ini" "$station_dir/database-password"
-say "The workstations' connection settings are in $station_dir: copy Koventa.ini and database-password"
-say "into each clerk's ~/.config/Koventa/ (owned by the clerk, mode 0600)."
+chmod 600 "$station_dir/Koventa.ini"
+say "The workstations' connection settings are in $station_dir: copy Koventa.ini into each clerk's"
+say "~/.config/Koventa/ (owned by the clerk, mode 0600). It holds no password: every clerk logs in"
+say "with his own login and password, which the administrator gives him in the program's users form."
 
 [ "$grants_only" = 1 ] && exit 0
 
@@ -267,10 +298,12 @@ cat > "$config_dir/backup.env" <<ENV
 # from the server's SYSDBA password file beside this one.
 KOVENTA_DATABASE=$address
 KOVENTA_BACKUP_DIR=$backup_dir
+KOVENTA_KEEP_DAILY=$keep_daily
+KOVENTA_KEEP_WEEKLY=$keep_weekly
 ENV
 chmod 600 "$config_dir/backup.env"
-# The server writes the backup files itself.
-server_folder "$backup_dir" 0750
+# The backup's program writes the files itself, as the server's user: its folder is its alone.
+server_folder "$backup_dir" 0700
 
 script_dir=$(cd "$(dirname "$0")" && pwd)
 units_source=
@@ -293,6 +326,7 @@ if ! grep -q '^ISC_PASSWORD=' "$sysdba_file"; then
   chmod 600 "$credentials"
 fi
 sed -e "s|@KOVENTA@|$koventa|g" -e "s|@CONFIG_DIR@|$config_dir|g" -e "s|@SYSDBA_FILE@|$credentials|g" \
+  -e "s|@BACKUP_DIR@|$backup_dir|g" -e "s|@DATABASE_DIR@|$(dirname "$database")|g" \
   "$units_source/koventa-backup.service" > "$unit_target/koventa-backup.service"
 cp "$units_source/koventa-backup.timer" "$unit_target/koventa-backup.timer"
 if [ "$systemd" = 1 ]; then

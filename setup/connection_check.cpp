@@ -1,6 +1,9 @@
 #include "connection_check.h"
 
+#include "auth/clerk_session.h"
 #include "data/connection_checks.h"
+#include "db/database.h"
+#include "auth/server_login.h"
 #include "db/query.h"
 #include "db/schema_version.h"
 
@@ -51,6 +54,29 @@ QString connectionProblem(const ConnectionSettings &settings)
         return QStringLiteral("Потребителят няма права да чете базата данни.\n") + e.message();
     }
     return {};
+}
+
+QString clerkLoginProblem(const ConnectionSettings &settings, const QString &login, const QString &password)
+{
+    fb::Database db;
+    ClerkSession clerk;
+    const ServerLogin::Outcome outcome = ServerLogin(db, settings).attempt(login, password, &clerk);
+    if (outcome.ok)
+        return {};
+    // "No database on that path" says more than "wrong parameters".
+    if (!outcome.credentialsRefused) {
+        fb::ConnectionParams probe;
+        probe.database = DatabaseNameFor(settings);
+        probe.user = serverlogin::loginOf(settings.LoginPrefix, login);
+        probe.password = password;
+        try {
+            fb::Database again;
+            again.open(probe);
+        } catch (const fb::Error &e) {
+            return attachProblem(e);
+        }
+    }
+    return outcome.message;
 }
 
 } // namespace setup

@@ -1,5 +1,6 @@
 #include "frm_first_start.h"
 
+#include "auth/server_login.h"
 #include "connection_check.h"
 #include "new_database.h"
 #include "program/app_paths.h"
@@ -65,7 +66,7 @@ ServerDefaults ServerDefaults::fromInstallationSettings()
     d.host = ini.value(QStringLiteral("Host")).toString().trimmed();
     d.port = ini.value(QStringLiteral("Port"), d.port).toInt();
     d.database = ini.value(QStringLiteral("Database"), d.database).toString().trimmed();
-    d.user = ini.value(QStringLiteral("User")).toString().trimmed();
+    d.loginPrefix = ini.value(QStringLiteral("LoginPrefix")).toString().trimmed().toUpper();
     return d;
 }
 
@@ -107,13 +108,19 @@ TfrmFirstStartF::TfrmFirstStartF(const QString &newDatabasePath, const ServerDef
     sePort->setRange(1, 65535);
     sePort->setValue(server.port);
     edServerPath = new QLineEdit(server.database);
-    edUser = new QLineEdit(server.user);
+    edLoginPrefix = new QLineEdit(server.loginPrefix);
+    edLoginPrefix->setToolTip(QStringLiteral("Началото на имената в сървъра на тази база данни: настройката "
+                                             "на сървъра го показва, и го пише в настройките на работните станции"));
+    edUser = new QLineEdit;
     edServerPassword = new QLineEdit;
     edServerPassword->setEchoMode(QLineEdit::Password);
     serverForm->addRow(QStringLiteral("Сървър (име или адрес)"), edHost);
     serverForm->addRow(QStringLiteral("Порт"), sePort);
     serverForm->addRow(QStringLiteral("Път до базата данни на сървъра"), edServerPath);
-    serverForm->addRow(QStringLiteral("Потребител на базата данни"), edUser);
+    serverForm->addRow(QStringLiteral("Префикс на имената в сървъра"), edLoginPrefix);
+    serverForm->addRow(new QLabel(QStringLiteral("Вашето име за системата и паролата, дадени от администратора "
+                                                 "(за проверка на връзката; не се запазват):")));
+    serverForm->addRow(QStringLiteral("Име за системата"), edUser);
     serverForm->addRow(QStringLiteral("Парола"), edServerPassword);
 
     rbExisting = new QRadioButton(QStringLiteral("&Отвори съществуваща база данни"));
@@ -161,7 +168,7 @@ TfrmFirstStartF::TfrmFirstStartF(const QString &newDatabasePath, const ServerDef
     (server.host.isEmpty() ? rbNew : rbServer)->setChecked(true);
     applyChoice();
     // Keyboard first: the field to type in next.
-    (server.host.isEmpty() ? edPassword : edServerPassword)->setFocus();
+    (server.host.isEmpty() ? edPassword : edUser)->setFocus();
 }
 
 TfrmFirstStartF::~TfrmFirstStartF() = default;
@@ -256,27 +263,29 @@ void TfrmFirstStartF::connectToServer()
 {
     const QString host = edHost->text().trimmed();
     const QString path = edServerPath->text().trimmed();
+    const QString prefix = edLoginPrefix->text().trimmed().toUpper();
     const QString user = edUser->text().trimmed();
     if (!passes({{host.isEmpty(), "Въведете името или адреса на сървъра", edHost},
                  {path.isEmpty(), "Въведете пътя до базата данни на сървъра", edServerPath},
-                 {user.isEmpty(), "Въведете потребителя на базата данни (този на работните станции)", edUser},
+                 {!prefix.isEmpty() && !serverlogin::isValidPrefix(prefix),
+                  "Префиксът на имената в сървъра съдържа само латински букви, цифри и „_“ и започва с буква",
+                  edLoginPrefix},
+                 {user.isEmpty(), "Въведете името си за системата", edUser},
                  {isServerAdministrator(user),
-                  "Работните станции не влизат като администратор на сървъра (SYSDBA). Въведете потребителя на "
-                  "станциите, например KOVENTA (docs/deployment.md).",
+                  "Работните станции не влизат като администратор на сървъра (SYSDBA). Въведете собственото си име "
+                  "за системата, дадено от администратора на програмата.",
                   edUser},
-                 {edServerPassword->text().isEmpty(), "Въведете паролата на потребителя на базата данни",
-                  edServerPassword}}))
+                 {edServerPassword->text().isEmpty(), "Въведете паролата си", edServerPassword}}))
         return;
     ConnectionSettings s;
     s.KindServer = 1;
     s.KindProtocol = 0;
     s.SrvName = sePort->value() == 3050 ? host : QStringLiteral("%1/%2").arg(host).arg(sePort->value());
     s.DBPath = path;
-    s.dbuname = user;
-    s.dbupassw = edServerPassword->text();
+    s.LoginPrefix = prefix;
     lblProgress->setText(QStringLiteral("Проверка на връзката..."));
     lblProgress->repaint();
-    const QString problem = setup::connectionProblem(s);
+    const QString problem = setup::clerkLoginProblem(s, user, edServerPassword->text());
     lblProgress->clear();
     if (!problem.isEmpty()) {
         ShowWarning(problem);

@@ -23,7 +23,7 @@ struct ServerDefaults
     QString host;
     int port = 3050;
     QString database = QStringLiteral("/var/lib/koventa/koventa.fdb");
-    QString user;
+    QString loginPrefix;
     static ServerDefaults fromInstallationSettings();
 };
 
@@ -56,6 +56,8 @@ public:
     QLineEdit *edHost = nullptr;
     QSpinBox *sePort = nullptr;
     QLineEdit *edServerPath = nullptr;
+    QLineEdit *edLoginPrefix = nullptr;
+    // The clerk's own login at the server: tried, never kept.
     QLineEdit *edUser = nullptr;
     QLineEdit *edServerPassword = nullptr;
 

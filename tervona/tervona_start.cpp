@@ -1,5 +1,7 @@
 #include "tervona_start.h"
 
+#include "auth/clerk_session.h"
+#include "auth/frm_login.h"
 #include "data/connection_checks.h"
 #include "frm_scan.h"
 #include "image_files.h"
@@ -16,13 +18,41 @@ void showCritical(const QString &caption, const QString &text)
     ShowMessageForm(text, caption, MessageType::Error, {QStringLiteral("Добре")});
 }
 
+// What the program that started this one hands over: the clerk's login (and at a server his
+// server login), taken out of the environment as soon as it is read.
+QString takeEnvironment(const char *name)
+{
+    const QString value = qEnvironmentVariable(name);
+    qunsetenv(name);
+    return value;
+}
+
 bool openDatabase(fb::Database &db, const ConnectionSettings &settings)
 {
+    const QString clerk = takeEnvironment("KOVENTA_SESSION_LOGIN");
+    const QString serverUser = takeEnvironment("KOVENTA_SESSION_USER");
+    const QString serverPassword = takeEnvironment("KOVENTA_SESSION_PASSWORD");
+    const QString serverRole = takeEnvironment("KOVENTA_SESSION_ROLE");
     fb::ConnectionParams params;
     params.database = DatabaseNameFor(settings);
     if (!settings.dbuname.isEmpty())
         params.user = settings.dbuname;
     params.password = settings.dbupassw;
+    params.sessionValues = ServerLogin::sessionValues(clerk);
+    if (IsServerDatabase(settings)) {
+        if (serverUser.isEmpty()) {
+            // Started by itself: the clerk logs in as to the program.
+            ServerLogin login(db, settings);
+            TPasswordDlg dialog([&](const QString &name, const QString &password) {
+                ClerkSession session;
+                return login.attempt(name, password, &session).message;
+            });
+            return dialog.exec() == QDialog::Accepted && db.isOpen();
+        }
+        params.user = serverUser;
+        params.password = serverPassword;
+        params.role = serverRole;
+    }
     try {
         db.open(params);
         return true;

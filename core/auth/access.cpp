@@ -10,6 +10,15 @@ void ClearLoggedUser()
     LoggedUser = TLoggedUser();
 }
 
+void SetLoggedUser(const QString &name, const QString &login, qint16 code, int level)
+{
+    LoggedUser.Name = name;
+    LoggedUser.ShortUName = login;
+    LoggedUser.Code = code;
+    LoggedUser.AccessLevel = level;
+    CurrentAccessLevel = level;
+}
+
 bool AccessDenied(int level)
 {
     if (CurrentAccessLevel >= level)

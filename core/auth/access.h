@@ -18,6 +18,8 @@ extern TLoggedUser LoggedUser;
 extern int CurrentAccessLevel;
 
 void ClearLoggedUser();
+// The user who logged in, and his level for the commands' checks.
+void SetLoggedUser(const QString &name, const QString &login, qint16 code, int level);
 
 // True when the current level is below `level`; the refusal is shown first.
 bool AccessDenied(int level);

@@ -2,6 +2,7 @@
 
 #include "auth/access.h"
 #include "auth/user_store.h"
+#include "data/audit_events.h"
 #include "data/datam.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
@@ -25,9 +26,50 @@ void makeUpperCase(QLineEdit *edit)
     });
 }
 
+namespace {
+
+const char kInvalid[] = "Невалидна парола за достъп";
+
+// A login on a local database, recorded in its record of changes either way.
+QString localLogin(UserStore &store, const QString &login, const QString &password)
+{
+    UserRecord user;
+    const UserStore::LoginResult result = store.login(login, password, &user);
+    const QString name = login.trimmed().toUpper();
+    if (result == UserStore::LoginResult::Refused) {
+        auditevents::record(store.database(), auditevents::kLoginRefused, name,
+                            QStringLiteral("грешна парола или непознат потребител"));
+        return QString::fromUtf8(kInvalid);
+    }
+    if (result == UserStore::LoginResult::Locked) {
+        auditevents::record(store.database(), auditevents::kLoginRefused, name, QStringLiteral("заключен потребител"));
+        return QStringLiteral("Потребителят %1 е заключен. Моля обърнете се към Администратора.").arg(name);
+    }
+    SetLoggedUser(user.name, user.shortName, user.code, user.accessLevel);
+    if (Datam && &Datam->db == &store.database()) {
+        ClerkSession clerk;
+        clerk.code = user.code;
+        clerk.name = user.name;
+        clerk.login = user.shortName;
+        clerk.level = user.accessLevel;
+        Datam->setLocalClerk(clerk);
+    }
+    auditevents::record(store.database(), auditevents::kLogin, user.shortName,
+                        QStringLiteral("ниво на достъп %1").arg(user.accessLevel));
+    return {};
+}
+
+} // namespace
+
 TPasswordDlg::TPasswordDlg(UserStore &store, QWidget *parent)
+    : TPasswordDlg([&store](const QString &login, const QString &password) { return localLogin(store, login, password); },
+                   parent)
+{
+}
+
+TPasswordDlg::TPasswordDlg(Attempt attempt, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
-    , m_store(store)
+    , m_attempt(std::move(attempt))
 {
     setWindowTitle(QStringLiteral("Достъп до системата"));
     ShortUserName = new QLineEdit;
@@ -57,27 +99,25 @@ TPasswordDlg::TPasswordDlg(UserStore &store, QWidget *parent)
 
 void TPasswordDlg::OKBtnClick()
 {
-    UserRecord user;
-    UserStore::LoginResult result = UserStore::LoginResult::Refused;
-    if (!guarded([&] { result = m_store.login(ShortUserName->text(), Password->text(), &user); }))
+    QString refusal;
+    if (!guarded([&] { refusal = m_attempt(ShortUserName->text(), Password->text()); }))
         return;
-    if (result != UserStore::LoginResult::Ok) {
+    if (!refusal.isEmpty()) {
         QApplication::beep();
-        ShowMessageForm(QStringLiteral("Невалидна парола за достъп"), QStringLiteral("Грешка"), MessageType::Error,
-                        {QStringLiteral("Добре")});
+        ShowMessageForm(refusal, QStringLiteral("Грешка"), MessageType::Error, {QStringLiteral("Добре")});
         ShortUserName->setFocus();
         return;
     }
-    LoggedUser.Name = user.name;
-    LoggedUser.ShortUName = user.shortName;
-    LoggedUser.Code = user.code;
-    LoggedUser.AccessLevel = user.accessLevel;
-    CurrentAccessLevel = user.accessLevel;
     accept();
 }
 
 bool Login()
 {
+    // At a server the clerk logged in with his own login when the connection was made.
+    if (const ClerkSession &clerk = Datam->clerk(); clerk.onServer()) {
+        SetLoggedUser(clerk.name, clerk.login, qint16(clerk.code), clerk.level);
+        return true;
+    }
     UserStore store(Datam->db);
     TPasswordDlg dialog(store);
     const bool ok = dialog.exec() == QDialog::Accepted;

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 class UserStore;
@@ -11,7 +13,13 @@ class TPasswordDlg : public QDialog
 {
     Q_OBJECT
 public:
+    // Tries a login name and password: empty when the clerk is in, else what to tell him.
+    using Attempt = std::function<QString(const QString &login, const QString &password)>;
+
+    // On a local database: the program's users and their hashed passwords.
     explicit TPasswordDlg(UserStore &store, QWidget *parent = nullptr);
+    // At a server: the attempt opens the database with the clerk's own login.
+    explicit TPasswordDlg(Attempt attempt, QWidget *parent = nullptr);
 
     QLineEdit *ShortUserName;
     QLineEdit *Password;
@@ -20,7 +28,7 @@ public:
 
 private:
     void OKBtnClick();
-    UserStore &m_store;
+    Attempt m_attempt;
 };
 
 // Runs the login dialog on the data module's connection; true when a user logged in.

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -25,6 +27,9 @@ public:
     QComboBox *dbl1;
     QLineEdit *p1;
     QLineEdit *p2;
+    QCheckBox *cbLocked;
+    // At a server: the user's login there.
+    QLabel *lblServerLogin = nullptr;
     QPushButton *btnOk;
     QPushButton *btnCancel;
 
@@ -33,6 +38,8 @@ private:
     bool refuse(const QString &text, QWidget *focus);
     // The user as stored now into the fields; false when he is gone.
     bool showStored();
+    // What an administrator may not do to himself or to the last administrator.
+    QString selfProblem(const UserRecord &user) const;
 
     UserStore &m_store;
     UserRecord m_user;
@@ -59,6 +66,7 @@ public:
 private:
     int currentCode() const;
     void btnDeleteClick();
+    QString deleteProblem(int code);
 
     UserStore &m_store;
 };

@@ -11,6 +11,8 @@ namespace {
 
 const QString kRestored = QStringLiteral("Връзката с базата данни е възстановена.");
 const QString kRestoredRepeat = QStringLiteral("Връзката с базата данни е възстановена. Моля повторете действието.");
+const QString kLevelChanged = QStringLiteral("Нивото Ви на достъп е променено от администратора. Моля затворете "
+                                             "програмата и влезте отново.");
 
 } // namespace
 
@@ -71,6 +73,14 @@ bool ConnectionRecovery::attachAgain()
     noteInThisAction();
     try {
         m_datam.db.reconnect();
+        // Attached without the role of his level, the clerk could do nothing; his new level
+        // comes with a new login.
+        if (!m_datam.HoldsClerkRole()) {
+            m_datam.db.close();
+            m_lastFailure = kLevelChanged;
+            m_failedInThisAction = true;
+            return false;
+        }
         m_datam.ReadProps();
         m_datam.ReadCfgDefaults();
     } catch (const fb::Error &e) {

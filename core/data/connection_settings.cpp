@@ -57,8 +57,13 @@ ConnectionSettings ConnectionSettingsStore::read() const
     c.dbuname = s.value(QStringLiteral("dbuname")).toString();
     c.KindServer = readKind(s, QStringLiteral("KindServer"), 0);
     c.KindProtocol = readKind(s, QStringLiteral("KindProtocol"), -1);
+    c.LoginPrefix = s.value(QStringLiteral("LoginPrefix")).toString().trimmed().toUpper();
 
-    // No password stored is no password: there is no installation-wide one.
+    if (IsServerDatabase(c)) {
+        // The shared user's password of an older set-up must not stay on the station.
+        QFile::remove(passwordFile());
+        return c;
+    }
     QFile password(passwordFile());
     if (password.open(QIODevice::ReadOnly))
         c.dbupassw = QString::fromUtf8(password.readAll());
@@ -75,11 +80,19 @@ void ConnectionSettingsStore::write(const ConnectionSettings &c) const
         s.setValue(QStringLiteral("dbuname"), c.dbuname);
         s.setValue(QStringLiteral("KindServer"), QString::number(c.KindServer));
         s.setValue(QStringLiteral("KindProtocol"), QString::number(c.KindProtocol));
+        if (c.LoginPrefix.isEmpty())
+            s.remove(QStringLiteral("LoginPrefix"));
+        else
+            s.setValue(QStringLiteral("LoginPrefix"), c.LoginPrefix);
         // Older versions kept the password here; it must not linger in the clear.
         s.remove(QStringLiteral("dbupassw"));
         s.sync();
     }
     QFile::setPermissions(settingsFile(), kOwnerOnly);
+    if (IsServerDatabase(c)) {
+        QFile::remove(passwordFile());
+        return;
+    }
     QSaveFile password(passwordFile());
     if (password.open(QIODevice::WriteOnly)) {
         password.setPermissions(kOwnerOnly);
@@ -87,6 +100,15 @@ void ConnectionSettingsStore::write(const ConnectionSettings &c) const
         password.commit();
     }
     QFile::setPermissions(passwordFile(), kOwnerOnly);
+}
+
+bool IsServerDatabase(const ConnectionSettings &c)
+{
+    if (c.KindProtocol >= 0)
+        return true;
+    // "host:path" typed as the path; "C:\\..." is a drive letter.
+    const qsizetype colon = c.DBPath.indexOf(QLatin1Char(':'));
+    return colon > 1;
 }
 
 QString DatabaseNameFor(const ConnectionSettings &c)

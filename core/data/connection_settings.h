@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The six stored connection values, shared by both programs.
+// The stored connection values, shared by both programs.
 struct ConnectionSettings
 {
     QString DBPath;
@@ -11,13 +11,21 @@ struct ConnectionSettings
     QString dbupassw;
     qint16 KindServer = 0;    // 0 local server, 1 remote server
     qint16 KindProtocol = -1; // -1 local, 0 TCP/IP, 1 NetBEUI, 2 SPX
+    // On a server: the beginning of the clerks' server logins (serverlogin::loginOf).
+    QString LoginPrefix;
 
     bool operator==(const ConnectionSettings &) const = default;
 };
 
-// Reads and writes the settings in the user's configuration folder: the five
-// plain values in "Koventa.ini", group "Database"; the password alone in a file
-// that only its owner can read, so that it never sits in a shared settings file.
+// Whether the settings name a database on a server (each clerk then logs in to the
+// server with his own login) rather than a local file.
+bool IsServerDatabase(const ConnectionSettings &settings);
+
+// Reads and writes the settings in the user's configuration folder: the plain values
+// in "Koventa.ini", group "Database"; for a local database the password alone in a
+// file that only its owner can read. A station keeps no password for a server: each
+// clerk gives his own at login, and a password file left from an older set-up (the
+// shared user of the stations) is removed.
 class ConnectionSettingsStore
 {
 public:

@@ -1,5 +1,7 @@
 #include "datam.h"
 
+#include "auth/access.h"
+#include "auth/frm_login.h"
 #include "data/connection_checks.h"
 #include "data/connection_recovery.h"
 #include "data/frm_dbreg.h"
@@ -103,6 +105,10 @@ TDatam::TDatam(const ConnectionSettingsStore &store, QObject *parent)
         settings = dialog.result();
         return true;
     };
+    serverLoginDialog = [](QWidget *owner, const std::function<QString(const QString &, const QString &)> &attempt) {
+        TPasswordDlg dialog(attempt, owner);
+        return dialog.exec() == QDialog::Accepted;
+    };
     Datam = this;
     m_recovery = new ConnectionRecovery(*this);
 }
@@ -143,6 +149,9 @@ bool TDatam::EditConnectionSettings(QWidget *parent)
     ConnectionSettings edited = Settings;
     if (!editSettingsDialog(parent, edited))
         return false;
+    // Another database or server: its clerk logs in there anew.
+    if (edited != Settings && m_clerk.onServer())
+        m_clerk = ClerkSession();
     Settings = edited;
     return true;
 }
@@ -151,28 +160,128 @@ fb::ConnectionParams TDatam::connectionParams() const
 {
     fb::ConnectionParams params;
     params.database = DatabaseNameFor(Settings);
-    // No user named: a local file is opened by the embedded engine as its owner.
-    if (!Settings.dbuname.isEmpty())
-        params.user = Settings.dbuname;
-    params.password = Settings.dbupassw;
+    if (m_clerk.onServer()) {
+        params.user = m_clerk.serverUser;
+        params.password = m_clerk.password;
+        params.role = m_clerk.role;
+    } else if (m_serverAccount && IsServerDatabase(Settings)) {
+        params.user = m_serverAccount->user;
+        params.password = m_serverAccount->password;
+        params.role = m_serverAccount->role;
+    } else {
+        // No user named: a local file is opened by the embedded engine as its owner.
+        if (!Settings.dbuname.isEmpty())
+            params.user = Settings.dbuname;
+        params.password = Settings.dbupassw;
+    }
+    params.sessionValues = ServerLogin::sessionValues(m_clerk.login);
     params.answerTimeoutSeconds = serverWaitSetting(QStringLiteral("Server/AnswerTimeout"), kAnswerTimeoutSeconds, 3, 600);
     params.connectTimeoutSeconds = serverWaitSetting(QStringLiteral("Server/ConnectTimeout"), kConnectTimeoutSeconds, 3, 120);
     return params;
+}
+
+void TDatam::setLocalClerk(const ClerkSession &clerk)
+{
+    m_clerk = clerk;
+    m_clerk.serverUser.clear();
+    m_clerk.password.clear();
+    m_clerk.role.clear();
+    if (db.isOpen() && !m_clerk.login.isEmpty())
+        db.setSessionValue(QStringLiteral("KV_USER"), m_clerk.login);
+}
+
+bool TDatam::HoldsClerkRole()
+{
+    if (!m_clerk.onServer())
+        return true;
+    fb::ReadScope tr(db);
+    fb::Query q(tr, QStringLiteral("select trim(current_role) from rdb$database"));
+    return q.execFirst() && q.value(0).toString() == m_clerk.role;
+}
+
+void TDatam::setClerkPassword(const QString &password)
+{
+    if (m_clerk.onServer())
+        m_clerk.password = password;
+}
+
+void TDatam::useServerAccount(const QString &user, const QString &password, const QString &role)
+{
+    fb::ConnectionParams account;
+    account.user = user;
+    account.password = password;
+    account.role = role;
+    m_serverAccount = account;
+}
+
+QHash<QString, QString> TDatam::sessionEnvironment() const
+{
+    QHash<QString, QString> env;
+    if (!m_clerk.login.isEmpty())
+        env.insert(QStringLiteral("KOVENTA_SESSION_LOGIN"), m_clerk.login);
+    const fb::ConnectionParams params = connectionParams();
+    if (IsServerDatabase(Settings)) {
+        env.insert(QStringLiteral("KOVENTA_SESSION_USER"), params.user);
+        env.insert(QStringLiteral("KOVENTA_SESSION_PASSWORD"), params.password);
+        env.insert(QStringLiteral("KOVENTA_SESSION_ROLE"), params.role);
+    }
+    return env;
+}
+
+bool TDatam::openWithSettings()
+{
+    try {
+        db.open(connectionParams());
+        return true;
+    } catch (const fb::Error &e) {
+        ShowPlainMessage(connectionchecks::attachFailureText(e));
+        EditConnectionSettings();
+        ShowPlainMessage(QStringLiteral("Моля стартирайте програмата отново"));
+        return false;
+    }
+}
+
+// On a server every clerk is a server login of his own: the login dialog makes the
+// connection. Connecting again (after a restore) uses the login given at the start.
+bool TDatam::connectAsClerk()
+{
+    if (m_clerk.onServer()) {
+        try {
+            db.open(connectionParams());
+            return true;
+        } catch (const fb::Error &e) {
+            ShowPlainMessage(connectionchecks::attachFailureText(e));
+            m_clerk = ClerkSession();
+        }
+    }
+    ServerLogin login(db, Settings);
+    const fb::ConnectionParams bounds = connectionParams();
+    login.setWaitBounds(bounds.answerTimeoutSeconds, bounds.connectTimeoutSeconds);
+    bool connectionProblem = false;
+    const bool loggedIn = serverLoginDialog(nullptr, [&](const QString &name, const QString &password) {
+        ClerkSession clerk;
+        const ServerLogin::Outcome outcome = login.attempt(name, password, &clerk);
+        connectionProblem = !outcome.ok && !outcome.credentialsRefused;
+        if (outcome.ok) {
+            m_clerk = clerk;
+            SetLoggedUser(clerk.name, clerk.login, qint16(clerk.code), clerk.level);
+        }
+        return outcome.message;
+    });
+    if (!loggedIn && connectionProblem) {
+        // The server or the database was not found: the settings may be wrong.
+        EditConnectionSettings();
+        ShowPlainMessage(QStringLiteral("Моля стартирайте програмата отново"));
+    }
+    return loggedIn && db.isOpen();
 }
 
 bool TDatam::ConnectDatabase()
 {
     db.close();
     HasScannedDocs = HasREqNeeded = HasRemoteLocationUsed = HasWeb = HasInternalN_in = 0;
-    bool connected = false;
-    try {
-        db.open(connectionParams());
-        connected = true;
-    } catch (const fb::Error &e) {
-        ShowPlainMessage(connectionchecks::attachFailureText(e));
-        EditConnectionSettings();
-        ShowPlainMessage(QStringLiteral("Моля стартирайте програмата отново"));
-    }
+    bool connected =
+        IsServerDatabase(Settings) && !m_serverAccount ? connectAsClerk() : openWithSettings();
     if (connected && !connectionchecks::acceptsSchemaVersion(db)) {
         db.close();
         connected = false;

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "auth/clerk_session.h"
 #include "data/connection_settings.h"
 #include "db/database.h"
 
-class ConnectionRecovery;
-
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <optional>
+
+class ConnectionRecovery;
 
 class QWidget;
 
@@ -101,6 +103,30 @@ public:
     ConnectionRecovery &recovery() { return *m_recovery; }
     const ConnectionSettingsStore &settingsStore() const { return m_store; }
 
+    // The clerk of this connection. On a server he logged in with his own server login
+    // when the connection was made (the login dialog opened it); on a local database the
+    // login dialog names him after the connection (setLocalClerk).
+    const ClerkSession &clerk() const { return m_clerk; }
+    // On a server: whether the attachment has the role of the clerk's level. Firebird
+    // attaches without a role the login no longer holds (his level was changed meanwhile)
+    // and says nothing; true on a local database.
+    bool HoldsClerkRole();
+    void setLocalClerk(const ClerkSession &clerk);
+    // The clerk gave himself a new password: the program's next attachments use it.
+    void setClerkPassword(const QString &password);
+    // A server login given instead of a clerk's own (the maintenance tools and tests): the
+    // next connection to a server uses it, and the login dialog checks the program's users.
+    void useServerAccount(const QString &user, const QString &password, const QString &role = {});
+    // The environment that hands this session's server login to a program the clerk
+    // starts from here (the scanning program), never its command line.
+    QHash<QString, QString> sessionEnvironment() const;
+
+    // Replaceable in tests: asks the clerk for his login and password at a server until
+    // attempt(login, password) opens the database (it returns an empty text, else what
+    // to show) or he gives up (false).
+    std::function<bool(QWidget *parent, const std::function<QString(const QString &, const QString &)> &attempt)>
+        serverLoginDialog;
+
     // The owner options shipped with the program, which apply until the installation's
     // own choice is saved in the database.
     static QString ownerOptionsFile();
@@ -116,7 +142,13 @@ signals:
     void attachmentsClosing();
 
 private:
+    bool connectAsClerk();
+    bool openWithSettings();
+
     ConnectionSettingsStore m_store;
+    ClerkSession m_clerk;
+    // A server account given by useServerAccount, instead of a clerk's own.
+    std::optional<fb::ConnectionParams> m_serverAccount;
     ConnectionRecovery *m_recovery = nullptr;
 };
 

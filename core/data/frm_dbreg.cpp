@@ -1,5 +1,6 @@
 #include "frm_dbreg.h"
 
+#include "auth/server_login.h"
 #include "ui/interaction.h"
 #include "util/messages.h"
 
@@ -39,9 +40,14 @@ TfrmDBRegF::TfrmDBRegF(const ConnectionSettings &settings, QWidget *parent)
     btnSelDBFile = new QPushButton(QStringLiteral("..."));
     btnSelDBFile->setToolTip(QStringLiteral("Избор на файла на базата данни"));
     btnSelDBFile->setFixedWidth(32);
-    edtDbuname = new QLineEdit(settings.dbuname);
-    edtDbupassw = new QLineEdit(settings.dbupassw);
+    edtLoginPrefix = new QLineEdit(settings.LoginPrefix);
+    edtLoginPrefix->setToolTip(QStringLiteral("Началото на имената в сървъра на тази база данни: настройката на сървъра "
+                                              "го показва, и го пише в настройките на работните станции"));
+    edtDbuname = new QLineEdit(settings.dbuname, this);
+    edtDbupassw = new QLineEdit(settings.dbupassw, this);
     edtDbupassw->setEchoMode(QLineEdit::Password);
+    edtDbuname->hide();
+    edtDbupassw->hide();
 
     auto *servers = new QHBoxLayout;
     servers->addWidget(rbLocalServer);
@@ -62,8 +68,8 @@ TfrmDBRegF::TfrmDBRegF(const ConnectionSettings &settings, QWidget *parent)
     form->addRow(protocolLabel, cbProtocol);
     form->addRow(new QLabel(QStringLiteral("Път до файла на базата данни (на сървъра: пътят там)")));
     form->addRow(fileRow);
-    form->addRow(QStringLiteral("Потребител на базата данни"), edtDbuname);
-    form->addRow(QStringLiteral("Парола"), edtDbupassw);
+    form->addRow(QStringLiteral("Префикс на имената в сървъра"), edtLoginPrefix);
+    form->addRow(new QLabel(QStringLiteral("Всеки служител влиза със собственото си име и парола.")));
 
     btnOK = new QPushButton(QStringLiteral("Добре"));
     btnOK->setDefault(true);
@@ -105,9 +111,7 @@ void TfrmDBRegF::applyServerKind()
     }
     edtServerName->setEnabled(remote);
     cbProtocol->setEnabled(remote);
-    // The embedded engine authenticates nobody: a local file needs no user or password.
-    edtDbuname->setEnabled(remote);
-    edtDbupassw->setEnabled(remote);
+    edtLoginPrefix->setEnabled(remote);
 }
 
 void TfrmDBRegF::btnSelDBFileClick()
@@ -143,6 +147,13 @@ void TfrmDBRegF::btnOKClick()
         refuse(QStringLiteral("Не сте въвели път до базата данни"), edtDBFile);
         return;
     }
+    const QString prefix = edtLoginPrefix->text().trimmed().toUpper();
+    if (remote && !prefix.isEmpty() && !serverlogin::isValidPrefix(prefix)) {
+        refuse(QStringLiteral("Префиксът на имената в сървъра съдържа само латински букви, цифри и „_“ и започва с "
+                              "буква"),
+               edtLoginPrefix);
+        return;
+    }
     ShowWarning(QStringLiteral("Промените стават валидни след рестартиране на програмата"));
 
     m_result.KindServer = remote ? 1 : 0;
@@ -151,5 +162,6 @@ void TfrmDBRegF::btnOKClick()
     m_result.DBPath = edtDBFile->text();
     m_result.dbuname = edtDbuname->text().trimmed();
     m_result.dbupassw = edtDbupassw->text();
+    m_result.LoginPrefix = remote ? prefix : QString();
     accept();
 }

@@ -25,6 +25,11 @@ public:
     QComboBox *cbProtocol;
     QLineEdit *edtDBFile;
     QPushButton *btnSelDBFile;
+    // At a server: the beginning of the clerks' own server logins; every clerk logs in
+    // with his own name and password, which the station never keeps.
+    QLineEdit *edtLoginPrefix;
+    // The user and password of the settings, carried through unchanged: neither a local
+    // file (opened by its owner) nor a server (the clerk's own login) is given one here.
     QLineEdit *edtDbuname;
     QLineEdit *edtDbupassw;
     QPushButton *btnOK;

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
+
 namespace fb {
 namespace {
 
@@ -124,6 +126,41 @@ void Database::attach(const ConnectionParams &params, bool create, int pageSize,
     m_params = params;
     m_server = server;
     m_lost = false;
+    // The program's user and station, named again at every attach (a reconnect too), once
+    // the attachment counts as whole. An attachment without them would record its changes
+    // under the database's user alone, so it is not kept.
+    try {
+        applySessionValues();
+    } catch (...) {
+        dropLostAttachment();
+        throw;
+    }
+}
+
+void Database::setSessionValue(const QString &name, const QString &value)
+{
+    auto &values = m_params.sessionValues;
+    values.erase(std::remove_if(values.begin(), values.end(), [&](const auto &v) { return v.first == name; }),
+                 values.end());
+    values.append({name, value});
+    if (isOpen())
+        applySessionValues();
+}
+
+void Database::applySessionValues()
+{
+    if (m_params.sessionValues.isEmpty())
+        return;
+    Transaction tr(*this, TransactionOptions::readOnlyCommitted());
+    Query q(tr, QStringLiteral("select rdb$set_context('USER_SESSION', :name, :value) from rdb$database"));
+    for (const auto &[name, value] : std::as_const(m_params.sessionValues)) {
+        q.bind(QStringLiteral("name"), name);
+        q.bind(QStringLiteral("value"), value);
+        // The function runs when its row is fetched.
+        q.execFirst();
+        q.close();
+    }
+    tr.commit();
 }
 
 void Database::open(const ConnectionParams &params)

@@ -28,6 +28,10 @@ struct ConnectionParams
     QString user = QStringLiteral("SYSDBA");
     QString password;
     QString role;
+    // Values of the attachment's USER_SESSION context, set at every attach (also when the
+    // connection is made again): the program's user and station, which the database's
+    // record of changes writes beside each change.
+    QList<QPair<QString, QString>> sessionValues;
     // On a server: the seconds one call waits for the server's answer before it is abandoned
     // and the attachment closed (0: no bound), and the seconds a connect waits.
     int answerTimeoutSeconds = 0;
@@ -69,6 +73,8 @@ public:
     void close();
     bool isOpen() const { return m_handle != 0; }
     const ConnectionParams &params() const { return m_params; }
+    // Sets a value of the attachment's USER_SESSION context now and at every later attach.
+    void setSessionValue(const QString &name, const QString &value);
 
     // Creates a new dialect-1 database with WIN1251 as its default character set
     // and leaves this object attached to it.
@@ -94,6 +100,7 @@ private:
     void unregisterTransaction(Transaction *t) { m_transactions.remove(t); }
     // forcedWrites: -1 leaves the setting as it is, 0 switches it off, 1 on.
     void attach(const ConnectionParams &params, bool create, int pageSize, int forcedWrites = -1);
+    void applySessionValues();
     EngineHandle *handle() { return &m_handle; }
     // For a scope about to begin: attached, or attached again after a loss, or an error.
     void requireAttached();

@@ -134,6 +134,7 @@ const QHash<QString, QString> &pagesOfWindows()
         {"TfrmAdminPlaceF", "municipality"},
         {"TfrmDBRegF", "server#database-access"},
         {"TfrmFirstStartF", "server#first-start"},
+        {"TfrmAuditLogF", "audit"},
         {"TfrmBackUpF", "backup#backup"},
         {"TfrmDbRestoreF", "backup#restore"},
         {"TfrmMakeNewYearF", "annual-closing"},

@@ -61,11 +61,17 @@ ProcessStartError::ProcessStartError(int systemCode)
 {
 }
 
-int RunAndWait(const QString &program, const QStringList &arguments)
+int RunAndWait(const QString &program, const QStringList &arguments, const QHash<QString, QString> &environment)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (auto it = environment.constBegin(); it != environment.constEnd(); ++it)
+            env.insert(it.key(), it.value());
+        process.setProcessEnvironment(env);
+    }
     // The tool talks to the same terminal as we do, as a program started in a
     // window of its own would; nothing piles up in our buffers meanwhile.
     process.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include "util/clerk_error.h"
 
 #include <QString>
@@ -19,7 +20,9 @@ private:
 // Starts the program with its arguments (never through a shell), waits without
 // a time limit until it ends and returns its exit code; -1 when it crashed.
 // Throws ProcessStartError with the system's error code when it cannot start.
-int RunAndWait(const QString &program, const QStringList &arguments);
+// `environment` is added to the program's environment (what only its user can read, unlike
+// a command line).
+int RunAndWait(const QString &program, const QStringList &arguments, const QHash<QString, QString> &environment = {});
 
 // Makes the program directory current when it is not, so that tools and files
 // addressed relative to it are found.

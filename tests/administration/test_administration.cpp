@@ -86,28 +86,34 @@ TEST(BackupName, ALocalDatabaseIsTheToolsOwnAServerOneGoesThroughItsServiceManag
     ConnectionSettings local;
     local.DBPath = QStringLiteral("/data/reg.fdb");
     local.dbupassw = QStringLiteral("secret-word");
-    EXPECT_EQ(gbak::backupArguments(local, QStringLiteral("/data/ab35.gbk")),
-              (QStringList{"-b", "-v", "/data/reg.fdb", "/data/ab35.gbk"}));
+    const gbak::Invocation localBackup = gbak::backupInvocation(local, QStringLiteral("/data/ab35.gbk"));
+    EXPECT_EQ(localBackup.arguments, (QStringList{"-b", "-v", "/data/reg.fdb", "/data/ab35.gbk"}));
+    EXPECT_TRUE(localBackup.streams.output.isEmpty());
 
+    // A server's backup comes to this computer's file through the tool's output, and a
+    // restore goes to the server from it through the tool's input.
     ConnectionSettings remote = local;
     remote.KindServer = 1;
     remote.KindProtocol = 0;
     remote.SrvName = QStringLiteral("srv");
-    const QStringList backup = gbak::backupArguments(remote, QStringLiteral("/data/ab35.gbk"));
-    EXPECT_EQ(backup, (QStringList{"-b", "-v", "-se", "srv:service_mgr", "/data/reg.fdb", "/data/ab35.gbk"}));
-    const QStringList restore = gbak::restoreArguments(remote, QStringLiteral("/data/ab35.gbk"), QStringLiteral("/data/new.fdb"));
-    EXPECT_EQ(restore, (QStringList{"-c", "-k", "-v", "-se", "srv:service_mgr", "/data/ab35.gbk", "/data/new.fdb"}));
+    const gbak::Invocation backup = gbak::backupInvocation(remote, QStringLiteral("/home/admin/ab35.gbk"), QStringLiteral("RDB$ADMIN"));
+    EXPECT_EQ(backup.arguments, (QStringList{"-b", "-se", "srv:service_mgr", "-role", "RDB$ADMIN", "/data/reg.fdb", "stdout"}));
+    EXPECT_EQ(backup.streams.output, QStringLiteral("/home/admin/ab35.gbk"));
+    const gbak::Invocation restore =
+        gbak::restoreInvocation(remote, QStringLiteral("/home/admin/ab35.gbk"), QStringLiteral("/data/new.fdb"));
+    EXPECT_EQ(restore.arguments, (QStringList{"-c", "-k", "-se", "srv:service_mgr", "stdin", "/data/new.fdb"}));
+    EXPECT_EQ(restore.streams.input, QStringLiteral("/home/admin/ab35.gbk"));
     ConnectionSettings typed = local;
     typed.DBPath = QStringLiteral("127.0.0.1/3051:/data/reg.fdb");
-    EXPECT_EQ(gbak::backupArguments(typed, QStringLiteral("/data/ab35.gbk")),
-              (QStringList{"-b", "-v", "-se", "127.0.0.1/3051:service_mgr", "/data/reg.fdb", "/data/ab35.gbk"}))
+    EXPECT_EQ(gbak::backupInvocation(typed, QStringLiteral("/data/ab35.gbk")).arguments,
+              (QStringList{"-b", "-se", "127.0.0.1/3051:service_mgr", "/data/reg.fdb", "stdout"}))
         << "a server typed into the path is a server too";
     EXPECT_EQ(gbak::databaseNameOf(typed, QStringLiteral("/data/new.fdb")), QStringLiteral("127.0.0.1/3051:/data/new.fdb"));
     ConnectionSettings drive = local;
     drive.DBPath = QStringLiteral("d:\\data\\reg.gdb");
     EXPECT_TRUE(gbak::targetOf(drive).local()) << "a drive letter is no server";
     EXPECT_TRUE(gbak::targetOf(local).local());
-    for (const QStringList &args : {backup, restore})
+    for (const QStringList &args : {backup.arguments, restore.arguments})
         EXPECT_FALSE(args.join(' ').contains(QStringLiteral("secret-word"))) << "never on a command line";
 }
 
@@ -393,6 +399,17 @@ TEST_F(Administration, ExitOfTheOwnerOptionsWritesNothing)
     form.btnExit->click();
     EXPECT_FALSE(QFile::exists(own));
     EXPECT_EQ(count(QStringLiteral("select count(*) from KV_OwnerOptions")), 0);
+}
+
+// The choice is the installation's: a clerk below the administrators sees it and cannot save it.
+TEST_F(Administration, OnlyAnAdministratorSavesTheOwnerOptions)
+{
+    CurrentAccessLevel = 2;
+    TfrmOwnerIniF clerks;
+    EXPECT_FALSE(clerks.btnSave->isEnabled());
+    CurrentAccessLevel = 3;
+    TfrmOwnerIniF administrators;
+    EXPECT_TRUE(administrators.btnSave->isEnabled());
 }
 
 // An administrator's Owners.ini of an earlier version becomes the installation's choice

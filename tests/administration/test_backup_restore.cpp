@@ -1,10 +1,13 @@
 #include "administration/administration.h"
+#include "administration/backup_files.h"
 #include "administration/database_restore.h"
 #include "administration/frm_backup.h"
 #include "administration/gbak.h"
+#include "administration/restore_leftovers.h"
 #include "app/command_actions.h"
 #include "app/frm_main.h"
 #include "app/record_count_thread.h"
+#include "program/app_paths.h"
 #include "db/query.h"
 #include "schema/schema_installer.h"
 #include "support/datam_fixture.h"
@@ -16,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -332,10 +336,12 @@ TEST_F(BackupRestore, AnExistingBackupIsReplacedOnlyWhenConfirmedAndOnlyByAWhole
     EXPECT_FALSE(QFile::exists(backupFile() + QStringLiteral(".part")));
 }
 
-// A database on a server: the server's own service manager writes and reads the
-// files, the password reaching the tool through its environment only. The working
-// database on the server is never replaced from here: the restored copy is left
-// beside it and the administrator is told where.
+// A database on a server: the server's own service manager makes the backup and restores
+// it, the backup coming to this computer's file (under a temporary name, its owner's
+// alone) and going back to the server through the tool, the password reaching the tool
+// through its environment only. The working database on the server is never replaced
+// from here: the restored copy is left beside it and the administrator is told the
+// exact steps that put it in place.
 TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
 {
     const testdb::Server server = testdb::testServer();
@@ -362,6 +368,7 @@ TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
     store.write(s);
     ScriptedInteraction ui;
     TDatam datam(store);
+    datam.useServerAccount(QStringLiteral("SYSDBA"), server.password);
     ASSERT_TRUE(datam.DataModuleCreate());
     fb::inWriteScope(datam.db, [](fb::Transaction &tr) {
         fb::Query(tr, "Insert into Streets(ID,Prefix,StreetName,StreetAllName) values(1,'ул.','Шипка','ул. Шипка')").exec();
@@ -369,13 +376,20 @@ TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
 
     TfrmBackUpF backup;
     const QString file = backup.Edit2->text();
-    EXPECT_TRUE(file.startsWith(server.dataDir + QStringLiteral("/ab"))) << file.toStdString();
-    QFile::remove(file);
+    EXPECT_TRUE(file.startsWith(apppaths::outputDir() + QStringLiteral("/backups/ab"))) << file.toStdString();
     backup.btnBackupClick();
     ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join('|').toStdString();
     EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Внимание!!! Архивирането от този компютър")));
     EXPECT_EQ(ui.messages[1].text, QStringLiteral("Процесът завърши"));
-    EXPECT_GT(QFileInfo(file).size(), 0) << "written by the server";
+    EXPECT_GT(QFileInfo(file).size(), 0) << "written on this computer";
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
+    EXPECT_EQ(QFileInfo(file).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions())
+        << "the backup is its owner's alone";
+    EXPECT_EQ(QFileInfo(QFileInfo(file).absolutePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+              QFile::Permissions())
+        << "and so is its folder";
+    EXPECT_FALSE(backup.progress->log->toPlainText().isEmpty()) << "what was written is shown";
 
     fb::inWriteScope(datam.db, [](fb::Transaction &tr) { fb::Query(tr, "Delete from Streets").exec(); });
     ui.messages.clear();
@@ -388,6 +402,8 @@ TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
     EXPECT_TRUE(told.startsWith(QStringLiteral("Архивът е възстановен в нов файл на сървъра:"))) << told.toStdString();
     const QString restored = told.section(QLatin1Char('\n'), 1, 1);
     EXPECT_TRUE(QFileInfo::exists(restored)) << restored.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("mv %1 %2").arg(restored, s.DBPath))) << "the exact steps: " << told.toStdString();
+    EXPECT_FALSE(QFile::exists(restoreleftovers::noteFile())) << "the restore ended: no note of a partial file";
     ASSERT_TRUE(datam.db.isOpen());
     {
         fb::ReadScope read(datam.db);
@@ -410,6 +426,112 @@ TEST(ServerBackupRestore, TheServerBacksUpAndRestoresBesideTheWorkingDatabase)
     copy.drop();
     datam.db.drop();
     QFile::remove(file);
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the files of backups
+
+struct RotationCase
+{
+    const char *what;
+    int daily, weekly;
+    QList<int> daysAgo;     // the backups there, by how many days before 4 March 2027 (a Thursday)
+    QList<int> removedDays; // those the rotation removes
+};
+
+class BackupRotation : public ::testing::TestWithParam<RotationCase>
+{
+};
+
+TEST_P(BackupRotation, KeepsTheNewestDaysAndTheNewestOfEachWeekBefore)
+{
+    const RotationCase &c = GetParam();
+    const QDate today(2027, 3, 4);
+    QStringList names{QStringLiteral("koventa.fdb"), QStringLiteral("other-2027-03-01.gbk"), QStringLiteral("koventa-x.gbk")};
+    for (int d : c.daysAgo)
+        names << backupfiles::dailyName(QStringLiteral("koventa"), today.addDays(-d));
+    QStringList expected;
+    for (int d : c.removedDays)
+        expected << backupfiles::dailyName(QStringLiteral("koventa"), today.addDays(-d));
+    QStringList removed = backupfiles::expiredBackups(names, QStringLiteral("koventa"), {c.daily, c.weekly});
+    removed.sort();
+    expected.sort();
+    EXPECT_EQ(removed, expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackupRotation,
+    ::testing::Values(
+        RotationCase{"fewer than the days kept", 7, 5, {0, 1, 2}, {}},
+        // 4 March 2027 is a Thursday: days 7..10 ago are the week of 22 February, 11..17 the week before.
+        RotationCase{"a week beyond the days keeps its newest", 7, 5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {8, 9, 10}},
+        RotationCase{"no weeks kept", 3, 0, {0, 1, 2, 3, 4}, {3, 4}},
+        RotationCase{"only so many weeks", 1, 2, {0, 7, 14, 21, 28}, {21, 28}},
+        RotationCase{"gaps: the newest backups, not the last calendar days", 2, 0, {5, 9, 30}, {30}}),
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
+
+TEST(BackupFiles, AreWrittenPrivatelyAndPutInPlaceWhole)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/backups");
+    ASSERT_TRUE(backupfiles::ensurePrivateFolder(folder));
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther),
+              QFile::Permissions());
+    const QString target = folder + QStringLiteral("/ab35.gbk");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("yesterday");
+    }
+    const QString part = backupfiles::temporaryNameFor(target);
+    QString reason;
+    ASSERT_TRUE(backupfiles::createPrivateFile(part, &reason)) << reason.toStdString();
+    EXPECT_EQ(QFileInfo(part).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    {
+        QFile f(part);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("today's backup");
+    }
+    EXPECT_EQ(QFileInfo(target).size(), 9) << "yesterday's stays until the new one is whole";
+    ASSERT_TRUE(backupfiles::putInPlace(part, target, &reason)) << reason.toStdString();
+    EXPECT_EQ(QFileInfo(target).size(), 14);
+    EXPECT_FALSE(QFile::exists(part));
+    EXPECT_EQ(QFileInfo(target).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+// A restore killed while the tool wrote its new file (the tool ends with the program):
+// the next start removes what the restore's note names, and nothing else.
+TEST_F(BackupRestore, AKilledRestoresFileIsRemovedAtTheNextStart)
+{
+    const QString partial = QFileInfo(datamPath()).absolutePath() + QStringLiteral("/backup-restored-20270101120000.fdb");
+    {
+        QFile f(partial);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, '\0'));
+    }
+    restoreleftovers::begin(partial, partial);
+    ui.messages.clear();
+    CleanUpInterruptedRestore();
+    EXPECT_FALSE(QFile::exists(partial));
+    EXPECT_FALSE(QFile::exists(restoreleftovers::noteFile()));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(QFile::exists(datamPath())) << "the working database is not touched";
+    CleanUpInterruptedRestore();
+    EXPECT_TRUE(ui.messages.isEmpty()) << "nothing noted, nothing done";
+}
+
+TEST_F(BackupRestore, ALocalBackupIsItsOwnersAlone)
+{
+    backUp(backupFile());
+    EXPECT_EQ(QFileInfo(backupFile()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    fb::ReadScope tr(datam->db);
+    fb::Query q(tr, QStringLiteral("select count(*) from KV_AUDIT where ACTION = 'BACKUP' and RECORD_KEY = 'ab35.gbk'"));
+    ASSERT_TRUE(q.execFirst());
+    EXPECT_EQ(q.value(0).toInt(), 1) << "the backup is recorded";
 }
 
 } // namespace

@@ -59,7 +59,7 @@ const QHash<QString, int> kExpectedLevels = {
     {"docsWithSumsDue", 2}, {"paidInPeriod", 0}, {"registerReports", 2}, {"missingNumbers", 0},
     {"lastNumbers", 0}, {"expiringTerms", 0}, {"objectKinds", 1}, {"settlements", 3}, {"streets", 3},
     {"entityKinds", 3}, {"requiredAttachments", 3}, {"sanctionKinds", 3}, {"otherKinds", 3}, {"dbAccess", 3},
-    {"generalParameters", 3}, {"backup", 3}, {"restore", 3}, {"reconnect", 0}, {"removeIncoming", 3}, {"docKindSettings", 3},
+    {"generalParameters", 3}, {"backup", 3}, {"restore", 3}, {"auditLog", 3}, {"reconnect", 0}, {"removeIncoming", 3}, {"docKindSettings", 3},
     {"annualClosing", 3}, {"templateFiles", 0}, {"ownerOptions", 0}, {"manual", 0}, {"about", 0},
 };
 

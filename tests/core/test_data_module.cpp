@@ -82,11 +82,8 @@ TEST(ConnectionSettingsStore, RoundTripKeepsThePasswordOutOfTheSettingsFile)
     ConnectionSettingsStore store(dir.path());
     ConnectionSettings s;
     s.DBPath = QStringLiteral("/srv/данни/reg.fdb");
-    s.SrvName = QStringLiteral("server1");
     s.dbuname = QStringLiteral("CLERK");
     s.dbupassw = QStringLiteral("тайна-парола");
-    s.KindServer = 1;
-    s.KindProtocol = 0;
     store.write(s);
     EXPECT_EQ(store.read(), s);
 
@@ -95,6 +92,41 @@ TEST(ConnectionSettingsStore, RoundTripKeepsThePasswordOutOfTheSettingsFile)
     EXPECT_FALSE(ini.readAll().contains(s.dbupassw.toUtf8()));
     EXPECT_EQ(QFile(store.passwordFile()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
+}
+
+// At a server each clerk logs in with his own login: the station keeps no password, and
+// the shared user's password of an older set-up is taken off it.
+TEST(ConnectionSettingsStore, AServerDatabaseKeepsNoPasswordOnTheStation)
+{
+    QTemporaryDir dir;
+    ConnectionSettingsStore store(dir.path());
+    {
+        QFile old(store.passwordFile());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("shared-program-password");
+    }
+    ConnectionSettings s;
+    s.DBPath = QStringLiteral("/var/lib/koventa/koventa.fdb");
+    s.SrvName = QStringLiteral("server1");
+    s.dbupassw = QStringLiteral("тайна-парола");
+    s.KindServer = 1;
+    s.KindProtocol = 0;
+    s.LoginPrefix = QStringLiteral("KOVENTA_");
+    store.write(s);
+    EXPECT_FALSE(QFile::exists(store.passwordFile()));
+    const ConnectionSettings read = store.read();
+    EXPECT_TRUE(read.dbupassw.isEmpty());
+    EXPECT_EQ(read.LoginPrefix, QStringLiteral("KOVENTA_"));
+    EXPECT_EQ(read.SrvName, QStringLiteral("server1"));
+
+    // An older station's files: the password file goes at the first reading.
+    {
+        QFile old(store.passwordFile());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("shared-program-password");
+    }
+    EXPECT_TRUE(store.read().dbupassw.isEmpty());
+    EXPECT_FALSE(QFile::exists(store.passwordFile()));
 }
 
 // The folder and its files are the user's alone even under a permissive umask.
@@ -321,7 +353,7 @@ TEST_F(DataModule, AFailedConnectionNamesItsCause)
         datam->Settings.KindProtocol = 0;
         datam->Settings.SrvName = c.server;
         datam->Settings.DBPath = dbPath;
-        datam->Settings.dbupassw = c.password;
+        datam->useServerAccount(QStringLiteral("SYSDBA"), c.password);
         EXPECT_FALSE(datam->ConnectDatabase()) << c.what;
         ASSERT_FALSE(ui.messages.isEmpty()) << c.what;
         EXPECT_TRUE(ui.messages[0].text.startsWith(c.starts)) << c.what << ": " << ui.messages[0].text.toStdString();
@@ -393,8 +425,7 @@ TEST_F(DataModule, ForcedWritesOffThatTheUserMayNotChangeAreReported)
     datam->Settings.KindProtocol = 0;
     datam->Settings.SrvName = server.address;
     datam->Settings.DBPath = owner.database.mid(owner.database.indexOf(QLatin1Char(':')) + 1);
-    datam->Settings.dbuname = QStringLiteral("KVCLERK");
-    datam->Settings.dbupassw = QStringLiteral("clerk-pw");
+    datam->useServerAccount(QStringLiteral("KVCLERK"), QStringLiteral("clerk-pw"));
     ui.messages.clear();
     EXPECT_TRUE(datam->ConnectDatabase());
     ASSERT_EQ(ui.messages.size(), 1) << ui.texts().join(QLatin1Char('|')).toStdString();

@@ -12,6 +12,7 @@
 #include "support/test_database.h"
 #include "support/typing.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -278,6 +279,76 @@ TEST_F(Users, ListDeletesOnlyAfterYes)
     list.btnDelete->click();
     EXPECT_EQ(rows->rowCount(), 1);
     EXPECT_FALSE(markTemporary());
+}
+
+TEST_F(Users, ALockedUserIsRefusedAndEveryLoginIsRecorded)
+{
+    const int code = addUser(QStringLiteral("ЗАКЛЮЧЕН"), 1, QStringLiteral("pw"));
+    UserRecord u = users->user(code);
+    u.locked = true;
+    users->save(u, {});
+    EXPECT_FALSE(typeLogin(QStringLiteral("ЗАКЛЮЧЕН"), QStringLiteral("pw")));
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral("Потребителят ЗАКЛЮЧЕН е заключен. Моля обърнете се към Администратора.")));
+    EXPECT_FALSE(typeLogin(QStringLiteral("ADMIN"), QStringLiteral("wrong")));
+    EXPECT_TRUE(typeLogin(QStringLiteral("ADMIN"), testdb::kAdminPassword));
+    fb::ReadScope tr(datam->db);
+    fb::Query q(tr, QStringLiteral("select ACTION || ' ' || RECORD_KEY from KV_AUDIT where ACTION starting with 'LOGIN' "
+                                   "order by ID"));
+    q.exec();
+    QStringList events;
+    while (q.next())
+        events << q.value(0).toString();
+    EXPECT_EQ(events, (QStringList{QStringLiteral("LOGIN_REFUSED ЗАКЛЮЧЕН"), QStringLiteral("LOGIN_REFUSED ADMIN"),
+                                   QStringLiteral("LOGIN ADMIN")}));
+    fb::Query who(tr, QStringLiteral("select PROGRAM_USER from KV_AUDIT where ID = (select max(ID) from KV_AUDIT)"));
+    ASSERT_TRUE(who.execFirst());
+    EXPECT_EQ(who.str(QStringLiteral("PROGRAM_USER")), QStringLiteral("ADMIN")) << "the connection names its clerk now";
+}
+
+// An administrator cannot lock himself out, nor leave the program without one.
+TEST_F(Users, TheLastAdministratorAndOnesOwnUserAreKept)
+{
+    ASSERT_TRUE(typeLogin(QStringLiteral("ADMIN"), testdb::kAdminPassword));
+    const int admin = LoggedUser.Code;
+    const int second = addUser(QStringLiteral("ВТОРИ"), 3, QStringLiteral("pw"));
+    const struct
+    {
+        const char *what;
+        int code;
+        std::function<void(TUserEditF &)> change;
+        const char *message;
+    } cases[] = {
+        {"lock oneself", admin, [](TUserEditF &e) { e.cbLocked->setChecked(true); },
+         "Не можете да заключите собствения си потребител."},
+        {"lower one's own level", admin, [](TUserEditF &e) { e.dbl1->setCurrentIndex(e.dbl1->findData(1)); },
+         "Не можете да намалите собствените си права на достъп; помолете друг администратор."},
+        {"lock the other, the last but oneself", second, [](TUserEditF &e) { e.cbLocked->setChecked(true); }, nullptr},
+    };
+    for (const auto &c : cases) {
+        ui.messages.clear();
+        TUserEditF editor(*users, c.code);
+        c.change(editor);
+        editor.btnOk->click();
+        if (c.message) {
+            EXPECT_EQ(ui.texts(), QStringList{QString::fromUtf8(c.message)}) << c.what;
+            EXPECT_NE(editor.result(), QDialog::Accepted) << c.what;
+        } else {
+            EXPECT_EQ(editor.result(), QDialog::Accepted) << c.what << ui.texts().join(u'|').toStdString();
+        }
+    }
+    EXPECT_FALSE(users->user(admin).locked);
+    // The second administrator is locked now: demoting the first would leave none.
+    {
+        ui.messages.clear();
+        TUserEditF editor(*users, second);
+        editor.cbLocked->setChecked(false);
+        editor.btnOk->click();
+    }
+    TUsersF list(*users);
+    ASSERT_TRUE(list.grid->locate(admin));
+    list.btnDelete->click();
+    EXPECT_EQ(ui.texts().last(), QStringLiteral("Не можете да изтриете собствения си потребител."));
+    EXPECT_EQ(users->user(admin).code, admin);
 }
 
 TEST_F(Users, LoggedInUsersOfEachLevelMeetTheMenuTable)

@@ -131,6 +131,7 @@ protected:
         store = std::make_unique<ConnectionSettingsStore>(config.path());
         store->write(s_settings);
         datam = std::make_unique<TDatam>(*store);
+        datam->useServerAccount(QStringLiteral("SYSDBA"), s_settings.dbupassw);
         ASSERT_TRUE(datam->DataModuleCreate());
     }
 

@@ -73,6 +73,8 @@ TEST_F(DashboardStoreTest, DocumentsAreCountedByKindAndYearAsTheRegisterListsThe
         {"an issue date that is no date", 1, 2024, "31.02.2024", false},
         {"the kind of requests without a document", -1, 2024, "10.05.2024", false},
     };
+    // A date that is no date, as an upgraded database may hold: its check was left out.
+    exec(QStringLiteral("alter table DOCS drop constraint CHK_DOCS_DOCDATE"));
     QHash<QPair<int, int>, int> expected;
     int id = 0;
     for (const Case &c : cases) {

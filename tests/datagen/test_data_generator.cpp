@@ -131,6 +131,17 @@ TEST_F(DemoDataSet, HoldsTheDemoSizeAndTheRegistersListIt)
         EXPECT_GT(scalar(QString::fromLatin1(sql)), 0) << sql;
 }
 
+// The register made at once is no clerk's change; the record of changes follows what
+// clerks do from then on.
+TEST_F(DemoDataSet, LeavesNoEntriesInTheRecordOfChangesAndTheRecordOn)
+{
+    EXPECT_EQ(scalar(QStringLiteral("Select count(*) from KV_AUDIT where ACTION in ('INSERT', 'UPDATE', 'DELETE')")), 0);
+    EXPECT_GT(scalar(QStringLiteral("Select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME starting with 'KVA_'")), 30);
+    EXPECT_EQ(scalar(QStringLiteral("Select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME starting with 'KVA_' "
+                                    "and RDB$TRIGGER_INACTIVE = 1")),
+              0);
+}
+
 TEST_F(DemoDataSet, EveryReferenceNamesAnExistingRow)
 {
     struct Reference

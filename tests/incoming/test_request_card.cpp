@@ -278,9 +278,9 @@ TEST_F(Card, PrintsTheApplicationWithItsVariablesIntoTheDocumentsFolder)
     // Twelve documents present: the form lists ten, c49 to c51 stay the form's own.
     for (int i = 1; i <= 12; ++i)
         exec(QStringLiteral("Insert into AttachedDocs(Id,Runiq,Name,DocExist,DocNum,DocDate) "
-                            "values(%1,510,' Документ %1 ',1,'%1','0%2.01.2024')")
+                            "values(%1,510,' Документ %1 ',1,'%1','%2.01.2024')")
                  .arg(i)
-                 .arg(i % 10));
+                 .arg(i, 2, 10, QLatin1Char('0')));
     exec(QStringLiteral("Insert into AttachedDocs(Id,Runiq,Name,DocExist) values(20,510,'Липсващ',0)"));
 
     QTemporaryDir templates;
@@ -317,7 +317,7 @@ TEST_F(Card, PrintsTheApplicationWithItsVariablesIntoTheDocumentsFolder)
         {20, QStringLiteral("N:1")},
         {21, QStringLiteral("01.01.2024")},
         {46, QStringLiteral("Документ 10")},
-        {48, QStringLiteral("00.01.2024")},
+        {48, QStringLiteral("10.01.2024")},
         {49, today + QStringLiteral(" Варна")},
         {50, QStringLiteral("Варна")},
         {51, QStringLiteral("Мария Колева, ЕГН %1, адрес: гр.Варна, ул. Роза 1").arg(kOtherValidEgn)},

@@ -698,6 +698,35 @@ TEST(OmanSearchStatement, BindsEveryValueAndLeavesTheTextFixed)
     EXPECT_EQ(BuildOmanSearch({{}, {}, {}, QStringLiteral("x")}).parameters.size(), 1);
 }
 
+// '%' and '_' typed into the name are letters, not wildcards, as in the application search.
+TEST_F(Operators, SearchTakesWildcardsInTheNameAsLetters)
+{
+    addOperator(QStringLiteral("100% Чисто ООД"));
+    addOperator(QStringLiteral("1000 Чисто ООД"));
+    addOperator(QStringLiteral("A_B ЕООД"));
+    addOperator(QStringLiteral("AXB ЕООД"));
+    const struct
+    {
+        const char *typed;
+        QStringList found;
+    } cases[] = {{"100%", {QStringLiteral("100% Чисто ООД")}},
+                 {"a_b", {QStringLiteral("A_B ЕООД")}},
+                 {"%", {QStringLiteral("100% Чисто ООД")}},
+                 {"чисто", {QStringLiteral("100% Чисто ООД"), QStringLiteral("1000 Чисто ООД")}}};
+    for (const auto &c : cases) {
+        const OmanSearchStatement s = BuildOmanSearch({{}, {}, {}, QString::fromUtf8(c.typed)});
+        fb::ReadScope tr(datam->db);
+        fb::Query q(tr, s.sql + QStringLiteral(" order by ONAME"));
+        for (auto it = s.parameters.constBegin(); it != s.parameters.constEnd(); ++it)
+            q.bind(it.key(), it.value());
+        q.exec();
+        QStringList found;
+        while (q.next())
+            found << q.str(QStringLiteral("ONAME"));
+        EXPECT_EQ(found, c.found) << c.typed;
+    }
+}
+
 // --- managers -------------------------------------------------------------------
 
 TEST_F(Operators, ManagerIsAddedFromThePersonLookupAndListedWithHisData)

@@ -34,6 +34,8 @@ protected:
         if (HasFatalFailure())
             return;
         addVarnaMunicipality();
+        // A malformed issue date below, as an upgraded database may hold: its check was left out.
+        exec(QStringLiteral("alter table DOCS drop constraint CHK_DOCS_DOCDATE"));
         execAll({"Insert into Omanagers(Id,Oname,KindCust,Obulstat,Onasme,Oaddr) values(1,'Звезда ООД',1,'123456789','10135','ул. Шипка 5')",
                  "Insert into Omanagers(Id,Oname,KindCust,Onasme) values(2,'Иван Иванов',0,'20001')",
                  "Insert into Omanagers(Id,Oname,KindCust) values(3,'Без седалище ЕТ',1)",

@@ -6,6 +6,7 @@
 #include "annual/annual_store.h"
 #include "annual/closing_store.h"
 #include "annual/sums_report_store.h"
+#include "audit/audit_store.h"
 #include "auth/user_store.h"
 #include "dashboard/dashboard_store.h"
 #include "data/datam.h"
@@ -48,6 +49,7 @@ QList<Statement> storeStatements()
         {"OwnerOptionsStore", OwnerOptionsStore::statements()},
         {"SenderStore", SenderStore::statements()},
         {"UserStore", UserStore::statements()},
+        {"AuditStore", AuditStore::statements()},
         {"AddressStore", AddressStore::statements()},
         {"KindsStore", KindsStore::statements()},
         {"EkatteImporter", EkatteImporter::statements()},

@@ -485,6 +485,8 @@ TEST_F(FreshDatabase, InitialsOfANameAreItsWordsFirstLettersInCapitals)
 // The issue date as a date is written with the row, whichever way its text changes.
 TEST_F(FreshDatabase, TheIssueDateAsADateFollowsItsText)
 {
+    // As in a database upgraded with such texts: its check of dates was left out.
+    run("alter table DOCS drop constraint CHK_DOCS_DOCDATE");
     run("insert into DOCS (ID, DOCDATE) values (1, '29.02.2024')");
     EXPECT_EQ(value("select KV_DOCDATE_D from DOCS where ID = 1").toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
     const struct
@@ -507,6 +509,8 @@ TEST_F(FreshDatabase, TheIssueDateAsADateFollowsItsText)
 
 TEST_F(FreshDatabase, OneMalformedDateNeverBreaksAList)
 {
+    // As in a database upgraded with such texts: its check of dates was left out.
+    run("alter table DOCS drop constraint CHK_DOCS_DOCDATE");
     run("insert into DOCS (ID, DOCDATE, HASSROK, DOCSTATUS, DOCTODATE) values (1, '05.02.2024', 1, 0, '10.06.2024')");
     run("insert into DOCS (ID, DOCDATE, HASSROK, DOCSTATUS, DOCTODATE) values (2, '31.02.2024', 1, 0, '11.06.2024')");
     run("insert into DOCS (ID, DOCDATE, HASSROK, DOCSTATUS, DOCTODATE) values (3, 'липсва', 1, 1, '12.06.2024')");

@@ -327,8 +327,9 @@ TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
     {
         auto db = attach(path);
         // What an older version might have lacked: a view, a procedure, a column, an index,
-        // a generator with its trigger.
-        for (const char *sql : {"drop view GETSTOPEDMAILS", "drop procedure SHOWDOCDUTIES", "alter table DOCS drop NOTES",
+        // a generator with its trigger (and the record of changes, whose trigger names the column).
+        for (const char *sql : {"drop view GETSTOPEDMAILS", "drop procedure SHOWDOCDUTIES", "drop trigger KVA_DOCS",
+                                "alter table DOCS drop NOTES",
                                 "drop index IX_DOCS_DOCN", "drop trigger DOCS2_BI", "drop generator GEN_DOCS2_ID"})
             db->executeImmediate(QString::fromLatin1(sql));
         db->executeImmediate(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = %1").arg(schema::latestVersion() - 1));
@@ -386,13 +387,18 @@ TEST(OlderSchemaUpgrade, AVersion5DatabaseGetsTheIssueDatesOfItsDocuments)
 {
     const QString path = olderDatabase(QStringLiteral("version5"),
                                        {"alter trigger DOCS_BIU_DOCDATE inactive",
+                                        "alter table DOCS drop constraint CHK_DOCS_DOCDATE",
                                         "insert into DOCS (ID, DOCDATE) values (1, '05.02.2024')",
                                         "insert into DOCS (ID, DOCDATE) values (2, '31.02.2024')",
                                         "insert into DOCS (ID) values (3)",
                                         "update KV_SCHEMA_VERSION set VERSION = 5"});
     auto db = attach(path);
     ASSERT_FALSE(scalar(*db, QStringLiteral("select KV_DOCDATE_D from DOCS where ID = 1")).isValid());
-    EXPECT_EQ(schema::upgrade(*db), 5);
+    QStringList leftOut;
+    EXPECT_EQ(schema::upgrade(*db, &leftOut), 5);
+    ASSERT_EQ(leftOut.size(), 1) << leftOut.join(u'\n').toStdString();
+    EXPECT_TRUE(leftOut[0].contains(QStringLiteral("CHK_DOCS_DOCDATE")) && leftOut[0].contains(QStringLiteral("2: 31.02.2024")))
+        << "the row that keeps the check out is named: " << leftOut[0].toStdString();
     EXPECT_EQ(scalar(*db, QStringLiteral("select RDOCDATE_D from AllDocs where RID = 1")).toDateTime(),
               QDateTime(QDate(2024, 2, 5), QTime(0, 0)));
     EXPECT_FALSE(scalar(*db, QStringLiteral("select RDOCDATE_D from AllDocs where RID = 2")).isValid());
@@ -411,6 +417,8 @@ TEST(OlderSchemaUpgrade, AVersion6DatabaseGivesItsDocumentsVerificationCodes)
     const QString path = olderDatabase(QStringLiteral("version6"),
                                        {"drop procedure KV_WEB_VERIFY", "drop view KV_WEB_DOCS", "drop view KV_WEB_ALLDOCS",
                                         "drop function KV_INITIALS", "drop trigger DOCS_BU_VERIFYCODE",
+                                        // the record of changes, whose triggers name the columns, came with it
+                                        "drop trigger KVA_DOCS", "drop trigger KVA_PROPS",
                                         "drop index UX_DOCS_VERIFYCODE", "alter table DOCS drop KV_VERIFYCODE",
                                         "alter table PROPS drop KV_WEBINITIALS",
                                         "insert into DOCS (ID, DOCNUM, DOCSTATUS) values (1, '1', 0)",
@@ -483,6 +491,41 @@ TEST(OlderSchemaUpgrade, AVersion9DatabaseLosesItsNeedlessIndexes)
               (QList<int>{1, 0, 0, 1, 1, 0}));
     EXPECT_EQ(scalar(*db, QStringLiteral("select list(RID) from Docs_with_date('01.06.2024', '30.06.2024')")).toString(),
               QStringLiteral("1"));
+    EXPECT_EQ(schema::upgrade(*db), schema::latestVersion()) << "run again, it changes nothing";
+}
+
+// Version 12 gives each access level its role and rights, has the database record every
+// change, and makes it refuse the values the forms refuse: a version 11 database has none
+// of them and gets them all, its rows kept.
+TEST(OlderSchemaUpgrade, AVersion11DatabaseGetsTheLevelsRolesTheRecordOfChangesAndTheValueRules)
+{
+    const QString path = olderDatabase(QStringLiteral("version11"),
+                                       {"drop role KV_LEVEL1", "drop role KV_LEVEL2", "drop role KV_LEVEL3",
+                                        "drop view KV_MY_USER", "drop trigger KVA_MOBJ", "drop trigger KVA_DOCS",
+                                        "alter table DOCS drop constraint CHK_DOCS_DOCDATE",
+                                        "insert into MOBJ (ID, NAME) values (1, 'обект отпреди')",
+                                        "insert into DOCS (ID, DOCDATE) values (1, '05.02.2024')",
+                                        "update KV_SCHEMA_VERSION set VERSION = 11"});
+    auto db = attach(path);
+    const auto count = [&](const char *sql) { return scalar(*db, QString::fromUtf8(sql)).toInt(); };
+    ASSERT_EQ(count("select count(*) from RDB$ROLES where RDB$ROLE_NAME starting with 'KV_LEVEL'"), 0);
+    EXPECT_EQ(schema::upgrade(*db), 11);
+    EXPECT_EQ(count("select count(*) from RDB$ROLES where RDB$ROLE_NAME starting with 'KV_LEVEL'"), 3);
+    EXPECT_GT(count("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'KV_LEVEL1' and RDB$RELATION_NAME = 'MOBJ' "
+                    "and RDB$PRIVILEGE = 'I'"),
+              0);
+    EXPECT_EQ(count("select count(*) from RDB$USER_PRIVILEGES where RDB$USER = 'KV_LEVEL1' and RDB$RELATION_NAME = 'PASSW'"),
+              0);
+    EXPECT_EQ(count("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'KV_MY_USER'"), 1);
+    EXPECT_EQ(count("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('KVA_MOBJ', 'KVA_DOCS') "
+                    "and RDB$TRIGGER_INACTIVE = 0"),
+              2);
+    EXPECT_EQ(count("select count(*) from RDB$RELATION_CONSTRAINTS where RDB$CONSTRAINT_NAME = 'CHK_DOCS_DOCDATE'"), 1);
+    EXPECT_EQ(scalar(*db, QStringLiteral("select NAME from MOBJ where ID = 1")).toString(), QStringLiteral("обект отпреди"));
+    db->executeImmediate(QStringLiteral("update MOBJ set NAME = 'обект след' where ID = 1"));
+    EXPECT_EQ(count("select count(*) from KV_AUDIT where TABLE_NAME = 'MOBJ' and RECORD_KEY = '1' and ACTION = 'UPDATE'"), 1)
+        << "the record of changes is kept from the upgrade on";
+    EXPECT_THROW(db->executeImmediate(QStringLiteral("update DOCS set DOCDATE = '31.02.2024' where ID = 1")), fb::Error);
     EXPECT_EQ(schema::upgrade(*db), schema::latestVersion()) << "run again, it changes nothing";
 }
 

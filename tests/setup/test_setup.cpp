@@ -1,11 +1,15 @@
+#include "auth/server_accounts.h"
+#include "auth/user_store.h"
 #include "data/connection_settings.h"
 #include "db/query.h"
 #include "setup/frm_first_start.h"
+#include "schema/schema_installer.h"
 #include "setup/starter_lists.h"
 #include "support/scripted_interaction.h"
 #include "support/test_database.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,10 +127,12 @@ TEST_F(FirstStart, NoAdministratorOfTheServerIsOfferedOrFilledIn)
     EXPECT_TRUE(form.edPassword->text().isEmpty());
     ServerDefaults town;
     town.host = QStringLiteral("registry-server");
-    town.user = QStringLiteral("KOVENTA");
+    town.loginPrefix = QStringLiteral("KOVENTA_");
     TfrmFirstStartF named(newPath(), town);
     EXPECT_TRUE(named.rbServer->isChecked()) << "the server the IT person named is the usual choice";
     EXPECT_EQ(named.edHost->text(), QStringLiteral("registry-server"));
+    EXPECT_EQ(named.edLoginPrefix->text(), QStringLiteral("KOVENTA_"));
+    EXPECT_TRUE(named.edUser->text().isEmpty()) << "every clerk types his own login";
     EXPECT_TRUE(named.edServerPassword->text().isEmpty());
 }
 
@@ -227,25 +233,29 @@ TEST_F(FirstStart, AnExistingFileIsTriedBeforeItIsKept)
     EXPECT_EQ(form.result().KindProtocol, -1);
 }
 
-// The server is tried before it is kept: each failure is named, SYSDBA is refused, and
-// the stations' own user is kept with its password.
+// The server is tried before it is kept, with the clerk's own login: each failure is
+// named, SYSDBA is refused, and what is kept holds the server, the database and the
+// beginning of its logins, but no user and no password.
 TEST_F(FirstStart, AServerIsTriedBeforeItIsKept)
 {
     const testdb::Server server = testdb::testServer();
     if (!server.available)
         GTEST_SKIP() << "no test server";
     const QString path = server.dataDir + QStringLiteral("/first-start.fdb");
+    const QString prefix = QStringLiteral("FS%1_").arg(QCoreApplication::applicationPid());
     QFile::remove(path);
-    {
-        fb::Database made;
-        fb::ConnectionParams params;
-        params.database = server.address + QLatin1Char(':') + path;
-        params.password = server.password;
-        made.create(params);
-        made.executeImmediate(QStringLiteral("create table PASSW (CODE integer)"));
-        made.executeImmediate(QStringLiteral("create user KV_FIRST_START password 'station-pw' using plugin Srp"));
-        made.executeImmediate(QStringLiteral("grant select on PASSW to user KV_FIRST_START"));
-    }
+    fb::ConnectionParams owner;
+    owner.database = server.address + QLatin1Char(':') + path;
+    owner.password = server.password;
+    schema::AdminAccount admin;
+    admin.password = testdb::kAdminPassword;
+    schema::installDatabase(owner, admin);
+    fb::Database made;
+    made.open(owner);
+    made.executeImmediate(QStringLiteral("update PROPS set KV_LOGINPREFIX = '%1'").arg(prefix));
+    QHash<QString, QString> passwords{{QStringLiteral("ADMIN"), QStringLiteral("First-pw-1")}};
+    ASSERT_TRUE(UserStore(made, prefix).bringServerLoginsInLine(passwords).isEmpty());
+
     const QString host = server.address.section(QLatin1Char('/'), 0, 0);
     const int port = server.address.section(QLatin1Char('/'), 1).toInt();
     struct Case
@@ -257,16 +267,17 @@ TEST_F(FirstStart, AServerIsTriedBeforeItIsKept)
     } cases[] = {
         {"the server's administrator", QStringLiteral("sysdba"), server.password, path, port,
          QStringLiteral("Работните станции не влизат като администратор на сървъра (SYSDBA)")},
-        {"a wrong password", QStringLiteral("KV_FIRST_START"), QStringLiteral("wrong"), path, port,
-         QStringLiteral("Невалидно потребителско име или парола")},
-        {"nothing listens on the port", QStringLiteral("KV_FIRST_START"), QStringLiteral("station-pw"), path, 1,
+        {"a wrong password", QStringLiteral("ADMIN"), QStringLiteral("wrong"), path, port,
+         QStringLiteral("Невалидна парола за достъп")},
+        {"nothing listens on the port", QStringLiteral("ADMIN"), QStringLiteral("First-pw-1"), path, 1,
          QStringLiteral("Сървърът на базата данни не отговаря")},
-        {"no database on that path", QStringLiteral("KV_FIRST_START"), QStringLiteral("station-pw"),
+        {"no database on that path", QStringLiteral("ADMIN"), QStringLiteral("First-pw-1"),
          path + QStringLiteral(".missing"), port, QStringLiteral("Няма база данни на този път")},
     };
     TfrmFirstStartF form(newPath(), ServerDefaults{});
     form.rbServer->setChecked(true);
     form.edHost->setText(host);
+    form.edLoginPrefix->setText(prefix);
     for (const Case &c : cases) {
         ui.messages.clear();
         form.edUser->setText(c.user);
@@ -279,8 +290,8 @@ TEST_F(FirstStart, AServerIsTriedBeforeItIsKept)
         EXPECT_NE(form.QDialog::result(), QDialog::Accepted) << c.what;
     }
     ui.messages.clear();
-    form.edUser->setText(QStringLiteral("KV_FIRST_START"));
-    form.edServerPassword->setText(QStringLiteral("station-pw"));
+    form.edUser->setText(QStringLiteral("admin"));
+    form.edServerPassword->setText(QStringLiteral("First-pw-1"));
     form.edServerPath->setText(path);
     form.sePort->setValue(port);
     form.btnOK->click();
@@ -290,16 +301,12 @@ TEST_F(FirstStart, AServerIsTriedBeforeItIsKept)
     EXPECT_EQ(s.KindServer, 1);
     EXPECT_EQ(s.KindProtocol, 0);
     EXPECT_EQ(s.SrvName, server.address);
-    EXPECT_EQ(s.dbuname, QStringLiteral("KV_FIRST_START"));
-    EXPECT_EQ(s.dbupassw, QStringLiteral("station-pw"));
+    EXPECT_EQ(s.LoginPrefix, prefix);
+    EXPECT_TRUE(s.dbuname.isEmpty());
+    EXPECT_TRUE(s.dbupassw.isEmpty()) << "no station keeps a password";
 
-    fb::Database admin;
-    fb::ConnectionParams params;
-    params.database = server.address + QLatin1Char(':') + path;
-    params.password = server.password;
-    admin.open(params);
-    admin.executeImmediate(QStringLiteral("drop user KV_FIRST_START using plugin Srp"));
-    admin.drop();
+    fb::inWriteScope(made, [&](fb::Transaction &tr) { ServerAccounts(tr).remove(prefix + QStringLiteral("ADMIN")); });
+    made.drop();
 }
 
 } // namespace

@@ -154,6 +154,30 @@ TEST_F(Stations, TwoClerksAtOnceLeaveNoNumberTwiceNoGapAndNothingHalfDone)
         << report.toStdString();
 }
 
+// What the record of changes costs is measured with it off for a run: the run records
+// nothing, and the record is on again after it.
+TEST_F(Stations, ARunWithoutTheRecordOfChangesRecordsNothingAndSwitchesItOnAgain)
+{
+    const qlonglong before = scalar(QStringLiteral("select count(*) from KV_AUDIT where ACTION <> 'CONNECT'"), 0);
+    QProcess *driver = start({QStringLiteral("--stations"), QStringLiteral("1"), QStringLiteral("--applications"),
+                              QStringLiteral("3"), QStringLiteral("--without-audit")});
+    ASSERT_TRUE(driver->waitForFinished(300000));
+    const QString report = QString::fromUtf8(driver->readAllStandardOutput());
+    EXPECT_EQ(driver->exitCode(), 0) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("the record of changes is off for this run"))) << report.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from KV_AUDIT where ACTION <> 'CONNECT'"), 0), before);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME starting with 'KVA_' "
+                                    "and RDB$TRIGGER_INACTIVE = 1"),
+                     0),
+              0);
+    // And with it: every application's rows are recorded.
+    QProcess *recorded = start({QStringLiteral("--stations"), QStringLiteral("1"), QStringLiteral("--applications"),
+                                QStringLiteral("2"), QStringLiteral("--seed"), QStringLiteral("7")});
+    ASSERT_TRUE(recorded->waitForFinished(300000));
+    EXPECT_GE(scalar(QStringLiteral("select count(*) from KV_AUDIT where TABLE_NAME = 'REQUEST' and ACTION = 'INSERT'"), 0),
+              2);
+}
+
 // The checks are no rubber stamp: each fault a run could leave is found.
 TEST_F(Stations, ChecksFindWhatAFaultyRunWouldLeave)
 {

@@ -1,7 +1,10 @@
 // The window "Сканиране на документи": its start, storing and browsing the
 // entry's pictures, and the file commands, run through its actions.
+#include "auth/server_accounts.h"
+#include "auth/user_store.h"
 #include "db/query.h"
 #include "image_files.h"
+#include "schema/schema_installer.h"
 #include "scan_dialogs.h"
 #include "support/screen_texts.h"
 #include "tervona_fixture.h"
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -409,6 +413,54 @@ TEST(TervonaPrinting, EachModeLaysThePictureOnThePageAsNamed)
         const QRectF r = PrintTarget({c.mode, 5, 3}, picture, 150, 150, page, 100, 100);
         EXPECT_EQ(r.size(), c.size) << int(c.mode);
     }
+}
+
+// At a server the program hands the clerk's own login over in the environment; the
+// scanning program works with it and keeps it in no variable a child of its own could read.
+TEST(TervonaAtAServer, WorksWithTheClerksLoginFromItsEnvironment)
+{
+    const testdb::Server server = testdb::testServer();
+    if (!server.available)
+        GTEST_SKIP() << "no test server (run through ctest)";
+    const QString prefix = QStringLiteral("TV%1_").arg(QCoreApplication::applicationPid());
+    const QString path = server.dataDir + QStringLiteral("/tervona-%1.fdb").arg(QCoreApplication::applicationPid());
+    fb::ConnectionParams owner;
+    owner.database = server.address + QLatin1Char(':') + path;
+    owner.password = server.password;
+    schema::AdminAccount admin;
+    admin.password = testdb::kAdminPassword;
+    schema::installDatabase(owner, admin);
+    fb::Database sysdba;
+    sysdba.open(owner);
+    sysdba.executeImmediate(QStringLiteral("insert into DOCS (ID, KINDDOC, DOCNUM, NY) values (31, 1, '31', 2026)"));
+    QHash<QString, QString> passwords{{QStringLiteral("ADMIN"), QStringLiteral("Scan-pw-1")}};
+    UserStore(sysdba, prefix).bringServerLoginsInLine(passwords);
+
+    QTemporaryDir config;
+    ConnectionSettingsStore store(config.path());
+    ConnectionSettings s;
+    s.KindServer = 1;
+    s.KindProtocol = 0;
+    s.SrvName = server.address;
+    s.DBPath = path;
+    s.LoginPrefix = prefix;
+    store.write(s);
+    qputenv("KOVENTA_SESSION_LOGIN", "ADMIN");
+    qputenv("KOVENTA_SESSION_USER", (prefix + QStringLiteral("ADMIN")).toUtf8());
+    qputenv("KOVENTA_SESSION_PASSWORD", "Scan-pw-1");
+    qputenv("KOVENTA_SESSION_ROLE", "KV_LEVEL3");
+    ScriptedInteraction ui;
+    {
+        fb::Database db;
+        const auto window = StartTervona(args(QStringLiteral("31")), store, db);
+        ASSERT_NE(window, nullptr) << ui.texts().join(u'|').toStdString();
+        EXPECT_EQ(db.params().user, prefix + QStringLiteral("ADMIN"));
+        EXPECT_EQ(db.params().role, QStringLiteral("KV_LEVEL3"));
+        for (const char *name : {"KOVENTA_SESSION_USER", "KOVENTA_SESSION_PASSWORD", "KOVENTA_SESSION_ROLE"})
+            EXPECT_FALSE(qEnvironmentVariableIsSet(name)) << name;
+    }
+    fb::inWriteScope(sysdba, [&](fb::Transaction &tr) { ServerAccounts(tr).remove(prefix + QStringLiteral("ADMIN")); });
+    sysdba.drop();
 }
 
 // What the scanning program shows is Bulgarian: its window with every menu, and each of its dialogs.

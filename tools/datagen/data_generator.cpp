@@ -16,6 +16,7 @@
 
 #include "db/query.h"
 #include "db/forced_writes.h"
+#include "schema/audit_trail.h"
 #include "schema/schema_installer.h"
 
 #include <QElapsedTimer>
@@ -185,6 +186,9 @@ GenerationReport DataGenerator::load(const QString &target, const QString &loadi
         fb::Database db;
         db.open(params);
         requireEmptyRegisters(db);
+        // A register made at once is no clerk's change: the record of changes starts
+        // after it, as it starts after an upgrade of the original system's database.
+        schema::setAuditActive(db, false);
 
         RandomSource root(m_options.seed);
         RandomSource placesRng = root.fork(PlacesStream);
@@ -257,6 +261,7 @@ GenerationReport DataGenerator::load(const QString &target, const QString &loadi
         }
         counting.end();
         report.totalRows = batch.rowsWritten();
+        schema::setAuditActive(db, true);
         // The indexes were made on empty tables; without fresh statistics the optimizer
         // would scan the large tables instead of joining through their indexes.
         db.executeImmediate(QString::fromUtf8(kRefreshIndexStatistics));

@@ -3,6 +3,8 @@
 #include "application_steps.h"
 
 #include "annual/annual_store.h"
+#include "auth/clerk_session.h"
+#include "clerk_reports.h"
 #include "data/datam.h"
 #include "db/query.h"
 #include "letters/letter_store.h"
@@ -57,6 +59,27 @@ void ClerkStation::loadParties(fb::Database &db)
         m_objects.append(objects.value(0).toInt());
 }
 
+// A clerk's own login logs in as the program's login dialog does; a given account
+// attaches as it stands.
+bool ClerkStation::connect(TDatam &datam)
+{
+    if (m_options.login.isEmpty()) {
+        datam.db.open(m_options.connection);
+        return true;
+    }
+    ConnectionSettings settings;
+    settings.DBPath = m_options.connection.database;
+    settings.LoginPrefix = m_options.loginPrefix;
+    ClerkSession clerk;
+    const ServerLogin::Outcome outcome =
+        ServerLogin(datam.db, settings).attempt(m_options.login, m_options.connection.password, &clerk);
+    if (!outcome.ok) {
+        m_tally.failures << QStringLiteral("вход на %1: %2").arg(m_options.login, outcome.message);
+        return false;
+    }
+    return true;
+}
+
 StationTally ClerkStation::run()
 {
     QElapsedTimer clock;
@@ -64,7 +87,8 @@ StationTally ClerkStation::run()
     m_today = QDate::currentDate();
     TDatam datam;
     try {
-        datam.db.open(m_options.connection);
+        if (!connect(datam))
+            return m_tally;
         try {
             loadParties(datam.db);
         } catch (const fb::Error &e) {
@@ -95,6 +119,18 @@ StationTally ClerkStation::run()
             progress(m_tally);
         if (!goOn)
             break;
+    }
+    if (m_options.reports) {
+        const clerkreports::Outcome reports = clerkreports::runAll(datam, m_options.level, m_options.outputDir);
+        m_tally.reports = reports.reports;
+        m_tally.failures += reports.failures;
+    }
+    if (m_options.closing && m_options.station == 1) {
+        const QString failure = clerkreports::closeYear(datam);
+        if (failure.isEmpty())
+            ++m_tally.closings;
+        else
+            m_tally.failures << QStringLiteral("годишно приключване: %1").arg(failure);
     }
     m_tally.seconds = double(clock.elapsed()) / 1000.0;
     try {
@@ -178,79 +214,84 @@ bool ClerkStation::serve(TDatam &datam, int index)
         done.feesCents += feeCents;
         done.applications = 1;
 
-        // Processing: the work list reads the application afresh and decides it.
-        step = QStringLiteral("обработка");
-        if (!steps.waits(runiq)) {
-            m_tally.failures << QStringLiteral("заявление %1 не чака обработка").arg(runiq);
-            cutOff();
-            return true;
-        }
-        const bool refused = (index + 1) % m_options.refuseEvery == 0;
-        if (refused) {
-            if (!steps.processing.refuse(runiq, {QStringLiteral("О-%1").arg(mark), today, QStringLiteral("Непълни документи")})) {
-                m_tally.failures << QStringLiteral("заявление %1 не е отказано").arg(runiq);
+        // Processing, issuing, sums and payments are for level 2 and above.
+        const bool processes = m_options.level >= 2;
+        bool refused = false;
+        if (processes) {
+            // Processing: the work list reads the application afresh and decides it.
+            step = QStringLiteral("обработка");
+            if (!steps.waits(runiq)) {
+                m_tally.failures << QStringLiteral("заявление %1 не чака обработка").arg(runiq);
                 cutOff();
                 return true;
             }
-            done.refusedRequests = 1;
-        } else {
-            step = QStringLiteral("издаване");
-            ApplicationSteps::PreparedIssue prepared = steps.openIssue(runiq, m_today);
-            QElapsedTimer issueClock;
-            issueClock.start();
-            steps.takeNumber(prepared);
-            const int kind = prepared.doc.kind;
-            const int next = prepared.number;
-            docNumber = std::pair{kind, next};
-            tell(QStringLiteral("number %1 %2").arg(kind).arg(next));
-            if (m_options.holdBeforeIssue) {
-                tell(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(kind).arg(next));
-                if (awaitGoAhead)
-                    awaitGoAhead();
-                issueClock.restart();
-            }
-            // A colleague withdraws the application while this clerk issues its document.
-            const bool withdrawn = (index + 1) % m_options.withdrawnEvery == 0;
-            if (withdrawn && steps.processing.withdraw(runiq, {QString(), today, QStringLiteral("Оттеглено от заявителя")}))
-                done.withdrawn = 1;
-            int docId = 0;
-            try {
-                docId = steps.issue(prepared);
-            } catch (const fb::Error &e) {
-                if (!withdrawn || e.kind() != fb::Error::Kind::Usage)
-                    throw;
-                // Refused as the clerk is told; the number stays unused.
-                done.refusedIssueNumbers[kind].append(next);
-            }
-            docNumber.reset();
-            const double issueMs = msSince(issueClock);
-            if (docId > 0) {
-                done.issued = 1;
-                done.issueMsTotal = issueMs;
-                done.slowestIssueMs = issueMs;
+            refused = (index + 1) % m_options.refuseEvery == 0;
+            if (refused) {
+                if (!steps.processing.refuse(runiq, {QStringLiteral("О-%1").arg(mark), today, QStringLiteral("Непълни документи")})) {
+                    m_tally.failures << QStringLiteral("заявление %1 не е отказано").arg(runiq);
+                    cutOff();
+                    return true;
+                }
+                done.refusedRequests = 1;
+            } else {
+                step = QStringLiteral("издаване");
+                ApplicationSteps::PreparedIssue prepared = steps.openIssue(runiq, m_today);
+                QElapsedTimer issueClock;
+                issueClock.start();
+                steps.takeNumber(prepared);
+                const int kind = prepared.doc.kind;
+                const int next = prepared.number;
+                docNumber = std::pair{kind, next};
+                tell(QStringLiteral("number %1 %2").arg(kind).arg(next));
+                if (m_options.holdBeforeIssue) {
+                    tell(QStringLiteral("hold %1 %2 %3").arg(runiq).arg(kind).arg(next));
+                    if (awaitGoAhead)
+                        awaitGoAhead();
+                    issueClock.restart();
+                }
+                // A colleague withdraws the application while this clerk issues its document.
+                const bool withdrawn = (index + 1) % m_options.withdrawnEvery == 0;
+                if (withdrawn && steps.processing.withdraw(runiq, {QString(), today, QStringLiteral("Оттеглено от заявителя")}))
+                    done.withdrawn = 1;
+                int docId = 0;
+                try {
+                    docId = steps.issue(prepared);
+                } catch (const fb::Error &e) {
+                    if (!withdrawn || e.kind() != fb::Error::Kind::Usage)
+                        throw;
+                    // Refused as the clerk is told; the number stays unused.
+                    done.refusedIssueNumbers[kind].append(next);
+                }
+                docNumber.reset();
+                const double issueMs = msSince(issueClock);
+                if (docId > 0) {
+                    done.issued = 1;
+                    done.issueMsTotal = issueMs;
+                    done.slowestIssueMs = issueMs;
 
-                step = QStringLiteral("печат на документа");
-                if (steps.print(runiq, reqKind, docId, m_options.outputDir).isEmpty())
-                    m_tally.failures << QStringLiteral("документ %1 не е отпечатан").arg(docId);
-                done.endToEndMsTotal = msSince(issueClock);
+                    step = QStringLiteral("печат на документа");
+                    if (steps.print(runiq, reqKind, docId, m_options.outputDir).isEmpty())
+                        m_tally.failures << QStringLiteral("документ %1 не е отпечатан").arg(docId);
+                    done.endToEndMsTotal = msSince(issueClock);
 
-                step = QStringLiteral("годишна сума и плащане");
-                const qint64 dueCents = 5000 + qint64(rng.bounded(100000));
-                DutyRecord duty;
-                duty.docId = docId;
-                duty.ny = m_today.year();
-                duty.sumToPayCents = dueCents;
-                annual.saveDuty(duty);
-                done.dutiesCents = dueCents;
-                PaymentRecord payment;
-                payment.docId = docId;
-                payment.ny = m_today.year();
-                payment.paidSumaCents = dueCents;
-                payment.paidDate = m_today;
-                payment.paidDoc = QStringLiteral("ПН-%1").arg(mark);
-                annual.savePayment(payment);
-                done.paymentsCents = dueCents;
-                done.payments = 1;
+                    step = QStringLiteral("годишна сума и плащане");
+                    const qint64 dueCents = 5000 + qint64(rng.bounded(100000));
+                    DutyRecord duty;
+                    duty.docId = docId;
+                    duty.ny = m_today.year();
+                    duty.sumToPayCents = dueCents;
+                    annual.saveDuty(duty);
+                    done.dutiesCents = dueCents;
+                    PaymentRecord payment;
+                    payment.docId = docId;
+                    payment.ny = m_today.year();
+                    payment.paidSumaCents = dueCents;
+                    payment.paidDate = m_today;
+                    payment.paidDoc = QStringLiteral("ПН-%1").arg(mark);
+                    annual.savePayment(payment);
+                    done.paymentsCents = dueCents;
+                    done.payments = 1;
+                }
             }
         }
 
@@ -266,7 +307,9 @@ bool ClerkStation::serve(TDatam &datam, int index)
         letter.runiq = runiq;
         letter.actNum = QStringLiteral("П-%1").arg(mark);
         letter.actDate = m_today;
-        letter.notes = refused ? QStringLiteral("Уведомление за отказ") : QStringLiteral("Уведомление за издаден документ");
+        letter.notes = !processes ? QStringLiteral("Уведомление за постъпило заявление")
+            : refused             ? QStringLiteral("Уведомление за отказ")
+                                  : QStringLiteral("Уведомление за издаден документ");
         letter.operatorId = about->operatorId;
         letter.applicantId = about->applicantId;
         const int letterId = letters.insert(letter);

@@ -16,6 +16,18 @@ class TDatam;
 struct StationOptions
 {
     fb::ConnectionParams connection;
+    // At a server, a clerk's own login instead of `connection`'s account: his login name
+    // and password as he types them, the station's prefix of the server's logins.
+    QString login;
+    QString loginPrefix;
+    // What the clerk may do: 1 enters applications with their documents, fees and
+    // letters; 2 also processes them, issues and prints the documents and takes the sums
+    // and payments; 3 is an administrator.
+    int level = 3;
+    // After the applications: every report of the clerk's level, and (an administrator's,
+    // the first station's) the year's closing.
+    bool reports = false;
+    bool closing = false;
     int station = 1;
     int applications = 10;   // the station stops after this many applications ...
     int seconds = 60;        // ... or after this long, whichever comes first
@@ -60,6 +72,7 @@ private:
     };
 
     void loadParties(fb::Database &db);
+    bool connect(TDatam &datam);
     // One application; false when the station cannot go on (the server never came back).
     bool serve(TDatam &datam, int index);
     // Waits for the server and attaches again; false when it did not come back in time.

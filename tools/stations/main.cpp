@@ -1,18 +1,23 @@
 // koventa-stations: several clerks working at once on one database, each a process
 // of its own with its own attachment, then the database checked.
 //   koventa-stations --database 127.0.0.1/3050:/data/koventa.fdb --stations 4 --applications 100
-// The server's user is KOVENTA_STATIONS_USER (SYSDBA when unset); its password travels
-// in KOVENTA_STATIONS_PASSWORD, never on the command line.
+// The server's user is KOVENTA_STATIONS_USER (SYSDBA when unset), or a program user's
+// own login with --login; the password travels in KOVENTA_STATIONS_PASSWORD, never on
+// the command line. The checks run as KOVENTA_STATIONS_CHECK_USER when that is set.
 #include "clerk_station.h"
 #include "station_driver.h"
+
+#include "schema/audit_trail.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -77,6 +82,20 @@ int main(int argc, char *argv[])
          QStringLiteral("n"), QStringLiteral("25")},
         {QStringLiteral("station"), QStringLiteral("Work as the one station with this number (the driver starts these)."),
          QStringLiteral("n")},
+        {QStringLiteral("level"), QStringLiteral("The clerks' access level: 1 enters applications, documents, fees and "
+                                                 "letters; 2 also processes, issues, prints and takes sums and payments; "
+                                                 "3 administers."),
+         QStringLiteral("n"), QStringLiteral("3")},
+        {QStringLiteral("login"), QStringLiteral("At a server: the clerks log in as this program user, with the password in "
+                                                 "KOVENTA_STATIONS_PASSWORD, as the login dialog logs in."),
+         QStringLiteral("name")},
+        {QStringLiteral("login-prefix"), QStringLiteral("The station's prefix of the server's logins (LoginPrefix)."),
+         QStringLiteral("prefix")},
+        {QStringLiteral("reports"), QStringLiteral("After the applications, each clerk runs every report of his level.")},
+        {QStringLiteral("closing"), QStringLiteral("After that, the first clerk closes the year (level 3).")},
+        {QStringLiteral("without-audit"),
+         QStringLiteral("Switch the database's record of changes off for the run and on again after it, to measure "
+                        "what the record costs (the checking account must own the database).")},
         {QStringLiteral("hold-before-issue"),
          QStringLiteral("As a station: print \"hold RUNIQ KIND NUMBER\" before each issue and wait for a line on the input.")},
     });
@@ -97,6 +116,15 @@ int main(int argc, char *argv[])
         return 2;
     }
     station.seed = parser.value(QStringLiteral("seed")).toULongLong();
+    station.level = parser.value(QStringLiteral("level")).toInt();
+    if (station.level < 1 || station.level > 3) {
+        err << "--level is 1, 2 or 3.\n";
+        return 2;
+    }
+    station.login = parser.value(QStringLiteral("login"));
+    station.loginPrefix = parser.value(QStringLiteral("login-prefix")).toUpper();
+    station.reports = parser.isSet(QStringLiteral("reports"));
+    station.closing = parser.isSet(QStringLiteral("closing"));
     station.connection.database = parser.value(QStringLiteral("database"));
     station.connection.user = stationsUser();
     station.connection.password = qEnvironmentVariable("KOVENTA_STATIONS_PASSWORD");
@@ -120,10 +148,27 @@ int main(int argc, char *argv[])
     driver.seed = station.seed;
     driver.refuseEvery = station.refuseEvery;
     driver.withdrawnEvery = station.withdrawnEvery;
+    driver.level = station.level;
+    driver.login = station.login;
+    driver.loginPrefix = station.loginPrefix;
+    driver.reports = station.reports;
+    driver.closing = station.closing;
     QTextStream out(stdout);
     // As it goes: each station's process (to be found, or killed to see the others go on).
     driver.say = [&out](const QString &line) { out << line << Qt::endl; };
     try {
+        // The record of changes off for this run alone: back on however the run ends.
+        std::unique_ptr<fb::Database> owner;
+        if (parser.isSet(QStringLiteral("without-audit"))) {
+            owner = std::make_unique<fb::Database>();
+            owner->open(checkingAccount(driver.database));
+            schema::setAuditActive(*owner, false);
+            out << "the record of changes is off for this run" << Qt::endl;
+        }
+        const auto auditBackOn = qScopeGuard([&] {
+            if (owner)
+                schema::setAuditActive(*owner, true);
+        });
         const DriverResult result = runStations(driver);
         for (const QString &line : describe(driver, result))
             out << line << '\n';

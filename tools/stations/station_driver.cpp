@@ -23,16 +23,17 @@ constexpr int kGraceSeconds = 60;
 
 const QString kTallyPrefix = QStringLiteral("tally ");
 
-fb::ConnectionParams connectionOf(const QString &database)
+} // namespace
+
+fb::ConnectionParams checkingAccount(const QString &database)
 {
     fb::ConnectionParams params;
     params.database = database;
-    params.user = stationsUser();
-    params.password = qEnvironmentVariable("KOVENTA_STATIONS_PASSWORD");
+    const QString user = qEnvironmentVariable("KOVENTA_STATIONS_CHECK_USER").trimmed();
+    params.user = user.isEmpty() ? stationsUser() : user;
+    params.password = qEnvironmentVariable(user.isEmpty() ? "KOVENTA_STATIONS_PASSWORD" : "KOVENTA_STATIONS_CHECK_PASSWORD");
     return params;
 }
-
-} // namespace
 
 QString stationsUser()
 {
@@ -95,7 +96,7 @@ DriverResult runStations(const DriverOptions &options)
     {
         // Its own attachment for the baseline: a server restarted during the run ends it.
         fb::Database db;
-        db.open(connectionOf(options.database));
+        db.open(checkingAccount(options.database));
         before = RunBaseline::read(db);
         db.close();
     }
@@ -117,7 +118,14 @@ DriverResult runStations(const DriverOptions &options)
                          QDir(options.outputDir).filePath(QStringLiteral("station-%1").arg(i)), QStringLiteral("--seed"),
                          QString::number(options.seed), QStringLiteral("--refuse-every"),
                          QString::number(options.refuseEvery), QStringLiteral("--withdrawn-every"),
-                         QString::number(options.withdrawnEvery)});
+                         QString::number(options.withdrawnEvery), QStringLiteral("--level"), QString::number(options.level)});
+        if (!options.login.isEmpty())
+            p->setArguments(p->arguments() << QStringLiteral("--login") << options.login << QStringLiteral("--login-prefix")
+                                           << options.loginPrefix);
+        if (options.reports)
+            p->setArguments(p->arguments() << QStringLiteral("--reports"));
+        if (options.closing)
+            p->setArguments(p->arguments() << QStringLiteral("--closing"));
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->setStandardInputFile(QProcess::nullDevice());
         QObject::connect(p, &QProcess::readyReadStandardOutput, &loop, [&run, &options] { readLines(run, options); });
@@ -181,7 +189,7 @@ DriverResult runStations(const DriverOptions &options)
                                            : result.documentsPrinted < result.total.issued)
         result.findings << QStringLiteral("отпечатани документи: %1, издадени: %2").arg(result.documentsPrinted).arg(result.total.issued);
     fb::Database db;
-    db.open(connectionOf(options.database));
+    db.open(checkingAccount(options.database));
     const RunChecks checks = checkRunWithNotes(db, before, result.total);
     // How each station's work cut off was left: by its end, or by a lost server.
     for (const StationTally &t : std::as_const(result.stations)) {
@@ -209,6 +217,8 @@ QStringList describe(const DriverOptions &options, const DriverResult &result)
                  .arg(t.refusedRequests)
                  .arg(t.withdrawn)
                  .arg(t.letters);
+    if (options.reports || options.closing)
+        lines << QStringLiteral("reports run: %1, years closed: %2").arg(t.reports).arg(t.closings);
     lines << QStringLiteral("wall time: %1 s, documents issued per second: %2%3")
                  .arg(result.wallSeconds, 0, 'f', 1)
                  .arg(result.wallSeconds > 0 ? double(t.issued) / result.wallSeconds : 0.0, 0, 'f', 1)

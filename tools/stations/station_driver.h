@@ -2,6 +2,8 @@
 
 #include "station_tally.h"
 
+#include "db/database.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,12 @@ struct DriverOptions
     quint64 seed = 1;
     int refuseEvery = 10;
     int withdrawnEvery = 25;
+    // Passed on to every station (StationOptions).
+    QString login;
+    QString loginPrefix;
+    int level = 3;
+    bool reports = false;
+    bool closing = false;
     // Lines while the run goes on: each station's process id as it starts ("station N: pid P")
     // and its count after each application ("station N: applications A").
     std::function<void(const QString &)> say;
@@ -39,6 +47,9 @@ struct DriverResult
 
 // The database user the stations connect as on a server: KOVENTA_STATIONS_USER, else SYSDBA.
 QString stationsUser();
+// The account that reads the registers before the run and checks them afterwards:
+// KOVENTA_STATIONS_CHECK_USER with KOVENTA_STATIONS_CHECK_PASSWORD, else the stations'.
+fb::ConnectionParams checkingAccount(const QString &database);
 
 // Starts every station as a process of its own and reaps each as it ends, whatever the
 // order (a killed station at once, so that the embedded engine's lock manager does not

@@ -53,6 +53,8 @@ void StationTally::add(const StationTally &o)
     withdrawn += o.withdrawn;
     letters += o.letters;
     payments += o.payments;
+    reports += o.reports;
+    closings += o.closings;
     feesCents += o.feesCents;
     dutiesCents += o.dutiesCents;
     paymentsCents += o.paymentsCents;
@@ -76,6 +78,8 @@ QJsonObject StationTally::toJson() const
             {QStringLiteral("withdrawn"), withdrawn},
             {QStringLiteral("letters"), letters},
             {QStringLiteral("payments"), payments},
+            {QStringLiteral("reports"), reports},
+            {QStringLiteral("closings"), closings},
             {QStringLiteral("feesCents"), feesCents},
             {QStringLiteral("dutiesCents"), dutiesCents},
             {QStringLiteral("paymentsCents"), paymentsCents},
@@ -103,6 +107,8 @@ StationTally StationTally::fromJson(const QJsonObject &o)
     t.withdrawn = o.value(QStringLiteral("withdrawn")).toInt();
     t.letters = o.value(QStringLiteral("letters")).toInt();
     t.payments = o.value(QStringLiteral("payments")).toInt();
+    t.reports = o.value(QStringLiteral("reports")).toInt();
+    t.closings = o.value(QStringLiteral("closings")).toInt();
     t.feesCents = o.value(QStringLiteral("feesCents")).toInteger();
     t.dutiesCents = o.value(QStringLiteral("dutiesCents")).toInteger();
     t.paymentsCents = o.value(QStringLiteral("paymentsCents")).toInteger();

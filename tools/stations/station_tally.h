@@ -17,6 +17,8 @@ struct StationTally
     int withdrawn = 0;      // applications withdrawn while their document was being issued
     int letters = 0;        // letters prepared and registered as outgoing
     int payments = 0;
+    int reports = 0;        // reports run to their last row
+    int closings = 0;       // years closed
     qint64 feesCents = 0;
     qint64 dutiesCents = 0;
     qint64 paymentsCents = 0;

@@ -7,7 +7,6 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "objects.h"
-#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/text_viewer.h"
 #include "ui/wrapping_tool_bar.h"
@@ -218,16 +217,7 @@ void TfrmDocObjF::sbNotesClick()
     if (!hasCurrentRow())
         return;
     const int id = currentId();
-    // Read, edited with nothing held, then written in a short transaction of its own.
-    EditStoredText(
-        QStringLiteral("Бележки"), QStringLiteral("Не намирам въведени бележки за обекта"),
-        [&]() -> std::optional<StoredText> {
-            MobjNotes n;
-            if (!m_store.notes(id, n))
-                return std::nullopt;
-            return StoredText{n.notes, n.version};
-        },
-        [&](const StoredText &edited) { m_store.saveNotes({id, edited.text, edited.version}); });
+    EditObjectNotes(id);
     grid->locate(id);
 }
 

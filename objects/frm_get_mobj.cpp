@@ -272,17 +272,23 @@ void TfrmGetMobjF::sbNotesClick()
     if (!hasCurrentRow())
         return;
     const int id = currentId();
+    EditObjectNotes(id);
+    grid->locate(id);
+}
+
+void EditObjectNotes(int mobjId)
+{
+    ObjectStore store(Datam->db);
     // Read, edited with nothing held, then written in a short transaction of its own.
     EditStoredText(
         QStringLiteral("Бележки"), QStringLiteral("Не намирам въведени бележки за обекта"),
         [&]() -> std::optional<StoredText> {
             MobjNotes n;
-            if (!m_store.notes(id, n))
+            if (!store.notes(mobjId, n))
                 return std::nullopt;
             return StoredText{n.notes, n.version};
         },
-        [&](const StoredText &edited) { m_store.saveNotes({id, edited.text, edited.version}); });
-    grid->locate(id);
+        [&](const StoredText &edited) { store.saveNotes({mobjId, edited.text, edited.version}); });
 }
 
 void TfrmGetMobjF::sbOwnersTextClick()

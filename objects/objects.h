@@ -23,6 +23,9 @@ int EditMobjMore(int mobjId, int docId);
 // The extra data of an object as edited; empty when cancelled.
 std::optional<MobjExtra> EditObjExt(const MobjExtra &extra);
 void ShowInfoObjEx(int mobjId);
+// The notes of an object in the text viewer, saved unless another station changed them
+// since they were read (then offered to reload, the clerk's text kept below them).
+void EditObjectNotes(int mobjId);
 
 void ShowObjOwners(int mobjId, const QString &description);
 // The owner forms: each gives the saved owner record's id, 0 when nothing was saved.

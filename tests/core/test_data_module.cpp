@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"local without a path", false, "", -1, "", "Не сте въвели път до базата данни"},
         DialogCase{"a path of one blank", false, "", -1, " ", "Не сте въвели път до базата данни"},
         DialogCase{"local with a path", false, "", -1, "/data/reg.fdb", nullptr}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(ConnectionDialogResult, LocalServerClearsServerAndProtocol)
 {

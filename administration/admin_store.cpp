@@ -27,7 +27,8 @@ const fb::FieldTable<CfgRecord> &cfgTable()
                       [](R &r, const QVariant &v) { r.nyear = v.isValid() ? v.toInt() : 0; }},
          fb::textField("TEL", &R::tel),
          fb::textField("PKOD", &R::pkod),
-         fb::intField("NAMESINUPPERCASE", &R::namesInUpperCase)},
+         fb::intField("NAMESINUPPERCASE", &R::namesInUpperCase),
+         fb::versionField(&R::version)},
         {{QStringLiteral("OWNER"), QStringLiteral("Община")},
          {QStringLiteral("ADDR"), QStringLiteral("Бул./Ул./ N:")},
          {QStringLiteral("DEPARTMENT"), QStringLiteral("Отдел/Дирекция")},
@@ -43,14 +44,25 @@ const fb::FieldTable<CfgRecord> &cfgTable()
 
 // The one row: the first by key, as the data module reads its defaults.
 const char kFirstCfg[] = "Select First 1 ID, OWNER, REGIONCODE, NASMECODE, ADDR, DEPARTMENT, MANAGER, PERSON, DNOM, "
-                         "BULSTAT, NYEAR, TEL, PKOD, NAMESINUPPERCASE from Cfg Order by ID";
+                         "BULSTAT, NYEAR, TEL, PKOD, NAMESINUPPERCASE, RDB$RECORD_VERSION from Cfg Order by ID";
 const char kProcCfg[] = "Select * from ProcCfg";
 const char kUsers[] = "Select P.ShortUName, A.Name as LevelName, P.Name from Passw P "
                       "left join AccessLv A on A.Code=P.AccessLevel Order by P.Code";
-const char kSelectProps[] = "Select * from Props where ID=0";
-const char kUpdateProps[] = "Update Props Set HasScannedDocs=:pHasScannedDocs, HasReqNeeded=:pHasReqNeeded, "
-                            "HasRemoteLocationUsed=:pHasRemoteLocationUsed, HasWeb=:pHasWeb, "
-                            "HasInternalN_in=:pHasInternalN_in, Kv_WebInitials=:pWebInitials Where id=0";
+// The one row of the optional features, ID 0.
+const fb::FieldTable<PropsRecord> &propsTable()
+{
+    using P = PropsRecord;
+    using namespace fb;
+    static const FieldTable<P> table(
+        QStringLiteral("Props"), QStringLiteral("ID"),
+        {intField("HASSCANNEDDOCS", &P::hasScannedDocs), intField("HASREQNEEDED", &P::hasReqNeeded),
+         intField("HASREMOTELOCATIONUSED", &P::hasRemoteLocationUsed), intField("HASWEB", &P::hasWeb),
+         intField("HASINTERNALN_IN", &P::hasInternalN_in), intField("KV_WEBINITIALS", &P::webInitials),
+         versionField(&P::version)});
+    return table;
+}
+
+constexpr int kPropsRow = 0;
 
 } // namespace
 
@@ -58,8 +70,9 @@ AdministrationStore::AdministrationStore(fb::Database &db) : m_db(db) {}
 
 QStringList AdministrationStore::statements()
 {
-    QStringList out{cfgTable().update()};
-    out << fb::statementTexts({kFirstCfg, kProcCfg, kUsers, kSelectProps, kUpdateProps});
+    QStringList out{cfgTable().update(), cfgTable().rowExists(), propsTable().selectByKey(), propsTable().update(),
+                    propsTable().rowExists()};
+    out << fb::statementTexts({kFirstCfg, kProcCfg, kUsers});
     return out;
 }
 
@@ -75,12 +88,7 @@ CfgRecord AdministrationStore::readCfg()
 
 void AdministrationStore::saveCfg(const CfgRecord &cfg)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, cfgTable().update());
-        cfgTable().bind(q, cfg, fb::Update, cfg.id);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { cfgTable().updateRow(tr, cfg, cfg.id); });
 }
 
 QList<QPair<QString, QString>> AdministrationStore::cfgOverview()
@@ -112,29 +120,11 @@ PropsRecord AdministrationStore::readProps()
 {
     PropsRecord p;
     fb::ReadScope read(m_db);
-    fb::Query q(read, kSelectProps);
-    if (!q.execFirst())
-        return p;
-    p.hasScannedDocs = q.toInt(QStringLiteral("HASSCANNEDDOCS"));
-    p.hasReqNeeded = q.toInt(QStringLiteral("HASREQNEEDED"));
-    p.hasRemoteLocationUsed = q.toInt(QStringLiteral("HASREMOTELOCATIONUSED"));
-    p.hasWeb = q.toInt(QStringLiteral("HASWEB"));
-    p.hasInternalN_in = q.toInt(QStringLiteral("HASINTERNALN_IN"));
-    p.webInitials = q.toInt(QStringLiteral("KV_WEBINITIALS"));
+    propsTable().readRow(read, kPropsRow, p);
     return p;
 }
 
 void AdministrationStore::saveProps(const PropsRecord &props)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdateProps);
-        q.bind(QStringLiteral("pHasScannedDocs"), props.hasScannedDocs);
-        q.bind(QStringLiteral("pHasReqNeeded"), props.hasReqNeeded);
-        q.bind(QStringLiteral("pHasRemoteLocationUsed"), props.hasRemoteLocationUsed);
-        q.bind(QStringLiteral("pHasWeb"), props.hasWeb);
-        q.bind(QStringLiteral("pHasInternalN_in"), props.hasInternalN_in);
-        q.bind(QStringLiteral("pWebInitials"), props.webInitials);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { propsTable().updateRow(tr, props, kPropsRow); });
 }

@@ -16,6 +16,7 @@ struct CfgRecord
     QString owner, regionCode, nasmeCode, addr, department, manager, person, dnom, bulstat, tel, pkod;
     int nyear = 0; // 0: none
     int namesInUpperCase = 0;
+    qint64 version = 0; // the row's, as read
 };
 
 // The optional features (the row of PROPS), 1 for on.
@@ -27,6 +28,7 @@ struct PropsRecord
     int hasWeb = 0;
     int hasInternalN_in = 0;
     int webInitials = 0; // the public register shows a natural person's initials, not "физическо лице"
+    qint64 version = 0;  // the row's, as read
 
     bool operator==(const PropsRecord &) const = default;
 };
@@ -46,7 +48,8 @@ public:
     explicit AdministrationStore(fb::Database &db);
 
     CfgRecord readCfg();
-    // Every field of the form, the upper-case rule included, in one transaction.
+    // Every field of the form, the upper-case rule included, in one transaction; never
+    // over another station's change since the row was read (fb::RecordChangedMeanwhile).
     void saveCfg(const CfgRecord &cfg);
 
     // The administration's data with region, municipality and settlement named:
@@ -55,6 +58,7 @@ public:
     QList<UserOverviewRow> users();
 
     PropsRecord readProps();
+    // Never over another station's change since the row was read.
     void saveProps(const PropsRecord &props);
 
     static QStringList statements();

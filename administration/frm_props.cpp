@@ -1,6 +1,7 @@
 #include "frm_props.h"
 
 #include "data/datam.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 
 #include <QCheckBox>
@@ -12,26 +13,23 @@ TfrmPropsF::TfrmPropsF(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Базови параметри"));
     auto *layout = new QVBoxLayout(this);
-    auto box = [&](const char *caption, qint16 flag) {
+    auto box = [&](const char *caption) {
         auto *check = new QCheckBox(QString::fromUtf8(caption), this);
-        check->setChecked(flag == 1);
         layout->addWidget(check);
         return check;
     };
-    chkScannedDocs = box("Желая да използвам скенер за цифровизиране на документи ", Datam->HasScannedDocs);
-    chkReqNeeded = box("Желая да ползвам вх./изх. деловоден регистър\nпо входящи документи към регистъра",
-                       Datam->HasREqNeeded);
-    chkRemoteLocation = box("Желая да се използва отдалечен достъп\nза вх./изх. деловоден регистър чрез допълн. модул",
-                            Datam->HasRemoteLocationUsed);
-    chkInternalN_in = box("Желая да ползвам вътрешна номерация [без връзка с Деловодство]\nна заявленията от Вх.рег.",
-                          Datam->HasInternalN_in);
-    chkWeb = box("Желая достъп до публичната част от регистъра\nчрез Intranet,Internet,Web Application", Datam->HasWeb);
-    // How the public register names a natural person: only the web service reads it, so it
-    // comes from the store and not from the data module's switches.
+    chkScannedDocs = box("Желая да използвам скенер за цифровизиране на документи ");
+    chkReqNeeded = box("Желая да ползвам вх./изх. деловоден регистър\nпо входящи документи към регистъра");
+    chkRemoteLocation = box("Желая да се използва отдалечен достъп\nза вх./изх. деловоден регистър чрез допълн. модул");
+    chkInternalN_in = box("Желая да ползвам вътрешна номерация [без връзка с Деловодство]\nна заявленията от Вх.рег.");
+    chkWeb = box("Желая достъп до публичната част от регистъра\nчрез Intranet,Internet,Web Application");
+    // How the public register names a natural person: only the web service reads it.
     chkWebInitials = new QCheckBox(QStringLiteral("Публичният регистър показва инициалите на физическите лица\n"
                                                   "(иначе „физическо лице“)"),
                                    this);
-    guarded([&] { chkWebInitials->setChecked(AdministrationStore(Datam->db).readProps().webInitials == 1); });
+    // The row as stored, not this station's switches of its login: another station may have
+    // changed them since, and a save over what it did not show would undo that unseen.
+    guarded([&] { showStored(); });
     auto *indented = new QHBoxLayout;
     indented->addSpacing(24);
     indented->addWidget(chkWebInitials);
@@ -43,17 +41,29 @@ TfrmPropsF::TfrmPropsF(QWidget *parent) : QDialog(parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+bool TfrmPropsF::showStored()
+{
+    m_props = AdministrationStore(Datam->db).readProps();
+    chkScannedDocs->setChecked(m_props.hasScannedDocs == 1);
+    chkReqNeeded->setChecked(m_props.hasReqNeeded == 1);
+    chkRemoteLocation->setChecked(m_props.hasRemoteLocationUsed == 1);
+    chkInternalN_in->setChecked(m_props.hasInternalN_in == 1);
+    chkWeb->setChecked(m_props.hasWeb == 1);
+    chkWebInitials->setChecked(m_props.webInitials == 1);
+    return true;
+}
+
 void TfrmPropsF::btnOkClick()
 {
-    PropsRecord props;
+    PropsRecord props = m_props;
     props.hasScannedDocs = chkScannedDocs->isChecked() ? 1 : 0;
     props.hasReqNeeded = chkReqNeeded->isChecked() ? 1 : 0;
     props.hasRemoteLocationUsed = chkRemoteLocation->isChecked() ? 1 : 0;
     props.hasWeb = chkWeb->isChecked() ? 1 : 0;
     props.hasInternalN_in = chkInternalN_in->isChecked() ? 1 : 0;
     props.webInitials = chkWebInitials->isChecked() ? 1 : 0;
-    if (!guarded([&] { AdministrationStore(Datam->db).saveProps(props); },
-                 QStringLiteral("Промените не са записани.\nError in Update Props\n")))
+    if (!guardedSave(this, [&] { AdministrationStore(Datam->db).saveProps(props); }, [&] { return showStored(); },
+                     QStringLiteral("Промените не са записани.\nError in Update Props\n")))
         return;
     // Only what the database holds is in force: the switches follow the commit.
     Datam->HasScannedDocs = qint16(props.hasScannedDocs);

@@ -25,6 +25,10 @@ public:
 
 private:
     void btnOkClick();
+    // The switches as stored now into the boxes.
+    bool showStored();
+
+    PropsRecord m_props;
 };
 
 void EditBaseParameters(QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "frm_reg.h"
 
 #include "data/datam.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "widgets/lookup_combo.h"
 
@@ -70,10 +71,15 @@ TfrmRegf::TfrmRegf(QWidget *parent) : QDialog(parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     guarded([this] {
-        m_cfg = AdministrationStore(Datam->db).readCfg();
         cbRegion->load(Datam->db, QString::fromUtf8(kRegions), QStringLiteral("REGIONCODE"),
                        {QStringLiteral("REGIONNAME")});
+        showStored();
     });
+}
+
+bool TfrmRegf::showStored()
+{
+    m_cfg = AdministrationStore(Datam->db).readCfg();
     edOwner->setText(m_cfg.owner);
     cbRegion->setKeyValue(m_cfg.regionCode.isEmpty() ? QVariant() : QVariant(m_cfg.regionCode));
     cbRegionChange();
@@ -89,6 +95,7 @@ TfrmRegf::TfrmRegf(QWidget *parent) : QDialog(parent)
     edTel->setText(m_cfg.tel);
     edPkod->setText(m_cfg.pkod);
     cbNamesInUpperCase->setCurrentIndex(m_cfg.namesInUpperCase == 1 ? 1 : 0);
+    return true;
 }
 
 void TfrmRegf::cbRegionChange()
@@ -135,8 +142,8 @@ void TfrmRegf::btnOkClick()
     cfg.tel = edTel->text().trimmed();
     cfg.pkod = edPkod->text().trimmed();
     cfg.namesInUpperCase = cbNamesInUpperCase->currentIndex() == 1 ? 1 : 0;
-    if (!guarded([&] { AdministrationStore(Datam->db).saveCfg(cfg); },
-                 QStringLiteral("Промените не са записани.\nError in Update Cfg\n")))
+    if (!guardedSave(this, [&] { AdministrationStore(Datam->db).saveCfg(cfg); }, [&] { return showStored(); },
+                     QStringLiteral("Промените не са записани.\nError in Update Cfg\n")))
         return;
     // The defaults of the person, firm and object forms follow at once.
     guarded([] { Datam->ReadCfgDefaults(); });

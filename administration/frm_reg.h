@@ -36,6 +36,8 @@ public:
     QPushButton *btnExit = nullptr;
 
 private:
+    // The municipality's data as stored now into the fields.
+    bool showStored();
     void cbRegionChange();
     void cbNasmeChange();
     void btnOkClick();

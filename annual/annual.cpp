@@ -17,9 +17,9 @@ void ShowPayments(int docId)
     form.exec();
 }
 
-int EditDuty(int docId, int dutyId)
+int EditDuty(int dutyId, int docId)
 {
-    TfrmAddDutiesF form(docId, dutyId, QApplication::activeWindow());
+    TfrmAddDutiesF form(dutyId, docId, QApplication::activeWindow());
     return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
@@ -47,10 +47,10 @@ void ShowNumberingSettings()
     form.exec();
 }
 
-bool EditKindNumbering(int kindId)
+std::optional<int> EditKindNumbering(int kindId)
 {
     TfrmNewYearEdf form(kindId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? std::optional<int>(kindId) : std::nullopt;
 }
 
 void ShowAnnualClosing()
@@ -75,15 +75,15 @@ void ShowFeeSettings(int ny)
     form.exec();
 }
 
-bool EditFeeSetting(int settingId)
+int EditFeeSetting(int settingId)
 {
     FeeSettingRecord setting;
     bool found = false;
     ClosingStore store(Datam->db);
     if (!guarded([&] { found = store.loadFeeSetting(settingId, setting); }) || !found)
-        return false;
+        return 0;
     TfrmEdNewYF form(setting, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? settingId : 0;
 }
 
 void ShowDocsWithoutSums()

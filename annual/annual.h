@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -15,7 +16,7 @@ class QWidget;
 // The annual sums of a document and their payments.
 void ShowPayments(int docId);
 // A year's sum due of a document; the saved duty's Id, 0 when nothing was saved. 0 enters a new one.
-int EditDuty(int docId, int dutyId);
+int EditDuty(int dutyId, int docId);
 // A payment of a document; the saved payment's Id, 0 when nothing was saved. 0 enters a new one.
 int EditPayment(int paymentId, int docId);
 // The annual fees of the documents of one person, from the rows the operator search gathered.
@@ -25,8 +26,9 @@ void ShowSumsPaid();
 
 // The numbering settings of the kinds of issued documents.
 void ShowNumberingSettings();
-// The numbering of one kind; true when it was saved.
-bool EditKindNumbering(int kindId);
+// The numbering of one kind; the kind when it was saved, empty when not (the kinds of
+// documents are numbered from 0, so no id can stand for "nothing").
+std::optional<int> EditKindNumbering(int kindId);
 // The backup a closing offers first: runs the administration's backup window and hands
 // back the file it made, empty when none was made.
 using BackupRoutine = std::function<QString(QWidget *parent)>;
@@ -38,8 +40,8 @@ void ShowAnnualClosing();
 void StartAnnualClosing();
 // The default annual fees of the kinds for a new year.
 void ShowFeeSettings(int ny);
-// One default fee row (DEFYTAX.ID); true when it was saved.
-bool EditFeeSetting(int settingId);
+// One default fee row (DEFYTAX.ID); its id when it was saved, 0 when not.
+int EditFeeSetting(int settingId);
 
 // The condition and list of the documents without annual sums.
 void ShowDocsWithoutSums();

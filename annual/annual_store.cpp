@@ -15,7 +15,8 @@ const fb::FieldTable<DutyRecord> &dutyTable()
         {intField("ID", &R::id, 0, Read), intField("DOCID", &R::docId), intField("NY", &R::ny),
          fixedField<R>("MY", 12), moneyField("SUMATOPAY", &R::sumToPayCents), textField("NOTES", &R::notes, false),
          dateField("PAYABLETODATE", &R::payableToDate), dayTextField("LASTOLIXDATE", &R::lastOlixDate),
-         moneyField("SUMALIX", &R::sumaLixCents), expressionField<R>("MODIFYLEVEL", "MODIFYLEVEL+1")},
+         moneyField("SUMALIX", &R::sumaLixCents), expressionField<R>("MODIFYLEVEL", "MODIFYLEVEL+1"),
+         versionField(&R::version)},
         {{QStringLiteral("NOTES"), QStringLiteral("Бележки относно дължимата сума по документа")}});
     return table;
 }
@@ -29,7 +30,7 @@ const fb::FieldTable<PaymentRecord> &paymentTable()
         QStringLiteral("Paiments"), QStringLiteral("ID"),
         {intField("ID", &R::id, 0, Read), intField("DOCID", &R::docId, 0, Read | Insert | Match),
          intField("NY", &R::ny), fixedField<R>("MY", 0), moneyField("PAIDSUMA", &R::paidSumaCents),
-         dateField("PAIDDATE", &R::paidDate), textField("PAIDDOC", &R::paidDoc, false)},
+         dateField("PAIDDATE", &R::paidDate), textField("PAIDDOC", &R::paidDoc, false), versionField(&R::version)},
         {{QStringLiteral("PAIDDOC"), QStringLiteral("Платежен документ")}});
     return table;
 }
@@ -47,10 +48,6 @@ const char kDeletePayment[] = "Delete from Paiments where Id=:pId";
 const char kDocKinds[] = "Select Id, Name from KindDoc where Id>-1 order by Id";
 const char kPaidByPeriod[] = "Select * from showPaidbyperiod(:d1,:d2,:n)";
 
-QVariant dayOrNull(const QDate &date)
-{
-    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
-}
 
 } // namespace
 
@@ -59,8 +56,7 @@ AnnualStore::AnnualStore(fb::Database &db) : m_db(db) {}
 QStringList AnnualStore::statements()
 {
     QStringList out;
-    out << dutyTable().selectByKey() << dutyTable().insert() << dutyTable().update();
-    out << paymentTable().selectByKey() << paymentTable().insert() << paymentTable().update();
+    out << dutyTable().statements() << paymentTable().statements();
     out << fb::statementTexts({kOtherDutyOfYear, kDutyYear, kYearPayments, kDeleteYearPayments, kDeleteDuty,
                                kYearBalance, kDeletePayment, kDocKinds, kPaidByPeriod});
     return out;
@@ -224,8 +220,8 @@ QList<KindPaidSum> AnnualStore::paidInPeriod(const QDate &from, const QDate &to)
     fb::Query q(tr, kPaidByPeriod);
     for (const auto &[id, name] : std::as_const(kinds)) {
         // Bound as days: the procedure takes every payment of the last day too.
-        q.bind(QStringLiteral("d1"), dayOrNull(from));
-        q.bind(QStringLiteral("d2"), dayOrNull(to));
+        q.bind(QStringLiteral("d1"), fb::dayOrNull(from));
+        q.bind(QStringLiteral("d2"), fb::dayOrNull(to));
         q.bind(QStringLiteral("n"), id);
         const double sum = q.execFirst() ? MoneyCents(q.toDouble(QStringLiteral("NSUMA"))) : 0.0;
         q.close();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/clerk_error.h"
+#include "util/day_text.h"
 
 #include <QDate>
 #include <QList>
@@ -23,8 +24,9 @@ struct DutyRecord
     qint64 sumToPayCents = 0;
     QString notes;
     QDate payableToDate; // invalid: none
-    QDate lastOlixDate;  // invalid: none
+    DayText lastOlixDate; // invalid: none
     qint64 sumaLixCents = 0;
+    qint64 version = 0; // the row's, as read
 };
 
 // One payment of a document for a year (PAIMENTS).
@@ -36,6 +38,7 @@ struct PaymentRecord
     qint64 paidSumaCents = 0;
     QDate paidDate;
     QString paidDoc;
+    qint64 version = 0; // the row's, as read
 };
 
 // A year's sum due, what was paid for it and what remains, to the cent.
@@ -98,7 +101,9 @@ public:
     // False when there is no such duty.
     bool loadDuty(int id, DutyRecord &out);
     // Inserts (id 0) or updates the duty; the sums are kept in whole cents. Throws
-    // DutyYearTaken when another duty of the document has that year. The saved duty's Id.
+    // DutyYearTaken when another duty of the document has that year, and
+    // fb::RecordChangedMeanwhile for a duty another station changed since it was read.
+    // The saved duty's Id.
     int saveDuty(const DutyRecord &d);
     // The payments its removal takes with it; nothing when there is no such duty.
     std::optional<DutyPayments> paymentsOfDuty(int id);
@@ -112,7 +117,8 @@ public:
     // What remains to pay for the year when the payment given (0: none) is left out:
     // an edited payment is compared with the sum still due without its old amount.
     std::optional<qint64> remainingCentsWithout(int docId, int ny, int paymentId);
-    // Inserts (id 0) or updates the payment; the sum is kept in whole cents. Its Id.
+    // Inserts (id 0) or updates the payment (never over another station's change since
+    // it was read); the sum is kept in whole cents. Its Id.
     int savePayment(const PaymentRecord &p);
     void removePayment(int id);
 

@@ -10,10 +10,6 @@
 namespace {
 
 const char kKindsList[] = "Select * from KindDoc where id>-1 Order by Id";
-const char kSelectKind[] = "Select * from Kinddoc Where Id=:Pid";
-const char kUpdateNumbering[] =
-    "Update KindDoc set IsContinuous=:IsContinuous, HasFormatedNum=:HasFormatedNum, Prefix=:Prefix, "
-    "LenOfNum=:LenOfNum, FillChar=:Fillchar where id=:pid";
 // Conditional: a number another station advanced after the editor read it is never written over.
 const char kMoveNumber[] = "Update KindDoc set Num=:Num where id=:pid and Num=:pNumShown";
 const char kCurrentNumber[] = "Select Num from KindDoc where id=:pid";
@@ -27,10 +23,9 @@ const char kEnsureFeeSettings[] =
     "and not exists(select 1 from DefYtax d where d.KindDocId=k.Id and d.Ny=:ny)";
 const char kFeeList[] =
     "Select d.*,k.name from defytax d,kinddoc k where ny=:ny and k.id=d.kinddocid order by id";
-const char kSelectFeeSetting[] =
-    "Select d.*,k.name from defytax d join kinddoc k on k.id=d.kinddocid where d.id=:pId";
-const char kUpdateFeeSetting[] =
-    "Update DefYtax set HasYtax=:HasYtax, TaxValue=:TaxValue, PayabletoDate=:PayabletoDate where id=:id";
+// The setting's columns with the name of its kind.
+const char kSelectFeeSetting[] = "Select d.*, d.RDB$RECORD_VERSION, k.name as KINDNAME from defytax d "
+                                 "join kinddoc k on k.id=d.kinddocid where d.id=:pId";
 const char kMarkedKinds[] =
     "Select d.Id, k.Name from defytax d join kinddoc k on k.id=d.kinddocid "
     "where d.ny=:ny and d.HasyTax in (1,2) order by d.Id";
@@ -53,30 +48,78 @@ const char kCreateDuties[] =
 const char kSetNIn[] = "Update Uniq_id set n_in=:pNIn";
 const char kSetNOut[] = "Update Uniq_id set n_out=:pNOut";
 
-// The time is the server's, the same clock for every station.
-const char kRecordClosing[] =
-    "Insert into KV_Closings(ClosedAt,ClosedBy,FromYear,ToYear,Duties,Backup) "
-    "values(CURRENT_TIMESTAMP,:pBy,:pFrom,:pTo,:pDuties,:pBackup)";
 const char kClosingRepeated[] =
     "Select first 1 ClosedAt, ClosedBy, FromYear, ToYear, Duties, Backup from KV_Closings "
     "where FromYear=:pYear or ClosedAt>=:pYearStart order by Id desc";
 
-QVariant dayOrNull(const QDate &date)
+// The numbering of a kind of document: the editor changes its settings; the number moves
+// only by kMoveNumber, conditionally.
+const fb::FieldTable<KindNumberingRecord> &kindFields()
 {
-    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+    using namespace fb;
+    using R = KindNumberingRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("KindDoc"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read), textField("NAME", &R::name, true, Read), intField("NUM", &R::num, 0, Read),
+         intField("ISCONTINUOUS", &R::isContinuous, 0, Read | Update),
+         intField("HASFORMATEDNUM", &R::hasFormatedNum, 0, Read | Update),
+         textField("PREFIX", &R::prefix, true, Read | Update), intField("LENOFNUM", &R::lenOfNum, 6, Read | Update),
+         textField("FILLCHAR", &R::fillChar, true, Read | Update), versionField(&R::version)},
+        {{QStringLiteral("PREFIX"), QStringLiteral("Префикс")},
+         {QStringLiteral("FILLCHAR"), QStringLiteral("Запълващ символ")}});
+    return table;
+}
+
+bool sameSettings(const KindNumberingRecord &a, const KindNumberingRecord &b)
+{
+    return a.isContinuous == b.isContinuous && a.hasFormatedNum == b.hasFormatedNum && a.prefix == b.prefix
+           && a.lenOfNum == b.lenOfNum && a.fillChar == b.fillChar;
+}
+
+// A kind's default annual fee for a year; only the editor's three columns are written.
+const fb::FieldTable<FeeSettingRecord> &feeFields()
+{
+    using namespace fb;
+    using R = FeeSettingRecord;
+    static const FieldTable<R> table(QStringLiteral("DefYtax"), QStringLiteral("ID"),
+                                     {intField("ID", &R::id, 0, Read), intField("KINDDOCID", &R::kindId, -1, Read),
+                                      intField("NY", &R::ny, 0, Read), intField("HASYTAX", &R::hasYtax, 0, Read | Update),
+                                      moneyField("TAXVALUE", &R::taxValueCents, Read | Update),
+                                      dateField("PAYABLETODATE", &R::payableToDate, Read | Update),
+                                      versionField(&R::version)});
+    return table;
+}
+
+// A closing as recorded: the time is the server's, the same clock for every station;
+// the login and the backup's name as long as their columns hold, no backup NULL.
+const fb::FieldTable<ClosingRecord> &closingFields()
+{
+    using namespace fb;
+    using R = ClosingRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("KV_Closings"), QStringLiteral("ID"),
+        {{QStringLiteral("CLOSEDAT"), {}, [](R &r, const QVariant &v) { r.closedAt = v.toDateTime(); }, Read | Insert,
+          QStringLiteral("CURRENT_TIMESTAMP")},
+         {QStringLiteral("CLOSEDBY"), [](const R &r) { return QVariant(r.closedBy.left(30)); },
+          [](R &r, const QVariant &v) { r.closedBy = v.toString().trimmed(); }},
+         intField("FROMYEAR", &R::fromYear), intField("TOYEAR", &R::toYear), intField("DUTIES", &R::duties),
+         {QStringLiteral("BACKUP"),
+          [](const R &r) { return r.backup.isEmpty() ? QVariant() : QVariant(r.backup.left(255)); },
+          [](R &r, const QVariant &v) { r.backup = v.toString().trimmed(); }}});
+    return table;
 }
 
 // The one place a closing is recorded, inside the closing's own transaction: a record of
 // who did what (an audit trail) joins here.
 void recordClosing(fb::Transaction &tr, const ClosingRequest &req, int duties)
 {
-    fb::Query q(tr, kRecordClosing);
-    q.bind(QStringLiteral("pBy"), req.closedBy.left(30));
-    q.bind(QStringLiteral("pFrom"), req.oldYear);
-    q.bind(QStringLiteral("pTo"), req.newYear);
-    q.bind(QStringLiteral("pDuties"), duties);
-    q.bind(QStringLiteral("pBackup"), req.backup.isEmpty() ? QVariant() : QVariant(req.backup.left(255)));
-    q.exec();
+    ClosingRecord r;
+    r.closedBy = req.closedBy;
+    r.fromYear = req.oldYear;
+    r.toYear = req.newYear;
+    r.duties = duties;
+    r.backup = req.backup;
+    closingFields().insertRow(tr, r);
     // And in the record of changes, with the closing itself: both are committed or neither.
     auditevents::recordIn(tr, auditevents::kClosing, QString::number(req.newYear),
                           QStringLiteral("Годишно приключване от %1 към %2 година; създадени годишни суми: %3")
@@ -91,10 +134,12 @@ ClosingStore::ClosingStore(fb::Database &db) : m_db(db) {}
 
 QStringList ClosingStore::statements()
 {
-    return fb::statementTexts({kKindsList, kSelectKind, kUpdateNumbering, kMoveNumber, kCurrentNumber, kSelectYear,
-                               kSelectCounters, kEnsureFeeSettings, kFeeList, kSelectFeeSetting, kUpdateFeeSetting,
-                               kMarkedKinds, kMoveYear, kCreateDuties, kSetNIn, kSetNOut, kRecordClosing,
-                               kClosingRepeated, auditevents::kRecordEvent});
+    return QStringList{kindFields().selectByKey(), kindFields().update(), kindFields().rowExists(),
+                       feeFields().update(),  feeFields().rowExists(), closingFields().insert()}
+           << fb::statementTexts({kKindsList, kMoveNumber, kCurrentNumber, kSelectYear, kSelectCounters,
+                                  kEnsureFeeSettings, kFeeList, kSelectFeeSetting, kMarkedKinds, kMoveYear,
+                                  kCreateDuties, kSetNIn, kSetNOut, kClosingRepeated,
+                                  auditevents::kRecordEvent});
 }
 
 QString ClosingStore::kindsListStatement() { return QString::fromUtf8(kKindsList); }
@@ -103,33 +148,26 @@ QString ClosingStore::feeListStatement() { return QString::fromUtf8(kFeeList); }
 bool ClosingStore::loadKind(int id, KindNumberingRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kSelectKind);
-    q.bind(QStringLiteral("Pid"), id);
-    if (!q.execFirst())
-        return false;
-    out.id = id;
-    out.name = q.str(QStringLiteral("NAME")).trimmed();
-    out.num = q.toInt(QStringLiteral("NUM"));
-    out.isContinuous = q.toInt(QStringLiteral("ISCONTINUOUS"));
-    out.hasFormatedNum = q.toInt(QStringLiteral("HASFORMATEDNUM"));
-    out.prefix = q.str(QStringLiteral("PREFIX")).trimmed();
-    out.lenOfNum = q.toInt(QStringLiteral("LENOFNUM"), 6);
-    out.fillChar = q.str(QStringLiteral("FILLCHAR")).trimmed();
-    return true;
+    return kindFields().readRow(tr, id, out);
 }
 
-void ClosingStore::saveNumbering(const KindNumberingRecord &r, int numShown)
+void ClosingStore::saveNumbering(const KindNumberingRecord &edited, const KindNumberingRecord &asRead)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdateNumbering);
-        q.bind(QStringLiteral("IsContinuous"), r.isContinuous);
-        q.bind(QStringLiteral("HasFormatedNum"), r.hasFormatedNum);
-        q.bind(QStringLiteral("Prefix"), r.prefix);
-        q.bind(QStringLiteral("LenOfNum"), r.lenOfNum);
-        q.bind(QStringLiteral("Fillchar"), r.fillChar);
-        q.bind(QStringLiteral("pid"), r.id);
-        q.exec();
-        fb::requireUpdated(q);
+        KindNumberingRecord r = edited;
+        r.version = asRead.version;
+        try {
+            kindFields().updateRow(tr, r, r.id);
+        } catch (const fb::RecordChangedMeanwhile &) {
+            // Issuing a document moves the number, and with it the row's version: only a
+            // change of the settings themselves refuses the save.
+            KindNumberingRecord now;
+            if (!kindFields().readRow(tr, r.id, now) || !sameSettings(now, asRead))
+                throw;
+            r.version = now.version;
+            kindFields().updateRow(tr, r, r.id);
+        }
+        const int numShown = asRead.num;
         if (r.num == numShown)
             return;
         fb::Query move(tr, kMoveNumber);
@@ -176,28 +214,14 @@ bool ClosingStore::loadFeeSetting(int id, FeeSettingRecord &out)
     q.bind(QStringLiteral("pId"), id);
     if (!q.execFirst())
         return false;
-    out.id = id;
-    out.kindId = q.toInt(QStringLiteral("KINDDOCID"));
-    out.kindName = q.str(QStringLiteral("NAME")).trimmed();
-    out.ny = q.toInt(QStringLiteral("NY"));
-    out.hasYtax = q.toInt(QStringLiteral("HASYTAX"));
-    out.taxValue = MoneyCents(q.toDouble(QStringLiteral("TAXVALUE")));
-    out.payableToDate = q.isNull(QStringLiteral("PAYABLETODATE")) ? QDate()
-                                                                  : q.dateTime(QStringLiteral("PAYABLETODATE")).date();
+    feeFields().read(q, out);
+    out.kindName = q.str(QStringLiteral("KINDNAME")).trimmed();
     return true;
 }
 
 void ClosingStore::saveFeeSetting(const FeeSettingRecord &r)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdateFeeSetting);
-        q.bind(QStringLiteral("HasYtax"), r.hasYtax);
-        q.bind(QStringLiteral("TaxValue"), MoneyCents(r.taxValue));
-        q.bind(QStringLiteral("PayabletoDate"), dayOrNull(r.payableToDate));
-        q.bind(QStringLiteral("id"), r.id);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { feeFields().updateRow(tr, r, r.id); });
 }
 
 int ClosingStore::markedKinds(int ny)
@@ -220,14 +244,7 @@ std::optional<ClosingRecord> ClosingStore::closingRepeated(int productYear, cons
     q.bind(QStringLiteral("pYearStart"), QDateTime(QDate(today.year(), 1, 1), QTime(0, 0)));
     if (!q.execFirst())
         return std::nullopt;
-    ClosingRecord r;
-    r.closedAt = q.dateTime(QStringLiteral("CLOSEDAT"));
-    r.closedBy = q.str(QStringLiteral("CLOSEDBY")).trimmed();
-    r.fromYear = q.toInt(QStringLiteral("FROMYEAR"));
-    r.toYear = q.toInt(QStringLiteral("TOYEAR"));
-    r.duties = q.toInt(QStringLiteral("DUTIES"));
-    r.backup = q.str(QStringLiteral("BACKUP")).trimmed();
-    return r;
+    return closingFields().recordOf(q);
 }
 
 int ClosingStore::close(const ClosingRequest &req, const Progress &progress)

@@ -26,6 +26,7 @@ struct KindNumberingRecord
     QString prefix;
     int lenOfNum = 6;
     QString fillChar;
+    qint64 version = 0; // the row's, as read
 };
 
 // The default annual fee of a kind of document for a new year (DEFYTAX).
@@ -36,8 +37,9 @@ struct FeeSettingRecord
     QString kindName;
     int ny = 0;
     int hasYtax = 0; // 0 none, 1 a fixed fee, 2 last year's sum
-    double taxValue = 0;
+    qint64 taxValueCents = 0;
     QDate payableToDate; // invalid: none set
+    qint64 version = 0;  // the row's, as read
 };
 
 // Where the registers stand before a closing: the product's year and the two counters.
@@ -117,15 +119,19 @@ public:
     static QString feeListStatement();
 
     bool loadKind(int id, KindNumberingRecord &out);
-    // Saves the kind's numbering. The number is written only when it differs from
-    // numShown and only while the stored one is still numShown; otherwise throws
-    // NumberMovedMeanwhile and nothing is saved.
-    void saveNumbering(const KindNumberingRecord &r, int numShown);
+    // Saves the kind's numbering as edited over the one read (`asRead`). The number is
+    // written only when it differs from the number read, and only while the stored one
+    // is still that number; otherwise throws NumberMovedMeanwhile and nothing is saved.
+    // The other settings are not saved over another station's change of them since they
+    // were read (fb::RecordChangedMeanwhile); documents issued meanwhile change only the
+    // number, which is no reason to refuse.
+    void saveNumbering(const KindNumberingRecord &edited, const KindNumberingRecord &asRead);
 
     ClosingStart start();
     // A default fee row of the year for every kind that has none; one statement.
     void ensureFeeSettings(int ny);
     bool loadFeeSetting(int id, FeeSettingRecord &out);
+    // Never over another station's change since it was read (fb::RecordChangedMeanwhile).
     void saveFeeSetting(const FeeSettingRecord &r);
     // How many kinds are marked for automatic fees of the year.
     int markedKinds(int ny);

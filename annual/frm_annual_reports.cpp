@@ -1,6 +1,7 @@
 #include "frm_annual_reports.h"
 
 #include "data/datam.h"
+#include "db/query.h"
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
@@ -30,10 +31,6 @@ QString shortDate(const QDate &date)
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
-QVariant dayOrNull(const QDate &date)
-{
-    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
-}
 
 } // namespace
 
@@ -62,7 +59,7 @@ TfrmInfoDutiesF::TfrmInfoDutiesF(const QList<AnnualFeeRow> &rows, QWidget *paren
                        .format = kMoney, .footer = Footer::Sum}});
     QList<QVariantList> values;
     for (const AnnualFeeRow &r : rows)
-        values.append({r.kindName.left(80), r.docNum, dayOrNull(r.docDate), r.year, MoneyCents(r.due), MoneyCents(r.paid),
+        values.append({r.kindName.left(80), r.docNum, fb::dayOrNull(r.docDate), r.year, MoneyCents(r.due), MoneyCents(r.paid),
                        MoneyCents(r.remaining)});
     grid->model()->setRows({QStringLiteral("KINDNAME"), QStringLiteral("DOCNUM"), QStringLiteral("DOCDATE"),
                             QStringLiteral("NY"), QStringLiteral("DUE"), QStringLiteral("PAID"),

@@ -1,6 +1,7 @@
 #include "frm_duty_dialogs.h"
 
 #include "data/datam.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/status_news.h"
 #include "util/messages.h"
@@ -50,7 +51,7 @@ widgets::NumberEdit *MoneyEdit(QWidget *parent)
 
 // --- TfrmAddDutiesF -------------------------------------------------------------
 
-TfrmAddDutiesF::TfrmAddDutiesF(int docId, int dutyId, QWidget *parent)
+TfrmAddDutiesF::TfrmAddDutiesF(int dutyId, int docId, QWidget *parent)
     : QDialog(parent)
     , m_store(Datam->db)
     , m_docId(docId)
@@ -79,20 +80,24 @@ TfrmAddDutiesF::TfrmAddDutiesF(int docId, int dutyId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     edPayableToDate->setDate(QDate::currentDate());
-    if (m_dutyId > 0) {
-        DutyRecord d;
-        bool found = false;
-        guarded([&] { found = m_store.loadDuty(m_dutyId, d); });
-        if (found) {
-            edNotes->setText(d.notes);
-            edYear->setValue(qBound(kFirstYear, d.ny, kLastYear));
-            edSum->setText(FormatTypedNumber(LevaOf(d.sumToPayCents), 2));
-            edPayableToDate->setDate(d.payableToDate.isValid() ? d.payableToDate : QDate::currentDate());
-            edSumaLix->setText(FormatTypedNumber(LevaOf(d.sumaLixCents), 2));
-            edLastOlixDate->setDate(d.lastOlixDate);
-        }
-    }
+    if (m_dutyId > 0)
+        guarded([&] { showStored(); });
     edYear->setFocus();
+}
+
+bool TfrmAddDutiesF::showStored()
+{
+    DutyRecord d;
+    if (!m_store.loadDuty(m_dutyId, d))
+        return false;
+    edNotes->setText(d.notes);
+    edYear->setValue(qBound(kFirstYear, d.ny, kLastYear));
+    edSum->setText(FormatTypedNumber(LevaOf(d.sumToPayCents), 2));
+    edPayableToDate->setDate(d.payableToDate.isValid() ? d.payableToDate : QDate::currentDate());
+    edSumaLix->setText(FormatTypedNumber(LevaOf(d.sumaLixCents), 2));
+    edLastOlixDate->setDayText(d.lastOlixDate);
+    m_version = d.version;
+    return true;
 }
 
 void TfrmAddDutiesF::btnOkClick()
@@ -108,8 +113,9 @@ void TfrmAddDutiesF::btnOkClick()
     d.sumToPayCents = Cents(edSum->value());
     d.notes = edNotes->text();
     d.payableToDate = edPayableToDate->date();
-    d.lastOlixDate = edLastOlixDate->date();
+    d.lastOlixDate = edLastOlixDate->dayText();
     d.sumaLixCents = Cents(edSumaLix->value());
+    d.version = m_version;
     // A year that has its duty already is the clerk's to change, not a failure to show.
     std::optional<DutyYearTaken> yearTaken;
     const auto save = [&] {
@@ -119,7 +125,8 @@ void TfrmAddDutiesF::btnOkClick()
             yearTaken = taken;
         }
     };
-    if (!guarded(save, QStringLiteral("Задължението не е записано.\nError in Modify Duties\n")))
+    if (!guardedSave(this, save, [&] { return showStored(); },
+                     QStringLiteral("Задължението не е записано.\nError in Modify Duties\n")))
         return;
     if (yearTaken) {
         ShowWarning(yearTaken->message());
@@ -161,20 +168,24 @@ TfrmAddPaimentF::TfrmAddPaimentF(int paymentId, int docId, QWidget *parent)
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     edPaidDate->setDate(QDate::currentDate());
-    if (m_paymentId > 0) {
-        PaymentRecord p;
-        bool found = false;
-        guarded([&] { found = m_store.loadPayment(m_paymentId, p); });
-        if (found) {
-            edYear->setValue(qBound(kFirstYear, p.ny, kLastYear));
-            edSum->setText(FormatTypedNumber(LevaOf(p.paidSumaCents), 2));
-            edPaidDoc->setText(p.paidDoc);
-            edPaidDate->setDate(p.paidDate);
-        }
-    }
+    if (m_paymentId > 0)
+        guarded([&] { showStored(); });
     connect(edYear, &QSpinBox::valueChanged, this, &TfrmAddPaimentF::loadYearBalance);
     loadYearBalance();
     edYear->setFocus();
+}
+
+bool TfrmAddPaimentF::showStored()
+{
+    PaymentRecord p;
+    if (!m_store.loadPayment(m_paymentId, p))
+        return false;
+    edYear->setValue(qBound(kFirstYear, p.ny, kLastYear));
+    edSum->setText(FormatTypedNumber(LevaOf(p.paidSumaCents), 2));
+    edPaidDoc->setText(p.paidDoc);
+    edPaidDate->setDate(p.paidDate);
+    m_version = p.version;
+    return true;
 }
 
 void TfrmAddPaimentF::loadYearBalance()
@@ -211,8 +222,10 @@ void TfrmAddPaimentF::btnOkClick()
     p.paidSumaCents = sum;
     p.paidDate = edPaidDate->date();
     p.paidDoc = edPaidDoc->text();
-    if (guarded([&] { m_saved = m_store.savePayment(p); },
-                QStringLiteral("Плащането не е записано.\nError in Insert New Paiment\n"))) {
+    p.version = m_version;
+    if (guardedSave(
+            this, [&] { m_saved = m_store.savePayment(p); }, [&] { return showStored(); },
+            QStringLiteral("Плащането не е записано.\nError in Insert New Paiment\n"))) {
         news::saved(QStringLiteral("плащане за %1 г.").arg(year));
         accept();
     }

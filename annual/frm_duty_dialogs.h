@@ -24,7 +24,7 @@ class TfrmAddDutiesF : public QDialog
     Q_OBJECT
 public:
     // dutyId 0 enters a new sum due.
-    TfrmAddDutiesF(int docId, int dutyId, QWidget *parent = nullptr);
+    TfrmAddDutiesF(int dutyId, int docId, QWidget *parent = nullptr);
 
     QSpinBox *edYear = nullptr;
     widgets::NumberEdit *edSum = nullptr;
@@ -40,11 +40,14 @@ public:
 
 private:
     void btnOkClick();
+    // The duty as stored now into the fields; false when it is gone.
+    bool showStored();
 
     AnnualStore m_store;
     int m_docId;
     int m_dutyId;
     int m_saved = 0;
+    qint64 m_version = 0;
 };
 
 // "Платена сума": one payment of a document for a year, with that year's balance.
@@ -70,11 +73,14 @@ public:
 private:
     void loadYearBalance();
     void btnOkClick();
+    // The payment as stored now into the fields; false when it is gone.
+    bool showStored();
 
     AnnualStore m_store;
     int m_paymentId;
     int m_docId;
     int m_saved = 0;
+    qint64 m_version = 0;
     bool m_balanceRead = false;
     std::optional<DutyBalance> m_balance;
 };

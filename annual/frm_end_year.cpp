@@ -5,6 +5,7 @@
 #include "data/datam.h"
 #include "frm_duty_dialogs.h"
 #include "grid/grid_view.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "util/numbers_dates.h"
@@ -164,18 +165,28 @@ TfrmNewYearEdf::TfrmNewYearEdf(int kindId, QWidget *parent)
     layout->addLayout(OkExitRow(btnSave, btnExit, QStringLiteral("Запис"), this));
     btnExit->setText(QStringLiteral("Изход"));
 
-    guarded([&] { m_store.loadKind(kindId, m_kind); });
     m_kind.id = kindId;
-    edName->setText(m_kind.name);
-    cbContinuous->setCurrentIndex(m_kind.isContinuous == 1 ? 1 : 0);
-    edNum->setText(QString::number(m_kind.num));
-    cbFormatting->setCurrentIndex(m_kind.hasFormatedNum == 1 ? 1 : 0);
+    guarded([&] { showStored(); });
     applyFormatting();
 
     connect(cbFormatting, &QComboBox::currentIndexChanged, this, &TfrmNewYearEdf::applyFormatting);
     connect(btnTest, &QPushButton::clicked, this, &TfrmNewYearEdf::btnTestClick);
     connect(btnSave, &QPushButton::clicked, this, &TfrmNewYearEdf::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TfrmNewYearEdf::showStored()
+{
+    KindNumberingRecord k;
+    if (!m_store.loadKind(m_kind.id, k))
+        return false;
+    m_kind = k;
+    edName->setText(m_kind.name);
+    cbContinuous->setCurrentIndex(m_kind.isContinuous == 1 ? 1 : 0);
+    edNum->setText(QString::number(m_kind.num));
+    cbFormatting->setCurrentIndex(m_kind.hasFormatedNum == 1 ? 1 : 0);
+    applyFormatting();
+    return true;
 }
 
 void TfrmNewYearEdf::applyFormatting()
@@ -216,12 +227,13 @@ void TfrmNewYearEdf::btnSaveClick()
     std::optional<NumberMovedMeanwhile> moved;
     const auto save = [&] {
         try {
-            m_store.saveNumbering(r, m_kind.num);
+            m_store.saveNumbering(r, m_kind);
         } catch (const NumberMovedMeanwhile &refused) {
             moved = refused;
         }
     };
-    if (!guarded(save, QStringLiteral("Промените не са записани.\nError in Update KindDoc\n")))
+    if (!guardedSave(this, save, [&] { return showStored(); },
+                     QStringLiteral("Промените не са записани.\nError in Update KindDoc\n")))
         return;
     if (moved) {
         ShowWarning(moved->message());
@@ -295,13 +307,10 @@ TfrmEdNewYF::TfrmEdNewYF(const FeeSettingRecord &setting, QWidget *parent)
     cbHasYtax = new QComboBox(this);
     cbHasYtax->addItems({QStringLiteral("НЕ се дължи годишна такса"), QStringLiteral("ДА дължи се годишна такса"),
                          QStringLiteral("Сумата като тази от миналата година")});
-    cbHasYtax->setCurrentIndex(qBound(0, setting.hasYtax, 2));
     edTaxValue = MoneyEdit(this);
-    edTaxValue->setText(FormatTypedNumber(setting.taxValue, 2));
     edTaxValue->setAccessibleName(QStringLiteral("Размер на г.такса"));
     edPayableToDate = new widgets::DateLineEdit(this);
-    // No date set yet: 31 January of the year is offered.
-    edPayableToDate->setDate(setting.payableToDate.isValid() ? setting.payableToDate : QDate(setting.ny, 1, 31));
+    showSetting(setting);
     form->addRow(QStringLiteral("Нова година"), edYear);
     form->addRow(QStringLiteral("Вид документ"), edKind);
     form->addRow(QStringLiteral("Дължи ли се годишна такса"), cbHasYtax);
@@ -310,6 +319,24 @@ TfrmEdNewYF::TfrmEdNewYF(const FeeSettingRecord &setting, QWidget *parent)
     layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
     connect(btnOk, &QPushButton::clicked, this, &TfrmEdNewYF::btnOkClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmEdNewYF::showSetting(const FeeSettingRecord &setting)
+{
+    m_setting = setting;
+    cbHasYtax->setCurrentIndex(qBound(0, setting.hasYtax, 2));
+    edTaxValue->setText(FormatTypedNumber(LevaOf(setting.taxValueCents), 2));
+    // No date set yet: 31 January of the year is offered.
+    edPayableToDate->setDate(setting.payableToDate.isValid() ? setting.payableToDate : QDate(setting.ny, 1, 31));
+}
+
+bool TfrmEdNewYF::showStored()
+{
+    FeeSettingRecord stored;
+    if (!m_store.loadFeeSetting(m_setting.id, stored))
+        return false;
+    showSetting(stored);
+    return true;
 }
 
 void TfrmEdNewYF::btnOkClick()
@@ -321,9 +348,10 @@ void TfrmEdNewYF::btnOkClick()
         return;
     FeeSettingRecord r = m_setting;
     r.hasYtax = cbHasYtax->currentIndex();
-    r.taxValue = MoneyCents(edTaxValue->value());
+    r.taxValueCents = Cents(edTaxValue->value());
     r.payableToDate = edPayableToDate->date();
-    if (!guarded([&] { m_store.saveFeeSetting(r); }, QStringLiteral("Промените не са записани.\nError in Update DefYtax\n")))
+    if (!guardedSave(this, [&] { m_store.saveFeeSetting(r); }, [&] { return showStored(); },
+                     QStringLiteral("Промените не са записани.\nError in Update DefYtax\n")))
         return;
     accept();
 }

@@ -68,6 +68,8 @@ private:
     void applyFormatting();
     void btnTestClick();
     void btnSaveClick();
+    // The kind as stored now into the fields; false when it is gone.
+    bool showStored();
 
     ClosingStore m_store;
     KindNumberingRecord m_kind;
@@ -107,6 +109,9 @@ public:
 
 private:
     void btnOkClick();
+    void showSetting(const FeeSettingRecord &setting);
+    // The setting as stored now into the fields; false when it is gone.
+    bool showStored();
 
     ClosingStore m_store;
     FeeSettingRecord m_setting;

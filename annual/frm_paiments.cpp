@@ -126,7 +126,7 @@ void TfrmPaimentsF::reloadAll(int paymentId)
 
 void TfrmPaimentsF::sbNewDutyClick()
 {
-    const int added = EditDuty(m_docId, 0);
+    const int added = EditDuty(0, m_docId);
     reloadAll(0);
     if (added > 0 && grid->locate(added))
         refreshPayments();
@@ -136,7 +136,7 @@ void TfrmPaimentsF::sbEditDutyClick()
 {
     if (!hasCurrentRow())
         return;
-    EditDuty(m_docId, currentId());
+    EditDuty(currentId(), m_docId);
     reloadAll(currentPayment());
 }
 

@@ -3,6 +3,7 @@
 #include "app/command_actions.h"
 #include "app/command_line.h"
 #include "app/frm_main.h"
+#include "app/schema_upgrade_offer.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "auth/access.h"
@@ -75,6 +76,8 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
     QApplication::setApplicationDisplayName(QStringLiteral("Ковента"));
 
+    // A database an older version of the program made is brought up to date, asked first.
+    InstallSchemaUpgradeOffer();
     TDatam datam;
     if (!datam.DataModuleCreate())
         return 1;

@@ -11,11 +11,20 @@ const char kSanctions[] = "Select * from DocSanction(:nDocId)";
 const char kDuties[] = "Select * from ShowDocDuties(:nDocId)";
 const char kRequestStatus[] = "Select ReqStatus from Request where Runiq=:pRuniq";
 const char kSetManager[] = "Update Docs set manager=:pM where Id=:pId";
-const char kNotes[] = "Select Notes from Docs where Id=:pId";
 const char kVerifyCode[] = "Select Kv_VerifyCode from Docs where Id=:pId";
-const char kSetNotes[] = "Update Docs set Notes=:pNotes where Id=:pId";
 // Only an open application is closed: one another station finished meanwhile is left as it is.
 const char kFinishRequest[] = "Update REquest Set ReqStatus=1 where Runiq=:pRuniq and coalesce(ReqStatus,0)<=0";
+
+// The notes of a document.
+const fb::FieldTable<DocNotes> &notesFields()
+{
+    using namespace fb;
+    using R = DocNotes;
+    static const FieldTable<R> table(QStringLiteral("Docs"), QStringLiteral("ID"),
+                                     {intField("ID", &R::id, 0, Read), textField("NOTES", &R::notes, false),
+                                      versionField(&R::version)});
+    return table;
+}
 
 // The columns of each row, declared once; the tables are those of the procedures.
 const fb::FieldTable<DocObjectRow> &moreObjectFields()
@@ -65,8 +74,9 @@ DocCardStore::DocCardStore(fb::Database &db) : m_db(db) {}
 
 QStringList DocCardStore::statements()
 {
-    return fb::statementTexts({kMoreObjects, kSanctions, kDuties, kRequestStatus, kSetManager, kNotes, kSetNotes,
-                               kVerifyCode, kFinishRequest});
+    return notesFields().statements()
+           << fb::statementTexts({kMoreObjects, kSanctions, kDuties, kRequestStatus, kSetManager, kVerifyCode,
+                                  kFinishRequest});
 }
 
 std::optional<IssuedDocRow> DocCardStore::document(int docId)
@@ -134,27 +144,18 @@ void DocCardStore::setManager(int docId, int managerId)
     });
 }
 
-std::optional<QString> DocCardStore::notes(int docId)
+std::optional<DocNotes> DocCardStore::notes(int docId)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kNotes);
-    q.bind(QStringLiteral("pId"), docId);
-    if (!q.execFirst())
+    DocNotes n;
+    if (!notesFields().readRow(tr, docId, n))
         return std::nullopt;
-    const QString text = q.str(QStringLiteral("NOTES"));
-    q.close();
-    return text;
+    return n;
 }
 
-void DocCardStore::setNotes(int docId, const QString &notes)
+void DocCardStore::setNotes(const DocNotes &notes)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kSetNotes);
-        q.bind(QStringLiteral("pNotes"), notes);
-        q.bind(QStringLiteral("pId"), docId);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { notesFields().updateRow(tr, notes, notes.id); });
 }
 
 FinishResult DocCardStore::finishRequest(int runiq)

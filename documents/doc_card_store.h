@@ -46,6 +46,14 @@ struct DutyRow
 // The outcome of finishing the application of a document.
 enum class FinishResult { Finished, AlreadyFinished, Missing };
 
+// A document's free notes, edited apart from its other columns.
+struct DocNotes
+{
+    int id = 0;
+    QString notes;
+    qint64 version = 0; // the row's, as read
+};
+
 // The statements of an issued document's card that are its own; the document itself
 // and the sections it shares with the entry card of a request are read by the request store. Each call
 // runs in a scope of its own: reads in a read scope, each write in one write scope
@@ -75,8 +83,10 @@ public:
     // The representative of the document; throws when the document is gone.
     void setManager(int docId, int managerId);
     // The free notes: empty when the document is gone, an empty text when none were written.
-    std::optional<QString> notes(int docId);
-    void setNotes(int docId, const QString &notes);
+    std::optional<DocNotes> notes(int docId);
+    // Never over another station's change of the document since the notes were read
+    // (fb::RecordChangedMeanwhile).
+    void setNotes(const DocNotes &notes);
     // Closes the application when it is still open, checked again in the same transaction.
     FinishResult finishRequest(int runiq);
 

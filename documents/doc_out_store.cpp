@@ -14,54 +14,72 @@ const char kSelectKind[] =
     "Select Id, Name, IsContinuous, HasFormatedNum, LenOfNum, Prefix, FillChar from KindDoc where Id=:pid";
 const char kNumberUsedInYear[] = "Select first 1 Id from Docs where KindDoc=:KindDoc and DocNum=:DocNum and ny=:ny";
 const char kNumberUsed[] = "Select first 1 Id from Docs where KindDoc=:KindDoc and DocNum=:DocNum";
-const char kInsertDoc[] =
-    "Insert Into Docs (KindDoc,DocNum,DocN,DocDate,DocStatus,Runiq,Oowners_id,Oreg_id,Mobj_Id,Omanagers,Manager,"
-    "WorkTime_am,WorkTime_pm,DocNote,HasSrok,docToDate,IsValidDoc,ny,nm,Kv_VerifyCode) values(:KindDoc,:DocNum,:DocN,"
-    ":DocDate,:DocStatus,:Runiq,:Oowners_id,:Oreg_id,:Mobj_Id,:Omanagers,:Manager,:WorkTime_am,:WorkTime_pm,:DocNote,"
-    ":HasSrok,:docToDate,1,:ny,:nm,:VerifyCode) Returning Id";
 const char kAdvanceCounter[] = "Execute procedure KV_STEP_DOCNUM(:Id)";
 // Only a waiting application is closed: one another station decided meanwhile gets no document.
 const char kCloseApplication[] =
     "Update Request Set ReqStatus=1, DocId=:DocId where Runiq=:Runiq and coalesce(ReqStatus,0)=0";
-const char kSelectDoc[] = "Select RID, RKINDDOC, RKINDDOCNAME, RDOCNUM, RDOCDATE, RDOCTODATE, RHASSROK, RDOCSTATUS, "
-                          "RDOCNOTE, RWORKTIME_AM, RWORKTIME_PM, RRUNIQ from ShowMyDoc(:nDocId)";
+// The document's row with its kind's name.
+const char kSelectDoc[] = "Select d.*, d.RDB$RECORD_VERSION, k.Name as KINDNAME from Docs d "
+                          "left join KindDoc k on k.Id=d.KindDoc where d.Id=:ID";
 const char kSelectStatuses[] = "Select Id, Name from DocStatus order by Id";
-const char kUpdateDoc[] =
-    "Update Docs set DocNum=:DocNum, DocN=:DocN, DocDate=:DocDate, DocStatus=:DocStatus, WorkTime_am=:WorkTime_am, "
-    "WorkTime_pm=:WorkTime_pm, DocNote=:DocNote, HasSrok=:HasSrok, docToDate=:docToDate, ny=:ny, nm=:nm Where Id=:pid";
 const char kMarkApplicationIssued[] = "Update Request Set ReqStatus=1, DocId=:DocId where Runiq=:Runiq";
 
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
-
-QVariant dayOrNull(const QDate &date)
+// A value computed from the record when it is written (the number's digits, the year of its date).
+fb::Field<DocOutRecord> derived(const char *column, std::function<QVariant(const DocOutRecord &)> get)
 {
-    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+    return {QString::fromLatin1(column), std::move(get), {}, fb::Written};
 }
 
-QVariant zeroIsNull(int id)
+// What the application gives the document, written once at the issue: 0 as it is, or NULL.
+fb::Field<DocOutRecord> fromApplication(const char *column, int DocOutRecord::*member, bool zeroIsNull = false)
 {
-    return id != 0 ? QVariant(id) : QVariant();
+    return {QString::fromLatin1(column),
+            [member, zeroIsNull](const DocOutRecord &d) {
+                return zeroIsNull && d.*member == 0 ? QVariant() : QVariant(d.*member);
+            },
+            [member](DocOutRecord &d, const QVariant &v) { d.*member = v.isValid() ? v.toInt() : 0; },
+            fb::Read | fb::Insert};
 }
 
-// The values an issue and an edit write alike, with the captions of the dialogs' fields.
-void bindEdited(fb::Query &q, const DocOutRecord &doc)
+// The columns of an issued document (DOCS) that its issue and its edit write.
+const fb::FieldTable<DocOutRecord> &docFields()
 {
-    q.bind(QStringLiteral("DocNum"), doc.docNum);
-    q.setParameterCaption(QStringLiteral("DocNum"), QStringLiteral("Номер на документа"));
-    q.bind(QStringLiteral("DocN"), DocNumDigits(doc.docNum));
-    q.bind(QStringLiteral("DocDate"), doc.docDate.toString(kDateFormat));
-    q.bind(QStringLiteral("DocStatus"), doc.status);
-    q.bind(QStringLiteral("WorkTime_am"), doc.workTimeAm);
-    q.setParameterCaption(QStringLiteral("WorkTime_am"), QStringLiteral("Работно време преди обяд"));
-    q.bind(QStringLiteral("WorkTime_pm"), doc.workTimePm);
-    q.setParameterCaption(QStringLiteral("WorkTime_pm"), QStringLiteral("Работно време след обяд"));
-    q.bind(QStringLiteral("DocNote"), doc.note);
-    q.setParameterCaption(QStringLiteral("DocNote"), QStringLiteral("Забележка"));
-    q.bind(QStringLiteral("HasSrok"), doc.hasTerm ? 1 : 0);
-    // No end date is no date at all, never a zero date.
-    q.bind(QStringLiteral("docToDate"), doc.hasTerm ? dayOrNull(doc.toDate) : QVariant());
-    q.bind(QStringLiteral("ny"), doc.docDate.year());
-    q.bind(QStringLiteral("nm"), doc.docDate.month());
+    using namespace fb;
+    using R = DocOutRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("Docs"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read),
+         intField("KINDDOC", &R::kind, -1, Read | Insert),
+         textField("DOCNUM", &R::docNum, false),
+         derived("DOCN", [](const R &d) { return QVariant(DocNumDigits(d.docNum)); }),
+         dayTextField("DOCDATE", &R::docDate),
+         intField("DOCSTATUS", &R::status, -1),
+         intField("RUNIQ", &R::runiq, 0, Read | Insert),
+         fromApplication("OOWNERS_ID", &R::ownerId),
+         fromApplication("OREG_ID", &R::oregId),
+         // The object's column is a key: no object is NULL, not 0.
+         fromApplication("MOBJ_ID", &R::mobjId, true),
+         fromApplication("OMANAGERS", &R::operatorId),
+         fromApplication("MANAGER", &R::managerId),
+         textField("WORKTIME_AM", &R::workTimeAm, false),
+         textField("WORKTIME_PM", &R::workTimePm, false),
+         textField("DOCNOTE", &R::note, false),
+         {QStringLiteral("HASSROK"), [](const R &d) { return QVariant(d.hasTerm ? 1 : 0); },
+          [](R &d, const QVariant &v) { d.hasTerm = v.toInt() == 1; }},
+         // No end date is no date at all, never a zero date.
+         {QStringLiteral("DOCTODATE"),
+          [](const R &d) { return d.hasTerm ? fb::dayOrNull(d.toDate) : QVariant(); },
+          [](R &d, const QVariant &v) { d.toDate = v.isValid() ? v.toDateTime().date() : QDate(); }},
+         fixedField<R>("ISVALIDDOC", 1, Insert),
+         derived("NY", [](const R &d) { return QVariant(d.docDate.day.year()); }),
+         derived("NM", [](const R &d) { return QVariant(d.docDate.day.month()); }),
+         textField("KV_VERIFYCODE", &R::verifyCode, true, Insert),
+         versionField(&R::version)},
+        {{QStringLiteral("DOCNUM"), QStringLiteral("Номер на документа")},
+         {QStringLiteral("WORKTIME_AM"), QStringLiteral("Работно време преди обяд")},
+         {QStringLiteral("WORKTIME_PM"), QStringLiteral("Работно време след обяд")},
+         {QStringLiteral("DOCNOTE"), QStringLiteral("Забележка")}});
+    return table;
 }
 
 // The key of the verification codes refused a code that another document carries.
@@ -79,9 +97,9 @@ DocOutStore::DocOutStore(fb::Database &db, CodeSource newCode)
 
 QStringList DocOutStore::statements()
 {
-    return fb::statementTexts({kSelectApplication, kSelectKind, kNumberUsedInYear, kNumberUsed, kInsertDoc,
-                               kAdvanceCounter, kCloseApplication, kSelectDoc, kSelectStatuses, kUpdateDoc,
-                               kMarkApplicationIssued});
+    return QStringList{docFields().insert(), docFields().update(), docFields().rowExists()}
+           << fb::statementTexts({kSelectApplication, kSelectKind, kNumberUsedInYear, kNumberUsed, kAdvanceCounter,
+                                  kCloseApplication, kSelectDoc, kSelectStatuses, kMarkApplicationIssued});
 }
 
 std::optional<IssueApplication> DocOutStore::loadApplication(int runiq)
@@ -170,33 +188,27 @@ int DocOutStore::issue(const DocOutRecord &doc, const IssueApplication &applicat
     constexpr int attempts = 3;
     try {
         return fb::inWriteScopeRetrying(m_db, fb::TransactionOptions::snapshot(), [&](fb::Transaction &tr) {
-            if (numberUsedIn(tr, doc.kind, doc.docNum, doc.docDate.year()))
+            if (numberUsedIn(tr, doc.kind, doc.docNum, doc.docDate.day.year()))
                 throw NumberInUse();
-            fb::Query insert(tr, kInsertDoc);
-            insert.bind(QStringLiteral("KindDoc"), doc.kind);
-            bindEdited(insert, doc);
-            insert.bind(QStringLiteral("Runiq"), application.runiq);
-            insert.bind(QStringLiteral("Oowners_id"), application.ownerId);
-            insert.bind(QStringLiteral("Oreg_id"), application.oregId);
-            // The object's column is a key: no object is NULL, not 0.
-            insert.bind(QStringLiteral("Mobj_Id"), zeroIsNull(application.mobjId));
-            insert.bind(QStringLiteral("Omanagers"), application.operatorId);
-            insert.bind(QStringLiteral("Manager"), application.managerId);
+            DocOutRecord issued = doc;
+            issued.runiq = application.runiq;
+            issued.ownerId = application.ownerId;
+            issued.oregId = application.oregId;
+            issued.mobjId = application.mobjId;
+            issued.operatorId = application.operatorId;
+            issued.managerId = application.managerId;
             // A code drawn twice (once in 10^12 issues) is refused by its key: another is drawn.
+            int id = 0;
             for (int attempt = 1;; ++attempt) {
-                insert.bind(QStringLiteral("VerifyCode"), m_newCode());
+                issued.verifyCode = m_newCode();
                 try {
-                    if (!insert.execFirst())
-                        throw fb::Error(QStringLiteral("Базата данни не върна ключа на новия документ"), 0,
-                                        fb::Error::Kind::Usage);
+                    id = docFields().insertRow(tr, issued).toInt();
                     break;
                 } catch (const fb::Error &e) {
                     if (!isVerifyCodeTaken(e) || attempt == 3)
                         throw;
                 }
             }
-            const int id = insert.value(0).toInt();
-            insert.close();
 
             // A generated number already moved the counter; a typed one moves it by one.
             if (!numberGenerated) {
@@ -226,24 +238,11 @@ std::optional<DocOutRecord> DocOutStore::load(int docId)
 {
     fb::ReadScope tr(m_db);
     fb::Query q(tr, kSelectDoc);
-    q.bind(QStringLiteral("nDocId"), docId);
-    if (!q.execFirst() || !q.value(QStringLiteral("RID")).isValid())
+    q.bind(QStringLiteral("ID"), docId);
+    if (!q.execFirst())
         return std::nullopt;
-    DocOutRecord d;
-    d.id = docId;
-    d.kind = q.toInt(QStringLiteral("RKINDDOC"), -1);
-    d.kindName = q.value(QStringLiteral("RKINDDOCNAME")).toString();
-    d.docNum = q.value(QStringLiteral("RDOCNUM")).toString();
-    d.docDate = IsDateText(q.value(QStringLiteral("RDOCDATE")).toString().trimmed())
-        ? QDate::fromString(q.value(QStringLiteral("RDOCDATE")).toString().trimmed(), kDateFormat)
-        : QDate();
-    d.toDate = q.value(QStringLiteral("RDOCTODATE")).toDate();
-    d.hasTerm = q.toInt(QStringLiteral("RHASSROK"), 0) == 1;
-    d.status = q.toInt(QStringLiteral("RDOCSTATUS"), -1);
-    d.note = q.value(QStringLiteral("RDOCNOTE")).toString();
-    d.workTimeAm = q.value(QStringLiteral("RWORKTIME_AM")).toString();
-    d.workTimePm = q.value(QStringLiteral("RWORKTIME_PM")).toString();
-    d.runiq = q.toInt(QStringLiteral("RRUNIQ"), 0);
+    DocOutRecord d = docFields().recordOf(q);
+    d.kindName = q.value(QStringLiteral("KINDNAME")).toString();
     return d;
 }
 
@@ -261,12 +260,7 @@ QList<QPair<QVariant, QStringList>> DocOutStore::statuses()
 void DocOutStore::save(const DocOutRecord &doc)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdateDoc);
-        bindEdited(q, doc);
-        q.bind(QStringLiteral("pid"), doc.id);
-        q.exec();
-        fb::requireUpdated(q);
-        q.close();
+        docFields().updateRow(tr, doc, doc.id);
         if (doc.runiq > 0) {
             fb::Query request(tr, kMarkApplicationIssued);
             request.bind(QStringLiteral("DocId"), doc.id);

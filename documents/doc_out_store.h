@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/clerk_error.h"
+#include "util/day_text.h"
 
 #include <QDate>
 #include <QList>
@@ -35,7 +36,7 @@ struct DocOutRecord
     int id = 0;
     int kind = -1;
     QString docNum;
-    QDate docDate;
+    DayText docDate;
     int status = 0;
     bool hasTerm = false;
     QDate toDate; // invalid: no end date
@@ -44,6 +45,14 @@ struct DocOutRecord
     QString note;
     int runiq = 0;
     QString kindName;
+    // What the issue copies from its application: 0 where the application names none.
+    int ownerId = 0;
+    int oregId = 0;
+    int mobjId = 0;
+    int operatorId = 0;
+    int managerId = 0;
+    QString verifyCode;
+    qint64 version = 0; // the row's, as read
 };
 
 // The application a document is issued on, as the issue reads it.
@@ -105,6 +114,7 @@ public:
     std::optional<DocOutRecord> load(int docId);
     // The statuses a document may have: id and name.
     QList<QPair<QVariant, QStringList>> statuses();
+    // Never over another station's change since the document was read (fb::RecordChangedMeanwhile).
     void save(const DocOutRecord &doc);
 
 private:

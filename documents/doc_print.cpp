@@ -41,8 +41,8 @@ void setFee(report::Variables &v, const std::optional<FeeRow> &fee)
     clearPrintVariables(v, 33, 34);
     if (!fee)
         return;
-    if (fee->sumPaid)
-        v.set(var(34), FormatLeva(*fee->sumPaid) + QLatin1Char(' '));
+    if (fee->sumPaidCents)
+        v.set(var(34), FormatLeva(LevaOf(*fee->sumPaidCents)) + QLatin1Char(' '));
     if (fee->docNum)
         v.set(var(33), numberAndDate(*fee->docNum, fee->docDate));
 }

@@ -4,14 +4,14 @@
 
 #include <QApplication>
 
-bool IssueDoc(int runiq)
+int IssueDoc(int runiq)
 {
     TfrmDocOutF form(runiq, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? form.issuedId() : 0;
 }
 
-bool EditDoc(int docId)
+int EditDoc(int docId)
 {
     TfrmEdDocOutF form(docId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? docId : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "reports/reports.h"
+#include "ui/changed_record.h"
 #include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "ui/status_news.h"
@@ -82,7 +83,7 @@ DocOutDialog::DocOutDialog(const QString &title, QWidget *parent)
     layout->addLayout(m_form);
     layout->addWidget(grpWorkTime);
     layout->addStretch();
-    layout->addLayout(OkExitRow(BitBtn2, btnExit, QStringLiteral("Добре"), this));
+    layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
     resize(520, 380);
 
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -130,7 +131,7 @@ bool DocOutDialog::sharedFieldsPass()
 void DocOutDialog::fillRecord(DocOutRecord &doc) const
 {
     doc.docNum = edtDocNum->text();
-    doc.docDate = edtDocDate->date();
+    doc.docDate = edtDocDate->dayText();
     doc.hasTerm = HasSrokCombo->currentIndex() == 1;
     doc.toDate = doc.hasTerm ? edtToDate->date() : QDate();
     doc.workTimeAm = edtWorkTimeAm->text();
@@ -158,7 +159,7 @@ TfrmDocOutF::TfrmDocOutF(int runiq, QWidget *parent)
     m_form->addRow(analysis);
     connect(btnMissingNumbers, &QPushButton::clicked, this, [] { ShowMissingNumbers(); });
     connect(btnLastNumbers, &QPushButton::clicked, this, [] { ShowLastNumbers(); });
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmDocOutF::BitBtn2Click);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmDocOutF::btnOkClick);
     // "Документът е срочен" proposes a year from the issue date each time it is chosen.
     connect(HasSrokCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         showTerm(index == 1);
@@ -197,7 +198,7 @@ void TfrmDocOutF::btnGenerateClick()
     news::tell(QStringLiteral("Пореден номер %1 е запазен за %2").arg(next).arg(m_numbering.name.trimmed()));
 }
 
-void TfrmDocOutF::BitBtn2Click()
+void TfrmDocOutF::btnOkClick()
 {
     if (!passes({{edtDocNum->text().isEmpty(), "Въведете номер на документа", edtDocNum}}) || !sharedFieldsPass())
         return;
@@ -255,33 +256,40 @@ TfrmEdDocOutF::TfrmEdDocOutF(int docId, QWidget *parent)
 {
     cbStatus = new widgets::LookupCombo(this);
     m_form->insertRow(2, QStringLiteral("Статус на документа"), cbStatus);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmEdDocOutF::BitBtn2Click);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmEdDocOutF::btnOkClick);
     connect(HasSrokCombo, &QComboBox::currentIndexChanged, this, [this](int index) { showTerm(index == 1); });
 
-    QList<QPair<QVariant, QStringList>> statuses;
     guarded([&] {
-        m_doc = m_store.load(docId);
-        statuses = m_store.statuses();
-        if (m_doc)
+        cbStatus->setRows(m_store.statuses());
+        if (showStored(docId))
             m_numbering = m_store.numbering(m_doc->kind);
     });
-    cbStatus->setRows(statuses);
-    if (m_doc) {
-        lblKind->setText(m_doc->kindName);
-        edtDocNum->setText(m_doc->docNum);
-        edtDocDate->setDate(m_doc->docDate.isValid() ? m_doc->docDate : QDate::currentDate());
-        edtNote->setText(m_doc->note);
-        HasSrokCombo->setCurrentIndex(m_doc->hasTerm ? 1 : 0);
-        edtToDate->setDate(m_doc->toDate);
-        edtWorkTimeAm->setText(m_doc->workTimeAm);
-        edtWorkTimePm->setText(m_doc->workTimePm);
-        cbStatus->setKeyValue(m_doc->status);
-    }
-    enableCommand(BitBtn2, m_doc.has_value(), QStringLiteral("Документът не е намерен: няма какво да се запише"));
+    enableCommand(btnOk, m_doc.has_value(), QStringLiteral("Документът не е намерен: няма какво да се запише"));
     edtDocNum->setFocus();
 }
 
-void TfrmEdDocOutF::BitBtn2Click()
+bool TfrmEdDocOutF::showStored(int docId)
+{
+    m_doc = m_store.load(docId);
+    if (!m_doc)
+        return false;
+    lblKind->setText(m_doc->kindName);
+    edtDocNum->setText(m_doc->docNum);
+    // A stored date that is no date is shown as it is, and must be corrected before a save.
+    if (m_doc->docDate.isValid() || !m_doc->docDate.unparsed.isEmpty())
+        edtDocDate->setDayText(m_doc->docDate);
+    else
+        edtDocDate->setDate(QDate::currentDate());
+    edtNote->setText(m_doc->note);
+    HasSrokCombo->setCurrentIndex(m_doc->hasTerm ? 1 : 0);
+    edtToDate->setDate(m_doc->toDate);
+    edtWorkTimeAm->setText(m_doc->workTimeAm);
+    edtWorkTimePm->setText(m_doc->workTimePm);
+    cbStatus->setKeyValue(m_doc->status);
+    return true;
+}
+
+void TfrmEdDocOutF::btnOkClick()
 {
     if (!passes({{edtDocNum->text().isEmpty(), "Въведете номер на документа", edtDocNum},
                  {!cbStatus->keyValue().isValid(), "Моля изберете статус на документа", cbStatus}})
@@ -292,7 +300,8 @@ void TfrmEdDocOutF::BitBtn2Click()
     DocOutRecord doc = *m_doc;
     fillRecord(doc);
     doc.status = cbStatus->keyValue().toInt();
-    if (guarded([&] { m_store.save(doc); }, QStringLiteral("Промените по документа не са записани.\nError in Update Doc\n"))) {
+    if (guardedSave(this, [&] { m_store.save(doc); }, [&] { return showStored(doc.id); },
+                    QStringLiteral("Промените по документа не са записани.\nError in Update Doc\n"))) {
         news::saved(QStringLiteral("документ N ") + doc.docNum);
         accept();
     }

@@ -34,7 +34,7 @@ public:
     QLineEdit *edtWorkTimeAm = nullptr;
     QLineEdit *edtWorkTimePm = nullptr;
     QLineEdit *edtNote = nullptr;
-    QPushButton *BitBtn2 = nullptr;
+    QPushButton *btnOk = nullptr;
     QPushButton *btnExit = nullptr;
 
 protected:
@@ -73,7 +73,7 @@ public:
 private:
     int numberToFormat() const override;
     void btnGenerateClick();
-    void BitBtn2Click();
+    void btnOkClick();
 
     std::optional<IssueApplication> m_application;
     int m_generated = 0;
@@ -90,7 +90,9 @@ public:
     widgets::LookupCombo *cbStatus = nullptr;
 
 private:
-    void BitBtn2Click();
+    void btnOkClick();
+    // The document as stored now into the fields; false when it is gone.
+    bool showStored(int docId);
 
     std::optional<DocOutRecord> m_doc;
 };

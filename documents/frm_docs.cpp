@@ -14,6 +14,7 @@
 #include "report/rtf_report.h"
 #include "requests/requests.h"
 #include "requests/section_list.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "ui/print_choice.h"
@@ -295,7 +296,8 @@ void TfrmDocsF::editSection(int row)
             MakeAttach(*runiq);
         break;
     case RequestsRow:
-        editRequestNumber();
+        if (const std::optional<int> runiq = doc().runiq)
+            EditRequestNumber(*runiq);
         break;
     case SanctionsRow:
         ShowSanctions(m_docId);
@@ -324,25 +326,6 @@ void TfrmDocsF::editManager()
     if (chosen && *chosen > 0)
         guarded([&] { m_store.setManager(m_docId, *chosen); },
                 QStringLiteral("Грешка при въвеждане на представител на Стопански субект\n"));
-}
-
-void TfrmDocsF::editRequestNumber()
-{
-    if (!doc().runiq)
-        return;
-    std::optional<RequestRecord> request;
-    if (!guarded([&] { request = m_requests.load(*doc().runiq); }) || !request)
-        return;
-    const std::optional<RequestNumber> edited =
-        EditRequestNumber({request->number.isValid() ? request->number.toString() : QString(), request->date});
-    if (!edited)
-        return;
-    try {
-        m_requests.setNumber(request->runiq, edited->number, edited->date);
-    } catch (const fb::Error &e) {
-        // The unique key keeps two requests from sharing a number and date.
-        ShowError(IsDuplicateRequestNumber(e) ? DuplicateRequestText(edited->number, edited->date) : e.message());
-    }
 }
 
 QString TfrmDocsF::printDocument(DocPrintCommand command, report::Delivery delivery)
@@ -428,19 +411,15 @@ void TfrmDocsF::tbNotesClick()
 {
     if (!doc().id)
         return;
-    std::optional<QString> notes;
-    if (!guarded([&] { notes = m_store.notes(m_docId); }))
-        return;
-    if (!notes) {
-        ShowWarning(QStringLiteral("Не намирам въведени бележки за документа"));
-        return;
-    }
-    QStringList lines = notes->isEmpty() ? QStringList() : notes->split(QLatin1Char('\n'));
-    if (!EditTextLines(lines, QStringLiteral("Бележки"), false, false))
-        return;
     // Written and committed at once: no lock is left for the next edit to wait on.
-    guarded([&] { m_store.setNotes(m_docId, lines.join(QLatin1Char('\n'))); },
-            QStringLiteral("Грешка при записване на бележките за документа\n"));
+    EditStoredText(
+        QStringLiteral("Бележки"), QStringLiteral("Не намирам въведени бележки за документа"),
+        [&]() -> std::optional<StoredText> {
+            const std::optional<DocNotes> n = m_store.notes(m_docId);
+            return n ? std::optional<StoredText>(StoredText{n->notes, n->version}) : std::nullopt;
+        },
+        [&](const StoredText &edited) { m_store.setNotes({m_docId, edited.text, edited.version}); },
+        QStringLiteral("Грешка при записване на бележките за документа\n"));
 }
 
 void TfrmDocsF::tbMailClick()

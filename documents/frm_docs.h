@@ -84,7 +84,6 @@ private:
     void showLines(const QList<docsection::Line> &lines, bool documents);
     void editSection(int row);
     void editManager();
-    void editRequestNumber();
     // The application when the document has one and it is read as exactly one row.
     std::optional<RequestRecord> requestOfDoc(const QString &missingText);
 

@@ -79,9 +79,9 @@ TfrmPreparedF::TfrmPreparedF(QWidget *parent)
     grid->setFooterVisible(true);
     mnuRemove = new QAction(QStringLiteral("Премахни записа"), this);
     grid->table()->addAction(mnuRemove);
-    StatusBar1 = new QLabel(this);
-    m_layout->addWidget(StatusBar1);
-    showKindOfRow(grid, StatusBar1);
+    lblStatus = new QLabel(this);
+    m_layout->addWidget(lblStatus);
+    showKindOfRow(grid, lblStatus);
     resize(950, 520);
 
     connect(btnMake, &QPushButton::clicked, this, &TfrmPreparedF::btnMakeClick);
@@ -215,9 +215,9 @@ TfrmProtF::TfrmProtF(const QDate &date, QWidget *parent)
     mnuRemove = new QAction(QStringLiteral("Премахни записа"), this);
     grid->table()->addAction(mnuRemove);
     grid->table()->addAction(miChooseTemplate);
-    StatusBar1 = new QLabel(this);
-    m_layout->addWidget(StatusBar1);
-    showKindOfRow(grid, StatusBar1);
+    lblStatus = new QLabel(this);
+    m_layout->addWidget(lblStatus);
+    showKindOfRow(grid, lblStatus);
     resize(950, 520);
 
     connect(miChooseTemplate, &QAction::triggered, this, [this] {

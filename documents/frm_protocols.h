@@ -30,7 +30,7 @@ public:
     QPushButton *btnMake = nullptr;              // "Изготви протокол"
     QPushButton *btnExit = nullptr;
     QAction *mnuRemove = nullptr;                // "Премахни записа"
-    QLabel *StatusBar1 = nullptr;
+    QLabel *lblStatus = nullptr;
 
     void RefreshList() override;
     void btnMakeClick();
@@ -82,7 +82,7 @@ public:
     QAction *miReceipts = nullptr;        // "Разписки"
     QAction *miExit = nullptr;
     QAction *mnuRemove = nullptr;         // "Премахни записа"
-    QLabel *StatusBar1 = nullptr;
+    QLabel *lblStatus = nullptr;
 
     // The templates in use: a bare name is looked for among the program's templates.
     QString protocolTemplate = QStringLiteral("prot.rtf");

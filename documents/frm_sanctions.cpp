@@ -6,6 +6,7 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "nomenclatures/nomenclatures.h"
+#include "ui/changed_record.h"
 #include "ui/empty_list.h"
 #include "ui/form_pieces.h"
 #include "ui/wrapping_tool_bar.h"
@@ -95,7 +96,7 @@ void TfrmSanctionF::RefreshList()
 void TfrmSanctionF::sbNewClick()
 {
     const int before = currentId();
-    const int added = EditSanction(m_docId, 0);
+    const int added = EditSanction(0, m_docId);
     relocate(added > 0 ? added : before);
 }
 
@@ -104,7 +105,7 @@ void TfrmSanctionF::sbEditClick()
     if (!hasCurrentRow())
         return;
     const int id = currentId();
-    EditSanction(m_docId, id);
+    EditSanction(id, m_docId);
     relocate(id);
 }
 
@@ -132,7 +133,7 @@ void TfrmSanctionF::sbPrintClick()
 
 // --- TfrmAddSanF ----------------------------------------------------------------
 
-TfrmAddSanF::TfrmAddSanF(int docId, int sanctionId, QWidget *parent)
+TfrmAddSanF::TfrmAddSanF(int sanctionId, int docId, QWidget *parent)
     : QDialog(parent)
     , m_store(Datam->db)
     , m_docId(docId)
@@ -174,25 +175,29 @@ TfrmAddSanF::TfrmAddSanF(int docId, int sanctionId, QWidget *parent)
     });
     cbKind->setKeyValue(QVariant());
     cbImposedBy->setKeyValue(QVariant());
-    if (m_sanctionId > 0) {
-        SanctionRecord s;
-        bool found = false;
-        guarded([&] { found = m_store.load(m_sanctionId, s); });
-        if (found) {
-            edNumber->setText(s.number);
-            edDate->setDate(s.date.isValid() ? s.date : QDate::currentDate());
-            edComment->setText(s.comment);
-            cbLimited->setCurrentIndex(s.isLimited == 1 ? 1 : 0);
-            edFromDate->setDate(s.fromDate);
-            if (s.isLimited == 1)
-                edToDate->setDate(s.toDate);
-            cbKind->setKeyId(s.kind);
-            cbImposedBy->setKeyId(s.imposedBy);
-        }
-    }
+    if (m_sanctionId > 0)
+        guarded([&] { showStored(); });
     limitedChanged();
     connect(cbLimited, &QComboBox::currentIndexChanged, this, &TfrmAddSanF::limitedChanged);
     edNumber->setFocus();
+}
+
+bool TfrmAddSanF::showStored()
+{
+    SanctionRecord s;
+    if (!m_store.load(m_sanctionId, s))
+        return false;
+    edNumber->setText(s.number);
+    edDate->setDate(s.date.isValid() ? s.date : QDate::currentDate());
+    edComment->setText(s.comment);
+    cbLimited->setCurrentIndex(s.isLimited == 1 ? 1 : 0);
+    edFromDate->setDayText(s.fromDate);
+    // Shown (greyed for a permanent act) so that a stored end date is saved again, not lost.
+    edToDate->setDayText(s.toDate);
+    cbKind->setKeyId(s.kind);
+    cbImposedBy->setKeyId(s.imposedBy);
+    m_version = s.version;
+    return true;
 }
 
 void TfrmAddSanF::loadKinds()
@@ -236,11 +241,13 @@ void TfrmAddSanF::btnOkClick()
     s.date = edDate->date();
     s.comment = edComment->text();
     s.isLimited = cbLimited->currentIndex();
-    s.fromDate = edFromDate->date();
-    s.toDate = edToDate->date();
-    if (guarded([&] { m_saved = m_store.save(s); },
-                m_sanctionId > 0 ? QStringLiteral("Промените по акта не са записани.\nError in Updating act\n")
-                                 : QStringLiteral("Актът не е записан.\nError in Insert New act\n")))
+    s.fromDate = edFromDate->dayText();
+    s.toDate = edToDate->dayText();
+    s.version = m_version;
+    if (guardedSave(
+            this, [&] { m_saved = m_store.save(s); }, [&] { return showStored(); },
+            m_sanctionId > 0 ? QStringLiteral("Промените по акта не са записани.\nError in Updating act\n")
+                             : QStringLiteral("Актът не е записан.\nError in Insert New act\n")))
         accept();
 }
 
@@ -252,8 +259,8 @@ void ShowSanctions(int docId)
     form.exec();
 }
 
-int EditSanction(int docId, int sanctionId)
+int EditSanction(int sanctionId, int docId)
 {
-    TfrmAddSanF form(docId, sanctionId, QApplication::activeWindow());
+    TfrmAddSanF form(sanctionId, docId, QApplication::activeWindow());
     return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }

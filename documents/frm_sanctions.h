@@ -54,7 +54,7 @@ class TfrmAddSanF : public QDialog
     Q_OBJECT
 public:
     // sanctionId 0 enters a new act.
-    TfrmAddSanF(int docId, int sanctionId, QWidget *parent = nullptr);
+    TfrmAddSanF(int sanctionId, int docId, QWidget *parent = nullptr);
 
     QLineEdit *edNumber = nullptr;
     widgets::DateLineEdit *edDate = nullptr;
@@ -75,9 +75,12 @@ private:
     void loadKinds();
     void limitedChanged();
     void btnOkClick();
+    // The act as stored now into the fields; false when it is gone.
+    bool showStored();
 
     SanctionStore m_store;
     int m_docId;
     int m_sanctionId;
     int m_saved = 0;
+    qint64 m_version = 0;
 };

@@ -17,7 +17,7 @@ const fb::FieldTable<SanctionRecord> &sanctionTable()
          textField("DOC_NUM", &R::number, false), dateField("DOC_DATE", &R::date),
          textField("DOC_COMMENT", &R::comment, false), optionalField("SANCTIONEDBY", &R::imposedBy),
          intField("ISLIMITED", &R::isLimited), dayTextField("SANCTIONFROMDATE", &R::fromDate),
-         dayTextField("SANCTIONTODATE", &R::toDate)},
+         dayTextField("SANCTIONTODATE", &R::toDate), versionField(&R::version)},
         {{QStringLiteral("DOC_NUM"), QStringLiteral("Номер на акта")},
          {QStringLiteral("DOC_COMMENT"), QStringLiteral("Кратко описание")}});
     return table;
@@ -31,8 +31,7 @@ SanctionStore::SanctionStore(fb::Database &db) : m_db(db) {}
 
 QStringList SanctionStore::statements()
 {
-    const fb::FieldTable<SanctionRecord> &t = sanctionTable();
-    return QStringList{t.selectByKey(), t.insert(), t.update()} << fb::statementTexts({kDeleteSanction});
+    return sanctionTable().statements() << fb::statementTexts({kDeleteSanction});
 }
 
 bool SanctionStore::load(int id, SanctionRecord &out)

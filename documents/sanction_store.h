@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/day_text.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,8 +23,9 @@ struct SanctionRecord
     QDate date;
     QString comment;
     int isLimited = 0; // 0 permanent, 1 temporary
-    QDate fromDate;    // invalid: none
-    QDate toDate;
+    DayText fromDate;  // invalid: none
+    DayText toDate;
+    qint64 version = 0; // the row's, as read
 };
 
 // The sanctions of documents. Each call reads in a read scope of its own or writes
@@ -36,7 +39,8 @@ public:
 
     // False when there is no such act.
     bool load(int id, SanctionRecord &out);
-    // Inserts (id 0) or updates the act of its document; the saved act's Id.
+    // Inserts (id 0) or updates the act of its document; the saved act's Id. An act
+    // another station changed since it was read is not saved over (fb::RecordChangedMeanwhile).
     int save(const SanctionRecord &s);
     // Removes the act of that document.
     void remove(int docId, int id);

@@ -63,14 +63,14 @@ TfrmNewReqF::TfrmNewReqF(QWidget *parent)
     dblReqKind->setMaxVisibleItems(11);
     form->addRow(QStringLiteral("Предмет на входящия документ"), dblReqKind);
 
-    layout->addLayout(OkExitRow(BitBtn1, BitBtn2, QStringLiteral("Продължи"), this));
-    BitBtn2->setText(QStringLiteral("Отказ"));
+    layout->addLayout(OkExitRow(btnContinue, btnCancel, QStringLiteral("Продължи"), this));
+    btnCancel->setText(QStringLiteral("Отказ"));
     resize(560, 0);
 
     connect(Edit1Ellipsis, &QAction::triggered, this, &TfrmNewReqF::Edit1EllipsisClick);
     connect(SpeedButton1, &QPushButton::clicked, this, &TfrmNewReqF::SpeedButton1Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmNewReqF::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnContinue, &QPushButton::clicked, this, &TfrmNewReqF::btnContinueClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // On show: an empty number, today, the kinds read again and none chosen.
     d1->setDate(QDate::currentDate());
@@ -105,7 +105,7 @@ void TfrmNewReqF::warnDuplicate(const QString &number, const QDate &date)
     Edit1->setFocus();
 }
 
-void TfrmNewReqF::BitBtn1Click()
+void TfrmNewReqF::btnContinueClick()
 {
     const QString number = Edit1->text().toUpper();
     const QVariant kindKey = dblReqKind->keyValue();
@@ -172,8 +172,8 @@ bool TfrmNewReqF::createRequest(const QString &number, const QDate &date, int ki
     return true;
 }
 
-bool NewRequest()
+int NewRequest()
 {
     TfrmNewReqF form(QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted && form.runiq() > 0;
+    return form.exec() == QDialog::Accepted ? form.runiq() : 0;
 }

@@ -26,13 +26,13 @@ public:
     QPushButton *SpeedButton1 = nullptr;
     QDateEdit *d1 = nullptr;
     widgets::LookupCombo *dblReqKind = nullptr;
-    QPushButton *BitBtn1 = nullptr;
-    QPushButton *BitBtn2 = nullptr;
+    QPushButton *btnContinue = nullptr;
+    QPushButton *btnCancel = nullptr;
 
     // The request entered; 0 until then, and when none was stored.
     int runiq() const { return m_runiq; }
 
-    void BitBtn1Click();
+    void btnContinueClick();
 
 private:
     void Edit1EllipsisClick();

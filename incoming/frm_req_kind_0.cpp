@@ -64,8 +64,8 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
         auto *bar = new QToolBar(this);
         bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         tbExit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Изход"));
-        ToolButton3 = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Печат"));
-        const PrintChoice choice = addPrintChoice(bar, this, [this](report::Delivery d) { ToolButton3Click(d); });
+        tbPrintRequest = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Печат"));
+        const PrintChoice choice = addPrintChoice(bar, this, [this](report::Delivery d) { tbPrintRequestClick(d); });
         tbPrintPdf = choice.pdf;
         tbPrintPrinter = choice.printer;
         tbGrid = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Таблица"));
@@ -99,7 +99,7 @@ TfrmReqKind_0f::TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *
 
     if (entry) {
         connect(tbExit, &QAction::triggered, this, &QDialog::reject);
-        connect(ToolButton3, &QAction::triggered, this, [this] { ToolButton3Click(); });
+        connect(tbPrintRequest, &QAction::triggered, this, [this] { tbPrintRequestClick(); });
         connect(tbTemplates, &QAction::triggered, this, [] { ShowRequestKinds(); });
     } else {
         m_buttons = new QHBoxLayout;
@@ -300,7 +300,7 @@ void TfrmReqKind_0f::editSection(int row)
         MakeAttach(r.runiq);
         break;
     case DataRow:
-        editNumber();
+        EditRequestNumber(r.runiq);
         break;
     case FeesRow:
         AttachedTaxes(r.runiq);
@@ -310,21 +310,7 @@ void TfrmReqKind_0f::editSection(int row)
     }
 }
 
-void TfrmReqKind_0f::editNumber()
-{
-    const RequestRecord &r = *m_request;
-    const std::optional<RequestNumber> edited = EditRequestNumber({r.number.toString(), r.date});
-    if (!edited)
-        return;
-    try {
-        m_store.setNumber(r.runiq, edited->number, edited->date);
-    } catch (const fb::Error &e) {
-        // The unique key keeps two requests from sharing a number and date.
-        ShowWarning(IsDuplicateRequestNumber(e) ? DuplicateRequestText(edited->number, edited->date) : e.message());
-    }
-}
-
-void TfrmReqKind_0f::ToolButton3Click(report::Delivery delivery)
+void TfrmReqKind_0f::tbPrintRequestClick(report::Delivery delivery)
 {
     if (!m_request)
         return;

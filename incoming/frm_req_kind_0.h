@@ -42,7 +42,7 @@ public:
     QTreeWidget *LvMain = nullptr;
     QTableWidget *LV = nullptr;
     QAction *tbExit = nullptr;
-    QAction *ToolButton3 = nullptr; // "Печат"
+    QAction *tbPrintRequest = nullptr; // "Печат"
     QAction *tbPrintPdf = nullptr;
     QAction *tbPrintPrinter = nullptr;
     QAction *tbGrid = nullptr;
@@ -57,7 +57,7 @@ public:
 
     void selectSection(Section section);
     void LvMainDblClick();
-    void ToolButton3Click(report::Delivery delivery = report::Delivery::Open);
+    void tbPrintRequestClick(report::Delivery delivery = report::Delivery::Open);
 
 protected:
     TfrmReqKind_0f(int runiq, reqsection::Variant variant, QWidget *parent);
@@ -78,7 +78,6 @@ private:
     void showSection(int row);
     void showLines(const QList<reqsection::Line> &lines, bool documents);
     void editSection(int row);
-    void editNumber();
     void tbPrint2Click();
 
     reqsection::Variant m_variant;

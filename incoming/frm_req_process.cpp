@@ -119,9 +119,9 @@ TfrmReqInfof::TfrmReqInfof(int runiq, QWidget *parent)
     btnExit = new QPushButton(QStringLiteral("Изход"), this);
     m_buttons->addStretch();
     m_buttons->addWidget(btnPrint);
-    for (QPushButton *b : printChoiceButtons(this, [this](report::Delivery d) { ToolButton3Click(d); }))
+    for (QPushButton *b : printChoiceButtons(this, [this](report::Delivery d) { tbPrintRequestClick(d); }))
         m_buttons->addWidget(b);
     m_buttons->addWidget(btnExit);
-    connect(btnPrint, &QPushButton::clicked, this, [this] { ToolButton3Click(); });
+    connect(btnPrint, &QPushButton::clicked, this, [this] { tbPrintRequestClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -20,8 +20,9 @@ struct ChosenRequest
 
 // Whether the administrator allowed the incoming register; the clerk is told when not.
 bool RequestsEnabled();
-// The new incoming document; true when a request was entered and its card closed.
-bool NewRequest();
+// The new incoming document; the new request's Runiq when one was entered and its card
+// closed, 0 when none was.
+int NewRequest();
 // The request chosen in the search, then its card (see EditChosenRequest).
 void EditRequest();
 // The entry card of one request (its six sections, printing of the application).

@@ -45,8 +45,8 @@ void setFee(report::Variables &v, const IssuedDocPrintData &d)
 {
     const FeeRow fee = d.fee.value_or(FeeRow());
     QString sum;
-    if (fee.sumPaid)
-        sum = QString::number(MoneyCents(*fee.sumPaid), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
+    if (fee.sumPaidCents)
+        sum = QString::number(LevaOf(*fee.sumPaidCents), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','))
               + QStringLiteral(" лв. ");
     v.set(var(34), sum);
     v.set(var(33), numberAndDate(textOf(fee.docNum), fee.docDate));

@@ -1,12 +1,11 @@
 #include "processing_store.h"
 
-#include "db/query.h"
+#include "db/field_table.h"
 #include "db/statement_texts.h"
 #include "request_filters.h"
 
 namespace {
 
-const char kState[] = "Select ReqKind, ReqStatus, Mobj_id, DocId from Request Where Runiq=:pRuniq";
 // The status condition keeps a request another station decided meanwhile from
 // being decided twice.
 const char kRefuse[] = "Update Request set ReqStatus=2, ActNum=:pActNum, ActDate=:pActDate, ActNotes=:pActNotes "
@@ -15,11 +14,17 @@ const char kWithdraw[] = "Update Request set ReqStatus=3, ActDate=:pActDate, Act
                          "Where Runiq=:pRuniq and ReqStatus=0";
 const char kAddObjToDoc[] = "Execute procedure ADDOBJTODOC(:NDOCID, :NMOBJID)";
 
-std::optional<int> optionalInt(const QVariant &v)
+// What the decisions read of a request.
+const fb::FieldTable<RequestState> &stateFields()
 {
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v.toInt();
+    using namespace fb;
+    using R = RequestState;
+    static const FieldTable<R> table(QStringLiteral("Request"), QStringLiteral("RUNIQ"),
+                                     {intField("RUNIQ", &R::runiq, 0, Read), optionalField("REQKIND", &R::kind, Read),
+                                      optionalField("REQSTATUS", &R::status, Read),
+                                      optionalField("MOBJ_ID", &R::mobjId, Read),
+                                      optionalField("DOCID", &R::docId, Read)});
+    return table;
 }
 
 } // namespace
@@ -28,22 +33,16 @@ ProcessingStore::ProcessingStore(fb::Database &db) : m_db(db) {}
 
 QStringList ProcessingStore::statements()
 {
-    return fb::statementTexts({kState, kRefuse, kWithdraw, kAddObjToDoc}) + RequestFilterStatements();
+    return QStringList{stateFields().selectByKey()} + fb::statementTexts({kRefuse, kWithdraw, kAddObjToDoc})
+           + RequestFilterStatements();
 }
 
 std::optional<RequestState> ProcessingStore::state(int runiq)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kState);
-    q.bind(QStringLiteral("pRuniq"), runiq);
-    if (!q.execFirst())
-        return std::nullopt;
     RequestState s;
-    s.runiq = runiq;
-    s.kind = optionalInt(q.value(QStringLiteral("REQKIND")));
-    s.status = optionalInt(q.value(QStringLiteral("REQSTATUS")));
-    s.mobjId = optionalInt(q.value(QStringLiteral("MOBJ_ID")));
-    s.docId = optionalInt(q.value(QStringLiteral("DOCID")));
+    if (!stateFields().readRow(tr, runiq, s))
+        return std::nullopt;
     return s;
 }
 

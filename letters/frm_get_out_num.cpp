@@ -1,6 +1,7 @@
 #include "frm_get_out_num.h"
 
 #include "data/datam.h"
+#include "ui/changed_record.h"
 #include "ui/command_state.h"
 #include "ui/form_pieces.h"
 #include "widgets/date_line_edit.h"
@@ -54,20 +55,28 @@ TfrmGetOutNumF::TfrmGetOutNumF(int letterId, QWidget *parent)
     connect(btnOk, &QPushButton::clicked, this, &TfrmGetOutNumF::btnOkClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
-    std::optional<OutgoingLetter> letter;
-    guarded([&] { letter = m_store.loadPrepared(letterId); });
+    bool found = false;
+    guarded([&] { found = showStored(); });
+    enableCommand(btnOk, found, QStringLiteral("Писмото не е намерено: няма на какво да се запише изходящ номер"));
+    edtOutNum->setFocus();
+}
+
+bool TfrmGetOutNumF::showStored()
+{
+    const std::optional<OutgoingLetter> letter = m_store.loadPrepared(m_id);
     const OutgoingLetter l = letter.value_or(OutgoingLetter{});
+    const LetterRegistration &r = l.registration;
     lblRequest->setText(QStringLiteral("%1/%2").arg(l.requestNumber.trimmed(),
                                                     l.requestDate.toString(QStringLiteral("dd.MM.yyyy"))));
     lblApplicant->setText(QStringLiteral("%1, ЕГН %2, %3, %4").arg(l.applicant.trimmed(), l.egn.trimmed(),
                                                                   l.place.trimmed(), l.address.trimmed()));
     lblNotes->setText(l.notes);
     // The letter's own number is offered as its outgoing one: typed once, changed when it differs.
-    edtOutNum->setText(l.outNum.trimmed().isEmpty() ? l.actNum.trimmed() : l.outNum);
-    edtOutDate->setDate(l.outDate.isValid() ? l.outDate : QDate::currentDate());
-    edtNumDays->setValue(l.numDays > 0 ? l.numDays : 14);
-    enableCommand(btnOk, letter.has_value(), QStringLiteral("Писмото не е намерено: няма на какво да се запише изходящ номер"));
-    edtOutNum->setFocus();
+    edtOutNum->setText(r.outNum.trimmed().isEmpty() ? l.actNum.trimmed() : r.outNum);
+    edtOutDate->setDate(r.outDate.isValid() ? r.outDate : QDate::currentDate());
+    edtNumDays->setValue(r.numDays > 0 ? r.numDays : 14);
+    m_version = r.version;
+    return letter.has_value();
 }
 
 void TfrmGetOutNumF::btnOkClick()
@@ -77,8 +86,9 @@ void TfrmGetOutNumF::btnOkClick()
                   edtOutDate},
                  {!edtNumDays->problem().isEmpty(), edtNumDays->problem(), edtNumDays}}))
         return;
-    if (!guarded([&] { m_store.registerOutgoing(m_id, edtOutNum->text(), edtOutDate->date(), edtNumDays->value()); },
-                 QStringLiteral("Грешка при извеждането на писмото\nError in Update SentMails\n")))
+    const LetterRegistration r{m_id, edtOutNum->text(), edtOutDate->date(), edtNumDays->value(), m_version};
+    if (!guardedSave(this, [&] { m_store.registerOutgoing(r); }, [&] { return showStored(); },
+                     QStringLiteral("Грешка при извеждането на писмото\nError in Update SentMails\n")))
         return;
     ShowInfo(QStringLiteral("В резултат на деловодното извеждане на уведомителното писмо информация за него можете да "
                             "получите от \"Изведени уведомителни писма по вх.заявления\""));

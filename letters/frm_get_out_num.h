@@ -30,7 +30,10 @@ public:
 
 private:
     void btnOkClick();
+    // The letter as stored now into the fields; false when it is gone.
+    bool showStored();
 
     LetterStore m_store;
     int m_id;
+    qint64 m_version = 0;
 };

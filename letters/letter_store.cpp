@@ -12,19 +12,39 @@ const char kSelectKindName[] = "Select Name from ReqKind where Id=:pId";
 const char kSelectApplicant[] = "Select RONAME, REGN, RONASMENAME, ROADDR from ViewManager(:pId)";
 const char kSelectObject[] =
     "Select RID, RVIDNAME, RNAME, RNASMENAME, RADDR_STREATNAME, RADDR_NUM from GetMyObj(:pId)";
-const char kInsertLetter[] = "Insert into SentMails(Runiq,ActNum,ActDate,NumDays,Notes,Omanagers,Manager) "
-                             "values(:Runiq,:ActNum,:ActDate,:NumDays,:Notes,:Omanagers,:Manager) Returning Id";
-const char kSelectPrepared[] = "Select RREQNUM, RREQDATE, RONAME, REGN, RONASMENAME, ROADDR, RNOTES, RACTNUM, ROUTNUM, "
-                               "ROUTDATE, RNUMDAYS from PreparedMails where Rid=:pId";
-const char kRegisterOutgoing[] = "Update SentMails set OutNum=:OutNum, OutDate=:OutDate, NumDays=:NumDays where Id=:pId";
+const char kSelectPrepared[] = "Select RREQNUM, RREQDATE, RONAME, REGN, RONASMENAME, ROADDR, RNOTES, RACTNUM "
+                               "from PreparedMails where Rid=:pId";
 const char kStopControl[] = "Update SentMails set IsStoped=1 where Id=:pId";
 const char kSetSignedDate[] = "Update SentMails set SignedDate=:SignedDate where Id=:pId";
 const char kDeleteLetter[] = "Delete from SentMails where Id=:pId";
 
-QVariant dayOrNull(const QDate &date)
+// A new letter (SENTMAILS) as the letter dialog writes it.
+const fb::FieldTable<LetterRecord> &letterFields()
 {
-    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+    using namespace fb;
+    using R = LetterRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("SentMails"), QStringLiteral("ID"),
+        {intField("RUNIQ", &R::runiq), textField("ACTNUM", &R::actNum, false), dateField("ACTDATE", &R::actDate),
+         intField("NUMDAYS", &R::numDays), textField("NOTES", &R::notes, false), intField("OMANAGERS", &R::operatorId),
+         intField("MANAGER", &R::applicantId)},
+        {{QStringLiteral("ACTNUM"), QStringLiteral("Док.N:")}, {QStringLiteral("NOTES"), QStringLiteral("Накратко")}});
+    return table;
 }
+
+// The outgoing registration of a letter.
+const fb::FieldTable<LetterRegistration> &registrationFields()
+{
+    using namespace fb;
+    using R = LetterRegistration;
+    static const FieldTable<R> table(QStringLiteral("SentMails"), QStringLiteral("ID"),
+                                     {intField("ID", &R::id, 0, Read), textField("OUTNUM", &R::outNum, false),
+                                      dateField("OUTDATE", &R::outDate), intField("NUMDAYS", &R::numDays),
+                                      versionField(&R::version)},
+                                     {{QStringLiteral("OUTNUM"), QStringLiteral("Изх.N:")}});
+    return table;
+}
+
 
 QString trimmed(const fb::Query &q, const char *field)
 {
@@ -37,8 +57,10 @@ LetterStore::LetterStore(fb::Database &db) : m_db(db) {}
 
 QStringList LetterStore::statements()
 {
-    return fb::statementTexts({kSelectRequest, kSelectKindName, kSelectApplicant, kSelectObject, kInsertLetter,
-                               kSelectPrepared, kRegisterOutgoing, kStopControl, kSetSignedDate, kDeleteLetter});
+    return registrationFields().statements() << letterFields().insert()
+                                             << fb::statementTexts({kSelectRequest, kSelectKindName, kSelectApplicant,
+                                                                    kSelectObject, kSelectPrepared, kStopControl,
+                                                                    kSetSignedDate, kDeleteLetter});
 }
 
 std::optional<LetterRequest> LetterStore::loadRequest(int runiq)
@@ -93,21 +115,7 @@ std::optional<LetterRequest> LetterStore::loadRequest(int runiq)
 
 int LetterStore::insert(const LetterRecord &letter)
 {
-    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kInsertLetter);
-        q.bind(QStringLiteral("Runiq"), letter.runiq);
-        q.bind(QStringLiteral("ActNum"), letter.actNum);
-        q.setParameterCaption(QStringLiteral("ActNum"), QStringLiteral("Док.N:"));
-        q.bind(QStringLiteral("ActDate"), dayOrNull(letter.actDate));
-        q.bind(QStringLiteral("NumDays"), letter.numDays);
-        q.bind(QStringLiteral("Notes"), letter.notes);
-        q.setParameterCaption(QStringLiteral("Notes"), QStringLiteral("Накратко"));
-        q.bind(QStringLiteral("Omanagers"), letter.operatorId);
-        q.bind(QStringLiteral("Manager"), letter.applicantId);
-        if (!q.execFirst())
-            throw fb::Error(QStringLiteral("Базата данни не върна ключа на новото писмо"), 0, fb::Error::Kind::Usage);
-        return q.value(0).toInt();
-    });
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) { return letterFields().insertRow(tr, letter).toInt(); });
 }
 
 std::optional<OutgoingLetter> LetterStore::loadPrepared(int id)
@@ -118,7 +126,6 @@ std::optional<OutgoingLetter> LetterStore::loadPrepared(int id)
     if (!q.execFirst())
         return std::nullopt;
     OutgoingLetter l;
-    l.id = id;
     l.requestNumber = q.value(QStringLiteral("RREQNUM")).toString();
     l.requestDate = q.value(QStringLiteral("RREQDATE")).toDate();
     l.applicant = q.value(QStringLiteral("RONAME")).toString();
@@ -127,24 +134,15 @@ std::optional<OutgoingLetter> LetterStore::loadPrepared(int id)
     l.address = q.value(QStringLiteral("ROADDR")).toString();
     l.notes = q.value(QStringLiteral("RNOTES")).toString();
     l.actNum = q.value(QStringLiteral("RACTNUM")).toString();
-    l.outNum = q.value(QStringLiteral("ROUTNUM")).toString();
-    l.outDate = q.value(QStringLiteral("ROUTDATE")).toDate();
-    l.numDays = q.value(QStringLiteral("RNUMDAYS")).toInt();
+    q.close();
+    if (!registrationFields().readRow(tr, id, l.registration))
+        return std::nullopt;
     return l;
 }
 
-void LetterStore::registerOutgoing(int id, const QString &outNum, const QDate &outDate, int numDays)
+void LetterStore::registerOutgoing(const LetterRegistration &r)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kRegisterOutgoing);
-        q.bind(QStringLiteral("OutNum"), outNum);
-        q.setParameterCaption(QStringLiteral("OutNum"), QStringLiteral("Изх.N:"));
-        q.bind(QStringLiteral("OutDate"), dayOrNull(outDate));
-        q.bind(QStringLiteral("NumDays"), numDays);
-        q.bind(QStringLiteral("pId"), id);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { registrationFields().updateRow(tr, r, r.id); });
 }
 
 namespace {
@@ -170,7 +168,7 @@ void LetterStore::stopControl(int id)
 
 void LetterStore::setSignedDate(int id, const QDate &date)
 {
-    updateById(m_db, kSetSignedDate, id, QStringLiteral("SignedDate"), dayOrNull(date));
+    updateById(m_db, kSetSignedDate, id, QStringLiteral("SignedDate"), fb::dayOrNull(date));
 }
 
 void LetterStore::remove(int id)

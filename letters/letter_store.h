@@ -39,10 +39,19 @@ struct LetterRecord
     int applicantId = 0;
 };
 
+// A letter's outgoing registration: its number and date, and the term from then on.
+struct LetterRegistration
+{
+    int id = 0;
+    QString outNum;
+    QDate outDate;
+    int numDays = 0;    // 0: no term yet
+    qint64 version = 0; // the row's, as read
+};
+
 // A prepared letter as its outgoing registration shows it.
 struct OutgoingLetter
 {
-    int id = 0;
     QString requestNumber;
     QDate requestDate;
     QString applicant;
@@ -51,9 +60,7 @@ struct OutgoingLetter
     QString address;
     QString notes;
     QString actNum; // the letter's own number ("Док.N:")
-    QString outNum;
-    QDate outDate;
-    int numDays = 0; // 0: no term yet
+    LetterRegistration registration;
 };
 
 // The statements of the letters: each user action in a transaction of its own.
@@ -69,8 +76,9 @@ public:
     int insert(const LetterRecord &letter);
 
     std::optional<OutgoingLetter> loadPrepared(int id);
-    // Registers the letter as outgoing; from then on it is under control.
-    void registerOutgoing(int id, const QString &outNum, const QDate &outDate, int numDays);
+    // Registers the letter as outgoing; from then on it is under control. Never over another
+    // station's change of the letter since it was read (fb::RecordChangedMeanwhile).
+    void registerOutgoing(const LetterRegistration &r);
     void stopControl(int id);
     void setSignedDate(int id, const QDate &date);
     void remove(int id);

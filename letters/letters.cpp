@@ -14,10 +14,10 @@ int ShowMailMe(int runiq)
     return form.letterId();
 }
 
-bool RegisterMailOut(int letterId)
+int RegisterMailOut(int letterId)
 {
     TfrmGetOutNumF form(letterId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? letterId : 0;
 }
 
 std::optional<QDate> AskSignedDate(const QDate &current)

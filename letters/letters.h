@@ -9,8 +9,8 @@
 
 // The letter dialog for an application; the stored letter's id, 0 when none was stored.
 int ShowMailMe(int runiq);
-// The outgoing registration of a prepared letter; true when it was registered.
-bool RegisterMailOut(int letterId);
+// The outgoing registration of a prepared letter; the letter's id when it was registered, 0 when not.
+int RegisterMailOut(int letterId);
 // The day the applicant received a letter; nothing when cancelled.
 std::optional<QDate> AskSignedDate(const QDate &current);
 

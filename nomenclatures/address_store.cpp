@@ -1,18 +1,44 @@
 #include "address_store.h"
 
-#include "db/field_table.h"
+#include "address_tables.h"
+
+// The columns of a settlement (EKNM); its code is its key.
+const fb::FieldTable<SettlementRecord> &settlementFields()
+{
+    using namespace fb;
+    using R = SettlementRecord;
+    static const FieldTable<R> table(QStringLiteral("Eknm"), QStringLiteral("NASMECODE"),
+                                     {textField("NASMECODE", &R::code, false, Read | Insert),
+                                      textField("COBL", &R::cObl, false),
+                                      textField("COBS", &R::cObs, false),
+                                      textField("NASMENAME", &R::name, false),
+                                      textField("NASMEPREFIX", &R::prefix, false),
+                                      textField("NASMEALLNAME", &R::allName, false),
+                                      versionField(&R::version)});
+    return table;
+}
+
+const fb::FieldTable<RegionRecord> &regionFields()
+{
+    using namespace fb;
+    using R = RegionRecord;
+    static const FieldTable<R> table(QStringLiteral("Regions"), QStringLiteral("REGIONCODE"),
+                                     {textField("REGIONCODE", &R::code, false, Read | Insert),
+                                      textField("REGIONNAME", &R::name, false)});
+    return table;
+}
 
 namespace {
 
 const QString kRegions = QStringLiteral("Select * from Regions Order by RegionName");
 const QString kMunicipalities = QStringLiteral("Select * from Obst Where cObl=:pObl");
 const QString kMunicipalitiesByName = QStringLiteral("Select * from Obst Where cObl=:pObl Order by NasmeName");
-const QString kSettlementsBase = QStringLiteral("Select * from Eknm Where NasmeCode like '_____'");
+const QString kSettlementsBase =
+    QStringLiteral("Select Eknm.*, RDB$RECORD_VERSION from Eknm Where NasmeCode like '_____'");
 const QString kSettlementsOrder = QStringLiteral(" Order by NasmeName");
-const QString kSettlementByCode = QStringLiteral("Select * from Eknm Where NasmeCode=:pNasmeCode");
 const QString kDeleteSettlement = QStringLiteral("Delete from Eknm where NasmeCode=:pNasmeCode");
 
-const QString kStreets = QStringLiteral("Select * from Streets Order by StreetName");
+const QString kStreets = QStringLiteral("Select Streets.*, RDB$RECORD_VERSION from Streets Order by StreetName");
 const QString kDeleteStreet = QStringLiteral("Delete from Streets Where Id=:pId");
 const QString kStreetUsers = QStringLiteral("Select first 1 Id from Mobj where Addr_StreatCode=:pId");
 
@@ -31,20 +57,6 @@ const SettlementUse kSettlementUses[] = {
     {"Select first 1 1 from Manager where NasmeCode=:pCode", "управители и представители"},
 };
 
-// The columns of a settlement (EKNM); its code is its key.
-const fb::FieldTable<SettlementRecord> &settlementFields()
-{
-    using namespace fb;
-    using R = SettlementRecord;
-    static const FieldTable<R> table(QStringLiteral("Eknm"), QStringLiteral("NASMECODE"),
-                                     {textField("NASMECODE", &R::code, false, Read | Insert),
-                                      textField("COBL", &R::cObl, false),
-                                      textField("COBS", &R::cObs, false),
-                                      textField("NASMENAME", &R::name, false),
-                                      textField("NASMEPREFIX", &R::prefix, false),
-                                      textField("NASMEALLNAME", &R::allName, false)});
-    return table;
-}
 
 const fb::FieldTable<StreetRecord> &streetFields()
 {
@@ -54,16 +66,9 @@ const fb::FieldTable<StreetRecord> &streetFields()
                                      {intField("ID", &R::id, 0, Read),
                                       textField("PREFIX", &R::prefix, false),
                                       textField("STREETNAME", &R::name, false),
-                                      textField("STREETALLNAME", &R::allName, false)});
+                                      textField("STREETALLNAME", &R::allName, false),
+                                      versionField(&R::version)});
     return table;
-}
-
-template<typename R>
-R readRow(const fb::FieldTable<R> &fields, const fb::Query &q)
-{
-    R r;
-    fields.read(q, r);
-    return r;
 }
 
 QStringList settlementUsersIn(fb::Transaction &tr, const QString &code)
@@ -91,9 +96,8 @@ QStringList AddressStore::statements()
 {
     QStringList out{kRegions, kMunicipalities, kMunicipalitiesByName, kSettlementsBase + kSettlementsOrder,
                     kSettlementsBase + QStringLiteral(" and cObl=:pObl and cObs=:pObs") + kSettlementsOrder,
-                    kSettlementByCode, kDeleteSettlement, kStreets, kDeleteStreet, kStreetUsers};
-    out << settlementFields().insert() << settlementFields().update() << streetFields().selectByKey()
-        << streetFields().insert() << streetFields().update();
+                    kDeleteSettlement, kStreets, kDeleteStreet, kStreetUsers};
+    out << settlementFields().statements() << streetFields().statements();
     for (const SettlementUse &use : kSettlementUses)
         out << QString::fromUtf8(use.sql);
     return out;
@@ -119,7 +123,7 @@ QList<RegionRecord> AddressStore::regions()
     fb::Query q(tr, kRegions);
     q.exec();
     while (q.next())
-        out.append({q.str(QStringLiteral("REGIONCODE")), q.str(QStringLiteral("REGIONNAME"))});
+        out.append(regionFields().recordOf(q));
     return out;
 }
 
@@ -154,38 +158,30 @@ QList<SettlementRecord> AddressStore::settlements(const QString &region, const Q
     QList<SettlementRecord> out;
     q.exec();
     while (q.next())
-        out.append(readRow(settlementFields(), q));
+        out.append(settlementFields().recordOf(q));
     return out;
 }
 
 QList<SettlementRecord> AddressStore::settlementsWithCode(const QString &code)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kSettlementByCode);
-    q.bind(QStringLiteral("pNasmeCode"), code);
+    fb::Query q(tr, settlementFields().selectByKey());
+    q.bind(settlementFields().key(), code);
     QList<SettlementRecord> out;
     q.exec();
     while (q.next())
-        out.append(readRow(settlementFields(), q));
+        out.append(settlementFields().recordOf(q));
     return out;
 }
 
 void AddressStore::insertSettlement(const SettlementRecord &s)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, settlementFields().insert());
-        settlementFields().bind(q, s, fb::Insert);
-        q.exec();
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { settlementFields().insertRow(tr, s); });
 }
 
 void AddressStore::updateSettlement(const SettlementRecord &s)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, settlementFields().update());
-        settlementFields().bind(q, s, fb::Update, s.code);
-        q.exec();
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { settlementFields().updateRow(tr, s, s.code); });
 }
 
 QStringList AddressStore::settlementUsers(const QString &code)
@@ -215,29 +211,19 @@ QList<StreetRecord> AddressStore::streets()
     fb::Query q(tr, kStreets);
     q.exec();
     while (q.next())
-        out.append(readRow(streetFields(), q));
+        out.append(streetFields().recordOf(q));
     return out;
 }
 
 bool AddressStore::street(int id, StreetRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, streetFields().selectByKey());
-    q.bind(QStringLiteral("ID"), id);
-    if (!q.execFirst())
-        return false;
-    out = readRow(streetFields(), q);
-    return true;
+    return streetFields().readRow(tr, id, out);
 }
 
 int AddressStore::insertStreet(const StreetRecord &s)
 {
-    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, streetFields().insert());
-        streetFields().bind(q, s, fb::Insert);
-        q.execFirst();
-        return q.toInt(QStringLiteral("ID"));
-    });
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) { return streetFields().insertRow(tr, s).toInt(); });
 }
 
 void AddressStore::insertStreets(const QList<StreetRecord> &streets)
@@ -254,11 +240,7 @@ void AddressStore::insertStreets(const QList<StreetRecord> &streets)
 
 void AddressStore::updateStreet(const StreetRecord &s)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, streetFields().update());
-        streetFields().bind(q, s, fb::Update, s.id);
-        q.exec();
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { streetFields().updateRow(tr, s, s.id); });
 }
 
 bool AddressStore::streetInUse(int id)

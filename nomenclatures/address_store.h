@@ -31,6 +31,7 @@ struct SettlementRecord
     QString name;
     QString prefix;
     QString allName;
+    qint64 version = 0; // the row's, as read
 };
 
 struct StreetRecord
@@ -39,6 +40,7 @@ struct StreetRecord
     QString prefix;
     QString name;
     QString allName;
+    qint64 version = 0; // the row's, as read
 };
 
 // The full name of a settlement: prefix and name, both trimmed, with no blank
@@ -69,6 +71,8 @@ public:
     QList<SettlementRecord> settlementsWithCode(const QString &code);
 
     void insertSettlement(const SettlementRecord &s);
+    // Never over another station's change since it was read (fb::RecordChangedMeanwhile),
+    // nor over a settlement deleted meanwhile.
     void updateSettlement(const SettlementRecord &s);
     // Deletes the settlement unless a register still refers to it; returns the
     // names of those registers (empty: deleted).
@@ -79,6 +83,7 @@ public:
     int insertStreet(const StreetRecord &s);
     // Several streets in one write transaction: all of them or, on an error, none.
     void insertStreets(const QList<StreetRecord> &streets);
+    // Never over another station's change since it was read, nor over a street deleted meanwhile.
     void updateStreet(const StreetRecord &s);
     // False, and nothing deleted, when an object's address still names the street.
     bool deleteStreet(int id);

@@ -1,5 +1,7 @@
 #include "ekatte_import.h"
 
+#include "address_tables.h"
+
 #include "db/query.h"
 
 #include <QSet>
@@ -27,16 +29,20 @@ constexpr int kAllNameWidth = 50;
 
 const QString kMunicipalityPrefix = QStringLiteral("общ.");
 
-const QString kInsertRegion = QStringLiteral("Insert into Regions(RegionCode,RegionName) values(:pCode,:pName)");
-const QString kUpdateRegion = QStringLiteral("Update Regions set RegionName=:pName where RegionCode=:pCode");
 const QString kSelectRegions = QStringLiteral("Select RegionCode, RegionName from Regions");
-const QString kSelectEknm = QStringLiteral("Select * from Eknm");
-const QString kInsertEknm = QStringLiteral(
-    "Insert into Eknm(NasmeCode,cObl,cObs,NasmeName,NasmePrefix,NasmeAllName) "
-    "values(:pCode,:pcObl,:pcObs,:pName,:pPrefix,:pAllName)");
-const QString kUpdateEknm = QStringLiteral(
-    "Update Eknm set cObl=:pcObl, cObs=:pcObs, NasmeName=:pName, NasmePrefix=:pPrefix, NasmeAllName=:pAllName "
-    "where NasmeCode=:pCode");
+const QString kSelectEknm = QStringLiteral("Select Eknm.*, RDB$RECORD_VERSION from Eknm");
+
+// The import writes the classifier as it is published, whoever changed a row before.
+fb::FieldTable<SettlementRecord> importedSettlements()
+{
+    return settlementFields().without({QString::fromLatin1(fb::kRowVersionColumn)});
+}
+
+bool sameSettlement(const SettlementRecord &a, const SettlementRecord &b)
+{
+    return a.code == b.code && a.cObl == b.cObl && a.cObs == b.cObs && a.name == b.name && a.prefix == b.prefix
+           && a.allName == b.allName;
+}
 
 QString cell(const QStringList &row, int column)
 {
@@ -110,6 +116,12 @@ QString EkatteImportReport::text() const
     return lines.join(QLatin1Char('\n'));
 }
 
+QStringList EkatteImporter::statements()
+{
+    return {kSelectRegions, kSelectEknm, regionFields().insert(), regionFields().update(),
+            importedSettlements().insert(), importedSettlements().update()};
+}
+
 EkatteImporter::EkatteImporter(fb::Database &db)
     : m_db(db)
 {
@@ -136,8 +148,8 @@ EkatteImportReport EkatteImporter::run(const EkatteTable *regions, const EkatteT
         m_regionLetters.insert(QString::fromLatin1(r.letters), QString::fromLatin1(r.code));
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
         loadExisting(tr);
-        m_insertEknm = std::make_unique<fb::Query>(tr, kInsertEknm);
-        m_updateEknm = std::make_unique<fb::Query>(tr, kUpdateEknm);
+        m_insertEknm = std::make_unique<fb::Query>(tr, importedSettlements().insert());
+        m_updateEknm = std::make_unique<fb::Query>(tr, importedSettlements().update());
         if (regions)
             importRegions(tr, *regions, report);
         if (municipalities)
@@ -161,9 +173,8 @@ void EkatteImporter::loadExisting(fb::Transaction &tr)
     fb::Query e(tr, kSelectEknm);
     e.exec();
     while (e.next()) {
-        m_eknm.insert(e.str(QStringLiteral("NASMECODE")),
-                      {e.str(QStringLiteral("COBL")), e.str(QStringLiteral("COBS")), e.str(QStringLiteral("NASMENAME")),
-                       e.str(QStringLiteral("NASMEPREFIX")), e.str(QStringLiteral("NASMEALLNAME"))});
+        const SettlementRecord row = settlementFields().recordOf(e);
+        m_eknm.insert(row.code, row);
     }
 }
 
@@ -180,8 +191,8 @@ void EkatteImporter::importRegions(fb::Transaction &tr, const EkatteTable &t, Ek
     const int cName = t.column({QStringLiteral("name")});
     if (cLetters < 0 || cName < 0)
         throw EkatteReadError(QStringLiteral("Файлът %1 няма колоните oblast и name на таблицата на областите").arg(t.fileName));
-    fb::Query insert(tr, kInsertRegion);
-    fb::Query update(tr, kUpdateRegion);
+    fb::Query insert(tr, regionFields().insert());
+    fb::Query update(tr, regionFields().update());
     QSet<QString> seen;
     EkatteCounts &counts = report.regions;
     for (int i = 0; i < t.rows.size(); ++i, step()) {
@@ -209,14 +220,13 @@ void EkatteImporter::importRegions(fb::Transaction &tr, const EkatteTable &t, Ek
             continue;
         }
         seen.insert(code);
+        const RegionRecord region{code, name};
         if (!m_regionNames.contains(code)) {
-            insert.bind(QStringLiteral("pCode"), code);
-            insert.bind(QStringLiteral("pName"), name);
+            regionFields().bind(insert, region, fb::Insert);
             insert.exec();
             ++counts.added;
         } else if (m_regionNames.value(code) != name) {
-            update.bind(QStringLiteral("pCode"), code);
-            update.bind(QStringLiteral("pName"), name);
+            regionFields().bind(update, region, fb::Update, code);
             update.exec();
             ++counts.changed;
         } else {
@@ -255,7 +265,7 @@ void EkatteImporter::importMunicipalities(const EkatteTable &t, EkatteImportRepo
             continue;
         }
         seen.insert(code);
-        storeEknm(code, {region, cObs, name, kMunicipalityPrefix, kMunicipalityPrefix + name}, counts);
+        storeEknm({code, region, cObs, name, kMunicipalityPrefix, kMunicipalityPrefix + name}, counts);
     }
 }
 
@@ -303,7 +313,7 @@ void EkatteImporter::importSettlements(const EkatteTable &t, EkatteImportReport 
             continue;
         }
         seen.insert(code);
-        storeEknm(code, {region, cObs, name, prefix, prefix + name}, counts);
+        storeEknm({code, region, cObs, name, prefix, prefix + name}, counts);
     }
 }
 
@@ -323,21 +333,17 @@ QString EkatteImporter::municipalityByNames(const QString &region, const QString
     return {};
 }
 
-void EkatteImporter::storeEknm(const QString &code, const EknmRow &row, EkatteCounts &counts)
+void EkatteImporter::storeEknm(const SettlementRecord &row, EkatteCounts &counts)
 {
-    const auto existing = m_eknm.constFind(code);
-    if (existing != m_eknm.constEnd() && *existing == row) {
+    const auto existing = m_eknm.constFind(row.code);
+    if (existing != m_eknm.constEnd() && sameSettlement(*existing, row)) {
         ++counts.unchanged;
         return;
     }
-    fb::Query &q = existing == m_eknm.constEnd() ? *m_insertEknm : *m_updateEknm;
-    q.bind(QStringLiteral("pCode"), code);
-    q.bind(QStringLiteral("pcObl"), row.cObl);
-    q.bind(QStringLiteral("pcObs"), row.cObs);
-    q.bind(QStringLiteral("pName"), row.name);
-    q.bind(QStringLiteral("pPrefix"), row.prefix);
-    q.bind(QStringLiteral("pAllName"), row.allName);
+    const bool added = existing == m_eknm.constEnd();
+    fb::Query &q = added ? *m_insertEknm : *m_updateEknm;
+    importedSettlements().bind(q, row, added ? fb::Insert : fb::Update, row.code);
     q.exec();
-    ++(existing == m_eknm.constEnd() ? counts.added : counts.changed);
-    m_eknm.insert(code, row);
+    ++(added ? counts.added : counts.changed);
+    m_eknm.insert(row.code, row);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "address_store.h"
+
 #include "db/query.h"
 #include "ekatte_table.h"
 
@@ -53,26 +55,23 @@ public:
     // "03"); empty when unknown.
     static QString regionCodeOf(const QString &letters);
 
-private:
-    struct EknmRow
-    {
-        QString cObl, cObs, name, prefix, allName;
-        bool operator==(const EknmRow &) const = default;
-    };
+    // Every statement the import runs, for checking them against the schema.
+    static QStringList statements();
 
+private:
     void loadExisting(fb::Transaction &tr);
     void importRegions(fb::Transaction &tr, const EkatteTable &t, EkatteImportReport &report);
     void importMunicipalities(const EkatteTable &t, EkatteImportReport &report);
     void importSettlements(const EkatteTable &t, EkatteImportReport &report);
     // The classifier's code of a municipality named with its region ("VAR05").
     QString municipalityByNames(const QString &region, const QString &municipality) const;
-    void storeEknm(const QString &code, const EknmRow &row, EkatteCounts &counts);
+    void storeEknm(const SettlementRecord &row, EkatteCounts &counts);
     void step();
 
     fb::Database &m_db;
     QHash<QString, QString> m_regionNames;   // REGIONCODE -> REGIONNAME
     QHash<QString, QString> m_regionLetters; // "VAR" -> "03"
-    QHash<QString, EknmRow> m_eknm;
+    QHash<QString, SettlementRecord> m_eknm; // by NASMECODE
     std::unique_ptr<fb::Query> m_insertEknm;
     std::unique_ptr<fb::Query> m_updateEknm;
     int m_done = 0;

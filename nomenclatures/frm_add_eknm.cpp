@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "nomenclature_ui.h"
+#include "ui/changed_record.h"
 #include "util/messages.h"
 #include "widgets/text_edits.h"
 
@@ -91,6 +92,7 @@ SettlementRecord TfrmEknmDialog::record() const
     s.name = edName->text();
     s.prefix = edPrefix->text();
     s.allName = SettlementFullName(s.prefix, s.name);
+    s.version = m_version;
     return s;
 }
 
@@ -129,12 +131,15 @@ void TfrmEknmDialog::btnOKClick()
                          "въведените от Вас данни");
     if (!Confirm(question, ConfirmDefault::Yes))
         return;
-    const bool saved = guarded([&] {
-        if (isNew())
-            m_store.insertSettlement(record());
-        else
-            m_store.updateSettlement(record());
-    });
+    const bool saved = guardedSave(
+        this,
+        [&] {
+            if (isNew())
+                m_store.insertSettlement(record());
+            else
+                m_store.updateSettlement(record());
+        },
+        [&] { return reload(); });
     if (!saved)
         return;
     news::saved(QStringLiteral("населено място ") + record().allName.trimmed());
@@ -152,6 +157,25 @@ TfrmEdEknmF::TfrmEdEknmF(QWidget *parent)
     edCode->setReadOnly(true);
 }
 
+bool TfrmEdEknmF::reload()
+{
+    const QList<SettlementRecord> rows = m_store.settlementsWithCode(edCode->text().trimmed());
+    if (rows.size() != 1)
+        return false;
+    showSettlement(rows.first());
+    return true;
+}
+
+void TfrmEdEknmF::showSettlement(const SettlementRecord &s)
+{
+    edCode->setText(s.code);
+    selectRegion(s.cObl);
+    selectMunicipality(s.cObs);
+    edPrefix->setText(s.prefix);
+    edName->setText(s.name);
+    m_version = s.version;
+}
+
 bool TfrmEdEknmF::Load(const QString &code)
 {
     QList<SettlementRecord> rows;
@@ -167,12 +191,7 @@ bool TfrmEdEknmF::Load(const QString &code)
                                  "за това населено място"));
         return false;
     }
-    const SettlementRecord &s = rows.first();
-    edCode->setText(s.code);
-    selectRegion(s.cObl);
-    selectMunicipality(s.cObs);
-    edPrefix->setText(s.prefix);
-    edName->setText(s.name);
+    showSettlement(rows.first());
     edCode->setFocus();
     return true;
 }

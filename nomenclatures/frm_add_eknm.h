@@ -25,10 +25,13 @@ public:
 protected:
     TfrmEknmDialog(const QString &caption, QWidget *parent);
     virtual bool isNew() const = 0;
+    // The edited settlement as stored now into the fields; false when it is gone.
+    virtual bool reload() { return false; }
     void selectRegion(const QString &code);
     void selectMunicipality(const QString &cObs);
 
     AddressStore m_store;
+    qint64 m_version = 0; // the edited row's, as read
 
 private:
     void dblRegionsChange();
@@ -60,4 +63,8 @@ public:
 
 protected:
     bool isNew() const override { return false; }
+    bool reload() override;
+
+private:
+    void showSettlement(const SettlementRecord &s);
 };

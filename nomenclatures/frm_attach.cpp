@@ -95,7 +95,7 @@ void TfrmAttachF::btnNewClick()
 {
     if (dblReqKind->currentIndex() < 0)
         return;
-    const int id = EditAttachKind(0, dblReqKind->currentData().toInt(), QString());
+    const int id = EditAttachKind(0, dblReqKind->currentData().toInt());
     ReloadList();
     if (id > 0)
         SelectRow(table, model->rowOfKey(id)); // the new kind current
@@ -107,7 +107,7 @@ void TfrmAttachF::btnEditClick()
     if (row < 0)
         return;
     const AttachKindRecord k = m_rows[row];
-    EditAttachKind(k.id, k.reqKind, k.name);
+    EditAttachKind(k.id, k.reqKind);
     ReloadList();
     SelectRow(table, model->rowOfKey(k.id));
     table->setFocus();
@@ -126,7 +126,7 @@ void TfrmAttachF::btnDeleteClick()
     SelectRow(table, qMin(row, model->rowCount() - 1));
 }
 
-TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget *parent)
+TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, QWidget *parent)
     : QDialog(parent)
     , m_id(id)
     , m_store(Datam->db)
@@ -138,8 +138,7 @@ TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget
     dblReqKind = new QComboBox;
     dblReqKind->setEnabled(false);
     edName = new QLineEdit;
-    // Wide enough for the names already kept (the column holds 100).
-    edName->setMaxLength(qMax(40, int(name.size())));
+    edName->setMaxLength(40);
     form->addRow(QStringLiteral("Вид на документа"), dblReqKind);
     form->addRow(QStringLiteral("Наименование на документ за прилагане към заявление за базов обект"), edName);
     layout->addLayout(form);
@@ -152,9 +151,22 @@ TfrmAddAttachF::TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget
         ReqKindRecord k;
         if (m_store.reqKind(reqKind, k))
             dblReqKind->addItem(k.name, k.id);
+        if (m_id > 0)
+            showStored();
     });
-    edName->setText(name);
     dblReqKind->setFocus();
+}
+
+bool TfrmAddAttachF::showStored()
+{
+    AttachKindRecord k;
+    if (!m_store.attachKind(m_id, k))
+        return false;
+    // Wide enough for the names already kept (the column holds 100).
+    edName->setMaxLength(qMax(40, int(k.name.size())));
+    edName->setText(k.name);
+    m_version = k.version;
+    return true;
 }
 
 void TfrmAddAttachF::btnOKClick()
@@ -162,10 +174,10 @@ void TfrmAddAttachF::btnOKClick()
     if (dblReqKind->currentIndex() < 0 || edName->text().isEmpty())
         return;
     // Required documents hold for every kind of object: ObjVid_id is always 0.
-    const AttachKindRecord k{m_id, 0, edName->text(), dblReqKind->currentData().toInt()};
+    const AttachKindRecord k{m_id, 0, edName->text(), dblReqKind->currentData().toInt(), m_version};
     if (SaveEdited(
-            m_id, [&] { return m_store.insertAttachKind(k); }, [&] { m_store.updateAttachKind(k); },
-            QStringLiteral("изискван документ ") + k.name.trimmed(),
+            this, m_id, [&] { return m_store.insertAttachKind(k); }, [&] { m_store.updateAttachKind(k); },
+            [&] { return showStored(); }, QStringLiteral("изискван документ ") + k.name.trimmed(),
             m_id > 0 ? QStringLiteral("Грешка при запис на промените по изисквания документ\nError in Insert KindAttachDocs\n")
                      : QStringLiteral("Грешка при запис на новия изискван документ\nError in Insert KindAttachDocs\n")))
         accept();

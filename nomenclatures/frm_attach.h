@@ -41,7 +41,8 @@ class TfrmAddAttachF : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmAddAttachF(int id, int reqKind, const QString &name, QWidget *parent = nullptr);
+    // id 0 enters a new document to attach to applications of that kind.
+    TfrmAddAttachF(int id, int reqKind, QWidget *parent = nullptr);
     int savedId() const { return m_id; }
 
     QComboBox *dblReqKind = nullptr;
@@ -51,7 +52,10 @@ public:
 
 private:
     void btnOKClick();
+    // The document as stored now into the fields; false when it is gone.
+    bool showStored();
 
     int m_id;
     KindsStore m_store;
+    qint64 m_version = 0;
 };

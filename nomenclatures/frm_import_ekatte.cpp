@@ -53,9 +53,9 @@ TfrmImportEkatteF::TfrmImportEkatteF(QWidget *parent)
     form->addRow(QStringLiteral("Общини (Ek_obst)"), fileRow(edtMunicipalities, btnMunicipalities));
     form->addRow(QStringLiteral("Населени места (Ek_atte)"), fileRow(edtSettlements, btnSettlements));
     layout->addLayout(form);
-    ProgressBar1 = new QProgressBar;
-    ProgressBar1->setValue(0);
-    layout->addWidget(ProgressBar1);
+    progressBar = new QProgressBar;
+    progressBar->setValue(0);
+    layout->addWidget(progressBar);
     auto *bar = new QHBoxLayout;
     btnFolder = AddToolButton(bar, QStringLiteral("Папка..."));
     bar->addStretch();
@@ -122,8 +122,8 @@ void TfrmImportEkatteF::btnImportClick()
         // Repainting every row would take longer than the import itself.
         if (done % 100 != 0 && done != total)
             return;
-        ProgressBar1->setMaximum(total);
-        ProgressBar1->setValue(done);
+        progressBar->setMaximum(total);
+        progressBar->setValue(done);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     // A file that cannot be read and a failed write alike leave the classifier as it was.

@@ -24,7 +24,7 @@ public:
     QPushButton *btnFolder = nullptr;
     QPushButton *btnImport = nullptr;
     QPushButton *btnExit = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
+    QProgressBar *progressBar = nullptr;
 
     // Fills the three file names from a folder that holds the classifier's files.
     void UseFolder(const QString &folder);

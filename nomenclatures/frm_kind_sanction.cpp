@@ -66,12 +66,10 @@ void TfrmKindSanctionF::btnEditClick()
     if (row < 0)
         return;
     const SanctionKindRecord k = m_rows[row];
-    const QString name = AskText(QStringLiteral("Редакция"), kCaption, k.name).trimmed();
-    if (name.isEmpty())
-        return;
-    if (guarded([&] { m_store.updateSanctionKind(k.id, name); },
-                QStringLiteral("Грешка при запис на промените по вида мярка\nError in Update KindSanction\n")))
-        news::saved(QStringLiteral("вид мярка ") + name);
+    EditNameInBox(
+        k, kCaption, true, [&](const SanctionKindRecord &edited) { m_store.updateSanctionKind(edited); },
+        [&](int id) { return m_store.sanctionKind(id); }, QStringLiteral("вид мярка "),
+        QStringLiteral("Грешка при запис на промените по вида мярка\nError in Update KindSanction\n"));
     reloadAt(k.id);
 }
 

@@ -180,13 +180,17 @@ TfrmAddStreetF::TfrmAddStreetF(int id, QWidget *parent)
 
 bool TfrmAddStreetF::Load()
 {
-    if (m_id == 0)
-        return true;
+    return m_id == 0 || ReadEdited([&] { return showStored(); }, QStringLiteral("Улицата вече няма в регистъра"));
+}
+
+bool TfrmAddStreetF::showStored()
+{
     StreetRecord s;
-    if (!ReadEdited([&] { return m_store.street(m_id, s); }, QStringLiteral("Улицата вече няма в регистъра")))
+    if (!m_store.street(m_id, s))
         return false;
     edPrefix->setText(s.prefix);
     edName->setText(s.name);
+    m_version = s.version;
     return true;
 }
 
@@ -199,13 +203,14 @@ void TfrmAddStreetF::btnOKClick()
     s.prefix = edPrefix->text();
     s.name = edName->text();
     s.allName = StreetFullName(s.prefix, s.name, cb1->isChecked());
+    s.version = m_version;
     if (s.allName.trimmed().size() > kFullNameLength) {
         ShowPlainMessage(QStringLiteral("Името на улица надхвърля допустимия брой от 30 символа"));
         edName->setFocus();
         return;
     }
     if (SaveEdited(
-            m_id, [&] { return m_store.insertStreet(s); }, [&] { m_store.updateStreet(s); }, QStringLiteral("улица ") + s.allName.trimmed(),
-            QStringLiteral("Error in modify Streets\n")))
+            this, m_id, [&] { return m_store.insertStreet(s); }, [&] { m_store.updateStreet(s); },
+            [&] { return showStored(); }, QStringLiteral("улица ") + s.allName.trimmed(), QStringLiteral("Error in modify Streets\n")))
         accept();
 }

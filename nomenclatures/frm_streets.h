@@ -57,7 +57,10 @@ public:
 
 private:
     void btnOKClick();
+    // The street as stored now into the fields; false when it is gone.
+    bool showStored();
 
     int m_id;
     AddressStore m_store;
+    qint64 m_version = 0;
 };

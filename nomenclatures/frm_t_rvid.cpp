@@ -112,14 +112,18 @@ TfrmAddT_rvidF::TfrmAddT_rvidF(int id, QWidget *parent)
 
 bool TfrmAddT_rvidF::Load()
 {
-    if (m_id == 0)
-        return true;
+    return m_id == 0 || ReadEdited([&] { return showStored(); },
+                                   QStringLiteral("Този вид стопански субект вече няма в номенклатурата"));
+}
+
+bool TfrmAddT_rvidF::showStored()
+{
     EntityKindRecord k;
-    if (!ReadEdited([&] { return m_store.entityKind(m_id, k); },
-                    QStringLiteral("Този вид стопански субект вече няма в номенклатурата")))
+    if (!m_store.entityKind(m_id, k))
         return false;
     edShortForm->setText(k.fIni);
     edName->setText(k.name);
+    m_version = k.version;
     return true;
 }
 
@@ -127,8 +131,8 @@ void TfrmAddT_rvidF::btnOKClick()
 {
     if (edName->text().isEmpty())
         return;
-    const EntityKindRecord k{m_id, edShortForm->text(), edName->text()};
-    if (SaveEdited(m_id, [&] { return m_store.insertEntityKind(k); }, [&] { m_store.updateEntityKind(k); },
-                   QStringLiteral("вид търговец ") + k.name.trimmed()))
+    const EntityKindRecord k{m_id, edShortForm->text(), edName->text(), m_version};
+    if (SaveEdited(this, m_id, [&] { return m_store.insertEntityKind(k); }, [&] { m_store.updateEntityKind(k); },
+                   [&] { return showStored(); }, QStringLiteral("вид търговец ") + k.name.trimmed()))
         accept();
 }

@@ -47,7 +47,10 @@ public:
 
 private:
     void btnOKClick();
+    // The kind as stored now into the fields; false when it is gone.
+    bool showStored();
 
     int m_id;
     KindsStore m_store;
+    qint64 m_version = 0;
 };

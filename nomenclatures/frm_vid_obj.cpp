@@ -1,9 +1,9 @@
 #include "frm_vid_obj.h"
 
 #include "data/datam.h"
-#include "nomenclature_ui.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "nomenclature_ui.h"
 #include "util/messages.h"
 
 #include <QAction>
@@ -76,12 +76,10 @@ void TfrmVidObjF::btnEditClick()
     if (row < 0)
         return;
     const ObjectKindRecord k = m_rows[row];
-    const QString name = AskText(QStringLiteral("Редакция"), QStringLiteral("Вид обект"), k.name);
-    if (name.isEmpty())
-        return;
-    if (guarded([&] { m_store.updateObjectKind(k.id, name); },
-                QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n")))
-        news::saved(QStringLiteral("вид обект ") + name.trimmed());
+    EditNameInBox(
+        k, QStringLiteral("Вид обект"), false, [&](const ObjectKindRecord &edited) { m_store.updateObjectKind(edited); },
+        [&](int id) { return m_store.objectKind(id); }, QStringLiteral("вид обект "),
+        QStringLiteral("Грешка при запис на промените по вида обект\nError Update ObjVid\n"));
     ReloadList();
     SelectRow(table, model->rowOfKey(k.id));
 }

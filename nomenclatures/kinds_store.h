@@ -6,12 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A kind of economic entity (legal form).
 struct EntityKindRecord
 {
     int id = 0;
     QString fIni; // short form, "ООД"
     QString name;
+    qint64 version = 0; // the row's, as read
 };
 
 // A row of a code table of names: a kind of object, a kind of sanction.
@@ -19,6 +22,7 @@ struct NamedKindRecord
 {
     int id = 0;
     QString name;
+    qint64 version = 0; // the row's, as read
 };
 using ObjectKindRecord = NamedKindRecord;
 using SanctionKindRecord = NamedKindRecord;
@@ -30,6 +34,7 @@ struct AttachKindRecord
     int objVidId = 0;
     QString name;
     int reqKind = 0;
+    qint64 version = 0; // the row's, as read
 };
 
 // A kind of incoming document.
@@ -53,26 +58,32 @@ public:
     bool entityKind(int id, EntityKindRecord &out);
     // The key comes from the database's generator.
     int insertEntityKind(const EntityKindRecord &k);
+    // Every update below is refused when the row is gone, or was changed by another station
+    // since it was read (fb::RecordChangedMeanwhile).
     void updateEntityKind(const EntityKindRecord &k);
     // False, and nothing deleted, while firms or operators are of this kind.
     bool deleteEntityKind(int id);
 
     QList<ObjectKindRecord> objectKinds();
+    // The row as stored now; nothing when it is gone.
+    std::optional<ObjectKindRecord> objectKind(int id);
     int insertObjectKind(const QString &name);
-    void updateObjectKind(int id, const QString &name);
+    void updateObjectKind(const ObjectKindRecord &k);
     // False, and nothing deleted, while objects of the register are of this kind.
     bool deleteObjectKind(int id);
 
     // The kinds of sanction, a starter list the municipality keeps.
     QList<SanctionKindRecord> sanctionKinds();
+    std::optional<SanctionKindRecord> sanctionKind(int id);
     int insertSanctionKind(const QString &name);
-    void updateSanctionKind(int id, const QString &name);
+    void updateSanctionKind(const SanctionKindRecord &k);
     // False, and nothing deleted, while acts of this kind are recorded.
     bool deleteSanctionKind(int id);
 
     QList<ReqKindRecord> reqKinds();
     bool reqKind(int id, ReqKindRecord &out);
     QList<AttachKindRecord> attachKinds(int reqKind);
+    bool attachKind(int id, AttachKindRecord &out);
     int insertAttachKind(const AttachKindRecord &k);
     void updateAttachKind(const AttachKindRecord &k);
     void deleteAttachKind(int id);

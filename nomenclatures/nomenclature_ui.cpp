@@ -1,6 +1,7 @@
 #include "nomenclature_ui.h"
 
 #include "db/database.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 
@@ -81,3 +82,28 @@ EditorButtons AddEditorButtons(QDialog *dialog, QBoxLayout *layout, const QStrin
     return b;
 }
 
+void EditNameInBox(NamedKindRecord row, const QString &caption, bool trimmed,
+                   const std::function<void(const NamedKindRecord &)> &save,
+                   const std::function<std::optional<NamedKindRecord>(int id)> &reread, const QString &what,
+                   const QString &errorPrefix)
+{
+    QString prompt = caption;
+    for (;;) {
+        NamedKindRecord edited = row;
+        edited.name = AskText(QStringLiteral("Редакция"), prompt, row.name);
+        if (trimmed)
+            edited.name = edited.name.trimmed();
+        if (edited.name.isEmpty())
+            return;
+        const SaveOutcome outcome = GuardedSaveOutcome([&] { save(edited); }, errorPrefix);
+        if (outcome == SaveOutcome::Saved)
+            news::saved(what + edited.name.trimmed());
+        if (outcome != SaveOutcome::Reload)
+            return;
+        std::optional<NamedKindRecord> stored;
+        if (!guarded([&] { stored = reread(row.id); }) || !stored)
+            return;
+        row = *stored;
+        prompt = QStringLiteral("%1 (въведеното от вас: %2)").arg(caption, edited.name);
+    }
+}

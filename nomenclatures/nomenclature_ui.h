@@ -1,12 +1,17 @@
 #pragma once
 
+#include "kinds_store.h"
 #include "list_model.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/status_news.h"
 #include "util/messages.h"
 
 #include <QLineEdit>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class QBoxLayout;
 class QDialog;
@@ -77,20 +82,32 @@ bool ReadEdited(Read &&read, const QString &goneMessage)
 
 // Writes an editor's record: inserted when id is 0 (id then the new key), else updated, and
 // tells the status bar what was saved. A database failure is shown after the prefix and
-// leaves the editor open (false).
+// leaves the editor open (false); an update over another station's change is refused, and
+// the editor reloads the record (`reload`) or closes, as the clerk chooses (guardedSave).
 template<typename Insert, typename Update>
-bool SaveEdited(int &id, Insert &&insert, Update &&update, const QString &what, const QString &errorPrefix = {})
+bool SaveEdited(QDialog *editor, int &id, Insert &&insert, Update &&update, const std::function<bool()> &reload,
+                const QString &what, const QString &errorPrefix = {})
 {
-    const bool saved = guarded(
+    const bool saved = guardedSave(
+        editor,
         [&] {
             if (id == 0)
                 id = insert();
             else
                 update();
         },
-        errorPrefix);
+        reload, errorPrefix);
     if (saved)
         news::saved(what);
     return saved;
 }
 
+// Edits the name of a row of a code table of names (a kind of object, of sanction) in an
+// input box and saves it; the typed name trimmed when asked. When another station changed
+// the row since the list was read, the clerk may reload it: `reread` gives the row as
+// stored now (nothing when it is gone) and the box asks again over the stored name,
+// naming what the clerk had typed. A saved name is told in the status bar after `what`.
+void EditNameInBox(NamedKindRecord row, const QString &caption, bool trimmed,
+                   const std::function<void(const NamedKindRecord &)> &save,
+                   const std::function<std::optional<NamedKindRecord>(int id)> &reread, const QString &what,
+                   const QString &errorPrefix);

@@ -35,12 +35,12 @@ QString NewSettlement()
     return form.exec() == QDialog::Accepted ? form.edCode->text().trimmed() : QString();
 }
 
-bool EditSettlement(const QString &code)
+QString EditSettlement(const QString &code)
 {
     TfrmEdEknmF form(owner());
     if (!form.Load(code))
-        return false;
-    return form.exec() == QDialog::Accepted;
+        return {};
+    return form.exec() == QDialog::Accepted ? code : QString();
 }
 
 void ShowStreets()
@@ -102,9 +102,9 @@ void ShowAttachKinds(std::optional<int> reqKind)
     form.exec();
 }
 
-int EditAttachKind(int id, int reqKind, const QString &name)
+int EditAttachKind(int id, int reqKind)
 {
-    TfrmAddAttachF form(id, reqKind, name, owner());
+    TfrmAddAttachF form(id, reqKind, owner());
     return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 

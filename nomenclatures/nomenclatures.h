@@ -12,7 +12,7 @@
 
 void ShowSettlements();
 QString NewSettlement(); // the new settlement's code, empty when nothing was stored
-bool EditSettlement(const QString &code);
+QString EditSettlement(const QString &code); // the saved code, empty when nothing was saved
 void ShowStreets();
 // The streets list as a chooser: the chosen street's id, nothing when the clerk cancelled.
 std::optional<int> ChooseStreet();
@@ -44,7 +44,7 @@ const ListPlace &ObjectKindsPlace();
 const ListPlace &StreetsPlace();
 const ListPlace &AttachKindsPlace();
 const ListPlace &SanctionKindsPlace();
-int EditAttachKind(int id, int reqKind, const QString &name);
+int EditAttachKind(int id, int reqKind);
 void ShowOtherKinds();
 
 // The classifier import of the settlements register; true when it stored the data.

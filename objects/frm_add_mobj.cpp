@@ -55,13 +55,7 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
     fields->setUpperCaseName(Datam->NamesInUpperCase == 1);
     guarded([&] {
         fields->loadLookups(Datam->db);
-        MobjRecord m;
-        if (m_id > 0 && m_store.load(m_id, m)) {
-            fields->loadRegion(Datam->db, m.regionCode);
-            fields->setRecord(m);
-            cbCategory->setCurrentIndex(qBound(0, m.category, 5));
-            extra = m.extra;
-        } else {
+        if (!(m_id > 0 && showStored())) {
             fields->loadRegion(Datam->db, Datam->DefaultRegionCode);
             fields->cbRegion->setCurrentIndex(fields->cbRegion->count() > 0 ? 0 : -1);
             fields->cbNasme->setKeyValue(Datam->DefaultNasmeCode);
@@ -69,6 +63,27 @@ TfrmAddMobjF::TfrmAddMobjF(int mobjId, QWidget *parent)
         }
     });
     fields->cbVid->setFocus();
+}
+
+bool TfrmAddMobjF::showStored()
+{
+    MobjRecord m;
+    if (!m_store.load(m_id, m))
+        return false;
+    fields->loadRegion(Datam->db, m.regionCode);
+    fields->setRecord(m);
+    cbCategory->setCurrentIndex(qBound(0, m.category, 5));
+    extra = m.extra;
+    m_version = m.version;
+    return true;
+}
+
+QList<ShownValue> ExtraValues(const MobjExtra &extra)
+{
+    return {{nullptr, QStringLiteral("Санитарно разрешително - номер"), extra.sNum},
+            {nullptr, QStringLiteral("Дата на санитарното разрешително"), extra.sDate},
+            {nullptr, QStringLiteral("Справка за обекта - номер"), extra.sprObjNum},
+            {nullptr, QStringLiteral("Дата на справката за обекта"), extra.sprObjDate}};
 }
 
 void TfrmAddMobjF::btnVidClick()
@@ -112,15 +127,19 @@ void TfrmAddMobjF::btnSaveClick()
     m.id = m_id;
     m.category = cbCategory->currentIndex();
     m.extra = extra;
-    const bool saved = guarded(
+    m.version = m_version;
+    const bool saved = guardedSave(
+        this,
         [&] {
             if (m_id > 0)
                 m_store.update(m);
             else
                 m_id = m_store.insert(m);
         },
+        [&] { return showStored(); },
         m_id > 0 ? QStringLiteral("Грешка при запис на промените по обекта\nError in Insert Mobj\n")
-                 : QStringLiteral("Грешка при запис на новия обект\nError in Insert Mobj\n"));
+                 : QStringLiteral("Грешка при запис на новия обект\nError in Insert Mobj\n"),
+        [&] { return ExtraValues(extra); });
     if (saved) {
         news::saved(QStringLiteral("обект ") + m.name.trimmed());
         accept();
@@ -129,7 +148,7 @@ void TfrmAddMobjF::btnSaveClick()
 
 // --- TfrmAddMobjMoreF ---------------------------------------------------------
 
-TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
+TfrmAddMobjMoreF::TfrmAddMobjMoreF(int mobjId, int docId, QWidget *parent)
     : QDialog(parent)
     , m_store(Datam->db)
     , m_docId(docId)
@@ -157,20 +176,7 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
     fields->setUpperCaseName(true);
     guarded([&] {
         fields->loadLookups(Datam->db);
-        MobjRecord m;
-        if (m_id > 0 && m_store.load(m_id, m)) {
-            fields->loadRegion(Datam->db, m.regionCode);
-            fields->setRecord(m);
-            extra = m.extra;
-            DocObjLink l;
-            if (m_store.link(m_docId, m_id, l)) {
-                m_idx = l.mobjIdx;
-                edFromDate->setDate(l.fromDate);
-            } else { // an object of the register the document does not list yet
-                m_idx = m_store.maxMobjIdx(m_docId) + 1;
-                edFromDate->setDate(QDate::currentDate());
-            }
-        } else {
+        if (!(m_id > 0 && showStored())) {
             m_id = 0;
             fields->loadRegion(Datam->db, Datam->DefaultRegionCode);
             fields->cbRegion->setCurrentIndex(-1);
@@ -180,6 +186,27 @@ TfrmAddMobjMoreF::TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent)
         edIdx->setText(QString::number(m_idx));
     });
     fields->cbVid->setFocus();
+}
+
+bool TfrmAddMobjMoreF::showStored()
+{
+    MobjRecord m;
+    if (!m_store.load(m_id, m))
+        return false;
+    fields->loadRegion(Datam->db, m.regionCode);
+    fields->setRecord(m);
+    extra = m.extra;
+    m_version = m.version;
+    DocObjLink l;
+    if (m_store.link(m_docId, m_id, l)) {
+        m_idx = l.mobjIdx;
+        edFromDate->setDate(l.fromDate);
+    } else { // an object of the register the document does not list yet
+        m_idx = m_store.maxMobjIdx(m_docId) + 1;
+        edFromDate->setDate(QDate::currentDate());
+    }
+    edIdx->setText(QString::number(m_idx));
+    return true;
 }
 
 void TfrmAddMobjMoreF::btnExtClick()
@@ -195,16 +222,20 @@ void TfrmAddMobjMoreF::btnSaveClick()
     MobjRecord m = fields->record();
     m.id = m_id;
     m.extra = extra;
-    const DocObjLink link{m_docId, m_idx, edFromDate->date()};
-    const bool saved = guarded(
+    m.version = m_version;
+    const DocObjLink link{m_docId, m_id, m_idx, edFromDate->date()};
+    const bool saved = guardedSave(
+        this,
         [&] {
             if (m_id > 0)
                 m_store.updateWithLink(m, link);
             else
                 m_id = m_store.insertWithLink(m, link);
         },
+        [&] { return showStored(); },
         m_id > 0 ? QStringLiteral("Грешка при запис на промените по обекта\nError in Insert Mobj\n")
-                 : QStringLiteral("Грешка при запис на новия обект\nError in Insert Mobj\n"));
+                 : QStringLiteral("Грешка при запис на новия обект\nError in Insert Mobj\n"),
+        [&] { return ExtraValues(extra); });
     if (saved)
         accept();
 }
@@ -257,10 +288,10 @@ int EditMobj(int mobjId)
     return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
-bool EditMobjMore(int docId, int mobjId)
+int EditMobjMore(int mobjId, int docId)
 {
-    TfrmAddMobjMoreF form(docId, mobjId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    TfrmAddMobjMoreF form(mobjId, docId, QApplication::activeWindow());
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
 std::optional<MobjExtra> EditObjExt(const MobjExtra &extra)

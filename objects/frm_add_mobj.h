@@ -1,6 +1,7 @@
 #pragma once
 
 #include "object_store.h"
+#include "ui/changed_record.h"
 
 #include <QDialog>
 
@@ -38,9 +39,12 @@ private:
     void btnSaveClick();
     // True (the save stops) when a list the object needs is empty, after offering to open it.
     bool offersEmptyLists();
+    // The object as stored now into the fields; false when it is gone.
+    bool showStored();
 
     ObjectStore m_store;
     int m_id;
+    qint64 m_version = 0;
 };
 
 // Adds an additional object to a document, or edits one, together with its link.
@@ -48,7 +52,7 @@ class TfrmAddMobjMoreF : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmAddMobjMoreF(int docId, int mobjId, QWidget *parent = nullptr);
+    TfrmAddMobjMoreF(int mobjId, int docId, QWidget *parent = nullptr);
 
     MobjFields *fields = nullptr;
     widgets::DateLineEdit *edFromDate = nullptr;
@@ -63,12 +67,18 @@ public:
 private:
     void btnExtClick();
     void btnSaveClick();
+    // The object and its link as stored now into the fields; false when the object is gone.
+    bool showStored();
 
     ObjectStore m_store;
     int m_docId;
     int m_id;
     int m_idx = 0;
+    qint64 m_version = 0;
 };
+
+// The extra values as the clerk knows them, for the list of what was typed before a reload.
+QList<ShownValue> ExtraValues(const MobjExtra &extra);
 
 // The four extra values of the object being edited, shown from the record given;
 // extra() is what was typed.

@@ -120,10 +120,10 @@ void TfrmAddNewOwnerF::btnOkClick()
     if (k == 1) {
         const QString dnom = edIdentifier->text().trimmed();
         const QString bulstat = edBulstat->text().trimmed();
-        AddFirmaOwner(m_mobjId, dnom, 0, bulstat,
-                      QStringLiteral("Дан.номер: ") + dnom + QStringLiteral(" Булстат: ") + bulstat);
+        m_savedId = AddFirmaOwner(m_mobjId, dnom, 0, bulstat,
+                                  QStringLiteral("Дан.номер: ") + dnom + QStringLiteral(" Булстат: ") + bulstat);
     } else {
-        AddPerson(m_mobjId, edIdentifier->text(), 0, k, QStringLiteral("ЕГН: ") + edIdentifier->text());
+        m_savedId = AddPerson(m_mobjId, edIdentifier->text(), 0, k, QStringLiteral("ЕГН: ") + edIdentifier->text());
     }
     // The step is done whatever the owner form did.
     accept();
@@ -139,8 +139,9 @@ std::optional<KindPersonChoice> ChooseKindPerson()
     return KindPersonChoice{form.kind(), form.edIdentifier->text(), form.edBulstat->text()};
 }
 
-bool AddNewOwner(int mobjId)
+int AddNewOwner(int mobjId)
 {
     TfrmAddNewOwnerF form(mobjId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    form.exec();
+    return form.savedId();
 }

@@ -50,8 +50,11 @@ class TfrmAddNewOwnerF : public KindIdentifierForm
     Q_OBJECT
 public:
     explicit TfrmAddNewOwnerF(int mobjId, QWidget *parent = nullptr);
+    // The owner record the owner form saved; 0 when none was.
+    int savedId() const { return m_savedId; }
 
 private:
     void btnOkClick();
     int m_mobjId;
+    int m_savedId = 0;
 };

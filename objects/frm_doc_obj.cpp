@@ -217,18 +217,7 @@ void TfrmDocObjF::sbNotesClick()
     if (!hasCurrentRow())
         return;
     const int id = currentId();
-    QString notes;
-    bool found = false;
-    if (!guarded([&] { found = m_store.notes(id, notes); }))
-        return;
-    if (!found) {
-        ShowWarning(QStringLiteral("Не намирам въведени бележки за обекта"));
-        return;
-    }
-    QStringList lines = notes.split(QLatin1Char('\n'));
-    // Read, edited with nothing held, then written in a short transaction of its own.
-    if (EditTextLines(lines, QStringLiteral("Бележки"), false, false))
-        guarded([&] { m_store.saveNotes(id, lines.join(QLatin1Char('\n'))); });
+    EditObjectNotes(id);
     grid->locate(id);
 }
 
@@ -289,7 +278,7 @@ void TfrmDocMoreObjF::sbNewClick()
     QSet<int> links;
     for (int row = 0; row < model->rowCount(); ++row)
         links.insert(model->keyOf(row).toInt());
-    if (!EditMobjMore(m_docId, 0) || !refreshGuarded()) {
+    if (!EditMobjMore(0, m_docId) || !refreshGuarded()) {
         relocate(before);
         return;
     }
@@ -308,7 +297,7 @@ void TfrmDocMoreObjF::sbEditClick()
     if (AccessDenied(2) || !hasCurrentRow())
         return;
     const int mobjId = currentObject();
-    EditMobjMore(m_docId, mobjId);
+    EditMobjMore(mobjId, m_docId);
     relocateObject(mobjId);
 }
 

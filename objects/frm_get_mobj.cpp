@@ -10,6 +10,7 @@
 #include "owners_text.h"
 #include "report/band_source.h"
 #include "report/rtf_report.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/interaction.h"
 #include "ui/text_viewer.h"
@@ -89,8 +90,8 @@ TfrmGetMobjF::TfrmGetMobjF(int preselectedId, QWidget *parent)
     grid->setColumns(registerColumns());
     SaveSelections = addSaveSelectionsAction();
 
-    StatusBar1 = new QLabel(this);
-    m_layout->addWidget(StatusBar1);
+    lblStatus = new QLabel(this);
+    m_layout->addWidget(lblStatus);
     resize(900, 560);
 
     pickOnActivation();
@@ -271,18 +272,23 @@ void TfrmGetMobjF::sbNotesClick()
     if (!hasCurrentRow())
         return;
     const int id = currentId();
-    QString notes;
-    bool found = false;
-    if (!guarded([&] { found = m_store.notes(id, notes); }))
-        return;
-    if (!found) {
-        ShowWarning(QStringLiteral("Не намирам въведени бележки за обекта"));
-        return;
-    }
-    QStringList lines = notes.split(QLatin1Char('\n'));
-    if (EditTextLines(lines, QStringLiteral("Бележки"), false, false))
-        guarded([&] { m_store.saveNotes(id, lines.join(QLatin1Char('\n'))); });
+    EditObjectNotes(id);
     grid->locate(id);
+}
+
+void EditObjectNotes(int mobjId)
+{
+    ObjectStore store(Datam->db);
+    // Read, edited with nothing held, then written in a short transaction of its own.
+    EditStoredText(
+        QStringLiteral("Бележки"), QStringLiteral("Не намирам въведени бележки за обекта"),
+        [&]() -> std::optional<StoredText> {
+            MobjNotes n;
+            if (!store.notes(mobjId, n))
+                return std::nullopt;
+            return StoredText{n.notes, n.version};
+        },
+        [&](const StoredText &edited) { store.saveNotes({mobjId, edited.text, edited.version}); });
 }
 
 void TfrmGetMobjF::sbOwnersTextClick()
@@ -301,7 +307,7 @@ void TfrmGetMobjF::sbOwnersTextClick()
 void TfrmGetMobjF::gridRowChanged(int row)
 {
     const int category = row >= 0 ? grid->model()->rawValue(row, QStringLiteral("RCATEGORY")).toInt() : 0;
-    StatusBar1->setText(category > 0 ? QStringLiteral("Категория %1 звезди").arg(category) : QString());
+    lblStatus->setText(category > 0 ? QStringLiteral("Категория %1 звезди").arg(category) : QString());
 }
 
 std::optional<int> ChooseMobj(int mobjId)

@@ -41,7 +41,7 @@ public:
     QAction *sbFooter = nullptr;
     QAction *SaveSelections = nullptr;
     QLabel *pnlFilter = nullptr;
-    QLabel *StatusBar1 = nullptr;
+    QLabel *lblStatus = nullptr;
 
     // Rebuilds the list under the current filter, ordered by the register number.
     void RefreshList() override;

@@ -3,6 +3,7 @@
 #include "data/datam.h"
 #include "frm_owner_forms.h"
 #include "objects.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 #include "util/validators.h"
@@ -65,25 +66,32 @@ TfrmAddOregF::TfrmAddOregF(int oregId, int ownerId, QWidget *parent)
         cbKindPerson->load(Datam->db, QString::fromUtf8(kKindsOfPerson), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
         address->load(Datam->db);
         address->chooseDefaults();
-        if (oregId > 0 && m_store.loadOreg(oregId, m_record)) {
-            cbIsAlien->setCurrentIndex(m_record.isAlien == 1 ? 1 : 0);
-            address->choose(m_record.region, m_record.nasme);
-            cbKindPerson->setKeyValue(m_record.kindPerson);
-            edEgn->setText(m_record.egn);
-            edName->setText(m_record.name);
-            address->edAddr->setText(m_record.street);
-            edNum->setText(m_record.num);
-            address->edPhone->setText(m_record.phone);
-            address->edFax->setText(m_record.fax);
-            edEmail->setText(m_record.email);
-            address->sePostalCode->setValue(m_record.postalCode);
-        }
+        if (oregId > 0)
+            showStored(oregId);
     });
 
     connect(edEgn, &QLineEdit::editingFinished, this, &TfrmAddOregF::edEgnExit);
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddOregF::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     edEgn->setFocus();
+}
+
+bool TfrmAddOregF::showStored(int oregId)
+{
+    if (!m_store.loadOreg(oregId, m_record))
+        return false;
+    cbIsAlien->setCurrentIndex(m_record.isAlien == 1 ? 1 : 0);
+    address->choose(m_record.region, m_record.nasme);
+    cbKindPerson->setKeyValue(m_record.kindPerson);
+    edEgn->setText(m_record.egn);
+    edName->setText(m_record.name);
+    address->edAddr->setText(m_record.street);
+    edNum->setText(m_record.num);
+    address->edPhone->setText(m_record.phone);
+    address->edFax->setText(m_record.fax);
+    edEmail->setText(m_record.email);
+    address->sePostalCode->setValue(m_record.postalCode);
+    return true;
 }
 
 void TfrmAddOregF::edEgnExit()
@@ -152,8 +160,9 @@ void TfrmAddOregF::btnSaveClick()
             r.id = m_store.insertOreg(r);
         }
     };
-    if (!guarded(save, isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\n")
-                                : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
+    if (!guardedSave(this, save, [&] { return showStored(m_record.id); },
+                     isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\n")
+                              : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
     m_record = r;
     accept();

@@ -35,6 +35,8 @@ public:
 private:
     void edEgnExit();
     void btnSaveClick();
+    // The representative as stored now into the fields; false when he is gone.
+    bool showStored(int oregId);
 
     OwnerStore m_store;
     OregRecord m_record;

@@ -2,6 +2,7 @@
 
 #include "data/datam.h"
 #include "objects.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/status_news.h"
 #include "util/messages.h"
@@ -39,9 +40,11 @@ bool validTaxNumberOrEgn(const QString &s)
 }
 
 // Writes an edited owner over the stored one, refusing (with the warning) an identifier changed
-// to another owner's; true when written.
-bool updateStoredOwner(OwnerStore &store, OwnerRecord o, const OwnerRecord &stored,
-                       const std::function<bool()> &identifierTaken, const QString &takenWarning)
+// to another owner's, and a record another station changed since the form read it (the form
+// then reloads it or closes); true when written.
+bool updateStoredOwner(QDialog *form, OwnerStore &store, OwnerRecord o, const OwnerRecord &stored,
+                       const std::function<bool()> &identifierTaken, const QString &takenWarning,
+                       const std::function<bool()> &reload)
 {
     const QString failed = QStringLiteral("Грешка при запис на промените по лицето\nError in Edit Person\n");
     bool taken = false;
@@ -54,7 +57,8 @@ bool updateStoredOwner(OwnerStore &store, OwnerRecord o, const OwnerRecord &stor
     o.id = stored.id;
     o.mobjId = stored.mobjId;
     o.rind = stored.rind;
-    if (!guarded([&] { store.update(o); }, failed))
+    o.version = stored.version;
+    if (!guardedSave(form, [&] { store.update(o); }, reload, failed))
         return false;
     news::saved(QStringLiteral("собственик ") + o.name);
     return true;
@@ -198,13 +202,19 @@ TfrmEdtPersonF::TfrmEdtPersonF(int ownerId, QWidget *parent)
 {
     guarded([&] {
         address->load(Datam->db);
-        if (m_store.load(ownerId, m_stored)) {
-            edEgn->setText(m_stored.egn);
-            showNameAndAddress(m_stored);
-        }
+        showStored(ownerId);
     });
     edName->setFocus();
     connect(btnOk, &QPushButton::clicked, this, &TfrmEdtPersonF::btnOkClick);
+}
+
+bool TfrmEdtPersonF::showStored(int ownerId)
+{
+    if (!m_store.load(ownerId, m_stored))
+        return false;
+    edEgn->setText(m_stored.egn);
+    showNameAndAddress(m_stored);
+    return true;
 }
 
 void TfrmEdtPersonF::btnOkClick()
@@ -214,12 +224,14 @@ void TfrmEdtPersonF::btnOkClick()
     OwnerRecord o = fieldsRecord();
     o.kind = 0;
     if (updateStoredOwner(
-            m_store, o, m_stored, [&] { return o.egn != m_stored.egn && m_store.egnTaken(o.egn, m_stored.id); },
+            this, m_store, o, m_stored,
+            [&] { return o.egn != m_stored.egn && m_store.egnTaken(o.egn, m_stored.id); },
             QStringLiteral(
                 "Лице с така коригираното от Вас ЕГН съществува в регистъра на собствениците!\n"
                 "Нямате възможност да коригирате по този начин ЕГН - то на това лице\n"
                 "Можете да премахнете лицето като собственик на този обект и да добавите нов собственик - физическо "
-                "лице,като въведете при добавянето неговото ЕГН")))
+                "лице,като въведете при добавянето неговото ЕГН"),
+            [&] { return showStored(m_stored.id); }))
         accept();
 }
 
@@ -330,11 +342,16 @@ TfrmEdtFirmaF::TfrmEdtFirmaF(int ownerId, QWidget *parent)
     : FirmaOwnerForm(QStringLiteral("Редакция на собственик/съсобственик - Фирма"),
                      QStringLiteral("Адрес на управление Бул./Ул./ N:"), parent)
 {
-    guarded([&] {
-        if (m_store.load(ownerId, m_stored))
-            fillFrom(m_stored);
-    });
+    guarded([&] { showStored(ownerId); });
     connect(btnOk, &QPushButton::clicked, this, &TfrmEdtFirmaF::btnOkClick);
+}
+
+bool TfrmEdtFirmaF::showStored(int ownerId)
+{
+    if (!m_store.load(ownerId, m_stored))
+        return false;
+    fillFrom(m_stored);
+    return true;
 }
 
 void TfrmEdtFirmaF::btnOkClick()
@@ -349,38 +366,39 @@ void TfrmEdtFirmaF::btnOkClick()
                  {o.addr.isEmpty(), "Въведете адрес на управление: Бул./Ул/..N: за фирмата", address->edAddr}}))
         return;
     if (updateStoredOwner(
-            m_store, o, m_stored,
+            this, m_store, o, m_stored,
             [&] { return o.bulstat != m_stored.bulstat && m_store.bulstatTaken(o.bulstat, m_stored.id); },
             QStringLiteral(
                 "Фирма с така коригирания от Вас Булстат съществува в регистъра на собствениците!\n"
                 "Нямате възможност да коригирате по този начин Булстат на тази фирма\n"
                 "Можете да премахнете фирмата като собственик на този обект и да добавите нов собственик - Стопански "
-                "субект,като въведете при добавянето неговият данъчен номер")))
+                "субект,като въведете при добавянето неговият данъчен номер"),
+            [&] { return showStored(m_stored.id); }))
         accept();
 }
 
 // --- opening routines --------------------------------------------------------------------
 
-bool AddPerson(int mobjId, const QString &egn, int, int ownerKind, const QString &caption)
+int AddPerson(int mobjId, const QString &egn, int, int ownerKind, const QString &caption)
 {
     TfrmAddPersonF form(mobjId, egn, ownerKind, caption, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
-bool AddFirmaOwner(int mobjId, const QString &taxNumber, int, const QString &bulstat, const QString &caption)
+int AddFirmaOwner(int mobjId, const QString &taxNumber, int, const QString &bulstat, const QString &caption)
 {
     TfrmAddFirmaOwnerF form(mobjId, taxNumber, bulstat, caption, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? form.savedId() : 0;
 }
 
-bool EdtPerson(int ownerId)
+int EdtPerson(int ownerId)
 {
     TfrmEdtPersonF form(ownerId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? ownerId : 0;
 }
 
-bool EdtFirma(int ownerId)
+int EdtFirma(int ownerId)
 {
     TfrmEdtFirmaF form(ownerId, QApplication::activeWindow());
-    return form.exec() == QDialog::Accepted;
+    return form.exec() == QDialog::Accepted ? ownerId : 0;
 }

@@ -94,6 +94,8 @@ public:
 
 private:
     void btnOkClick();
+    // The owner as stored now into the fields; false when it is gone.
+    bool showStored(int ownerId);
     OwnerRecord m_stored;
 };
 
@@ -137,5 +139,7 @@ public:
 
 private:
     void btnOkClick();
+    // The owner as stored now into the fields; false when it is gone.
+    bool showStored(int ownerId);
     OwnerRecord m_stored;
 };

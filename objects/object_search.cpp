@@ -150,3 +150,15 @@ SearchStatement ObjectFilter::statement() const
         b.add(QStringLiteral("RVID = :fVid"), QStringLiteral("fVid"), vid.toInt());
     return b.statement(QString::fromUtf8(kByNumber));
 }
+
+QStringList objectSearchStatements()
+{
+    const QString text = QStringLiteral("x");
+    QStringList out{ObjectCriteria{text, text, 1, text, text}.statement().sql,
+                    ObjectFilter{text, text, 1, text, 1, text}.statement().sql};
+    for (int kind : {0, 1, 2})
+        out << OwnerCriteria{kind, text, text}.statement().sql;
+    for (bool ignoreCase : {false, true})
+        out << OperatorCriteria{text, text, text, ignoreCase}.statement().sql;
+    return out;
+}

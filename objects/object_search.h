@@ -89,3 +89,7 @@ struct ObjectFilter
     // The register's statement under this filter, ordered by the register number.
     SearchStatement statement() const;
 };
+
+// Every statement the searches and the filter above compose, each with all its
+// choices made (and the owner's per kind), for checking them against the schema.
+QStringList objectSearchStatements();

@@ -26,20 +26,33 @@ const char kUnusedOwnersOfObject[] =
 const char kDeleteOwnersOreg[] = "Delete from Oreg where Owners_id=:pOwner";
 const char kDeleteOwner[] = "Delete from OOwners where Id=:pOwner";
 
-const char kSelectNotes[] = "Select Id, Notes from Mobj where Id=:pId";
-const char kUpdateNotes[] = "Update Mobj set Notes=:pNotes where Id=:pId";
-
 const char kMaxMobjIdx[] = "Select Max(MobjIdx) nMax from DocObj where DocId=:DocId";
-const char kSelectLink[] = "Select * from DocObj Where DocId=:DocId and MobjId=:MobjId";
-const char kInsertLink[] =
-    "Insert Into DocObj(DocId,MobjId,MobjIdx,FromDate) values(:DocId,:MobjId,:MobjIdx,:FromDate)";
-const char kUpdateLink[] = "Update DocObj set FromDate=:FromDate where DocId=:DocId and MobjId=:MobjId";
+const char kSelectLink[] = "Select DocId, MobjId, MobjIdx, FromDate from DocObj Where DocId=:DocId and MobjId=:MobjId";
 const char kDeleteLink[] = "Delete from DocObj where Id=:pId and DocId=:DocId";
 const char kSetMainObject[] = "Update Docs set Mobj_id=:Mobj_Id where Id=:Id";
 
-QVariant dateOrNull(const QDate &date)
+// The link of an additional object to its document, found by the document and the object
+// (one link each); an edit changes only its date, the sequence number stays.
+const fb::FieldTable<DocObjLink> &linkFields()
 {
-    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
+    using namespace fb;
+    using R = DocObjLink;
+    static const FieldTable<R> table(
+        QStringLiteral("DocObj"), QStringLiteral("DOCID"),
+        {intField("DOCID", &R::docId, 0, Read | Insert), intField("MOBJID", &R::mobjId, 0, Read | Insert | Match),
+         intField("MOBJIDX", &R::mobjIdx, 0, Read | Insert), dateField("FROMDATE", &R::fromDate)});
+    return table;
+}
+
+// The notes of an object, edited apart from its other fields.
+const fb::FieldTable<MobjNotes> &notesFields()
+{
+    using namespace fb;
+    using R = MobjNotes;
+    static const FieldTable<R> table(QStringLiteral("Mobj"), QStringLiteral("ID"),
+                                     {intField("ID", &R::id, 0, Read), textField("NOTES", &R::notes, false),
+                                      versionField(&R::version)});
+    return table;
 }
 
 bool hasRow(fb::Transaction &tr, const char *statement, const QString &param, int id)
@@ -86,7 +99,8 @@ const fb::FieldTable<MobjRecord> &mobjFields()
           [](R &m, const QVariant &v) { m.extra.sprObjNum = v.toString(); }},
          {QStringLiteral("SPROBJDATE"), [](const R &m) { return QVariant(m.extra.sprObjDate); },
           [](R &m, const QVariant &v) { m.extra.sprObjDate = v.toString(); }},
-         intField("CATEGORY", &R::category)},
+         intField("CATEGORY", &R::category),
+         versionField(&R::version)},
         {{QStringLiteral("NAME"), QStringLiteral("Име на обекта")},
          {QStringLiteral("REGIONCODE"), QStringLiteral("Област")},
          {QStringLiteral("NASMECODE"), QStringLiteral("Населено място")},
@@ -115,15 +129,14 @@ fb::FieldTable<MobjRecord> mobjFields(bool withCategory)
 
 QStringList ObjectStore::statements()
 {
-    QStringList out;
-    for (bool withCategory : {true, false}) {
-        const fb::FieldTable<MobjRecord> t = mobjFields(withCategory);
-        out << t.insert() << t.update();
-    }
-    out << mobjFields().selectByKey();
+    QStringList out = mobjFields().statements();
+    const fb::FieldTable<MobjRecord> withoutCategory = mobjFields(false);
+    out << withoutCategory.insert() << withoutCategory.update();
+    out << notesFields().selectByKey() << notesFields().update() << notesFields().rowExists();
+    out << linkFields().insert() << linkFields().update();
     out << fb::statementTexts({kDocOfObject, kLinkOfObject, kWaitingRequestOfObject, kDeleteMobj, kDeleteOwnerLinks,
-                               kUnusedOwnersOfObject, kDeleteOwnersOreg, kDeleteOwner, kSelectNotes, kUpdateNotes,
-                               kMaxMobjIdx, kSelectLink, kInsertLink, kUpdateLink, kDeleteLink, kSetMainObject});
+                               kUnusedOwnersOfObject, kDeleteOwnersOreg, kDeleteOwner, kMaxMobjIdx, kSelectLink,
+                               kDeleteLink, kSetMainObject});
     return out;
 }
 
@@ -132,35 +145,21 @@ ObjectStore::ObjectStore(fb::Database &db) : m_db(db) {}
 bool ObjectStore::load(int id, MobjRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, mobjFields().selectByKey());
-    q.bind(QStringLiteral("ID"), id);
-    if (!q.execFirst())
-        return false;
     MobjRecord m;
-    mobjFields().read(q, m);
+    if (!mobjFields().readRow(tr, id, m))
+        return false;
     out = m;
     return true;
 }
 
 int ObjectStore::insertIn(fb::Transaction &tr, const MobjRecord &m, bool withCategory)
 {
-    const fb::FieldTable<MobjRecord> fields = mobjFields(withCategory);
-    fb::Query q(tr, fields.insert());
-    fields.bind(q, m, fb::Insert);
-    if (!q.execFirst())
-        throw fb::Error(QStringLiteral("Базата данни не върна ключа на новия обект"), 0, fb::Error::Kind::Usage);
-    const int id = q.value(0).toInt();
-    q.close();
-    return id;
+    return mobjFields(withCategory).insertRow(tr, m).toInt();
 }
 
 void ObjectStore::updateIn(fb::Transaction &tr, const MobjRecord &m, bool withCategory)
 {
-    const fb::FieldTable<MobjRecord> fields = mobjFields(withCategory);
-    fb::Query q(tr, fields.update());
-    fields.bind(q, m, fb::Update, m.id);
-    q.exec();
-    fb::requireUpdated(q);
+    mobjFields(withCategory).updateRow(tr, m, m.id);
 }
 
 int ObjectStore::insert(const MobjRecord &m, bool withCategory)
@@ -221,27 +220,15 @@ MobjInUse ObjectStore::remove(int id)
     });
 }
 
-bool ObjectStore::notes(int id, QString &out)
+bool ObjectStore::notes(int id, MobjNotes &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kSelectNotes);
-    q.bind(QStringLiteral("pId"), id);
-    if (!q.execFirst())
-        return false;
-    out = q.str(QStringLiteral("NOTES"));
-    q.close();
-    return true;
+    return notesFields().readRow(tr, id, out);
 }
 
-void ObjectStore::saveNotes(int id, const QString &notes)
+void ObjectStore::saveNotes(const MobjNotes &notes)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdateNotes);
-        q.bind(QStringLiteral("pNotes"), notes);
-        q.bind(QStringLiteral("pId"), id);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { notesFields().updateRow(tr, notes, notes.id); });
 }
 
 int ObjectStore::maxMobjIdx(int docId)
@@ -267,9 +254,7 @@ bool ObjectStore::link(int docId, int mobjId, DocObjLink &out)
     q.bind(QStringLiteral("MobjId"), mobjId);
     if (!q.execFirst())
         return false;
-    out.docId = docId;
-    out.mobjIdx = q.toInt(QStringLiteral("MOBJIDX"));
-    out.fromDate = q.isNull(QStringLiteral("FROMDATE")) ? QDate() : q.dateTime(QStringLiteral("FROMDATE")).date();
+    linkFields().read(q, out);
     q.close();
     return true;
 }
@@ -280,15 +265,11 @@ int ObjectStore::insertWithLink(const MobjRecord &m, const DocObjLink &link)
     return fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
         // The sequence number is taken here, not when the form opened: two clerks adding
         // objects to one document at the same time must not get the same number.
-        const int idx = maxMobjIdx(tr, link.docId) + 1;
-        const int id = insertIn(tr, m, false);
-        fb::Query q(tr, kInsertLink);
-        q.bind(QStringLiteral("DocId"), link.docId);
-        q.bind(QStringLiteral("MobjId"), id);
-        q.bind(QStringLiteral("MobjIdx"), idx);
-        q.bind(QStringLiteral("FromDate"), dateOrNull(link.fromDate));
-        q.exec();
-        return id;
+        DocObjLink added = link;
+        added.mobjIdx = maxMobjIdx(tr, link.docId) + 1;
+        added.mobjId = insertIn(tr, m, false);
+        linkFields().insertRow(tr, added);
+        return added.mobjId;
     });
 }
 
@@ -296,19 +277,15 @@ void ObjectStore::updateWithLink(const MobjRecord &m, const DocObjLink &link)
 {
     fb::inWriteScope(m_db, fb::TransactionOptions::readCommittedNoWait(), [&](fb::Transaction &tr) {
         updateIn(tr, m, false);
-        fb::Query q(tr, kUpdateLink);
-        q.bind(QStringLiteral("FromDate"), dateOrNull(link.fromDate));
-        q.bind(QStringLiteral("DocId"), link.docId);
-        q.bind(QStringLiteral("MobjId"), m.id);
+        DocObjLink edited = link;
+        edited.mobjId = m.id;
+        fb::Query q(tr, linkFields().update());
+        linkFields().bind(q, edited, fb::Update, edited.docId);
         q.exec();
         if (q.rowsAffected() > 0)
             return;
-        fb::Query add(tr, kInsertLink);
-        add.bind(QStringLiteral("DocId"), link.docId);
-        add.bind(QStringLiteral("MobjId"), m.id);
-        add.bind(QStringLiteral("MobjIdx"), maxMobjIdx(tr, link.docId) + 1);
-        add.bind(QStringLiteral("FromDate"), dateOrNull(link.fromDate));
-        add.exec();
+        edited.mobjIdx = maxMobjIdx(tr, link.docId) + 1;
+        linkFields().insertRow(tr, edited);
     });
 }
 

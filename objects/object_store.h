@@ -38,12 +38,22 @@ struct MobjRecord
     QString directorEgn;
     MobjExtra extra;
     int category = 0;     // 0..5 stars
+    qint64 version = 0;   // the row's, as read
+};
+
+// An object's notes, edited apart from its other fields.
+struct MobjNotes
+{
+    int id = 0;
+    QString notes;
+    qint64 version = 0; // the row's, as read
 };
 
 // The link of an additional object to a document (DOCOBJ).
 struct DocObjLink
 {
     int docId = 0;
+    int mobjId = 0;
     int mobjIdx = 0;
     QDate fromDate; // invalid: no date
 };
@@ -66,6 +76,7 @@ public:
     bool load(int id, MobjRecord &out);
     // The new object's key, read back from the insert itself.
     int insert(const MobjRecord &m, bool withCategory = true);
+    // Never over another station's change since the record was read (fb::RecordChangedMeanwhile).
     void update(const MobjRecord &m, bool withCategory = true);
 
     MobjInUse usage(int id);
@@ -75,10 +86,11 @@ public:
     MobjInUse remove(int id);
 
     // The notes of an object; false when the object is gone.
-    bool notes(int id, QString &out);
+    bool notes(int id, MobjNotes &out);
     // Saved in a short write transaction of its own: a long-lived edit would hold
-    // the row's lock and make the next editor of the object wait.
-    void saveNotes(int id, const QString &notes);
+    // the row's lock and make the next editor of the object wait. Never over another
+    // station's change since they were read (fb::RecordChangedMeanwhile).
+    void saveNotes(const MobjNotes &notes);
 
     // Highest sequence number of the document's additional objects (0 for none).
     int maxMobjIdx(int docId);

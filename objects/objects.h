@@ -17,19 +17,24 @@
 std::optional<int> ChooseMobj(int mobjId = 0);
 // The object form; the saved object's Id, 0 when nothing was saved. 0 edits a new object.
 int EditMobj(int mobjId);
-// An additional object of a document together with its link; true when saved.
-bool EditMobjMore(int docId, int mobjId);
+// An additional object of a document (0: a new one) together with its link; the saved
+// object's id, 0 when nothing was saved.
+int EditMobjMore(int mobjId, int docId);
 // The extra data of an object as edited; empty when cancelled.
 std::optional<MobjExtra> EditObjExt(const MobjExtra &extra);
 void ShowInfoObjEx(int mobjId);
+// The notes of an object in the text viewer, saved unless another station changed them
+// since they were read (then offered to reload, the clerk's text kept below them).
+void EditObjectNotes(int mobjId);
 
 void ShowObjOwners(int mobjId, const QString &description);
-bool AddNewOwner(int mobjId);
-bool AddPerson(int mobjId, const QString &egn, int subOwnerKind, int ownerKind, const QString &caption);
-bool AddFirmaOwner(int mobjId, const QString &taxNumber, int subOwnerKind, const QString &bulstat,
-                   const QString &caption);
-bool EdtPerson(int ownerId);
-bool EdtFirma(int ownerId);
+// The owner forms: each gives the saved owner record's id, 0 when nothing was saved.
+int AddNewOwner(int mobjId);
+int AddPerson(int mobjId, const QString &egn, int subOwnerKind, int ownerKind, const QString &caption);
+int AddFirmaOwner(int mobjId, const QString &taxNumber, int subOwnerKind, const QString &bulstat,
+                  const QString &caption);
+int EdtPerson(int ownerId);
+int EdtFirma(int ownerId);
 // The representatives of a trader owner; the chosen one's Id.
 std::optional<int> ChooseOregPerOwner(int ownerId, const QString &caption);
 // The representative form; the saved one's Id, 0 when nothing was saved.

@@ -5,7 +5,6 @@
 
 namespace {
 
-const char kInsertLink[] = "Insert into ObjOwners(MobjId,OownersId) Values(:pMobjId,:pOownersId)";
 const char kEgnTaken[] = "Select first 1 Id from OOwners where Egn=:pEgn and Id<>:pId";
 const char kBulstatTaken[] = "Select first 1 Id from OOwners where trim(Obulstat)=:pBul and Id<>:pId";
 const char kDeleteLink[] = "Delete from ObjOwners where id=:pId";
@@ -56,7 +55,8 @@ const fb::FieldTable<OwnerRecord> &ownerFields()
          traderText("OFDELO", &R::fdelo),
          traderText("OBULSTAT", &R::bulstat),
          traderText("ODNOM", &R::dnom),
-         traderText("OCOURTREG", &R::courtReg)},
+         traderText("OCOURTREG", &R::courtReg),
+         versionField(&R::version)},
         {{QStringLiteral("ONAME"), QStringLiteral("Име")},
          {QStringLiteral("OADDR"), QStringLiteral("Адрес")},
          {QStringLiteral("EGN"), QStringLiteral("Егн")},
@@ -65,6 +65,22 @@ const fb::FieldTable<OwnerRecord> &ownerFields()
          {QStringLiteral("OFDELO"), QStringLiteral("Фирмено дело/год.")},
          {QStringLiteral("OBULSTAT"), QStringLiteral("Булстат")},
          {QStringLiteral("ODNOM"), QStringLiteral("Данъчен N:")}});
+    return table;
+}
+
+// The link of an owner to an object.
+struct ObjOwnerLink
+{
+    int mobjId = 0;
+    int ownerId = 0;
+};
+
+const fb::FieldTable<ObjOwnerLink> &linkFields()
+{
+    using namespace fb;
+    using R = ObjOwnerLink;
+    static const FieldTable<R> table(QStringLiteral("ObjOwners"), QStringLiteral("ID"),
+                                     {intField("MOBJID", &R::mobjId), intField("OOWNERSID", &R::ownerId)});
     return table;
 }
 
@@ -96,10 +112,10 @@ bool exists(fb::Transaction &tr, const char *statement, const QString &param, co
 
 QStringList OwnerStore::statements()
 {
-    QStringList out{ownerFields().selectByKey(), ownerFields().insert(), ownerFields().update(),
-                    oregFields().selectByKey(), oregFields().insert(), oregFields().update()};
-    out << fb::statementTexts({kInsertLink, kEgnTaken, kBulstatTaken, kDeleteLink, kDeleteOreg, kOregOnDocs,
-                               kOregOnDocCopies, kOregOnRequests});
+    QStringList out = ownerFields().statements() + oregFields().statements();
+    out << linkFields().insert();
+    out << fb::statementTexts(
+        {kEgnTaken, kBulstatTaken, kDeleteLink, kDeleteOreg, kOregOnDocs, kOregOnDocCopies, kOregOnRequests});
     return out;
 }
 
@@ -108,15 +124,8 @@ OwnerStore::OwnerStore(fb::Database &db) : m_db(db) {}
 int OwnerStore::addOwner(const OwnerRecord &o)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query insert(tr, ownerFields().insert());
-        ownerFields().bind(insert, o, fb::Insert);
-        insert.execFirst();
-        const int id = insert.value(0).toInt();
-        insert.close();
-        fb::Query link(tr, kInsertLink);
-        link.bind(QStringLiteral("pMobjId"), o.mobjId);
-        link.bind(QStringLiteral("pOownersId"), id);
-        link.exec();
+        const int id = ownerFields().insertRow(tr, o).toInt();
+        linkFields().insertRow(tr, {o.mobjId, id});
         return id;
     });
 }
@@ -124,24 +133,16 @@ int OwnerStore::addOwner(const OwnerRecord &o)
 bool OwnerStore::load(int id, OwnerRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, ownerFields().selectByKey());
-    q.bind(QStringLiteral("ID"), id);
-    if (!q.execFirst())
-        return false;
     OwnerRecord o;
-    ownerFields().read(q, o);
+    if (!ownerFields().readRow(tr, id, o))
+        return false;
     out = o;
     return true;
 }
 
 void OwnerStore::update(const OwnerRecord &o)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, ownerFields().update());
-        ownerFields().bind(q, o, fb::Update, o.id);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { ownerFields().updateRow(tr, o, o.id); });
 }
 
 bool OwnerStore::egnTaken(const QString &egn, int exceptId)
@@ -168,36 +169,21 @@ void OwnerStore::unlink(int objOwnersId)
 bool OwnerStore::loadOreg(int id, OregRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, oregFields().selectByKey());
-    q.bind(QStringLiteral("ID"), id);
-    if (!q.execFirst())
-        return false;
     OregRecord r;
-    oregFields().read(q, r);
+    if (!oregFields().readRow(tr, id, r))
+        return false;
     out = r;
     return true;
 }
 
 int OwnerStore::insertOreg(const OregRecord &r)
 {
-    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, oregFields().insert());
-        oregFields().bind(q, r, fb::Insert);
-        q.execFirst();
-        const int id = q.value(0).toInt();
-        q.close();
-        return id;
-    });
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) { return oregFields().insertRow(tr, r).toInt(); });
 }
 
 void OwnerStore::updateOreg(const OregRecord &r)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, oregFields().update());
-        oregFields().bind(q, r, fb::Update, r.id);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { oregFields().updateRow(tr, r, r.id); });
 }
 
 PersonInUse OwnerStore::deleteOreg(int id)

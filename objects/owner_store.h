@@ -27,6 +27,7 @@ struct OwnerRecord
     QString bulstat;
     QString dnom;
     QString courtReg;
+    qint64 version = 0; // the row's, as read
 };
 
 // A representative of a trader owner (OREG).
@@ -54,6 +55,7 @@ public:
     // record's key as the insert returned it.
     int addOwner(const OwnerRecord &o);
     bool load(int id, OwnerRecord &out);
+    // Never over another station's change since the record was read (fb::RecordChangedMeanwhile).
     void update(const OwnerRecord &o);
     // Whether another owner record (not `exceptId`) already has this EGN / BULSTAT;
     // both sides are compared trimmed.
@@ -64,6 +66,7 @@ public:
 
     bool loadOreg(int id, OregRecord &out);
     int insertOreg(const OregRecord &r);
+    // Never over another station's change since the record was read.
     void updateOreg(const OregRecord &r);
     // Deletes the representative unless a document or an application names him (the
     // test and the delete in one write transaction). Returns what kept him.

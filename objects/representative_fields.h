@@ -25,6 +25,7 @@ struct RepresentativeRecord
     int stat = 0;
     int rind = 1;
     int isAlien = 0;
+    qint64 version = 0; // the row's, as read
 };
 
 // The columns of a representative's table in their order: the key and the object, whom
@@ -49,7 +50,8 @@ QList<fb::Field<R>> representativeFields(const fb::Field<R> &represented, const 
                               intField<R>("KINDPERSON", &R::kindPerson),
                               intField<R>("STAT", &R::stat, 0),
                               intField<R>("RIND", &R::rind, 1),
-                              intField<R>("ISALIEN", &R::isAlien)};
+                              intField<R>("ISALIEN", &R::isAlien),
+                              versionField<R>(&R::version)};
     return fields;
 }
 

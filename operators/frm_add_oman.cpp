@@ -3,6 +3,7 @@
 #include "audit/frm_audit_log.h"
 #include "data/datam.h"
 #include "oman_ui.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/status_news.h"
 #include "operators.h"
@@ -154,9 +155,9 @@ void OmanFormBase::save(OperatorRecord r, const std::function<bool()> &taken, co
         }
         if (!guarded([&] { r.id = (m_store.*insert)(r); }, failed))
             return;
-    } else if (!guarded([&] { m_store.update(r); },
-                        QStringLiteral("Грешка при запис на промените по лицето, извършващо дейността\n"
-                                       "Error in Edite Omanagers\n"))) {
+    } else if (!guardedSave(this, [&] { m_store.update(r); }, [&] { return showStored(); },
+                            QStringLiteral("Грешка при запис на промените по лицето, извършващо дейността\n"
+                                           "Error in Edite Omanagers\n"))) {
         return;
     }
     m_record = r;
@@ -193,7 +194,6 @@ TfrmAddOmanF::TfrmAddOmanF(int id, const std::optional<TFirma> &found, QWidget *
         cbCourt->load(Datam->db, QString::fromUtf8(kCourts), QStringLiteral("REGIONCODE"),
                       {QStringLiteral("REGIONNAME")});
         openLists(TraderOperator);
-        OperatorRecord stored;
         if (isNew()) {
             // A firm the register knows fills the form; one it does not keeps the numbers typed.
             if (found && !found->Name.isEmpty()) {
@@ -202,16 +202,25 @@ TfrmAddOmanF::TfrmAddOmanF(int id, const std::optional<TFirma> &found, QWidget *
                 edDnom->setText(found->Dnom.trimmed());
                 edBulstat->setText(found->Bulstat.trimmed());
             }
-        } else if (m_store.load(m_record.id, stored)) {
-            showRecord(stored);
-            cbRvid->setKeyValue(stored.rvid);
-            cbCourt->setKeyValue(stored.courtReg);
-            edFdelo->setText(stored.fdelo);
-            edBulstat->setText(stored.bulstat);
-            edDnom->setText(stored.dnom);
+        } else {
+            showStored();
         }
     });
     cbRvid->setFocus();
+}
+
+bool TfrmAddOmanF::showStored()
+{
+    OperatorRecord stored;
+    if (!m_store.load(m_record.id, stored))
+        return false;
+    showRecord(stored);
+    cbRvid->setKeyValue(stored.rvid);
+    cbCourt->setKeyValue(stored.courtReg);
+    edFdelo->setText(stored.fdelo);
+    edBulstat->setText(stored.bulstat);
+    edDnom->setText(stored.dnom);
+    return true;
 }
 
 void TfrmAddOmanF::showFoundFirma(const TFirma &f)
@@ -282,18 +291,26 @@ TfrmAddOman2F::TfrmAddOman2F(int id, int personKind, const std::optional<Tperson
 
     guarded([&] {
         openLists(personKind);
-        OperatorRecord stored;
         if (isNew()) {
             if (found && !found->Name.isEmpty())
                 showFoundPerson(*found);
             else if (found)
                 edEgn->setText(found->Egn.trimmed());
-        } else if (m_store.load(m_record.id, stored)) {
-            showRecord(stored);
-            edEgn->setText(stored.dnom);
+        } else {
+            showStored();
         }
     });
     edEgn->setFocus();
+}
+
+bool TfrmAddOman2F::showStored()
+{
+    OperatorRecord stored;
+    if (!m_store.load(m_record.id, stored))
+        return false;
+    showRecord(stored);
+    edEgn->setText(stored.dnom);
+    return true;
 }
 
 void TfrmAddOman2F::showFoundPerson(const Tperson &p)

@@ -66,6 +66,8 @@ protected:
               int (OperatorStore::*insert)(const OperatorRecord &));
     int kind() const { return m_record.kindCust; }
     bool isNew() const { return m_record.id <= 0; }
+    // The operator as stored now into all the fields; false when he is gone.
+    virtual bool showStored() = 0;
 
     OperatorStore m_store;
     OperatorRecord m_record;
@@ -89,6 +91,7 @@ public:
 private:
     void showFoundFirma(const TFirma &f);
     void btnSaveClick();
+    bool showStored() override;
 };
 
 // A person (kind 0) or foreign person (kind 2) operator.
@@ -104,4 +107,5 @@ public:
 private:
     void showFoundPerson(const Tperson &p);
     void btnSaveClick();
+    bool showStored() override;
 };

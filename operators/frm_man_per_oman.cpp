@@ -6,6 +6,7 @@
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "oman_ui.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/status_news.h"
 #include "operators.h"
@@ -207,29 +208,36 @@ TfrmAddManF::TfrmAddManF(int managerId, int omanId, QWidget *parent)
         cbKindPerson->load(Datam->db, QString::fromUtf8(kRoles), QStringLiteral("F_PVID"), {QStringLiteral("F_NAME")});
         address->load(Datam->db);
         address->chooseDefaults();
-        ManagerRecord stored;
-        if (managerId > 0 && m_store.loadManager(managerId, stored)) {
-            m_record = stored;
-            m_record.operatorId = omanId > 0 ? omanId : stored.operatorId;
-            address->choose(stored.region, stored.nasme);
-            cbKindPerson->setKeyValue(stored.kindPerson);
-            cbIsAlien->setCurrentIndex(stored.isAlien == 1 ? 1 : 0);
-            edEgn->setText(stored.egn);
-            // A person operator's own row carries his whole name: editing must not cut it.
-            edName->setMaxLength(std::max(35, int(stored.name.size())));
-            edName->setText(stored.name);
-            edAddr->setText(stored.addr);
-            edPhone->setText(stored.phone);
-            edFax->setText(stored.fax);
-            edEmail->setText(stored.email);
-            edPkod->setText(QString::number(stored.postalCode));
-        }
+        if (managerId > 0)
+            showStored(managerId, omanId);
     });
 
     connect(edEgn, &QLineEdit::editingFinished, this, &TfrmAddManF::edEgnExit);
     connect(btnSave, &QPushButton::clicked, this, &TfrmAddManF::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     edEgn->setFocus();
+}
+
+bool TfrmAddManF::showStored(int managerId, int omanId)
+{
+    ManagerRecord stored;
+    if (!m_store.loadManager(managerId, stored))
+        return false;
+    m_record = stored;
+    m_record.operatorId = omanId > 0 ? omanId : stored.operatorId;
+    address->choose(stored.region, stored.nasme);
+    cbKindPerson->setKeyValue(stored.kindPerson);
+    cbIsAlien->setCurrentIndex(stored.isAlien == 1 ? 1 : 0);
+    edEgn->setText(stored.egn);
+    // A person operator's own row carries his whole name: editing must not cut it.
+    edName->setMaxLength(std::max(35, int(stored.name.size())));
+    edName->setText(stored.name);
+    edAddr->setText(stored.addr);
+    edPhone->setText(stored.phone);
+    edFax->setText(stored.fax);
+    edEmail->setText(stored.email);
+    edPkod->setText(QString::number(stored.postalCode));
+    return true;
 }
 
 bool TfrmAddManF::egnRefused(const QString &egn) const
@@ -302,8 +310,9 @@ void TfrmAddManF::btnSaveClick()
             m.id = m_store.insertManager(m);
         }
     };
-    if (!guarded(save, isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\nError in Insert New Person\n")
-                                : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
+    if (!guardedSave(this, save, [&] { return showStored(m_record.id, m_record.operatorId); },
+                     isUpdate ? QStringLiteral("Грешка при запис на промените по лицето\nError in Insert New Person\n")
+                              : QStringLiteral("Грешка при запис на новото лице\nError in Insert New Person\n")))
         return;
     m_record = m;
     news::saved(QStringLiteral("представляващ ") + m.name);

@@ -87,6 +87,8 @@ private:
     void edEgnExit();
     void btnSaveClick();
     bool egnRefused(const QString &egn) const;
+    // The manager as stored now into the fields; false when he is gone.
+    bool showStored(int managerId, int omanId);
 
     OperatorStore m_store;
     ManagerRecord m_record;

@@ -75,8 +75,8 @@ TChildThread::TChildThread(const fb::ConnectionParams &params, QObject *parent)
     qRegisterMetaType<QList<OmanFoundRow>>();
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    connect(m_worker, &Worker::rows, this, &TChildThread::onRows, Qt::QueuedConnection);
-    connect(m_worker, &Worker::finished, this, &TChildThread::onFinished, Qt::QueuedConnection);
+    connect(m_worker, &Worker::rows, this, &TChildThread::workerRows, Qt::QueuedConnection);
+    connect(m_worker, &Worker::finished, this, &TChildThread::workerFinished, Qt::QueuedConnection);
     m_thread.start();
 }
 
@@ -106,14 +106,14 @@ void TChildThread::stop()
     *m_stop = true;
 }
 
-void TChildThread::onRows(quint64 generation, const QList<OmanFoundRow> &rows)
+void TChildThread::workerRows(quint64 generation, const QList<OmanFoundRow> &rows)
 {
     // Rows of a search already replaced by another are dropped.
     if (generation == m_generation)
         emit rowsFound(rows);
 }
 
-void TChildThread::onFinished(quint64 generation, int count, bool stopped, const QString &error)
+void TChildThread::workerFinished(quint64 generation, int count, bool stopped, const QString &error)
 {
     if (generation != m_generation)
         return;

@@ -36,8 +36,8 @@ signals:
 
 private:
     class Worker;
-    void onRows(quint64 generation, const QList<OmanFoundRow> &rows);
-    void onFinished(quint64 generation, int count, bool stopped, const QString &error);
+    void workerRows(quint64 generation, const QList<OmanFoundRow> &rows);
+    void workerFinished(quint64 generation, int count, bool stopped, const QString &error);
 
     QThread m_thread;
     Worker *m_worker;

@@ -33,3 +33,9 @@ OmanSearchStatement BuildOmanSearch(const OmanSearchCriteria &c)
     }
     return s;
 }
+
+QStringList omanSearchStatements()
+{
+    const QString text = QStringLiteral("x");
+    return {BuildOmanSearch({text, text, text, text}).sql};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantHash>
 
 // What the clerk typed into the operator search.
@@ -26,3 +27,6 @@ struct OmanSearchStatement
 // parameter: the identifiers by equality (each has its index), the name by a
 // case-insensitive LIKE with '%' on both sides.
 OmanSearchStatement BuildOmanSearch(const OmanSearchCriteria &c);
+
+// The search with every field filled, for checking it against the schema.
+QStringList omanSearchStatements();

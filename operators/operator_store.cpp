@@ -53,7 +53,8 @@ const fb::FieldTable<OperatorRecord> &operatorFields()
          textField("PHONE", &R::phone),
          textField("FAX", &R::fax),
          textField("EMAIL", &R::email),
-         intField("KINDCUST", &R::kindCust)},
+         intField("KINDCUST", &R::kindCust),
+         versionField(&R::version)},
         {{QStringLiteral("ONAME"), QStringLiteral("Фирма или трите имена на лицето")},
          {QStringLiteral("OFDELO"), QStringLiteral("Фирмено дело N:/г-")},
          {QStringLiteral("OBULSTAT"), QStringLiteral("Булстат")},
@@ -83,26 +84,6 @@ const fb::FieldTable<ManagerRecord> &managerFields()
     return table;
 }
 
-template<typename R>
-int insertReturningId(fb::Transaction &tr, const fb::FieldTable<R> &fields, const R &r)
-{
-    fb::Query q(tr, fields.insert());
-    fields.bind(q, r, fb::Insert);
-    q.execFirst();
-    const int id = q.toInt(QStringLiteral("ID"));
-    q.close();
-    return id;
-}
-
-template<typename R>
-void updateRow(fb::Transaction &tr, const fb::FieldTable<R> &fields, const R &r)
-{
-    fb::Query q(tr, fields.update());
-    fields.bind(q, r, fb::Update, r.id);
-    q.exec();
-    fb::requireUpdated(q);
-}
-
 bool exists(fb::Transaction &tr, const char *statement, const QString &name, const QVariant &value)
 {
     fb::Query q(tr, statement);
@@ -123,8 +104,7 @@ void runWithId(fb::Transaction &tr, const char *statement, const QString &name, 
 
 QStringList OperatorStore::statements()
 {
-    QStringList out{operatorFields().selectByKey(), operatorFields().insert(), operatorFields().update(),
-                    managerFields().selectByKey(), managerFields().insert(), managerFields().update()};
+    QStringList out = operatorFields().statements() + managerFields().statements();
     out << fb::statementTexts({kBulstatTaken, kDnomTaken, kNamedByDocs, kNamedByDocCopies, kNamedByRequests,
                                kNamedByLetters, kDeleteManagersOf, kDeleteOperator, kDeleteManager, kManagerOnDocs,
                                kManagerOnDocCopies, kManagerOnRequests, kManagerOnLetters, kChangeDocOperator});
@@ -165,14 +145,14 @@ bool OperatorStore::dnomTaken(const QString &dnom)
 int OperatorStore::insertFirm(const OperatorRecord &r)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        return insertReturningId(tr, operatorFields(), r);
+        return operatorFields().insertRow(tr, r).toInt();
     });
 }
 
 int OperatorStore::insertPerson(const OperatorRecord &r)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        const int id = insertReturningId(tr, operatorFields(), r);
+        const int id = operatorFields().insertRow(tr, r).toInt();
         ManagerRecord self;
         self.operatorId = id;
         self.name = r.name;
@@ -185,7 +165,7 @@ int OperatorStore::insertPerson(const OperatorRecord &r)
         self.fax = r.fax;
         self.email = r.email;
         self.isAlien = r.kindCust == ForeignPersonOperator ? 1 : 0;
-        insertReturningId(tr, managerFields(), self);
+        managerFields().insertRow(tr, self);
         return id;
     });
 }
@@ -193,7 +173,7 @@ int OperatorStore::insertPerson(const OperatorRecord &r)
 void OperatorStore::update(const OperatorRecord &r)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        updateRow(tr, operatorFields(), r);
+        operatorFields().updateRow(tr, r, r.id);
     });
 }
 
@@ -228,12 +208,9 @@ OperatorUse OperatorStore::remove(int id)
 bool OperatorStore::loadManager(int id, ManagerRecord &out)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, managerFields().selectByKey());
-    q.bind(QStringLiteral("ID"), id);
-    if (!q.execFirst())
-        return false;
     ManagerRecord m;
-    managerFields().read(q, m);
+    if (!managerFields().readRow(tr, id, m))
+        return false;
     out = m;
     return true;
 }
@@ -241,14 +218,14 @@ bool OperatorStore::loadManager(int id, ManagerRecord &out)
 int OperatorStore::insertManager(const ManagerRecord &m)
 {
     return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        return insertReturningId(tr, managerFields(), m);
+        return managerFields().insertRow(tr, m).toInt();
     });
 }
 
 void OperatorStore::updateManager(const ManagerRecord &m)
 {
     fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        updateRow(tr, managerFields(), m);
+        managerFields().updateRow(tr, m, m.id);
     });
 }
 

@@ -33,6 +33,7 @@ struct OperatorRecord
     QString fax;
     QString email;
     int kindCust = TraderOperator;
+    qint64 version = 0; // the row's, as read
 };
 
 // A manager or representative of an operator (MANAGER).
@@ -64,6 +65,7 @@ public:
     int insertFirm(const OperatorRecord &r);
     // A person operator together with the manager row that repeats him, both or neither.
     int insertPerson(const OperatorRecord &r);
+    // Never over another station's change since the record was read (fb::RecordChangedMeanwhile).
     void update(const OperatorRecord &r);
 
     // Documents (and their copies) first, then applications and their letters.
@@ -75,6 +77,7 @@ public:
 
     bool loadManager(int id, ManagerRecord &out);
     int insertManager(const ManagerRecord &m);
+    // Never over another station's change since the record was read.
     void updateManager(const ManagerRecord &m);
     // Deletes the manager unless a document, an application or a letter names him
     // (the test and the delete in one write transaction). Returns what kept him.

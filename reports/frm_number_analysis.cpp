@@ -52,9 +52,9 @@ NumberAnalysisDialog::NumberAnalysisDialog(const QString &hint, QWidget *parent)
     form->addRow(QStringLiteral("Документ"), DblK);
     m_layout->addLayout(form);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setRange(0, 1);
-    ProgressBar1->setValue(0);
+    progressBar = new QProgressBar(this);
+    progressBar->setRange(0, 1);
+    progressBar->setValue(0);
     reResult = new QTextEdit(this);
     reResult->setAcceptRichText(false);
     reResult->setFont(QFont(QStringLiteral("Courier New"), 10));
@@ -104,7 +104,7 @@ TfrmListNPf::TfrmListNPf(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(btnExit);
     m_layout->addLayout(buttons);
-    m_layout->addWidget(ProgressBar1);
+    m_layout->addWidget(progressBar);
     m_layout->addWidget(reResult, 1);
     connect(btnStart, &QPushButton::clicked, this, &TfrmListNPf::btnStartClick);
     connect(btnStop, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
@@ -139,8 +139,8 @@ void TfrmListNPf::run(int kind)
         addLine(kNoDocuments);
         return;
     }
-    ProgressBar1->setRange(0, sequence.maxNumber);
-    ProgressBar1->setValue(0);
+    progressBar->setRange(0, sequence.maxNumber);
+    progressBar->setValue(0);
     reResult->clear();
     addLine(QStringLiteral("Проверка за пропуснати номера за %1 г.").arg(year));
     int reported = 0;
@@ -149,7 +149,7 @@ void TfrmListNPf::run(int kind)
         if (!batch.isEmpty())
             addLine(batch.join(QLatin1Char('\n')));
         batch.clear();
-        ProgressBar1->setValue(upTo);
+        progressBar->setValue(upTo);
         QApplication::processEvents();
     };
     for (int n : std::as_const(sequence.unused)) {
@@ -162,7 +162,7 @@ void TfrmListNPf::run(int kind)
             break;
     }
     flush(sequence.maxNumber);
-    ProgressBar1->setValue(0);
+    progressBar->setValue(0);
     if (reported > 0)
         addLine(QStringLiteral(" Имате общо %1 пропуснати номера на документи от този вид за годината").arg(reported));
     else
@@ -194,7 +194,7 @@ TfrmLastNPf::TfrmLastNPf(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(btnExit);
     m_layout->addLayout(buttons);
-    m_layout->addWidget(ProgressBar1);
+    m_layout->addWidget(progressBar);
     m_layout->addWidget(reResult, 1);
     connect(btnTest, &QPushButton::clicked, this, &TfrmLastNPf::btnTestClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
@@ -213,7 +213,7 @@ void TfrmLastNPf::btnTestClick()
         addLine(kNoDocuments);
         return;
     }
-    ProgressBar1->setValue(0);
+    progressBar->setValue(0);
     reResult->clear();
     addLine(QStringLiteral("Проверка за дадени номера за %1 за %2 г.").arg(DblK->shownText()).arg(year));
     addLine(QStringLiteral("Максимален даден номер: %1").arg(last.maxNumber));

@@ -25,7 +25,7 @@ public:
     QLabel *lblHint = nullptr;
     QSpinBox *edYear = nullptr;            // "Година"
     widgets::LookupCombo *DblK = nullptr;  // "Документ"
-    QProgressBar *ProgressBar1 = nullptr;
+    QProgressBar *progressBar = nullptr;
     QTextEdit *reResult = nullptr;
 
     // The result lines as shown.

@@ -1,38 +1,27 @@
 #include "attachment_store.h"
 
-#include "db/field_table.h"
 #include "db/statement_texts.h"
-#include "util/numbers_dates.h"
+#include "fee_table.h"
 
 namespace {
 
 const char kAttachedDocs[] = "Select * from AttachedDocs Where Runiq=:pRuniq Order by Id";
-const char kMarkPresent[] = "Update AttachedDocs set DocExist=1, DocNum=:pNum, DocDate=:pDate Where Id=:pid";
 const char kRemoveAttachedDoc[] = "Delete from AttachedDocs where id=:pid";
 const char kRequestKind[] = "Select ReqKind from Request where Runiq=:nRuniq";
 const char kPreload[] = "Execute procedure PRELOADATTACHEDDOCS(:NRuniq, :nReqKind)";
 const char kTaxes[] = "Select * from AttachedTaxes where Runiq=:pRuniq Order by Id";
 const char kRemoveTax[] = "Delete from AttachedTaxes where id=:pid";
 
-// A sum read or written anywhere is whole cents.
-fb::Field<TaxRecord> centsField()
+// A document to attach as it is marked presented: the number and the date given.
+const fb::FieldTable<PresentedDoc> &presentedFields()
 {
-    return {QStringLiteral("SUMAPAID"), [](const TaxRecord &t) { return QVariant(MoneyCents(t.sumaPaid)); },
-            [](TaxRecord &t, const QVariant &v) { t.sumaPaid = v.isValid() ? MoneyCents(v.toDouble()) : 0.0; },
-            fb::Everywhere};
-}
-
-const fb::FieldTable<TaxRecord> &taxFields()
-{
-    using R = TaxRecord;
-    static const fb::FieldTable<R> table(
-        QStringLiteral("AttachedTaxes"), QStringLiteral("ID"),
-        {fb::intField("ID", &R::id, 0, fb::Read), fb::intField("RUNIQ", &R::runiq, 0, fb::Read | fb::Insert),
-         fb::textField("NAME", &R::name), centsField(), fb::textField("DOCNUM", &R::docNum),
-         fb::textField("DOCDATE", &R::docDate)},
-        {{QStringLiteral("NAME"), QStringLiteral("Наименование на таксата")},
-         {QStringLiteral("DOCNUM"), QStringLiteral("Платежен документ N:")},
-         {QStringLiteral("DOCDATE"), QStringLiteral("Дата на платеж. док.")}});
+    using namespace fb;
+    using R = PresentedDoc;
+    static const FieldTable<R> table(
+        QStringLiteral("AttachedDocs"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read), textField("NAME", &R::name, true, Read), fixedField<R>("DOCEXIST", 1, Update),
+         textField("DOCNUM", &R::number, false), textField("DOCDATE", &R::date, false), versionField(&R::version)},
+        {{QStringLiteral("DOCNUM"), QStringLiteral("Номер на документа")}});
     return table;
 }
 
@@ -42,9 +31,9 @@ AttachmentStore::AttachmentStore(fb::Database &db) : m_db(db) {}
 
 QStringList AttachmentStore::statements()
 {
-    QStringList out{taxFields().selectByKey(), taxFields().insert(), taxFields().update()};
-    out << fb::statementTexts({kAttachedDocs, kMarkPresent, kRemoveAttachedDoc, kRequestKind, kPreload, kTaxes,
-                               kRemoveTax});
+    QStringList out = feeTable().statements();
+    out << presentedFields().selectByKey() << presentedFields().update() << presentedFields().rowExists();
+    out << fb::statementTexts({kAttachedDocs, kRemoveAttachedDoc, kRequestKind, kPreload, kTaxes, kRemoveTax});
     return out;
 }
 
@@ -58,17 +47,15 @@ QString AttachmentStore::taxesSql()
     return QString::fromUtf8(kTaxes);
 }
 
-void AttachmentStore::markPresent(int id, const PresentedDoc &doc)
+bool AttachmentStore::loadPresented(int id, PresentedDoc &out)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kMarkPresent);
-        q.bind(QStringLiteral("pNum"), doc.number);
-        q.setParameterCaption(QStringLiteral("pNum"), QStringLiteral("Номер на документа"));
-        q.bind(QStringLiteral("pDate"), doc.date);
-        q.bind(QStringLiteral("pid"), id);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::ReadScope tr(m_db);
+    return presentedFields().readRow(tr, id, out);
+}
+
+void AttachmentStore::markPresent(const PresentedDoc &doc)
+{
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { presentedFields().updateRow(tr, doc, doc.id); });
 }
 
 void AttachmentStore::removeAttachedDoc(int id)
@@ -100,34 +87,20 @@ void AttachmentStore::preloadAttachedDocs(int runiq, int reqKind)
     });
 }
 
-bool AttachmentStore::loadTax(int id, TaxRecord &tax)
+bool AttachmentStore::loadTax(int id, FeeRow &tax)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, taxFields().selectByKey());
-    q.bind(QStringLiteral("ID"), id);
-    if (!q.execFirst())
-        return false;
-    taxFields().read(q, tax);
-    return true;
+    return feeTable().readRow(tr, id, tax);
 }
 
-int AttachmentStore::insertTax(const TaxRecord &tax)
+int AttachmentStore::insertTax(const FeeRow &tax)
 {
-    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, taxFields().insert());
-        taxFields().bind(q, tax, fb::Insert);
-        return q.execFirst() ? q.toInt(QStringLiteral("ID")) : 0;
-    });
+    return fb::inWriteScope(m_db, [&](fb::Transaction &tr) { return feeTable().insertRow(tr, tax).toInt(); });
 }
 
-void AttachmentStore::updateTax(const TaxRecord &tax)
+void AttachmentStore::updateTax(const FeeRow &tax)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, taxFields().update());
-        taxFields().bind(q, tax, fb::Update, tax.id);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { feeTable().updateRow(tr, tax, tax.id); });
 }
 
 void AttachmentStore::removeTax(int id)

@@ -1,28 +1,22 @@
 #pragma once
 
 #include "db/database.h"
+#include "request_store.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// A document presented with a request: its number and the text of its date box.
+// A document to attach to a request (ATTACHEDDOCS) as it is marked presented: its
+// number and the text of its date box.
 struct PresentedDoc
 {
-    QString number;
-    QString date; // "dd.mm.yyyy" or empty
-};
-
-// One fee paid for a request (ATTACHEDTAXES). The sum is kept in whole cents.
-struct TaxRecord
-{
     int id = 0;
-    int runiq = 0;
-    QString name;
-    double sumaPaid = 0;
-    QString docNum;
-    QString docDate; // "dd.mm.yyyy" or empty
+    QString name; // what is to be attached, as the kind names it
+    QString number;
+    QString date;       // "dd.mm.yyyy" or empty
+    qint64 version = 0; // the row's, as read
 };
 
 // The documents to attach to a request and the fees paid for it. Each call reads
@@ -37,9 +31,11 @@ public:
     static QString attachedDocsSql();
     static QString taxesSql();
 
+    // The document to attach with that id; false when there is none.
+    bool loadPresented(int id, PresentedDoc &out);
     // Marks the document present with its number and date; a row another station
-    // removed meanwhile is reported, not passed for saved.
-    void markPresent(int id, const PresentedDoc &doc);
+    // removed or changed since it was read is reported, not saved over.
+    void markPresent(const PresentedDoc &doc);
     void removeAttachedDoc(int id);
     // The request's kind; nothing when the request or its kind is unknown.
     std::optional<int> requestKind(int runiq);
@@ -48,10 +44,11 @@ public:
     void preloadAttachedDocs(int runiq, int reqKind);
 
     // The fee with that id; false when there is none (another station removed it).
-    bool loadTax(int id, TaxRecord &tax);
+    bool loadTax(int id, FeeRow &tax);
     // Returns the new fee's id.
-    int insertTax(const TaxRecord &tax);
-    void updateTax(const TaxRecord &tax);
+    int insertTax(const FeeRow &tax);
+    // Never over another station's change since the fee was read (fb::RecordChangedMeanwhile).
+    void updateTax(const FeeRow &tax);
     void removeTax(int id);
 
 private:

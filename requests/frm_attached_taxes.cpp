@@ -3,6 +3,7 @@
 #include "data/datam.h"
 #include "grid/grid_view.h"
 #include "requests.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "ui/status_news.h"
 #include "util/messages.h"
@@ -98,42 +99,54 @@ TFrmTaxF::TFrmTaxF(int id, int runiq, QWidget *parent)
     connect(btnOk, &QPushButton::clicked, this, &TFrmTaxF::btnOkClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
-    TaxRecord tax;
+    nSuma->setValue(0);
     if (m_id > 0) {
         m_loaded = false;
-        guarded([&] { m_loaded = m_store.loadTax(m_id, tax); });
+        guarded([&] { m_loaded = showStored(); });
     }
-    Edit1->setText(tax.name);
-    nSuma->setValue(tax.sumaPaid);
-    Edit2->setText(tax.docNum);
-    Edit3->setText(tax.docDate);
     Edit1->setFocus();
+}
+
+bool TFrmTaxF::showStored()
+{
+    FeeRow tax;
+    if (!m_store.loadTax(m_id, tax))
+        return false;
+    Edit1->setText(tax.name.value_or(QString()).trimmed());
+    nSuma->setValue(LevaOf(tax.sumPaidCents.value_or(0)));
+    Edit2->setText(tax.docNum.value_or(QString()).trimmed());
+    Edit3->setText(tax.docDate.trimmed());
+    m_version = tax.version;
+    return true;
 }
 
 void TFrmTaxF::btnOkClick()
 {
     if (!widgets::CheckTypedValues(this))
         return;
-    TaxRecord tax;
+    FeeRow tax;
     tax.id = m_id;
     tax.runiq = m_runiq;
     tax.name = Edit1->text();
-    tax.sumaPaid = MoneyCents(nSuma->value());
+    tax.sumPaidCents = Cents(nSuma->value());
     tax.docNum = Edit2->text();
     tax.docDate = Edit3->text();
-    const bool saved = guarded(
+    tax.version = m_version;
+    const bool saved = guardedSave(
+        this,
         [&] {
             if (m_id > 0)
                 m_store.updateTax(tax);
             else
                 m_id = m_store.insertTax(tax);
         },
+        [&] { return showStored(); },
         m_id > 0 ? QStringLiteral("Грешка при запис на промените по таксата\nError in Update AttacchedTaxes\n")
                  : QStringLiteral("Грешка при запис на новата такса\nError in Insert AttacchedTaxes\n"));
     if (!saved)
         return;
     m_savedId = m_id;
-    news::saved(QStringLiteral("такса ") + tax.name.trimmed());
+    news::saved(QStringLiteral("такса ") + tax.name.value_or(QString()).trimmed());
     accept();
 }
 

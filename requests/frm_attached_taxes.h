@@ -58,12 +58,15 @@ public:
 
 private:
     void btnOkClick();
+    // The fee as stored now into the fields; false when it is gone.
+    bool showStored();
 
     AttachmentStore m_store;
     int m_id;
     int m_runiq;
     bool m_loaded = true;
     int m_savedId = 0;
+    qint64 m_version = 0;
 };
 
 // The fee dialog for a new fee (id 0) or a stored one; the saved fee's id, 0 when nothing was saved.

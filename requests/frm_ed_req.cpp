@@ -3,7 +3,10 @@
 #include "data/datam.h"
 #include "grid/grid_model.h"
 #include "grid/grid_view.h"
+#include "db/fberror.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
+#include "util/messages.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -16,8 +19,9 @@
 
 // --- TfrmEdReqF ---------------------------------------------------------------------
 
-TfrmEdReqF::TfrmEdReqF(const RequestNumber &current, QWidget *parent)
+TfrmEdReqF::TfrmEdReqF(int runiq, QWidget *parent)
     : QDialog(parent)
+    , m_store(Datam->db)
 {
     setWindowTitle(QStringLiteral("Данни за заявлението"));
     auto *layout = new QVBoxLayout(this);
@@ -25,29 +29,61 @@ TfrmEdReqF::TfrmEdReqF(const RequestNumber &current, QWidget *parent)
     layout->addLayout(form);
     // As wide as the column: a longer number could never be saved.
     edtR_in = MaxLengthEdit(15, this);
-    edtR_in->setText(current.number);
     form->addRow(QStringLiteral("Вх.номер"), edtR_in);
     edtR_date = new QDateEdit(this);
     edtR_date->setCalendarPopup(true);
     edtR_date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edtR_date->setDate(current.date.isValid() ? current.date : QDate::currentDate());
     form->addRow(QStringLiteral("Вх.дата"), edtR_date);
     layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOk, &QPushButton::clicked, this, &TfrmEdReqF::btnOkClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    guarded([&] { showStored(runiq); });
 }
 
-RequestNumber TfrmEdReqF::edited() const
+bool TfrmEdReqF::showStored(int runiq)
 {
-    return {edtR_in->text(), edtR_date->date()};
+    m_request = m_store.load(runiq);
+    if (!m_request)
+        return false;
+    edtR_in->setText(m_request->number.isValid() ? m_request->number.toString() : QString());
+    edtR_date->setDate(m_request->date.isValid() ? m_request->date : QDate::currentDate());
+    return true;
 }
 
-std::optional<RequestNumber> EditRequestNumber(const RequestNumber &current)
+void TfrmEdReqF::btnOkClick()
 {
-    TfrmEdReqF form(current, QApplication::activeWindow());
-    if (form.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return form.edited();
+    if (!m_request)
+        return;
+    RequestRecord r = *m_request;
+    r.number = edtR_in->text();
+    r.date = edtR_date->date();
+    // The unique key keeps two requests from sharing a number and date: the clerk corrects it.
+    bool duplicate = false;
+    const auto save = [&] {
+        try {
+            m_store.setNumber(r);
+        } catch (const fb::Error &e) {
+            if (!IsDuplicateRequestNumber(e))
+                throw;
+            duplicate = true;
+        }
+    };
+    if (!guardedSave(this, save, [&] { return showStored(r.runiq); }))
+        return;
+    if (duplicate) {
+        ShowWarning(DuplicateRequestText(r.number.toString(), r.date));
+        edtR_in->setFocus();
+        return;
+    }
+    accept();
+}
+
+int EditRequestNumber(int runiq)
+{
+    TfrmEdReqF form(runiq, QApplication::activeWindow());
+    if (!form.isLoaded() || form.exec() != QDialog::Accepted)
+        return 0;
+    return runiq;
 }
 
 QString DuplicateRequestText(const QString &number, const QDate &date)

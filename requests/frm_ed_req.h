@@ -1,5 +1,6 @@
 #pragma once
 
+#include "request_store.h"
 #include "requests.h"
 
 #include <QDialog>
@@ -8,19 +9,28 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
-// The incoming number and date of a request.
+// The incoming number and date of a request, read and saved by the editor itself.
 class TfrmEdReqF : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TfrmEdReqF(const RequestNumber &current, QWidget *parent = nullptr);
+    explicit TfrmEdReqF(int runiq, QWidget *parent = nullptr);
 
     QLineEdit *edtR_in = nullptr;
     QDateEdit *edtR_date = nullptr;
     QPushButton *btnOk = nullptr;
     QPushButton *btnExit = nullptr;
 
-    RequestNumber edited() const;
+    // False when the request could not be read (the editor is then not to be shown).
+    bool isLoaded() const { return m_request.has_value(); }
+
+private:
+    void btnOkClick();
+    // The request as stored now into the fields; false when it is gone.
+    bool showStored(int runiq);
+
+    RequestStore m_store;
+    std::optional<RequestRecord> m_request;
 };
 
 namespace grid {

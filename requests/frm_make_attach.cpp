@@ -7,6 +7,7 @@
 #include "nomenclatures/kinds_store.h"
 #include "nomenclatures/nomenclatures.h"
 #include "requests.h"
+#include "ui/changed_record.h"
 #include "ui/empty_list.h"
 #include "ui/form_pieces.h"
 #include "ui/status_news.h"
@@ -87,19 +88,8 @@ void TfrmMakeAttachF::RefreshList()
 void TfrmMakeAttachF::gridDblClick(int row)
 {
     const int id = grid->model()->rawValue(row, QStringLiteral("ID")).toInt();
-    if (id <= 0)
-        return;
-    auto value = [&](const char *field) {
-        return grid->model()->rawValue(row, QString::fromLatin1(field)).toString().trimmed();
-    };
-    const auto doc = EditPresentedDoc(value("NAME"), {value("DOCNUM"), value("DOCDATE")});
-    if (!doc)
-        return;
-    if (guarded([&] { m_store.markPresent(id, *doc); },
-                QStringLiteral("Грешка при запис на данните за приложения документ\nError in Edite AttachedDocs\n"))) {
-        news::saved(QStringLiteral("представен документ ") + value("NAME"));
+    if (id > 0 && EditPresentedDoc(id) > 0)
         relocate(id);
-    }
 }
 
 void TfrmMakeAttachF::btnRemoveClick()
@@ -138,29 +128,42 @@ void TfrmMakeAttachF::btnRequiredClick()
 
 // --- TfrmPresentDocF ------------------------------------------------------------
 
-TfrmPresentDocF::TfrmPresentDocF(const QString &name, const PresentedDoc &doc, QWidget *parent)
+TfrmPresentDocF::TfrmPresentDocF(int id, QWidget *parent)
     : QDialog(parent)
+    , m_store(Datam->db)
 {
     setWindowTitle(QStringLiteral("Данни за приложен документ"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     layout->addLayout(form);
-    Edit1 = new QLineEdit(name, this);
+    Edit1 = new QLineEdit(this);
     Edit1->setReadOnly(true);
-    Edit1->setCursorPosition(0);
     form->addRow(Edit1);
     Edit2 = MaxLengthEdit(30, this);
-    Edit2->setText(doc.number);
     form->addRow(QStringLiteral("Номер на документа"), Edit2);
     Edit3 = new widgets::DateLineEdit(this);
-    Edit3->setText(doc.date);
     form->addRow(QStringLiteral("Дата на документа"), Edit3);
     layout->addLayout(OkExitRow(btnOk, btnExit, QStringLiteral("Добре"), this));
     // As tall as its rows: a dialog not shown yet is a default window's height.
     resize(460, sizeHint().height());
     connect(btnOk, &QPushButton::clicked, this, &TfrmPresentDocF::btnOkClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    m_doc.id = id;
+    guarded([&] { showStored(); });
     Edit2->setFocus();
+}
+
+bool TfrmPresentDocF::showStored()
+{
+    PresentedDoc stored;
+    if (!m_store.loadPresented(m_doc.id, stored))
+        return false;
+    m_doc = stored;
+    Edit1->setText(stored.name);
+    Edit1->setCursorPosition(0);
+    Edit2->setText(stored.number.trimmed());
+    Edit3->setText(stored.date.trimmed());
+    return true;
 }
 
 void TfrmPresentDocF::btnOkClick()
@@ -168,16 +171,20 @@ void TfrmPresentDocF::btnOkClick()
     // A date, when given, is a real one: the lists and printed forms show it as typed.
     if (!widgets::CheckTypedValues(this))
         return;
-    m_result = {Edit2->text(), Edit3->text()};
-    accept();
+    PresentedDoc doc = m_doc;
+    doc.number = Edit2->text();
+    doc.date = Edit3->text();
+    if (guardedSave(this, [&] { m_store.markPresent(doc); }, [&] { return showStored(); },
+                    QStringLiteral("Грешка при запис на данните за приложения документ\nError in Edite AttachedDocs\n"))) {
+        news::saved(QStringLiteral("представен документ ") + doc.name.trimmed());
+        accept();
+    }
 }
 
-std::optional<PresentedDoc> EditPresentedDoc(const QString &name, const PresentedDoc &doc)
+int EditPresentedDoc(int id)
 {
-    TfrmPresentDocF f(name, doc);
-    if (f.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return f.result();
+    TfrmPresentDocF f(id);
+    return f.exec() == QDialog::Accepted ? id : 0;
 }
 
 // --- opening routine -------------------------------------------------------------

@@ -52,7 +52,8 @@ class TfrmPresentDocF : public QDialog
 {
     Q_OBJECT
 public:
-    TfrmPresentDocF(const QString &name, const PresentedDoc &doc, QWidget *parent = nullptr);
+    // Reads the document to attach and marks it presented with what is typed.
+    explicit TfrmPresentDocF(int id, QWidget *parent = nullptr);
 
     QLineEdit *Edit1 = nullptr; // the document's name, read-only
     QLineEdit *Edit2 = nullptr; // "Номер на документа"
@@ -60,13 +61,15 @@ public:
     QPushButton *btnOk = nullptr;
     QPushButton *btnExit = nullptr;
 
-    PresentedDoc result() const { return m_result; }
-
 private:
     void btnOkClick();
+    // The document as stored now into the fields; false when it is gone.
+    bool showStored();
 
-    PresentedDoc m_result;
+    AttachmentStore m_store;
+    PresentedDoc m_doc;
 };
 
-// The presented document's number and date as edited; nothing on "Изход".
-std::optional<PresentedDoc> EditPresentedDoc(const QString &name, const PresentedDoc &doc);
+// Marks the document to attach presented with its number and date: its id when saved,
+// 0 when nothing was.
+int EditPresentedDoc(int id);

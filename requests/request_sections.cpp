@@ -159,9 +159,10 @@ QList<Line> feeLines(const QList<FeeRow> &rows)
         return withSectionIcon({{QStringLiteral("Платени такси по вх.документ"), QStringLiteral("Невъведен")}});
     QList<Line> lines;
     for (const FeeRow &r : rows) {
-        const QString sum = !r.sumPaid ? QString()
-                                       : QStringLiteral("Сума: %1  Док.N:%2/%3")
-                                             .arg(FormatLeva(*r.sumPaid), textOf(r.docNum).trimmed(), r.docDate);
+        const QString sum = !r.sumPaidCents ? QString()
+                                            : QStringLiteral("Сума: %1  Док.N:%2/%3")
+                                                  .arg(FormatLeva(LevaOf(*r.sumPaidCents)), textOf(r.docNum).trimmed(),
+                                                       r.docDate);
         lines << Line{QStringLiteral("Предмет на таксата"), r.name.value_or(QStringLiteral("Не въведен"))};
         lines << Line{QStringLiteral("Сума и док. удостоверяващ плащането"), sum};
         lines << Line{separator(), separator()};

@@ -3,6 +3,7 @@
 #include "db/fberror.h"
 #include "db/field_table.h"
 #include "db/statement_texts.h"
+#include "fee_table.h"
 #include "object_fields.h"
 
 #include <QDateTime>
@@ -12,22 +13,20 @@ namespace {
 const char kDocKinds[] = "Select * from KindDoc Where Id>-1 and Id<5 Order by Id";
 const char kKindName[] = "Select Name From ReqKind Where Id=:pId";
 const char kSelReq[] = "Select R_in,R_date from Request Where R_in=:pR_in and R_date=:pR_date";
-const char kInsReq[] = "Insert Into Request(Runiq,R_in,R_date,ReqKind) Values(:pRuniq,:pR_in,:pR_date,:pReqKind)";
 const char kLoadR[] = "Execute procedure LOADR(:NRUNIQ, :CR_IN, :DR_DATE, :NREQKIND, :NDOCID)";
-const char kSelectRequest[] = "Select * from Request Where Runiq=:pRuniq";
-const char kRequestsOfDoc[] = "Select * from request Where DocId=:nDocId Order by Runiq";
+const char kRequestsOfDoc[] = "Select Request.*, RDB$RECORD_VERSION from request Where DocId=:nDocId Order by Runiq";
 const char kUpdOman[] = "Update Request set Omanagers=:pM where Runiq=:pRuniq";
 const char kUpdMan[] = "Update Request set Manager=:pM where Runiq=:pRuniq";
 const char kUpdMobj[] = "Update Request set Mobj_Id=:pM where Runiq=:pRuniq";
-const char kUpdReq[] = "Update Request set R_In=:pR_in, R_date=:pR_date Where Runiq=:pRuniq";
 const char kShowOmanagers[] = "Select * from ShowOmanagers(:pId)";
 const char kViewManager[] = "Select * from ViewManager(:pId)";
 const char kGetMyObj[] = "Select * from GetMyObj(:pId)";
 const char kFirstOwner[] = "Select first 1 * from ShowObjOwnersMain(:pId)";
 const char kLoadAttachedDocs[] = "Execute procedure LOADATTACHEDDOCS(:NRUNIQ, :NREQKIND)";
 const char kGetAttachedDocs[] = "Select * from GetAttachedDocs(:pId)";
-const char kFees[] = "Select * from AttachedTaxes Where Runiq=:pId Order by Id";
-const char kFirstFee[] = "Select first 1 * from AttachedTaxes Where Runiq=:pRuniq Order by Id";
+const char kFees[] = "Select AttachedTaxes.*, RDB$RECORD_VERSION from AttachedTaxes Where Runiq=:pId Order by Id";
+const char kFirstFee[] =
+    "Select first 1 AttachedTaxes.*, RDB$RECORD_VERSION from AttachedTaxes Where Runiq=:pRuniq Order by Id";
 const char kShowMyDoc[] = "Select * from ShowMyDoc(:n)";
 const char kOwner[] = "Select Owner from Cfg";
 const char kVerifyCode[] = "Select Kv_VerifyCode from Docs where Id=:pid";
@@ -38,16 +37,21 @@ const char kNumberDateKey[] = "UX_REQUEST_NUMBER_DATE";
 constexpr long kNoDup = 335544349;
 constexpr long kUniqueKeyViolation = 335544665;
 
-QVariant day(const QDate &date)
+// A request as its card reads it; a new one writes its number, date and kind, and the
+// number's editor its number and date. Its parts are chosen by kUpdOman, kUpdMan, kUpdMobj.
+const fb::FieldTable<RequestRecord> &requestFields()
 {
-    return date.isValid() ? QVariant(QDateTime(date, QTime(0, 0))) : QVariant();
-}
-
-std::optional<int> optionalInt(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v.toInt();
+    using namespace fb;
+    using R = RequestRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("Request"), QStringLiteral("RUNIQ"),
+        {intField("RUNIQ", &R::runiq, 0, Read | Insert), rawField("R_IN", &R::number),
+         dateField("R_DATE", &R::date), optionalField("REQKIND", &R::kind, Read | Insert),
+         optionalField("OMANAGERS", &R::omanagers, Read), optionalField("MANAGER", &R::manager, Read),
+         optionalField("MOBJ_ID", &R::mobjId, Read), optionalField("REQSTATUS", &R::status, Read),
+         optionalField("DOCID", &R::docId, Read), versionField(&R::version)},
+        {{QStringLiteral("R_IN"), QStringLiteral("Вх.номер")}});
+    return table;
 }
 
 // The columns of each row, declared once; the tables are those of the procedures.
@@ -136,18 +140,6 @@ const fb::FieldTable<AttachedDocRow> &attachedDocFields()
     return table;
 }
 
-const fb::FieldTable<FeeRow> &feeFields()
-{
-    using namespace fb;
-    using R = FeeRow;
-    static const FieldTable<R> table(
-        QStringLiteral("AttachedTaxes"), QStringLiteral("ID"),
-        {intField("ID", &R::id, 0, Read), optionalField("NAME", &R::name, Read),
-         optionalField("DOCNUM", &R::docNum, Read), textField("DOCDATE", &R::docDate, false, Read),
-         optionalField("SUMAPAID", &R::sumPaid, Read)});
-    return table;
-}
-
 const fb::FieldTable<IssuedDocRow> &issuedDocFields()
 {
     using namespace fb;
@@ -165,22 +157,22 @@ const fb::FieldTable<IssuedDocRow> &issuedDocFields()
     return table;
 }
 
-RequestRecord requestOf(const fb::Query &q)
-{
-    RequestRecord r;
-    r.runiq = q.toInt(QStringLiteral("RUNIQ"));
-    r.number = q.value(QStringLiteral("R_IN"));
-    r.date = q.value(QStringLiteral("R_DATE")).toDateTime().date();
-    r.kind = optionalInt(q.value(QStringLiteral("REQKIND")));
-    r.omanagers = optionalInt(q.value(QStringLiteral("OMANAGERS")));
-    r.manager = optionalInt(q.value(QStringLiteral("MANAGER")));
-    r.mobjId = optionalInt(q.value(QStringLiteral("MOBJ_ID")));
-    r.status = optionalInt(q.value(QStringLiteral("REQSTATUS")));
-    r.docId = optionalInt(q.value(QStringLiteral("DOCID")));
-    return r;
-}
-
 } // namespace
+
+const fb::FieldTable<FeeRow> &feeTable()
+{
+    using namespace fb;
+    using R = FeeRow;
+    static const FieldTable<R> table(
+        QStringLiteral("AttachedTaxes"), QStringLiteral("ID"),
+        {intField("ID", &R::id, 0, Read), intField("RUNIQ", &R::runiq, 0, Read | Insert),
+         optionalField("NAME", &R::name), moneyField("SUMAPAID", &R::sumPaidCents),
+         optionalField("DOCNUM", &R::docNum), textField("DOCDATE", &R::docDate, false), versionField(&R::version)},
+        {{QStringLiteral("NAME"), QStringLiteral("Наименование на таксата")},
+         {QStringLiteral("DOCNUM"), QStringLiteral("Платежен документ N:")},
+         {QStringLiteral("DOCDATE"), QStringLiteral("Дата на платеж. док.")}});
+    return table;
+}
 
 bool IsDuplicateRequestNumber(const fb::Error &e)
 {
@@ -190,9 +182,10 @@ bool IsDuplicateRequestNumber(const fb::Error &e)
 
 QStringList RequestStore::statements()
 {
-    return fb::statementTexts({kDocKinds, kKindName, kSelReq, kInsReq, kLoadR, kSelectRequest, kRequestsOfDoc, kUpdOman,
-                               kUpdMan, kUpdMobj, kUpdReq, kShowOmanagers, kViewManager, kGetMyObj, kFirstOwner,
-                               kLoadAttachedDocs, kGetAttachedDocs, kFees, kFirstFee, kShowMyDoc, kOwner, kVerifyCode});
+    return requestFields().statements()
+           << fb::statementTexts({kDocKinds, kKindName, kSelReq, kLoadR, kRequestsOfDoc, kUpdOman, kUpdMan, kUpdMobj,
+                                  kShowOmanagers, kViewManager, kGetMyObj, kFirstOwner, kLoadAttachedDocs,
+                                  kGetAttachedDocs, kFees, kFirstFee, kShowMyDoc, kOwner, kVerifyCode});
 }
 
 RequestStore::RequestStore(fb::Database &db) : m_db(db) {}
@@ -215,21 +208,17 @@ bool RequestStore::numberTaken(const QString &number, const QDate &date)
     fb::ReadScope tr(m_db);
     fb::Query q(tr, kSelReq);
     q.bind(QStringLiteral("pR_in"), number);
-    q.bind(QStringLiteral("pR_date"), day(date));
+    q.bind(QStringLiteral("pR_date"), fb::dayOrNull(date));
     const bool found = q.execFirst();
     q.close();
     return found;
 }
 
-bool RequestStore::insertOnce(const char *sql, const QVariantHash &values)
+template<typename Write>
+bool RequestStore::onceForNumber(Write &&write)
 {
     try {
-        fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-            fb::Query q(tr, sql);
-            for (auto it = values.cbegin(); it != values.cend(); ++it)
-                q.bind(it.key(), it.value());
-            q.exec();
-        });
+        fb::inWriteScope(m_db, write);
     } catch (const fb::Error &e) {
         // The unique key refused a number and date that another request has: an answer, not a failure.
         if (IsDuplicateRequestNumber(e))
@@ -241,29 +230,35 @@ bool RequestStore::insertOnce(const char *sql, const QVariantHash &values)
 
 bool RequestStore::insertRequest(int runiq, const QString &number, const QDate &date, int kind)
 {
-    return insertOnce(kInsReq, {{QStringLiteral("pRuniq"), runiq},
-                                {QStringLiteral("pR_in"), number},
-                                {QStringLiteral("pR_date"), day(date)},
-                                {QStringLiteral("pReqKind"), kind}});
+    RequestRecord r;
+    r.runiq = runiq;
+    r.number = number;
+    r.date = date;
+    r.kind = kind;
+    return onceForNumber([&](fb::Transaction &tr) { requestFields().insertRow(tr, r); });
 }
 
 bool RequestStore::loadRequest(int runiq, const QString &number, const QDate &date, int kind, int docId)
 {
-    return insertOnce(kLoadR, {{QStringLiteral("NRUNIQ"), runiq},
-                               {QStringLiteral("CR_IN"), number},
-                               {QStringLiteral("DR_DATE"), day(date)},
-                               {QStringLiteral("NREQKIND"), kind},
-                               {QStringLiteral("NDOCID"), docId}});
+    return onceForNumber([&](fb::Transaction &tr) {
+        fb::Query q(tr, kLoadR);
+        q.bind(QStringLiteral("NRUNIQ"), runiq);
+        q.bind(QStringLiteral("CR_IN"), number);
+        q.bind(QStringLiteral("DR_DATE"), fb::dayOrNull(date));
+        q.bind(QStringLiteral("NREQKIND"), kind);
+        q.bind(QStringLiteral("NDOCID"), docId);
+        q.exec();
+    });
 }
 
 std::optional<RequestRecord> RequestStore::load(int runiq)
 {
     fb::ReadScope tr(m_db);
-    fb::Query q(tr, kSelectRequest);
-    q.bind(QStringLiteral("pRuniq"), runiq);
+    fb::Query q(tr, requestFields().selectByKey());
+    q.bind(requestFields().key(), runiq);
     if (!q.execFirst())
         return std::nullopt;
-    const RequestRecord r = requestOf(q);
+    const RequestRecord r = requestFields().recordOf(q);
     const bool more = q.next();
     q.close();
     if (more)
@@ -279,7 +274,7 @@ QList<RequestRecord> RequestStore::requestsOfDoc(int docId)
     q.exec();
     QList<RequestRecord> out;
     while (q.next())
-        out << requestOf(q);
+        out << requestFields().recordOf(q);
     return out;
 }
 
@@ -309,17 +304,9 @@ void RequestStore::setObject(int runiq, int mobjId)
     updateOne(kUpdMobj, runiq, mobjId);
 }
 
-void RequestStore::setNumber(int runiq, const QString &number, const QDate &date)
+void RequestStore::setNumber(const RequestRecord &r)
 {
-    fb::inWriteScope(m_db, [&](fb::Transaction &tr) {
-        fb::Query q(tr, kUpdReq);
-        q.bind(QStringLiteral("pR_in"), number);
-        q.setParameterCaption(QStringLiteral("pR_in"), QStringLiteral("Вх.номер"));
-        q.bind(QStringLiteral("pR_date"), day(date));
-        q.bind(QStringLiteral("pRuniq"), runiq);
-        q.exec();
-        fb::requireUpdated(q);
-    });
+    fb::inWriteScope(m_db, [&](fb::Transaction &tr) { requestFields().updateRow(tr, r, r.runiq); });
 }
 
 std::optional<OperatorRow> RequestStore::operatorRow(int omanId)
@@ -379,7 +366,7 @@ QList<AttachedDocRow> RequestStore::attachedDocsAsStored(int runiq)
 
 QList<FeeRow> RequestStore::fees(int runiq)
 {
-    return fb::selectRows(m_db, kFees, QStringLiteral("pId"), runiq, feeFields());
+    return fb::selectRows(m_db, kFees, QStringLiteral("pId"), runiq, feeTable());
 }
 
 std::optional<FeeRow> RequestStore::firstFee(int runiq)
@@ -390,7 +377,7 @@ std::optional<FeeRow> RequestStore::firstFee(int runiq)
 
 std::optional<FeeRow> RequestStore::firstFee(fb::Transaction &tr, int runiq)
 {
-    return fb::selectFirstRow(tr, kFirstFee, QStringLiteral("pRuniq"), runiq, feeFields());
+    return fb::selectFirstRow(tr, kFirstFee, QStringLiteral("pRuniq"), runiq, feeTable());
 }
 
 std::optional<IssuedDocRow> RequestStore::issuedDoc(int docId)

@@ -24,6 +24,7 @@ struct RequestRecord
     std::optional<int> mobjId;     // the object
     std::optional<int> status;     // REQSTATUS
     std::optional<int> docId;      // DOCID
+    qint64 version = 0;            // the row's, as read
 };
 
 // The rows the cards of a request and of its issued document read, as the register's
@@ -131,14 +132,16 @@ struct AttachedDocRow
     bool isPresent() const { return present == 1; }
 };
 
-// A fee paid for a request, an ATTACHEDTAXES row as the cards show it.
+// A fee paid for a request (ATTACHEDTAXES), as the cards show it and its editor writes it.
 struct FeeRow
 {
-    int id = 0;                       // ID
-    std::optional<QString> name;      // NAME
-    std::optional<QString> docNum;    // DOCNUM
-    QString docDate;                  // DOCDATE
-    std::optional<double> sumPaid;    // SUMAPAID
+    int id = 0;                          // ID
+    int runiq = 0;                       // RUNIQ, the request
+    std::optional<QString> name;         // NAME
+    std::optional<QString> docNum;       // DOCNUM
+    QString docDate;                     // DOCDATE, "dd.mm.yyyy" or empty
+    std::optional<qint64> sumPaidCents;  // SUMAPAID, in whole cents
+    qint64 version = 0;                  // the row's, as read
 };
 
 // A document issued on a request as ShowMyDoc gives it.
@@ -192,7 +195,10 @@ public:
     void setOperator(int runiq, int omanId);
     void setManager(int runiq, int managerId);
     void setObject(int runiq, int mobjId);
-    void setNumber(int runiq, const QString &number, const QDate &date);
+    // The incoming number and date of the request as read; never over another station's
+    // change since (fb::RecordChangedMeanwhile). A number and date another request has
+    // are refused by the unique key (IsDuplicateRequestNumber).
+    void setNumber(const RequestRecord &r);
 
     // The section rows: empty when the procedure gives none. Each reads in a scope of its
     // own, or in the caller's transaction (a print reads them all in one).
@@ -225,7 +231,8 @@ public:
     fb::Database &database() { return m_db; }
 
 private:
-    bool insertOnce(const char *sql, const QVariantHash &values);
+    template<typename Write>
+    bool onceForNumber(Write &&write);
     void updateOne(const char *sql, int runiq, const QVariant &value);
 
     fb::Database &m_db;

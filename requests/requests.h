@@ -9,15 +9,9 @@
 // the incoming register and the card of an issued document both open: each creates
 // its form, runs it modally and frees it, and hands its result back as the return value.
 
-// Incoming number and date of a request, as its small editor returns them.
-struct RequestNumber
-{
-    QString number;
-    QDate date;
-};
-
-// The number and date editor of a request; the edited pair, nothing on "Изход".
-std::optional<RequestNumber> EditRequestNumber(const RequestNumber &current);
+// The number and date editor of a request, which saves them: the request's Runiq when
+// saved, 0 when nothing was.
+int EditRequestNumber(int runiq);
 // The warning of a number and date registered already.
 QString DuplicateRequestText(const QString &number, const QDate &date);
 // The viewer of request kinds and their print templates.

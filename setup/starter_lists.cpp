@@ -1,6 +1,6 @@
 #include "starter_lists.h"
 
-#include "db/query.h"
+#include "nomenclatures/kind_tables.h"
 #include "program/app_paths.h"
 #include "util/csv_text.h"
 
@@ -14,12 +14,9 @@ namespace starter {
 namespace {
 
 const char kObjectKinds[] = "Select Name from ObjVid";
-const char kInsertObjectKind[] = "Insert into ObjVid(Name) values(:name)";
 const char kRequestKinds[] = "Select Id from ReqKind";
 const char kRequiredDocuments[] = "Select ReqKind, Name from KindAttachDocs";
-const char kInsertRequiredDocument[] = "Insert into KindAttachDocs(ObjVid_id,Name,ReqKind) values(0,:name,:kind)";
 const char kSanctionKinds[] = "Select Name from KindSanction";
-const char kInsertSanctionKind[] = "Insert into KindSanction(Name) values(:name)";
 
 constexpr int kObjectKindLength = 60;
 constexpr int kDocumentLength = 100;
@@ -60,21 +57,32 @@ QStringList namesOf(const QString &path, int length, const QString &what)
 }
 
 // Adds the names the table does not hold yet (any letter case); the number added.
-int addNames(fb::Transaction &tr, const char *existing, const char *insert, const QStringList &names)
+// Runs a table's insert prepared once for many rows.
+template<typename R>
+void insertPrepared(fb::Query &insert, const fb::FieldTable<R> &table, const R &row)
+{
+    table.bind(insert, row, fb::Insert);
+    insert.execFirst();
+    insert.close();
+}
+
+int addNames(fb::Transaction &tr, const char *existing, const fb::FieldTable<NamedKindRecord> &table,
+             const QStringList &names)
 {
     QSet<QString> held;
     fb::Query current(tr, existing);
     current.exec();
     while (current.next())
         held.insert(folded(current.str(QStringLiteral("Name"))));
-    fb::Query add(tr, insert);
+    fb::Query add(tr, table.insert());
     int added = 0;
     for (const QString &name : names) {
         if (held.contains(folded(name)))
             continue;
         held.insert(folded(name));
-        add.bind(QStringLiteral("name"), name);
-        add.exec();
+        NamedKindRecord kind;
+        kind.name = name;
+        insertPrepared(add, table, kind);
         ++added;
     }
     return added;
@@ -117,8 +125,8 @@ LoadReport load(fb::Database &db, const Lists &lists)
 {
     LoadReport report;
     fb::inWriteScope(db, [&](fb::Transaction &tr) {
-        report.objectKinds = addNames(tr, kObjectKinds, kInsertObjectKind, lists.objectKinds);
-        report.sanctionKinds = addNames(tr, kSanctionKinds, kInsertSanctionKind, lists.sanctionKinds);
+        report.objectKinds = addNames(tr, kObjectKinds, objectKindFields(), lists.objectKinds);
+        report.sanctionKinds = addNames(tr, kSanctionKinds, sanctionKindFields(), lists.sanctionKinds);
 
         QSet<int> requestKinds;
         fb::Query kindsOfRequests(tr, kRequestKinds);
@@ -131,16 +139,15 @@ LoadReport load(fb::Database &db, const Lists &lists)
         while (existingDocuments.next())
             documents.insert(existingDocuments.str(QStringLiteral("ReqKind")) + QLatin1Char('|')
                              + folded(existingDocuments.str(QStringLiteral("Name"))));
-        fb::Query insertDocument(tr, kInsertRequiredDocument);
+        fb::Query insertDocument(tr, attachKindFields().insert());
         for (const RequiredDocument &d : lists.requiredDocuments) {
             const QString key = QString::number(d.requestKind) + QLatin1Char('|') + folded(d.name);
             // A kind of application this database does not have (a municipality removed it) takes nothing.
             if (!requestKinds.contains(d.requestKind) || documents.contains(key))
                 continue;
             documents.insert(key);
-            insertDocument.bind(QStringLiteral("name"), d.name);
-            insertDocument.bind(QStringLiteral("kind"), d.requestKind);
-            insertDocument.exec();
+            // Required documents hold for every kind of object: ObjVid_id is always 0.
+            insertPrepared(insertDocument, attachKindFields(), AttachKindRecord{0, 0, d.name, d.requestKind});
             ++report.requiredDocuments;
         }
     });
@@ -149,9 +156,8 @@ LoadReport load(fb::Database &db, const Lists &lists)
 
 QStringList statements()
 {
-    QStringList out;
-    for (const char *s : {kObjectKinds, kInsertObjectKind, kRequestKinds, kRequiredDocuments, kInsertRequiredDocument,
-                          kSanctionKinds, kInsertSanctionKind})
+    QStringList out{objectKindFields().insert(), sanctionKindFields().insert(), attachKindFields().insert()};
+    for (const char *s : {kObjectKinds, kRequestKinds, kRequiredDocuments, kSanctionKinds})
         out << QString::fromUtf8(s);
     return out;
 }

@@ -8,6 +8,7 @@
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "ui/changed_record.h"
 #include "ui/form_pieces.h"
 #include "util/messages.h"
 
@@ -71,11 +72,8 @@ TUserEditF::TUserEditF(UserStore &store, int code, QWidget *parent)
         dbl1->addItem(level.name, level.code);
     dbl1->setCurrentIndex(-1);
     if (code != 0) {
-        m_user = m_store.user(code);
-        passname->setText(m_user.name);
-        EdtShortUName->setText(m_user.shortName);
-        dbl1->setCurrentIndex(dbl1->findData(m_user.accessLevel));
-        cbLocked->setChecked(m_user.locked);
+        m_user.code = qint16(code);
+        showStored();
         // The stored password is a hash: it is never shown; empty boxes keep it.
         p1->setPlaceholderText(QStringLiteral("без промяна"));
         p2->setPlaceholderText(QStringLiteral("без промяна"));
@@ -84,6 +82,19 @@ TUserEditF::TUserEditF(UserStore &store, int code, QWidget *parent)
 
     connect(btnOk, &QPushButton::clicked, this, &TUserEditF::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TUserEditF::showStored()
+{
+    const UserRecord stored = m_store.user(m_user.code);
+    if (stored.code == 0)
+        return false;
+    m_user = stored;
+    passname->setText(m_user.name);
+    EdtShortUName->setText(m_user.shortName);
+    dbl1->setCurrentIndex(dbl1->findData(m_user.accessLevel));
+    cbLocked->setChecked(m_user.locked);
+    return true;
 }
 
 bool TUserEditF::refuse(const QString &text, QWidget *focus)
@@ -126,11 +137,14 @@ void TUserEditF::btnOkClick()
     if (const QString problem = selfProblem(user); !problem.isEmpty())
         return void(refuse(problem, dbl1));
     QString problem;
-    if (!guarded([&] {
-            problem = m_store.saveProblem(user, newPassword);
-            if (problem.isEmpty())
-                m_store.save(user, newPassword);
-        }))
+    if (!guardedSave(
+            this,
+            [&] {
+                problem = m_store.saveProblem(user, newPassword);
+                if (problem.isEmpty())
+                    m_store.save(user, newPassword);
+            },
+            [&] { return showStored(); }))
         return;
     if (!problem.isEmpty())
         return void(refuse(problem, problem.contains(QStringLiteral("парола")) ? p1 : EdtShortUName));

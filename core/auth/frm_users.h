@@ -36,6 +36,8 @@ public:
 private:
     void btnOkClick();
     bool refuse(const QString &text, QWidget *focus);
+    // The user as stored now into the fields; false when he is gone.
+    bool showStored();
     // What an administrator may not do to himself or to the last administrator.
     QString selfProblem(const UserRecord &user) const;
 

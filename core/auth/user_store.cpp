@@ -3,47 +3,53 @@
 #include "auth/password_hash.h"
 #include "auth/server_accounts.h"
 #include "auth/server_login.h"
-#include "db/query.h"
+#include "db/field_table.h"
 #include "db/statement_texts.h"
 
 #include <QRandomGenerator>
 
 namespace {
 
-const char kSelectByLogin[] = "Select * from Passw where ShortUName=:ps1";
-const char kSelectUsers[] =
-    "Select P.*, L.NAME AccessLevelName from Passw P left join AccessLv L on L.CODE = P.ACCESSLEVEL order by P.NAME";
-const char kSelectUser[] = "Select * from Passw Where code=:pCode";
+const char kSelectByLogin[] = "Select Passw.*, RDB$RECORD_VERSION from Passw where ShortUName=:ps1";
+const char kSelectUsers[] = "Select P.*, P.RDB$RECORD_VERSION, L.NAME AccessLevelName from Passw P "
+                            "left join AccessLv L on L.CODE = P.ACCESSLEVEL order by P.NAME";
 const char kSelectLevels[] = "Select * from accessLv order by CODE";
-const char kUpdateUser[] = "Update Passw set NAME=:Name, ACCESSLEVEL=:AccessLevel, ShortUName=:pShortUName, "
-                           "KV_LOCKED=:pLocked Where code=:code";
 const char kUpdatePassword[] = "Update Passw set PASSW=:passw Where code=:code";
 const char kSetServerLogin[] = "Update Passw set KV_DBUSER=:pLogin Where code=:code";
-// The code comes from the table's generator, never Max(Code)+1: two stations adding
-// users at once would take the same one.
-const char kInsertUser[] = "Insert into Passw(NAME, PASSW, ACCESSLEVEL, NR, SHORTUNAME, KV_LOCKED, KV_DBUSER) "
-                           "Values(:NAME, :PASSW, :ACCESSLEVEL, :NR, :SHORTUNAME, :KV_LOCKED, :KV_DBUSER) returning CODE";
 const char kDeleteUser[] = "delete from Passw Where code=:pCode";
 const char kLoginTaken[] = "Select count(*) from Passw where KV_DBUSER=:pLogin and code<>:pCode";
 const char kSelectPrefix[] = "Select KV_LOGINPREFIX from Props where ID=0";
 
-UserRecord readUser(const fb::Query &q)
+// A user as the users' editor reads and writes him. The code comes from the table's
+// generator, never Max(Code)+1: two stations adding users at once would take the same
+// one. The password's hash is written by itself (a new user's by the insert).
+const fb::FieldTable<UserRecord> &userFields()
 {
-    UserRecord u;
-    u.code = qint16(q.toInt(QStringLiteral("CODE")));
-    u.name = q.str(QStringLiteral("NAME")).trimmed();
-    u.shortName = q.str(QStringLiteral("SHORTUNAME")).trimmed();
-    u.accessLevel = q.toInt(QStringLiteral("ACCESSLEVEL"));
-    u.locked = q.toInt(QStringLiteral("KV_LOCKED")) != 0;
-    u.serverLogin = q.str(QStringLiteral("KV_DBUSER")).trimmed();
-    return u;
+    using namespace fb;
+    using R = UserRecord;
+    static const FieldTable<R> table(
+        QStringLiteral("Passw"), QStringLiteral("CODE"),
+        {{QStringLiteral("CODE"), [](const R &u) { return QVariant(int(u.code)); },
+          [](R &u, const QVariant &v) { u.code = qint16(v.toInt()); }, Read},
+         textField("NAME", &R::name), intField("ACCESSLEVEL", &R::accessLevel), fixedField<R>("NR", 0, Insert),
+         textField("SHORTUNAME", &R::shortName), {QStringLiteral("PASSW"), [](const R &u) { return QVariant(u.passwordHash); }, {}, Insert},
+         {QStringLiteral("KV_LOCKED"), [](const R &u) { return QVariant(u.locked ? 1 : 0); },
+          [](R &u, const QVariant &v) { u.locked = v.toInt() != 0; }},
+         // A new user's server login is written with him; a changed one by itself, once the server has it.
+         {QStringLiteral("KV_DBUSER"), [](const R &u) { return u.serverLogin.isEmpty() ? QVariant() : QVariant(u.serverLogin); },
+          [](R &u, const QVariant &v) { u.serverLogin = v.toString().trimmed(); }, Read | Insert},
+         versionField(&R::version)},
+        {{QStringLiteral("NAME"), QStringLiteral("Име на оператора")},
+         {QStringLiteral("SHORTUNAME"), QStringLiteral("Име за системата [LoginName]")}});
+    return table;
 }
 
+// The user as stored, or an empty record (code 0) when there is none.
 UserRecord userIn(fb::Transaction &tr, int code)
 {
-    fb::Query q(tr, kSelectUser);
-    q.bind(QStringLiteral("pCode"), code);
-    return q.execFirst() ? readUser(q) : UserRecord();
+    UserRecord u;
+    userFields().readRow(tr, code, u);
+    return u;
 }
 
 bool loginTakenIn(fb::Transaction &tr, const QString &login, int code)
@@ -90,8 +96,9 @@ QString RecordedLoginPrefix(fb::Database &db)
 
 QStringList UserStore::statements()
 {
-    return fb::statementTexts({kSelectByLogin, kSelectUsers, kSelectUser, kSelectLevels, kUpdateUser, kUpdatePassword,
-                               kSetServerLogin, kInsertUser, kDeleteUser, kLoginTaken, kSelectPrefix});
+    return userFields().statements()
+           << fb::statementTexts({kSelectByLogin, kSelectUsers, kSelectLevels, kUpdatePassword, kSetServerLogin,
+                                  kDeleteUser, kLoginTaken, kSelectPrefix});
 }
 
 UserStore::UserStore(fb::Database &db) : m_db(db) {}
@@ -106,7 +113,7 @@ UserStore::LoginResult UserStore::login(const QString &shortName, const QString 
     q.exec();
     QList<std::pair<UserRecord, QString>> rows;
     while (q.next())
-        rows.append({readUser(q), q.str(QStringLiteral("PASSW"))});
+        rows.append({userFields().recordOf(q), q.str(QStringLiteral("PASSW"))});
     if (rows.size() != 1 || !passwordhash::verify(password, rows.first().second))
         return LoginResult::Refused;
     if (rows.first().first.locked)
@@ -122,7 +129,7 @@ QList<UserRecord> UserStore::users()
     fb::Query q(tr, kSelectUsers);
     q.exec();
     while (q.next())
-        list.append(readUser(q));
+        list.append(userFields().recordOf(q));
     return list;
 }
 
@@ -181,24 +188,13 @@ int UserStore::save(const UserRecord &user, const QString &newPassword)
         int code = user.code;
         const UserRecord stored = code != 0 ? userIn(tr, code) : UserRecord();
         if (code == 0) {
-            fb::Query ins(tr, kInsertUser);
-            ins.bind(QStringLiteral("NAME"), user.name);
-            ins.bind(QStringLiteral("PASSW"), passwordhash::hash(newPassword));
-            ins.bind(QStringLiteral("ACCESSLEVEL"), user.accessLevel);
-            ins.bind(QStringLiteral("NR"), 0);
-            ins.bind(QStringLiteral("SHORTUNAME"), user.shortName);
-            ins.bind(QStringLiteral("KV_LOCKED"), user.locked ? 1 : 0);
-            ins.bind(QStringLiteral("KV_DBUSER"), login.isEmpty() ? QVariant() : QVariant(login));
-            ins.execFirst();
-            code = ins.toInt(QStringLiteral("CODE"));
+            UserRecord added = user;
+            added.passwordHash = passwordhash::hash(newPassword);
+            added.serverLogin = login;
+            code = userFields().insertRow(tr, added).toInt();
         } else {
-            fb::Query upd(tr, kUpdateUser);
-            upd.bind(QStringLiteral("Name"), user.name);
-            upd.bind(QStringLiteral("AccessLevel"), user.accessLevel);
-            upd.bind(QStringLiteral("pShortUName"), user.shortName);
-            upd.bind(QStringLiteral("pLocked"), user.locked ? 1 : 0);
-            upd.bind(QStringLiteral("code"), code);
-            upd.exec();
+            // Never over another station's change since the editor read the user.
+            userFields().updateRow(tr, user, code);
             if (!newPassword.isEmpty())
                 setPasswordIn(tr, code, newPassword);
         }

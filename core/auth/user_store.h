@@ -16,7 +16,9 @@ struct UserRecord
     QString shortName; // the login name, upper case
     int accessLevel = 0;
     bool locked = false;
-    QString serverLogin; // at a server: his login there
+    QString serverLogin;  // at a server: his login there
+    qint64 version = 0;   // the row's, as read
+    QString passwordHash; // a new password's, written with it; never read back
 };
 
 struct AccessLevelRecord
@@ -55,7 +57,8 @@ public:
     QString saveProblem(const UserRecord &user, const QString &newPassword);
     // Saves the user; a new password replaces the stored hash (and the server's
     // password), an empty one keeps it. Returns the user's code (a new user gets the
-    // next free one).
+    // next free one). A user another station changed since it was read is not saved
+    // over (fb::RecordChangedMeanwhile).
     int save(const UserRecord &user, const QString &newPassword);
     void remove(int code);
 

@@ -41,11 +41,39 @@ int recordedSchemaVersion(fb::Database &db)
     }
 }
 
+OlderSchemaHandler &olderSchemaHandler()
+{
+    static OlderSchemaHandler handler;
+    return handler;
+}
+
 } // namespace
+
+void setOlderSchemaHandler(OlderSchemaHandler handler)
+{
+    olderSchemaHandler() = std::move(handler);
+}
+
+QString olderSchemaText(const QString &database, int recordedVersion)
+{
+    return QStringLiteral("Базата данни е от по-стара версия на програмата (версия на базата %1, а тази програма "
+                          "работи с версия %2) и трябва да бъде обновена, преди програмата да работи с нея.\n"
+                          "Моля обърнете се към Администратора да я обнови с командата\n"
+                          "koventa --upgrade-db %3")
+        .arg(recordedVersion)
+        .arg(kSchemaVersion)
+        .arg(database);
+}
 
 bool acceptsSchemaVersion(fb::Database &db)
 {
     const int recorded = recordedSchemaVersion(db);
+    if (recorded > 0 && recorded < kSchemaVersion) {
+        if (const OlderSchemaHandler &handler = olderSchemaHandler())
+            return handler(db, recorded);
+        ShowPlainMessage(olderSchemaText(db.params().database, recorded));
+        return false;
+    }
     if (recorded <= kSchemaVersion)
         return true;
     ShowPlainMessage(QStringLiteral("Базата данни е обновена от по-нова версия на програмата (версия на базата %1, "

@@ -41,4 +41,16 @@ private:
     Kind m_kind;
 };
 
+// A save refused because another station changed the record after this form read it: the
+// update found the row, but no longer at the version read with it. Nothing was written.
+class RecordChangedMeanwhile : public ClerkError
+{
+public:
+    RecordChangedMeanwhile()
+        : ClerkError(QStringLiteral("Записът е променен от друга работна станция, след като го отворихте. "
+                                    "Вашите промени не са записани."))
+    {
+    }
+};
+
 } // namespace fb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "query.h"
+#include "util/day_text.h"
 #include "util/numbers_dates.h"
 
 #include <QDate>
@@ -19,14 +20,24 @@ namespace fb {
 
 // Where a column of a record takes part. Match: the column also picks the row that an
 // update changes (a payment of its document, never of another), and is not updated.
+// Version: the row's version, read with it and required unchanged by the update.
 enum FieldUse {
     Read = 1,
     Insert = 2,
     Update = 4,
     Match = 8,
+    Version = 16,
     Written = Insert | Update,
     Everywhere = Read | Insert | Update
 };
+
+// The row's version as the database keeps it: RDB$RECORD_VERSION, the number of the
+// transaction that wrote the row as it was read (in dialect 1 too a BIGINT, never a
+// DOUBLE). It changes with every committed update, and a rolled-back or killed
+// transaction leaves the version before it in force.
+inline constexpr char kRowVersionColumn[] = "RDB$RECORD_VERSION";
+// The parameter the update compares it with.
+inline constexpr char kRowVersionParameter[] = "ROW_VERSION";
 
 // One column of a record: its name in the table, the value of the record that is
 // bound to it, and how a read value goes back into the record. The parameter of a
@@ -107,7 +118,7 @@ public:
             sql += QStringLiteral(" Returning ") + m_key;
         return sql;
     }
-    // "Update TABLE set C=:C, ... where KEY=:KEY [and M=:M ...]"
+    // "Update TABLE set C=:C, ... where KEY=:KEY [and M=:M ...] [and RDB$RECORD_VERSION=:ROW_VERSION]"
     QString update() const
     {
         QStringList sets;
@@ -116,6 +127,25 @@ public:
                 sets << f.column + QLatin1Char('=') + valueOf(f);
         }
         return QStringLiteral("Update %1 set %2 where %3").arg(m_table, sets.join(QStringLiteral(", ")), rowCondition());
+    }
+
+    // "Select KEY from TABLE where KEY=:KEY [and M=:M ...]": whether the row an update()
+    // missed is there still, at another version.
+    QString rowExists() const
+    {
+        return QStringLiteral("Select %1 from %2 where %3").arg(m_key, m_table, keyCondition());
+    }
+    // Whether the record carries its row's version, so that an update never saves over
+    // another station's change.
+    bool isVersioned() const { return !columns(Version).isEmpty(); }
+
+    // Every statement the table gives: what a store's statements() lists of it.
+    QStringList statements() const
+    {
+        QStringList out{selectByKey(), insert(), update()};
+        if (isVersioned())
+            out << rowExists();
+        return out;
     }
 
     // Binds the record to an insert() or update() statement (and the row's key to an update).
@@ -139,6 +169,14 @@ public:
             if ((f.use & Read) && f.set)
                 f.set(r, q.value(f.column));
         }
+    }
+
+    // The current row of a statement over the table's columns, as a record.
+    R recordOf(const Query &q) const
+    {
+        R r;
+        read(q, r);
+        return r;
     }
 
     // The record of the row with that key; false (the record untouched) when there is none.
@@ -173,12 +211,20 @@ public:
         return {};
     }
     // Updates the row of that key with the record; a row that another station deleted
-    // meanwhile (or that belongs to another owner) is refused, never saved over.
+    // meanwhile (or that belongs to another owner) is refused, never saved over, and so is
+    // a row of a versioned record that another station changed since the record was read
+    // (RecordChangedMeanwhile).
     void updateRow(Transaction &tr, const R &r, const QVariant &key) const
     {
         Query q(tr, update());
         bind(q, r, Update, key);
         q.exec();
+        if (q.rowsAffected() == 0 && isVersioned()) {
+            Query found(tr, rowExists());
+            bindRowCondition(found, r, key, false);
+            if (found.execFirst())
+                throw RecordChangedMeanwhile();
+        }
         requireUpdated(q);
     }
 
@@ -209,22 +255,30 @@ private:
         return f.expression.isEmpty() ? QLatin1Char(':') + f.column : f.expression;
     }
     // Which row an update changes, and the binding of it: the one place that decides
-    // whether an update may change the row (here, that its key and owner are the
-    // record's). A check that the row is unchanged since it was read (its
-    // RDB$RECORD_VERSION) belongs here, with the version read beside the fields.
-    QString rowCondition() const
+    // whether an update may change the row: its key and owner are the record's, and a
+    // versioned record's row is still at the version read with it.
+    QString keyCondition() const
     {
         QStringList conditions{m_key + QStringLiteral("=:") + m_key};
         for (const QString &c : columns(Match))
             conditions << c + QStringLiteral("=:") + c;
         return conditions.join(QStringLiteral(" and "));
     }
-    void bindRowCondition(Query &q, const R &r, const QVariant &key) const
+    QString rowCondition() const
+    {
+        if (!isVersioned())
+            return keyCondition();
+        return keyCondition() + QStringLiteral(" and %1=:%2").arg(QLatin1String(kRowVersionColumn),
+                                                                  QLatin1String(kRowVersionParameter));
+    }
+    void bindRowCondition(Query &q, const R &r, const QVariant &key, bool withVersion = true) const
     {
         q.bind(m_key, key);
         for (const Field<R> &f : m_fields) {
             if (f.use & Match)
                 q.bind(f.column, f.get(r));
+            else if ((f.use & Version) && withVersion)
+                q.bind(QLatin1String(kRowVersionParameter), f.get(r));
         }
     }
 
@@ -340,16 +394,25 @@ Field<R> moneyField(const char *column, qint64 R::*member, int use = Everywhere)
             [member](R &r, const QVariant &v) { r.*member = v.isValid() ? Cents(v.toDouble()) : 0; }, use};
 }
 
+// The same for a sum that may be missing: NULL reads as empty, and empty is written as NULL.
+template<typename R>
+Field<R> moneyField(const char *column, std::optional<qint64> R::*member, int use = Everywhere)
+{
+    return {QString::fromLatin1(column),
+            [member](const R &r) { return (r.*member) ? QVariant(LevaOf(*(r.*member))) : QVariant(); },
+            [member](R &r, const QVariant &v) {
+                r.*member = v.isValid() ? std::optional<qint64>(Cents(v.toDouble())) : std::nullopt;
+            },
+            use};
+}
+
 // A day in a DATE column (which in dialect 1 holds a time of day too, written as
 // midnight): an invalid QDate is NULL, and NULL reads as an invalid QDate.
 template<typename R>
 Field<R> dateField(const char *column, QDate R::*member, int use = Everywhere)
 {
     return {QString::fromLatin1(column),
-            [member](const R &r) {
-                const QDate &d = r.*member;
-                return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
-            },
+            [member](const R &r) { return dayOrNull(r.*member); },
             [member](R &r, const QVariant &v) { r.*member = v.isValid() ? v.toDateTime().date() : QDate(); }, use};
 }
 
@@ -366,25 +429,23 @@ Field<R> dateField(const char *column, QDateTime R::*member, int use = Everywher
 }
 
 // A day as the register keeps it in text, "dd.mm.yyyy" (VARCHAR(10)): no day is written
-// as an empty text, and a text that is no whole date (empty, NULL, a stray note) reads
-// as an invalid QDate. A day without its leading zeros ("5.3.2024") is read as the day
-// it names and written back in full.
+// as an empty text. A day without its leading zeros ("5.3.2024") is read as the day it
+// names and written back in full; a text that is no whole date (a stray note) is read
+// into DayText::unparsed and written back as it was while no day replaces it, never lost.
 template<typename R>
-Field<R> dayTextField(const char *column, QDate R::*member, int use = Everywhere)
+Field<R> dayTextField(const char *column, DayText R::*member, int use = Everywhere)
 {
-    return {QString::fromLatin1(column),
-            [member](const R &r) {
-                const QDate &d = r.*member;
-                return QVariant(d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-            },
-            [member](R &r, const QVariant &v) {
-                const QString text = v.toString().trimmed();
-                QDate d = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-                if (!d.isValid())
-                    d = QDate::fromString(text, QStringLiteral("d.M.yyyy"));
-                r.*member = d;
-            },
-            use};
+    return {QString::fromLatin1(column), [member](const R &r) { return QVariant((r.*member).text()); },
+            [member](R &r, const QVariant &v) { r.*member = DayText::fromStored(v.toString()); }, use};
+}
+
+// The row's version (RDB$RECORD_VERSION), read with the row; an update changes the row
+// only while it is still at that version. 0 before the record was read.
+template<typename R>
+Field<R> versionField(qint64 R::*member)
+{
+    return {QString::fromLatin1(kRowVersionColumn), [member](const R &r) { return QVariant(qlonglong(r.*member)); },
+            [member](R &r, const QVariant &v) { r.*member = v.isValid() ? v.toLongLong() : 0; }, Read | Version};
 }
 
 // The key of a chosen row of another table: an invalid QVariant (NULL) when nothing is chosen.

@@ -14,6 +14,13 @@
 
 namespace fb {
 
+// A day bound to a DATE parameter (which in dialect 1 holds a time of day too): midnight
+// of the day, NULL when the date is invalid.
+inline QVariant dayOrNull(const QDate &day)
+{
+    return day.isValid() ? QVariant(QDateTime(day, QTime(0, 0))) : QVariant();
+}
+
 // One SQL statement with ":name" (or "?") parameters. Prepared once and reused;
 // parameters are always bound, never pasted into the text. A statement may
 // outlive its transaction and connection; it then cannot run any more.

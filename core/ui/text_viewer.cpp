@@ -123,14 +123,14 @@ void TfrmTextViewer::buildMenus()
     edit->addAction(QStringLiteral("&Шрифт..."), this, &TfrmTextViewer::Font1Click)->setObjectName(QStringLiteral("Font1"));
     layout()->setMenuBar(menuBar);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu1->addAction(QStringLiteral("&Изрежи"), ReEditor, &QTextEdit::cut)->setObjectName(QStringLiteral("Cut1"));
-    PopupMenu1->addAction(QStringLiteral("&Копирай"), ReEditor, &QTextEdit::copy)->setObjectName(QStringLiteral("Copy1"));
-    PopupMenu1->addAction(QStringLiteral("&Постави"), ReEditor, &QTextEdit::paste)->setObjectName(QStringLiteral("Paste1"));
-    PopupMenu1->addAction(QStringLiteral("Избери &всичко"), ReEditor, &QTextEdit::selectAll)->setObjectName(QStringLiteral("SelectAll1"));
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QStringLiteral("&Запис като..."), this, &TfrmTextViewer::Save1Click)->setObjectName(QStringLiteral("SaveAs1"));
+    contextMenu = new QMenu(this);
+    contextMenu->setObjectName(QStringLiteral("contextMenu"));
+    contextMenu->addAction(QStringLiteral("&Изрежи"), ReEditor, &QTextEdit::cut)->setObjectName(QStringLiteral("Cut1"));
+    contextMenu->addAction(QStringLiteral("&Копирай"), ReEditor, &QTextEdit::copy)->setObjectName(QStringLiteral("Copy1"));
+    contextMenu->addAction(QStringLiteral("&Постави"), ReEditor, &QTextEdit::paste)->setObjectName(QStringLiteral("Paste1"));
+    contextMenu->addAction(QStringLiteral("Избери &всичко"), ReEditor, &QTextEdit::selectAll)->setObjectName(QStringLiteral("SelectAll1"));
+    contextMenu->addSeparator();
+    contextMenu->addAction(QStringLiteral("&Запис като..."), this, &TfrmTextViewer::Save1Click)->setObjectName(QStringLiteral("SaveAs1"));
 }
 
 void TfrmTextViewer::setSaveAsMode(SaveAsMode mode)
@@ -262,7 +262,7 @@ void TfrmTextViewer::sbSaveAsClick()
 
 void TfrmTextViewer::ReEditorContextMenu(const QPoint &position)
 {
-    PopupMenu1->popup(ReEditor->viewport()->mapToGlobal(position));
+    contextMenu->popup(ReEditor->viewport()->mapToGlobal(position));
 }
 
 namespace {

@@ -65,7 +65,7 @@ private:
     QToolButton *sbExit = nullptr;
     QToolButton *sbSaveAs = nullptr;
     QToolButton *sbPrn = nullptr;
-    QMenu *PopupMenu1 = nullptr;
+    QMenu *contextMenu = nullptr;
     SaveAsMode m_saveAsMode = SaveAsMode::ToFile;
     QString m_fileName;
 };

@@ -22,7 +22,7 @@ QValidator::State DateTextValidator::validate(QString &input, int &) const
     static const QRegularExpression digitsOnly(QStringLiteral("^\\d{3,8}$"));
     if (input.isEmpty() || parse(input).isValid())
         return Acceptable;
-    if (partial.match(input).hasMatch() || digitsOnly.match(input).hasMatch())
+    if (m_anyText || partial.match(input).hasMatch() || digitsOnly.match(input).hasMatch())
         return Intermediate;
     return Invalid;
 }
@@ -46,7 +46,8 @@ void DateTextValidator::fixup(QString &input) const
 
 DateLineEdit::DateLineEdit(QWidget *parent) : QLineEdit(parent)
 {
-    setValidator(new DateTextValidator(this));
+    m_validator = new DateTextValidator(this);
+    setValidator(m_validator);
     setPlaceholderText(QStringLiteral("дд.мм.гггг"));
     setMaxLength(10);
     QAction *calendar = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
@@ -61,11 +62,38 @@ QDate DateLineEdit::date() const
 
 void DateLineEdit::setDate(const QDate &date)
 {
+    m_kept.clear();
+    m_validator->setAnyTextEditable(false);
+    setMaxLength(10);
     setText(date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString());
+}
+
+void DateLineEdit::setDayText(const DayText &day)
+{
+    setDate(day.day);
+    if (day.isValid() || day.unparsed.isEmpty())
+        return;
+    // A note may be longer than a date: shown whole, and editable into a date.
+    m_kept = day.unparsed;
+    m_validator->setAnyTextEditable(true);
+    setMaxLength(qMax(10, int(m_kept.size())));
+    setText(m_kept);
+}
+
+DayText DateLineEdit::dayText() const
+{
+    if (showsKeptText()) {
+        DayText kept;
+        kept.unparsed = m_kept;
+        return kept;
+    }
+    return DayText(date());
 }
 
 void DateLineEdit::normalize()
 {
+    if (showsKeptText())
+        return;
     QString t = text();
     validator()->fixup(t);
     if (t != text())

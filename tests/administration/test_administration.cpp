@@ -119,10 +119,11 @@ TEST(BackupName, ALocalDatabaseIsTheToolsOwnAServerOneGoesThroughItsServiceManag
 
 // ---------------------------------------------------------------- base parameters
 
+// The form shows the switches as stored (another station may have changed them since this
+// one read its own at the login), saves them and puts them in force at once.
 TEST_F(Administration, SwitchesAreSavedAndTakeEffectAtOnce)
 {
-    datam->HasScannedDocs = 0;
-    datam->HasREqNeeded = 1;
+    exec(QStringLiteral("Update Props set HasScannedDocs=0, HasReqNeeded=1"));
     TfrmPropsF form;
     EXPECT_TRUE(form.chkReqNeeded->isChecked());
     EXPECT_TRUE(form.chkInternalN_in->isChecked());

@@ -471,7 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
         RotationCase{"no weeks kept", 3, 0, {0, 1, 2, 3, 4}, {3, 4}},
         RotationCase{"only so many weeks", 1, 2, {0, 7, 14, 21, 28}, {21, 28}},
         RotationCase{"gaps: the newest backups, not the last calendar days", 2, 0, {5, 9, 30}, {30}}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(BackupFiles, AreWrittenPrivatelyAndPutInPlaceWhole)
 {

@@ -118,9 +118,9 @@ protected:
 // The closing's sums per document, the due date as stored in the setting, the year moved once.
 TEST_F(Closing, CreatesTheNewYearsSumsOfTheMarkedKindsInForce)
 {
-    ClosingStore store(datam->db);
+    ClosingStore closing(datam->db);
     QStringList reported;
-    const int created = store.close(request(), [&](const QString &kind, int, int) { reported << kind; });
+    const int created = closing.close(request(), [&](const QString &kind, int, int) { reported << kind; });
     EXPECT_EQ(created, 5);
     expectScenario("after the closing");
     EXPECT_EQ(reported.size(), 2) << "one step per marked kind";
@@ -134,13 +134,13 @@ TEST_F(Closing, CreatesTheNewYearsSumsOfTheMarkedKindsInForce)
 // A second closing of the same year finds the year moved and changes nothing.
 TEST_F(Closing, ASecondRunForTheSameYearChangesNothing)
 {
-    ClosingStore store(datam->db);
-    store.close(request());
+    ClosingStore closing(datam->db);
+    closing.close(request());
     const int after = duties2026();
     exec(QStringLiteral("Update Uniq_id set n_in=40"));
     auto again = request();
     again.nInShown = 40; // the clerk sets it to 0 again
-    EXPECT_THROW(store.close(again), YearClosedMeanwhile);
+    EXPECT_THROW(closing.close(again), YearClosedMeanwhile);
     EXPECT_EQ(year(), 2026);
     EXPECT_EQ(duties2026(), after);
     EXPECT_EQ(nIn(), 40) << "the counters of the second run are not set";
@@ -440,16 +440,16 @@ TEST_F(Closing, TheBackupComesFirstAndTheClosingIsRecordedWithIt)
 // refuses a second row; the editor stores the fee to the cent and the due date as a date.
 TEST_F(Closing, FeeSettingsAreOnePerKindAndYear)
 {
-    ClosingStore store(datam->db);
-    store.ensureFeeSettings(2026);
-    store.ensureFeeSettings(2026);
+    ClosingStore closing(datam->db);
+    closing.ensureFeeSettings(2026);
+    closing.ensureFeeSettings(2026);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DefYtax where Ny=2026")), 6);
     EXPECT_EQ(count(QStringLiteral("select count(*) from DefYtax where Ny=2026 and KindDocId=5 and HasYtax is null")), 1);
     EXPECT_ANY_THROW(exec(QStringLiteral("Insert into DefYtax(KindDocId,Ny) values(5,2026)")));
 
     const int id = count(QStringLiteral("select Id from DefYtax where Ny=2026 and KindDocId=5"));
     FeeSettingRecord setting;
-    ASSERT_TRUE(store.loadFeeSetting(id, setting));
+    ASSERT_TRUE(closing.loadFeeSetting(id, setting));
     TfrmEdNewYF form(setting);
     EXPECT_EQ(form.edPayableToDate->date(), QDate(2026, 1, 31)) << "31 January offered when none is set";
     form.cbHasYtax->setCurrentIndex(1);

@@ -71,7 +71,7 @@ TEST_F(Annual, SumsDueAreKeptInWholeCents)
                           {"120,456", "120,46", 120.46}, {"-1,999", "-2,00", -2.0},    {"99,994", "99,99", 99.99}};
     int year = 2001;
     for (const Case &c : cases) {
-        TfrmAddDutiesF form(1, 0);
+        TfrmAddDutiesF form(0, 1);
         form.edYear->setValue(year);
         typeSum(form.edSum, QString::fromUtf8(c.typed));
         EXPECT_EQ(form.edSum->text(), QString::fromUtf8(c.shown)) << c.typed;
@@ -92,7 +92,7 @@ TEST_F(Annual, AnEditedDutyKeepsItsFieldsAndCountsTheEdit)
 {
     exec(QStringLiteral("Insert into Duties(Id,DocId,Ny,my,SumaToPay,Notes,PayableToDate,LastOlixDate,SumaLix) "
                         "values(9,1,2025,12,40.5,'по заповед','31.03.2025','15.04.2025',1.2)"));
-    TfrmAddDutiesF form(1, 9);
+    TfrmAddDutiesF form(9, 1);
     EXPECT_EQ(form.edYear->value(), 2025);
     EXPECT_EQ(form.edSum->text(), QStringLiteral("40,50"));
     EXPECT_EQ(form.edNotes->text(), QStringLiteral("по заповед"));
@@ -110,7 +110,7 @@ TEST_F(Annual, AnEditedDutyKeepsItsFieldsAndCountsTheEdit)
 // A sum due of 0 is not stored; the clerk is told why.
 TEST_F(Annual, AZeroSumDueIsRefusedWithAMessage)
 {
-    TfrmAddDutiesF form(1, 0);
+    TfrmAddDutiesF form(0, 1);
     typeSum(form.edSum, QStringLiteral("0,004"));
     form.btnOk->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
@@ -126,7 +126,7 @@ TEST_F(Annual, ASecondSumDueForTheSameYearIsRefused)
     addDuty(1, 2026, 10);
     addDuty(1, 2025, 20);
     {
-        TfrmAddDutiesF form(1, 0);
+        TfrmAddDutiesF form(0, 1);
         form.edYear->setValue(2026);
         typeSum(form.edSum, QStringLiteral("15"));
         form.btnOk->click();
@@ -134,7 +134,7 @@ TEST_F(Annual, ASecondSumDueForTheSameYearIsRefused)
         EXPECT_EQ(ui.texts(), QStringList{kTakenYear});
     }
     {
-        TfrmAddDutiesF form(1, dutyId(1, 2025));
+        TfrmAddDutiesF form(dutyId(1, 2025), 1);
         form.edYear->setValue(2026);
         form.btnOk->click();
         EXPECT_NE(form.result(), QDialog::Accepted);
@@ -145,7 +145,7 @@ TEST_F(Annual, ASecondSumDueForTheSameYearIsRefused)
     EXPECT_EQ(count(QStringLiteral("select count(*) from Duties where DocId=1 and Ny=2025")), 1);
     EXPECT_THROW(exec(QStringLiteral("Insert into Duties(DocId,Ny,SumaToPay) values(1,2026,1)")), fb::Error);
 
-    TfrmAddDutiesF other(2, 0);
+    TfrmAddDutiesF other(0, 2);
     other.edYear->setValue(2026);
     typeSum(other.edSum, QStringLiteral("15"));
     other.btnOk->click();
@@ -173,7 +173,7 @@ TEST_F(Annual, BalancesAreExactToTheCent)
     int year = 2011;
     for (const Case &c : cases) {
         {
-            TfrmAddDutiesF form(1, 0);
+            TfrmAddDutiesF form(0, 1);
             form.edYear->setValue(year);
             typeSum(form.edSum, QString::fromUtf8(c.due));
             form.btnOk->click();
@@ -271,7 +271,7 @@ TEST_F(Annual, AFailedSaveKeepsTheDialogOpenAndStoresNothing)
     failWritesWhere(QStringLiteral("PAIMENTS"), QStringLiteral("PAIDSUMA"));
     addDuty(1, 2026, 1000);
     {
-        TfrmAddDutiesF form(1, 0);
+        TfrmAddDutiesF form(0, 1);
         form.edYear->setValue(2020);
         typeSum(form.edSum, QStringLiteral("666"));
         form.btnOk->click();

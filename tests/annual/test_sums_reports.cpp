@@ -199,12 +199,12 @@ TEST_F(SumsReports, ObjectsDescribedManyAtATimeAsOneByOne)
     QList<int> ids{0, 70, 70, 999999};
     for (int id = 559; id >= 100; --id)
         ids << id;
-    SumsReportStore store(datam->db);
+    SumsReportStore sums(datam->db);
     fb::ReadScope tr(datam->db);
     const QHash<int, QString> described = SumsReportStore::objectDescriptions(tr, ids);
     EXPECT_EQ(described.size(), 461) << "every object found once, the missing one and 0 not";
     for (const int id : ids)
-        EXPECT_EQ(described.value(id), store.objectDescription(tr, id)) << id;
+        EXPECT_EQ(described.value(id), sums.objectDescription(tr, id)) << id;
     EXPECT_TRUE(SumsReportStore::objectDescriptions(tr, {}).isEmpty());
 }
 

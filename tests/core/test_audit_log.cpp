@@ -114,7 +114,7 @@ TEST_F(AuditLog, APeriodFindsExactlyTheEntriesOfItsDays)
         q.execFirst();
         return q.value(0).toInt();
     };
-    AuditStore store(datam->db);
+    AuditStore auditStore(datam->db);
     const QDate today = QDate::currentDate();
     for (const auto &[from, to] : {std::pair{today.addDays(-3), today.addDays(-3)}, std::pair{today.addDays(-20), today.addDays(-7)},
                                    std::pair{today.addDays(-400), today.addDays(-22)}, std::pair{today, today},
@@ -122,7 +122,7 @@ TEST_F(AuditLog, APeriodFindsExactlyTheEntriesOfItsDays)
         AuditCriteria c;
         c.from = from;
         c.to = to;
-        const QList<audit::Entry> found = store.find(c, 5000);
+        const QList<audit::Entry> found = auditStore.find(c, 5000);
         EXPECT_EQ(found.size(), counted(from, to)) << from.toString(Qt::ISODate).toStdString() << " "
                                                    << to.toString(Qt::ISODate).toStdString();
         for (const audit::Entry &e : found)
@@ -130,7 +130,7 @@ TEST_F(AuditLog, APeriodFindsExactlyTheEntriesOfItsDays)
     }
     AuditCriteria one;
     one.from = one.to = today.addDays(-3);
-    EXPECT_EQ(store.find(one, 5000).size(), 10);
+    EXPECT_EQ(auditStore.find(one, 5000).size(), 10);
 }
 
 TEST_F(AuditLog, TheAttachmentsAreShownOnlyWhenAskedFor)
@@ -149,9 +149,9 @@ TEST_F(AuditLog, TheAttachmentsAreShownOnlyWhenAskedFor)
 
 TEST_F(AuditLog, ExportsWhatItFound)
 {
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     const QString path = dir.filePath(QStringLiteral("журнал.csv"));
-    ui.fileNames << path;
+    scripted.fileNames << path;
     TfrmAuditLogF form(datam->db);
     search(form, QStringLiteral("МАРИЯ"), QStringLiteral("MOBJ"), QStringLiteral("701"));
     form.sbExport->trigger();
@@ -170,13 +170,13 @@ TEST_F(AuditLog, APurgeRemovesTheOlderEntriesAndIsItselfRecorded)
     execAll({"update KV_AUDIT set AT_TIME = AT_TIME - 800 where RECORD_KEY in ('701', '711')"});
     execAll({"alter trigger KV_AUDIT_BU active"});
 
-    ScriptedInteraction ui;
-    ui.answers << QMessageBox::Yes;
+    ScriptedInteraction scripted;
+    scripted.answers << QMessageBox::Yes;
     TfrmAuditLogF form(datam->db);
     form.edPurgeBefore->setDate(QDate::currentDate().addYears(-1));
     form.btnPurge->click();
-    ASSERT_EQ(ui.messages.size(), 2) << ui.texts().join(u'|').toStdString();
-    EXPECT_EQ(ui.messages.at(1).text, QStringLiteral("Премахнати записи: 3"));
+    ASSERT_EQ(scripted.messages.size(), 2) << scripted.texts().join(u'|').toStdString();
+    EXPECT_EQ(scripted.messages.at(1).text, QStringLiteral("Премахнати записи: 3"));
 
     search(form, QString(), QStringLiteral("MOBJ"), QStringLiteral("701"));
     EXPECT_TRUE(form.entries().isEmpty()) << shown(form).join(u'|').toStdString();
@@ -189,12 +189,12 @@ TEST_F(AuditLog, APurgeRemovesTheOlderEntriesAndIsItselfRecorded)
 
 TEST_F(AuditLog, APurgeOfADayToComeIsRefused)
 {
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     TfrmAuditLogF form(datam->db);
     form.edPurgeBefore->setDate(QDate::currentDate().addDays(2));
     form.btnPurge->click();
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages.at(0).text, QStringLiteral("Датата е в бъдещето"));
+    ASSERT_EQ(scripted.messages.size(), 1);
+    EXPECT_EQ(scripted.messages.at(0).text, QStringLiteral("Датата е в бъдещето"));
 }
 
 TEST_F(AuditLog, ARecordsHistoryHoldsItsOwnRowsAndTheirs)
@@ -208,17 +208,17 @@ TEST_F(AuditLog, ARecordsHistoryHoldsItsOwnRowsAndTheirs)
 
 TEST_F(AuditLog, TheObjectCardOpensItsHistory)
 {
-    ScriptedInteraction ui;
-    ScriptedDialogs dialogs;
+    ScriptedInteraction scripted;
+    ScriptedDialogs expectedDialogs;
     QStringList seen;
-    dialogs.expect<TfrmAuditLogF>([&](TfrmAuditLogF *f) { seen = shown(*f); });
+    expectedDialogs.expect<TfrmAuditLogF>([&](TfrmAuditLogF *f) { seen = shown(*f); });
     TfrmAddMobjF card(701);
     auto *history = card.findChild<QPushButton *>(QStringLiteral("btnHistory"));
     ASSERT_NE(history, nullptr);
     EXPECT_TRUE(history->isEnabled());
     history->click();
-    EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_EQ(seen.size(), 3) << ui.texts().join(u'|').toStdString();
+    EXPECT_TRUE(expectedDialogs.allAnswered());
+    EXPECT_EQ(seen.size(), 3) << scripted.texts().join(u'|').toStdString();
 
     TfrmAddMobjF newCard(0);
     EXPECT_FALSE(newCard.findChild<QPushButton *>(QStringLiteral("btnHistory"))->isEnabled())
@@ -227,13 +227,13 @@ TEST_F(AuditLog, TheObjectCardOpensItsHistory)
 
 TEST_F(AuditLog, BelowTheAdministratorsNeitherTheLogNorAHistory)
 {
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     CurrentAccessLevel = 2;
     TfrmAddMobjF card(701);
     EXPECT_TRUE(card.findChild<QPushButton *>(QStringLiteral("btnHistory"))->isHidden());
     ShowAuditLog();
     ShowRecordHistory(QStringLiteral("MOBJ"), QStringLiteral("701"), QStringLiteral("Обект 701"));
-    EXPECT_EQ(ui.texts(), (QStringList{"Нямате право на достъп до тази функция", "Нямате право на достъп до тази функция"}));
+    EXPECT_EQ(scripted.texts(), (QStringList{"Нямате право на достъп до тази функция", "Нямате право на достъп до тази функция"}));
 }
 
 } // namespace

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"local without a path", false, "", -1, "", "Не сте въвели път до базата данни"},
         DialogCase{"a path of one blank", false, "", -1, " ", "Не сте въвели път до базата данни"},
         DialogCase{"local with a path", false, "", -1, "/data/reg.fdb", nullptr}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(ConnectionDialogResult, LocalServerClearsServerAndProtocol)
 {
@@ -298,7 +298,8 @@ TEST_F(DataModule, AFailedConnectionAsksForSettingsAndEnds)
 }
 
 // A newer program has upgraded the database: this one refuses it rather than misread it.
-// Its own version and older ones (an upgrade not yet run) are opened.
+// Its own version is opened; an older one (an upgrade not yet run) is refused too, with the
+// administrator's command, unless the program offers the upgrade itself.
 TEST_F(DataModule, RefusesADatabaseOfANewerSchema)
 {
     exec(QStringLiteral("update KV_SCHEMA_VERSION set VERSION = %1").arg(kSchemaVersion + 1));
@@ -311,7 +312,7 @@ TEST_F(DataModule, RefusesADatabaseOfANewerSchema)
         << ui.messages[0].text.toStdString();
     EXPECT_TRUE(ui.messages[0].text.contains(QString::number(kSchemaVersion + 1)));
 
-    for (const int version : {kSchemaVersion, kSchemaVersion - 1}) {
+    const auto recordVersion = [&](int version) {
         fb::Database direct;
         direct.open(datam->connectionParams());
         fb::inWriteScope(direct, [&](fb::Transaction &tr) {
@@ -319,9 +320,15 @@ TEST_F(DataModule, RefusesADatabaseOfANewerSchema)
         });
         direct.close();
         ui.messages.clear();
-        EXPECT_TRUE(datam->ConnectDatabase()) << version;
-        EXPECT_TRUE(ui.messages.isEmpty()) << version;
-    }
+    };
+    recordVersion(kSchemaVersion - 1);
+    EXPECT_FALSE(datam->ConnectDatabase());
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("koventa --upgrade-db"))) << ui.messages[0].text.toStdString();
+
+    recordVersion(kSchemaVersion);
+    EXPECT_TRUE(datam->ConnectDatabase());
+    EXPECT_TRUE(ui.messages.isEmpty());
 }
 
 // Each failed connection says its real cause, not always "wrong parameters".

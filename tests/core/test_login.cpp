@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoginCase{"unknown login", "ИВАНОВ", "Зима-2026", false},
                       LoginCase{"the stored hash typed as password", "ПЕТРОВА", "$argon2id$", false},
                       LoginCase{"quote in the login", "ПЕТРОВА' OR '1'='1", "x", false}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 // Codes come from a generator: never the code of a deleted user again, and a
 // station adding a user while another one's insert is not yet committed gets its own.
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditorCase{"password of the longest length", "Иван", "ivan", 0, "12345678901234567890",
                    "12345678901234567890", nullptr},
         EditorCase{"all good", "Иван", "ivan", 1, "тайна", "тайна", nullptr}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST_F(Users, EditingKeepsThePasswordWhenBothBoxesStayEmpty)
 {

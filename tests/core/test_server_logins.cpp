@@ -225,7 +225,9 @@ TEST_F(ServerLogins, TheUsersFormMakesRenamesLocksAndRemovesTheServersLogins)
         EXPECT_FALSE(ServerAccounts::mayManage(own)) << "a clerk of level 1 manages no logins";
     }
 
-    // A new login name is a new login: the old one goes, with its rights.
+    // A new login name is a new login: the old one goes, with its rights. Each change is
+    // made to the user as stored, as the users' editor reads him.
+    clerk = users.user(clerk.code);
     clerk.shortName = QStringLiteral("ПЕТРОВА");
     EXPECT_FALSE(users.saveProblem(clerk, {}).isEmpty()) << "a new name needs a new password";
     users.save(clerk, QStringLiteral("Pe-2027"));
@@ -239,6 +241,7 @@ TEST_F(ServerLogins, TheUsersFormMakesRenamesLocksAndRemovesTheServersLogins)
     EXPECT_FALSE(connects(*station({{QStringLiteral("ИВАНОВА"), QStringLiteral("Iv-2027")}}, &shown)));
 
     // Another level: the role of that level and no other.
+    clerk = users.user(clerk.code);
     clerk.accessLevel = 2;
     users.save(clerk, {});
     EXPECT_EQ(rolesOf(login("ПЕТРОВА")), QStringList{QStringLiteral("KV_LEVEL2")});
@@ -249,6 +252,7 @@ TEST_F(ServerLogins, TheUsersFormMakesRenamesLocksAndRemovesTheServersLogins)
     }
 
     // Locked: the server lets the login in no more.
+    clerk = users.user(clerk.code);
     clerk.locked = true;
     users.save(clerk, {});
     {
@@ -256,6 +260,7 @@ TEST_F(ServerLogins, TheUsersFormMakesRenamesLocksAndRemovesTheServersLogins)
         EXPECT_FALSE(ServerAccounts(tr).isActive(login("ПЕТРОВА")));
     }
     EXPECT_FALSE(connects(*station({{QStringLiteral("ПЕТРОВА"), QStringLiteral("Pe-2027")}})));
+    clerk = users.user(clerk.code);
     clerk.locked = false;
     users.save(clerk, QStringLiteral("Pe-2028"));
     EXPECT_TRUE(station({{QStringLiteral("ПЕТРОВА"), QStringLiteral("Pe-2028")}})->DataModuleCreate())
@@ -368,6 +373,7 @@ TEST_F(ServerLogins, ConnectedAgainAfterHisLevelChangedTheClerkIsToldToLogInAgai
     ASSERT_TRUE(datam->DataModuleCreate());
     EXPECT_TRUE(datam->HoldsClerkRole());
 
+    clerk = users.user(clerk.code); // as the users' editor reads him
     clerk.accessLevel = 2;
     users.save(clerk, {});
     ui.answers.enqueue(QMessageBox::No);

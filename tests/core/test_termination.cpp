@@ -63,6 +63,6 @@ INSTANTIATE_TEST_SUITE_P(Core, TerminationSignal,
                          ::testing::Values(SignalCase{"the desktop session ends", SIGTERM},
                                            SignalCase{"Ctrl+C in a terminal", SIGINT},
                                            SignalCase{"the terminal goes away", SIGHUP}),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_P(InterruptedLoad, LeavesAnExistingDatabaseAsItWas)
 INSTANTIATE_TEST_SUITE_P(Datagen, InterruptedLoad,
                          ::testing::Values(Interruption{"killed", SIGKILL}, Interruption{"terminated", SIGTERM},
                                            Interruption{"Ctrl+C", SIGINT}),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(DatagenLoad, KilledWhileMakingANewDatabaseLeavesNone)
 {

@@ -18,9 +18,10 @@ struct Sample
     int owner = 0;
     QDate made;
     QDateTime stamp;
-    QDate day;
+    DayText day;
     qint64 cents = 0;
     std::optional<int> kind;
+    qint64 version = 0;
 };
 
 const fb::FieldTable<Sample> &sampleTable()
@@ -33,6 +34,17 @@ const fb::FieldTable<Sample> &sampleTable()
          dateField("MADE", &R::made), dateField("STAMP", &R::stamp), dayTextField("DAYTEXT", &R::day),
          moneyField("SUMA", &R::cents), optionalField("KIND", &R::kind),
          expressionField<R>("EDITS", "EDITS+1")});
+    return table;
+}
+
+// The same rows as a record that carries its row's version.
+const fb::FieldTable<Sample> &versionedTable()
+{
+    using R = Sample;
+    using namespace fb;
+    static const FieldTable<R> table(QStringLiteral("SAMPLES"), QStringLiteral("ID"),
+                                     {intField("ID", &R::id, 0, Read), intField("OWNER", &R::owner, 0, Read | Insert | Match),
+                                      moneyField("SUMA", &R::cents), versionField(&R::version)});
     return table;
 }
 
@@ -144,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                QDate(9999, 12, 31), 99, INT_MIN}},
         RoundTripCase{"the largest kind, a sum of a few cents", Sample{0, 0, QDate(), QDateTime(), QDate(2000, 1, 9), 5,
                                                                        INT_MAX}}),
-    [](const auto &info) { return "case" + std::to_string(info.index); });
+    [](const auto &caseInfo) { return "case" + std::to_string(caseInfo.index); });
 
 // Nothing given is NULL in the table, except a day kept as text: the register writes no
 // day as an empty text, and a sum of nothing is a sum of 0.
@@ -196,7 +208,7 @@ class DayTextReading : public FieldTableTest, public ::testing::WithParamInterfa
 TEST_P(DayTextReading, ReadsTheDayOrNone)
 {
     const int id = insertRaw("DAYTEXT", GetParam().stored);
-    EXPECT_EQ(read(id).day, GetParam().day) << GetParam().what;
+    EXPECT_EQ(read(id).day.day, GetParam().day) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DayTextCase{"a day that does not exist", QStringLiteral("31.02.2024"), QDate()},
                       DayTextCase{"the other order of its parts", QStringLiteral("2024-03-05"), QDate()},
                       DayTextCase{"a note", QStringLiteral("няма"), QDate()}),
-    [](const auto &info) { return "case" + std::to_string(info.index); });
+    [](const auto &caseInfo) { return "case" + std::to_string(caseInfo.index); });
 
 struct MoneyCase
 {
@@ -240,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoneyCase{"less than half a cent owed back is nothing", -0.004, 0},
                       MoneyCase{"the largest sums of the register", 99999999.99, 9999999999LL},
                       MoneyCase{"NULL", QVariant(), 0}),
-    [](const auto &info) { return "case" + std::to_string(info.index); });
+    [](const auto &caseInfo) { return "case" + std::to_string(caseInfo.index); });
 
 // What the record writes in cents it reads back in the same cents, whatever the sum:
 // the leva of a number of cents is never a float's tail away from it.
@@ -291,6 +303,125 @@ TEST_F(FieldTableTest, AMissingRowLeavesTheRecordAsItWas)
     fb::ReadScope tr(*s_db);
     EXPECT_FALSE(sampleTable().readRow(tr, 12345, s));
     EXPECT_EQ(s.cents, 42);
+}
+
+// A note in a day's text column (another program's, or typed before the field took only
+// dates) is no day, but it is the clerk's data: read, saved again unchanged, it stays.
+TEST_F(FieldTableTest, ANoteInADayColumnSurvivesASaveThatGaveNoDay)
+{
+    const int id = insert(Sample{0, 3, {}, {}, {}, 100, {}});
+    s_db->executeImmediate(QStringLiteral("update SAMPLES set DAYTEXT = 'до второ'"));
+    Sample edited = read(id);
+    EXPECT_FALSE(edited.day.isValid());
+    EXPECT_EQ(edited.day.unparsed, QStringLiteral("до второ"));
+    edited.cents = 700;
+    fb::inWriteScope(*s_db, [&](fb::Transaction &tr) { sampleTable().updateRow(tr, edited, id); });
+    EXPECT_EQ(stored(id, "DAYTEXT"), QVariant(QStringLiteral("до второ"))) << "the note is written back as it was";
+    EXPECT_EQ(stored(id, "SUMA").toDouble(), 7.0);
+
+    edited.day = QDate(2024, 4, 1);
+    fb::inWriteScope(*s_db, [&](fb::Transaction &tr) { sampleTable().updateRow(tr, edited, id); });
+    EXPECT_EQ(stored(id, "DAYTEXT"), QVariant(QStringLiteral("01.04.2024"))) << "a day typed in its place replaces it";
+
+    edited.day = DayText();
+    fb::inWriteScope(*s_db, [&](fb::Transaction &tr) { sampleTable().updateRow(tr, edited, id); });
+    EXPECT_EQ(stored(id, "DAYTEXT"), QVariant(QString())) << "and a field emptied is empty";
+}
+
+TEST_F(FieldTableTest, AVersionedRecordReadsItsVersionAndTheUpdateRequiresIt)
+{
+    const fb::FieldTable<Sample> &t = versionedTable();
+    EXPECT_EQ(t.selectByKey(), QStringLiteral("Select ID, OWNER, SUMA, RDB$RECORD_VERSION from SAMPLES where ID=:ID"));
+    EXPECT_EQ(t.update(), QStringLiteral("Update SAMPLES set SUMA=:SUMA where ID=:ID and OWNER=:OWNER and "
+                                         "RDB$RECORD_VERSION=:ROW_VERSION"));
+    EXPECT_EQ(t.rowExists(), QStringLiteral("Select ID from SAMPLES where ID=:ID and OWNER=:OWNER"));
+    EXPECT_EQ(t.statements().size(), 4);
+    EXPECT_EQ(sampleTable().statements().size(), 3) << "a table without a version needs no second look";
+}
+
+// Two clerks read the same row; the first saves, the second's save is refused, and the
+// row keeps the first one's change. What decides is the row's version, never the values.
+TEST_F(FieldTableTest, ASaveOverAnotherStationsChangeIsRefused)
+{
+    const fb::FieldTable<Sample> &t = versionedTable();
+    const int id = insert(Sample{0, 3, {}, {}, {}, 100, {}});
+    auto readVersioned = [&] {
+        Sample s;
+        fb::ReadScope tr(*s_db);
+        EXPECT_TRUE(t.readRow(tr, id, s));
+        return s;
+    };
+    auto save = [&](const Sample &s) {
+        fb::inWriteScope(*s_db, [&](fb::Transaction &tr) { t.updateRow(tr, s, id); });
+    };
+    Sample first = readVersioned();
+    Sample second = readVersioned();
+    EXPECT_GT(first.version, 0);
+    EXPECT_EQ(first.version, second.version);
+
+    first.cents = 10300;
+    save(first);
+    second.cents = 100;
+    EXPECT_THROW(save(second), fb::RecordChangedMeanwhile);
+    EXPECT_EQ(readVersioned().cents, 10300) << "the first clerk's change stays";
+
+    Sample again = readVersioned();
+    EXPECT_NE(again.version, first.version) << "each committed update is a new version";
+    again.cents = 100;
+    EXPECT_NO_THROW(save(again)) << "a record read after the change saves";
+    EXPECT_EQ(readVersioned().cents, 100);
+
+    Sample same = readVersioned();
+    save(same);
+    EXPECT_THROW(save(same), fb::RecordChangedMeanwhile) << "even a save that changed no value is a new version";
+}
+
+TEST_F(FieldTableTest, AChangeRolledBackLeavesTheVersionAsItWas)
+{
+    const fb::FieldTable<Sample> &t = versionedTable();
+    const int id = insert(Sample{0, 3, {}, {}, {}, 100, {}});
+    Sample edited;
+    {
+        fb::ReadScope tr(*s_db);
+        ASSERT_TRUE(t.readRow(tr, id, edited));
+    }
+    {
+        fb::WriteScope other(*s_db);
+        Query q(other, QStringLiteral("update SAMPLES set SUMA = 5 where ID = :id"));
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        other.rollback();
+    }
+    edited.cents = 250;
+    EXPECT_NO_THROW(fb::inWriteScope(*s_db, [&](fb::Transaction &tr) { t.updateRow(tr, edited, id); }))
+        << "nothing was changed, so nothing is refused";
+    EXPECT_EQ(stored(id, "SUMA").toDouble(), 2.5);
+}
+
+TEST_F(FieldTableTest, AVersionedRowDeletedOrOfAnotherOwnerIsNotFoundRatherThanChanged)
+{
+    const fb::FieldTable<Sample> &t = versionedTable();
+    const int id = insert(Sample{0, 3, {}, {}, {}, 100, {}});
+    Sample edited;
+    {
+        fb::ReadScope tr(*s_db);
+        ASSERT_TRUE(t.readRow(tr, id, edited));
+    }
+    auto saveMessage = [&](const Sample &s) {
+        try {
+            fb::inWriteScope(*s_db, [&](fb::Transaction &tr) { t.updateRow(tr, s, id); });
+        } catch (const fb::RecordChangedMeanwhile &) {
+            return QStringLiteral("changed");
+        } catch (const fb::Error &e) {
+            return e.message();
+        }
+        return QStringLiteral("saved");
+    };
+    Sample another = edited;
+    another.owner = 4;
+    EXPECT_TRUE(saveMessage(another).startsWith(QStringLiteral("Записът не е намерен"))) << "not another owner's row";
+    s_db->executeImmediate(QStringLiteral("delete from SAMPLES"));
+    EXPECT_TRUE(saveMessage(edited).startsWith(QStringLiteral("Записът не е намерен"))) << "nor a deleted one";
 }
 
 } // namespace

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {QStringLiteral("ИМE")}},
         TranslationCase{"names with digits and underscore", "execute procedure P(:n_1, :cDnom2)", "execute procedure P(?, ?)",
                         {"N_1", "CDNOM2"}}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(ScriptSplit, HonoursTerminatorsCommentsAndLiterals)
 {

@@ -66,4 +66,4 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedText{"emoji", QStringLiteral("Иван 😀 Петров"), QStringLiteral("\"😀\" (U+1F600)")},
                       RefusedText{"NUL", QStringLiteral("Иван") + QChar(0) + QStringLiteral("Петров"),
                                   QStringLiteral("нулев знак")}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });

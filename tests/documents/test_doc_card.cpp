@@ -296,7 +296,7 @@ TEST_F(DocCard, TheDocumentAndTheRepresentativeAreEditedAndShownAgain)
     auto form = card();
     onNextDialog<TfrmEdDocOutF>([](TfrmEdDocOutF *f) {
         f->edtDocNum->setText(QStringLiteral("16"));
-        f->BitBtn2->click();
+        f->btnOk->click();
     });
     ui.answers << QMessageBox::Yes;
     form->LvMainDblClick();
@@ -428,11 +428,11 @@ TEST_F(DocCard, FinishingTwiceAnswersThatItIsFinishedAlready)
 
     // Another station finished it while the question was open: checked again when written.
     exec(QStringLiteral("Update Request set ReqStatus=0 where Runiq=100"));
-    DocCardStore store(datam->db);
+    DocCardStore cards(datam->db);
     exec(QStringLiteral("Update Request set ReqStatus=2 where Runiq=100"));
-    EXPECT_EQ(store.finishRequest(100), FinishResult::AlreadyFinished);
+    EXPECT_EQ(cards.finishRequest(100), FinishResult::AlreadyFinished);
     EXPECT_EQ(count(QStringLiteral("select ReqStatus from Request where Runiq=100")), 2);
-    EXPECT_EQ(store.finishRequest(999), FinishResult::Missing);
+    EXPECT_EQ(cards.finishRequest(999), FinishResult::Missing);
 }
 
 TEST_F(DocCard, FinishingAndTheLetterNeedAnApplication)
@@ -670,15 +670,15 @@ TEST_F(DocCard, TheShippedTemplatesPrintTheVerificationCodeAndItsQrCode)
 // variables, or the reason why not.
 TEST_F(DocCard, ADocumentPrintedToAFileForAScript)
 {
-    QTemporaryDir dir;
-    const QString rtf = dir.filePath(QStringLiteral("permit.rtf"));
+    QTemporaryDir workDir;
+    const QString rtf = workDir.filePath(QStringLiteral("permit.rtf"));
     ASSERT_EQ(PrintIssuedDocToFile(datam->db, 1, rtf), QString());
     const QString printed = visibleText(readFile(rtf));
     EXPECT_TRUE(printed.contains(QStringLiteral("„ЗОРА“ ООД"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("[[")));
 
-    EXPECT_EQ(PrintIssuedDocToFile(datam->db, 1, dir.filePath(QStringLiteral("permit.rtf")), {dir.path()}),
-              QStringLiteral("Не намирам файл wla.rtf за генериране на документа\nТърсих в: ") + dir.path())
+    EXPECT_EQ(PrintIssuedDocToFile(datam->db, 1, workDir.filePath(QStringLiteral("permit.rtf")), {workDir.path()}),
+              QStringLiteral("Не намирам файл wla.rtf за генериране на документа\nТърсих в: ") + workDir.path())
         << "a missing template is named with the folders searched";
     exec(QStringLiteral("Update Docs set KindDoc=6 where Id=1"));
     EXPECT_TRUE(PrintIssuedDocToFile(datam->db, 1, rtf).startsWith(QStringLiteral("За вида на документ 1")));

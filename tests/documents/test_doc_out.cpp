@@ -69,7 +69,7 @@ protected:
         form.edtDocNum->setText(number);
         form.edtDocDate->setDate(date);
         ui.answers << QMessageBox::Yes;
-        form.BitBtn2->click();
+        form.btnOk->click();
     }
 };
 
@@ -100,7 +100,7 @@ TEST_F(DocOutTest, AGeneratedNumberIsIssuedAndTheApplicationClosed)
     form.btnGenerate->click();
     EXPECT_EQ(form.edtDocNum->text(), QStringLiteral("42"));
     ui.answers << QMessageBox::Yes;
-    form.BitBtn2->click();
+    form.btnOk->click();
 
     ASSERT_EQ(form.result(), QDialog::Accepted);
     ASSERT_GT(form.issuedId(), 0);
@@ -160,7 +160,7 @@ TEST_F(DocOutTest, ANumberAlreadyUsedIsRefusedInItsYearOrForEverWhenNumberedCont
         form.edtDocDate->setDate(c.date);
         if (*c.refusal == 0)
             ui.answers << QMessageBox::Yes;
-        form.BitBtn2->click();
+        form.btnOk->click();
         if (*c.refusal) {
             ASSERT_EQ(ui.messages.size(), 1) << c.number;
             EXPECT_EQ(ui.messages[0].text, QString::fromUtf8(c.refusal));
@@ -179,19 +179,19 @@ TEST_F(DocOutTest, ANumberAlreadyUsedIsRefusedInItsYearOrForEverWhenNumberedCont
 TEST_F(DocOutTest, TheChecksComeInTheirOrderAndLeaveTheDialogOpen)
 {
     TfrmDocOutF form(10);
-    form.BitBtn2->click();
+    form.btnOk->click();
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("Въведете номер на документа"));
 
     form.edtDocNum->setText(QStringLiteral("12345678901234567")); // pasted, longer than the column
-    form.BitBtn2->click();
+    form.btnOk->click();
     EXPECT_EQ(ui.messages.last().text,
               QStringLiteral("Полето \"Номер на документа\" допуска най-много 15 знака, а въведените са 17"));
     EXPECT_EQ(form.edtDocNum->text().size(), 17) << "refused, not cut";
 
     form.edtDocNum->setText(QStringLiteral("5"));
     ui.answers << QMessageBox::No;
-    form.BitBtn2->click();
+    form.btnOk->click();
     EXPECT_EQ(docCount(), 0);
     EXPECT_NE(form.result(), QDialog::Accepted);
 }
@@ -250,13 +250,13 @@ TEST_F(DocOutTest, TheSameNumberStoredAtTheSameMomentByAnotherStationIsRefused)
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         holding.commit();
     });
-    DocOutStore store(datam->db);
+    DocOutStore issuing(datam->db);
     DocOutRecord doc;
     doc.kind = 0;
     doc.docNum = QStringLiteral("77");
     doc.docDate = QDate(2026, 3, 1);
-    IssueApplication application = *store.loadApplication(10);
-    EXPECT_THROW(store.issue(doc, application, false), NumberInUse);
+    IssueApplication application = *issuing.loadApplication(10);
+    EXPECT_THROW(issuing.issue(doc, application, false), NumberInUse);
     commitLater.join();
     EXPECT_EQ(docCount(), 1);
     EXPECT_EQ(count(QStringLiteral("select ReqStatus from Request where Runiq=10")), 0);
@@ -276,13 +276,13 @@ TEST_F(DocOutTest, ATypedNumberIssuedWhileAnotherStationMovesTheCounterIsIssuedA
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         holding.commit();
     });
-    DocOutStore store(datam->db);
+    DocOutStore issuing(datam->db);
     DocOutRecord doc;
     doc.kind = 0;
     doc.docNum = QStringLiteral("60");
     doc.docDate = QDate(2026, 3, 1);
     int id = 0;
-    EXPECT_NO_THROW(id = store.issue(doc, *store.loadApplication(10), false));
+    EXPECT_NO_THROW(id = issuing.issue(doc, *issuing.loadApplication(10), false));
     commitLater.join();
     EXPECT_GT(id, 0);
     EXPECT_EQ(docCount(), 1);
@@ -304,7 +304,7 @@ TEST_F(DocOutTest, StationsIssuingTogetherGetDistinctConsecutiveNumbers)
             try {
                 fb::Database db;
                 db.open(params);
-                DocOutStore store(db);
+                DocOutStore issuing(db);
                 for (int i = 0; i < kEach; ++i) {
                     const int runiq = 100 + s * kEach + i;
                     int number = 0;
@@ -317,7 +317,7 @@ TEST_F(DocOutTest, StationsIssuingTogetherGetDistinctConsecutiveNumbers)
                     doc.kind = 0;
                     doc.docNum = QString::number(number);
                     doc.docDate = QDate(2026, 4, 1);
-                    store.issue(doc, *store.loadApplication(runiq), true);
+                    issuing.issue(doc, *issuing.loadApplication(runiq), true);
                 }
             } catch (const std::exception &e) {
                 errors[size_t(s)] = e.what();
@@ -349,19 +349,19 @@ TEST_F(DocOutTest, AnIssuedDocumentGetsAVerificationCodeOfItsOwn)
     EXPECT_TRUE(verificationcode::isCode(code)) << code.toStdString();
 
     QStringList draws = {code, code, QStringLiteral("7K2M9QXR4TBD")};
-    DocOutStore store(datam->db, [&draws] { return draws.takeFirst(); });
+    DocOutStore issuing(datam->db, [&draws] { return draws.takeFirst(); });
     DocOutRecord doc;
     doc.kind = 0;
     doc.docNum = QStringLiteral("4");
     doc.docDate = QDate(2026, 2, 11);
-    const int second = store.issue(doc, *store.loadApplication(10), false);
+    const int second = issuing.issue(doc, *issuing.loadApplication(10), false);
     EXPECT_TRUE(draws.isEmpty()) << "drawn until a free code came";
     EXPECT_EQ(text(QStringLiteral("select Kv_VerifyCode from Docs where Id=%1").arg(second)), QStringLiteral("7K2M9QXR4TBD"));
 
     TfrmEdDocOutF edit(first);
     edit.edtDocNum->setText(QStringLiteral("3Б"));
     ui.answers << QMessageBox::Yes;
-    edit.BitBtn2->click();
+    edit.btnOk->click();
     ASSERT_EQ(edit.result(), QDialog::Accepted);
     EXPECT_EQ(text(QStringLiteral("select Kv_VerifyCode from Docs where Id=%1").arg(first)), code) << "an edit keeps the code";
 }
@@ -383,7 +383,7 @@ TEST_F(DocOutTest, TheEditSavesWhatTheDialogShowsAndClearsAnEndDate)
     edit.cbStatus->setKeyValue(1);
     edit.HasSrokCombo->setCurrentIndex(0);
     ui.answers << QMessageBox::Yes;
-    edit.BitBtn2->click();
+    edit.btnOk->click();
     ASSERT_EQ(edit.result(), QDialog::Accepted);
     EXPECT_EQ(text(QStringLiteral("select DocNum||'|'||DocN||'|'||DocStatus||'|'||HasSrok from Docs where Id=%1").arg(id)),
               QStringLiteral("3А|3|1|0"));
@@ -397,7 +397,7 @@ TEST_F(DocOutTest, AnEditOfADocumentAnotherStationRemovedIsReported)
     TfrmEdDocOutF edit(id);
     exec(QStringLiteral("delete from Docs where Id=%1").arg(id));
     ui.answers << QMessageBox::Yes;
-    edit.BitBtn2->click();
+    edit.btnOk->click();
     EXPECT_NE(edit.result(), QDialog::Accepted);
     EXPECT_TRUE(ui.messages.last().text.contains(QStringLiteral("изтрит е от друга работна станция")));
 }

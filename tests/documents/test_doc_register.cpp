@@ -180,9 +180,9 @@ TEST_F(DocRegisterTest, RemovingADocumentTakesItsDependantsAndIsRefusedWhilePaid
     execAll({"Insert into Duties(DocId,Ny,my,SumaToPay) values(11,2025,12,100)",
              "Insert into Sanction(Id,Doc_id,MobjId,KindMayorActs,SanctionedBy,Doc_num,IsLimited) values(1,11,0,1,1,'А-1',0)",
              "Insert into DocObj(Id,DocId,MobjId,MobjIdx,FromDate) values(1,11,3,1,'05.03.2025')"});
-    DocRegisterStore store(datam->db);
-    store.pickForProtocol(11);
-    store.pickForProtocol(12);
+    DocRegisterStore docRegister(datam->db);
+    docRegister.pickForProtocol(11);
+    docRegister.pickForProtocol(12);
 
     TfrmPublishedF reg(BuildRegisterQuery({}));
     CurrentAccessLevel = 2;
@@ -279,8 +279,8 @@ TEST_F(DocRegisterTest, RemovingADocumentPutsItsApplicationBackToProcessing)
 TEST_F(DocRegisterTest, TheScanningProgramGetsTheDocumentIdAsItsOneArgument)
 {
     TfrmPublishedF reg(BuildRegisterQuery({}));
-    QTemporaryDir dir;
-    reg.programDirectory = dir.path();
+    QTemporaryDir workDir;
+    reg.programDirectory = workDir.path();
     QStringList run;
     reg.runProgram = [&](const QString &program, const QStringList &arguments) {
         run << program << arguments;
@@ -300,7 +300,7 @@ TEST_F(DocRegisterTest, TheScanningProgramGetsTheDocumentIdAsItsOneArgument)
     EXPECT_EQ(ui.messages.first().title, QStringLiteral("Липсващ файл за процеса"));
     EXPECT_TRUE(run.isEmpty());
 
-    QFile program(dir.filePath(QStringLiteral("tervona")));
+    QFile program(workDir.filePath(QStringLiteral("tervona")));
     ASSERT_TRUE(program.open(QIODevice::WriteOnly));
     program.write("#!/bin/sh\n");
     program.close();
@@ -308,7 +308,7 @@ TEST_F(DocRegisterTest, TheScanningProgramGetsTheDocumentIdAsItsOneArgument)
     ui.messages.clear();
     reg.sbScanner->trigger();
     EXPECT_TRUE(ui.messages.isEmpty());
-    EXPECT_EQ(run, (QStringList{dir.filePath(QStringLiteral("tervona")), QStringLiteral("11")}));
+    EXPECT_EQ(run, (QStringList{workDir.filePath(QStringLiteral("tervona")), QStringLiteral("11")}));
 }
 
 TEST_F(DocRegisterTest, TheOperatorIsShownAsValuesNotAsAQuotedList)
@@ -407,10 +407,10 @@ TEST_F(DocRegisterTest, PickedDocumentsBecomeOneProtocolAndOnlyThoseListed)
 // The made protocols are listed with their numbers and found by number as well as by date.
 TEST_F(DocRegisterTest, AProtocolIsFoundByItsNumber)
 {
-    DocRegisterStore store(datam->db);
-    store.makeProtocol({store.pickForProtocol(10), store.pickForProtocol(11)}, QStringLiteral("П-12"), QDate(2025, 2, 3));
-    store.makeProtocol({store.pickForProtocol(12)}, QStringLiteral("П-7"), QDate(2025, 3, 5));
-    store.makeProtocol({store.pickForProtocol(10)}, QString(), QDate(2025, 4, 1));
+    DocRegisterStore docRegister(datam->db);
+    docRegister.makeProtocol({docRegister.pickForProtocol(10), docRegister.pickForProtocol(11)}, QStringLiteral("П-12"), QDate(2025, 2, 3));
+    docRegister.makeProtocol({docRegister.pickForProtocol(12)}, QStringLiteral("П-7"), QDate(2025, 3, 5));
+    docRegister.makeProtocol({docRegister.pickForProtocol(10)}, QString(), QDate(2025, 4, 1));
 
     TfrmProtChooseF choose;
     ASSERT_EQ(choose.lbDates->count(), 3);
@@ -433,9 +433,9 @@ TEST_F(DocRegisterTest, AProtocolIsFoundByItsNumber)
 
 TEST_F(DocRegisterTest, TheProtocolItsLettersAndLabelsPrintEveryRow)
 {
-    DocRegisterStore store(datam->db);
-    const QList<int> picked{store.pickForProtocol(10), store.pickForProtocol(11)};
-    store.makeProtocol(picked, QStringLiteral("7"), QDate(2025, 3, 4));
+    DocRegisterStore docRegister(datam->db);
+    const QList<int> picked{docRegister.pickForProtocol(10), docRegister.pickForProtocol(11)};
+    docRegister.makeProtocol(picked, QStringLiteral("7"), QDate(2025, 3, 4));
     TfrmProtF protocol(QDate(2025, 3, 4));
     for (const auto &print : {&TfrmProtF::printProtocol, &TfrmProtF::printLetters, &TfrmProtF::printLabels}) {
         const QString path = (protocol.*print)(report::Delivery::Open);

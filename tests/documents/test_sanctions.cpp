@@ -85,7 +85,7 @@ TEST_F(Sanctions, ActsOfEachKindAreStored)
         {0, "01.06.2026", "30.06.2026", true, "1|0|2|3|А-1|0|01.06.2026|30.06.2026"},
     };
     for (const Case &c : cases) {
-        TfrmAddSanF form(1, 0);
+        TfrmAddSanF form(0, 1);
         EXPECT_EQ(form.cbLimited->currentText(), QStringLiteral("Постоянна"));
         EXPECT_FALSE(form.edToDate->isEnabled()) << "no end date for a permanent act";
         fill(&form, QStringLiteral("А-1"), 2, 3);
@@ -110,7 +110,7 @@ TEST_F(Sanctions, AnEditedActKeepsItsFields)
     exec(QStringLiteral("Insert into Sanction(Id,Doc_id,MobjId,KindMayorActs,SanctionedBy,Doc_num,Doc_date,Doc_comment,"
                         "IsLimited,SanctionFromDate,SanctionToDate) values(60,1,0,4,2,'12','03.03.2026','описание',1,"
                         "'01.03.2026','31.03.2026')"));
-    TfrmAddSanF form(1, 60);
+    TfrmAddSanF form(60, 1);
     EXPECT_EQ(form.edNumber->text(), QStringLiteral("12"));
     EXPECT_EQ(form.edDate->date(), QDate(2026, 3, 3));
     EXPECT_EQ(form.cbKind->keyValue().toInt(), 4);
@@ -128,7 +128,7 @@ TEST_F(Sanctions, AnEditedActKeepsItsFields)
 // The checks in their order; an act without a description is taken.
 TEST_F(Sanctions, TheDialogChecksKindAuthorityAndNumber)
 {
-    TfrmAddSanF form(1, 0);
+    TfrmAddSanF form(0, 1);
     form.btnOk->click();
     form.cbKind->setKeyValue(1);
     form.btnOk->click();
@@ -153,11 +153,11 @@ TEST_F(Sanctions, AFailedSaveKeepsTheDialogOpen)
     datam->db.executeImmediate(QStringLiteral("CREATE TRIGGER TEST_FAIL_SANCTION FOR SANCTION ACTIVE BEFORE INSERT OR "
                                               "UPDATE POSITION 9 AS BEGIN IF (NEW.DOC_NUM = '666') THEN EXCEPTION "
                                               "E_TEST_SANCTION; END"));
-    TfrmAddSanF added(1, 0);
+    TfrmAddSanF added(0, 1);
     fill(&added, QStringLiteral("666"), 1, 1);
     added.btnOk->click();
     EXPECT_NE(added.result(), QDialog::Accepted);
-    TfrmAddSanF edited(2, 50);
+    TfrmAddSanF edited(50, 2);
     edited.edNumber->setText(QStringLiteral("666"));
     edited.btnOk->click();
     EXPECT_NE(edited.result(), QDialog::Accepted);
@@ -223,7 +223,7 @@ TEST_F(Sanctions, WithoutKindsTheDialogNamesTheListAndOpensIt)
     exec(QStringLiteral("delete from KindSanction"));
     const QString offer = EmptyListText(SanctionKindsPlace(),
                                         QStringLiteral("мярката не може да бъде записана без избор от него"));
-    TfrmAddSanF form(1, 0);
+    TfrmAddSanF form(0, 1);
     ASSERT_EQ(form.cbKind->count(), 0);
     ui.answers << QMessageBox::Yes;
     onNextDialog<TfrmKindSanctionF>([&](TfrmKindSanctionF *kinds) {
@@ -240,7 +240,7 @@ TEST_F(Sanctions, WithoutKindsTheDialogNamesTheListAndOpensIt)
 
     exec(QStringLiteral("delete from KindSanction"));
     CurrentAccessLevel = 1;
-    TfrmAddSanF clerk(1, 0);
+    TfrmAddSanF clerk(0, 1);
     ui.messages.clear();
     clerk.btnOk->click();
     ASSERT_EQ(ui.messages.size(), 1);

@@ -296,7 +296,7 @@ protected:
                     d->btnGenerate->click();
                     EXPECT_EQ(d->edtDocNum->text(), QStringLiteral("1"));
                     ui.answers << QMessageBox::Yes; // the issue confirmed
-                    d->BitBtn2->click();
+                    d->btnOk->click();
                 });
                 card->btnDoit->click();
                 ASSERT_TRUE(card->BtnPrn->isEnabled()) << ui.texts().join(QLatin1Char('\n')).toStdString();
@@ -364,10 +364,10 @@ TEST_F(FirstDay, TheFirstObjectApplicationAndDocumentOnANewDatabase)
             enterTheApplicant(card);
             enterTheObject(card);
             enterAttachmentsAndFee(card);
-            card->ToolButton3->trigger(); // the application printed
+            card->tbPrintRequest->trigger(); // the application printed
             card->tbExit->trigger();
         });
-        f->BitBtn1->click();
+        f->btnContinue->click();
     });
     window->runCommand(Command::NewRequest);
     ASSERT_TRUE(dialogs.allAnswered());

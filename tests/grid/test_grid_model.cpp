@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"NULL shows nothing", QVariant(), "#,##0.00", ""},
         FormatCase{"text under a number format stays", QStringLiteral("abc"), "##0.00", "abc"},
         FormatCase{"number kept as text is formatted", QStringLiteral("7.5"), "##0.00", "7,50"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(SpreadsheetFormats, KeepDigitsAndQuoteText)
 {
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"NULL before every number", {{3, Qt::AscendingOrder}}, {3, 5, 1, 2, 4}},
         SortCase{"status, then sum descending", {{4, Qt::AscendingOrder}, {3, Qt::DescendingOrder}}, {1, 3, 2, 5, 4}},
         SortCase{"no keys: the statement's order", {}, {1, 2, 3, 4, 5}}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 struct OrderCase
 {
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"a shorter text first", QStringLiteral("Петров"), QStringLiteral("петрова"), -1},
         OrderCase{"a number and a text by their texts", 10, QStringLiteral("9"), -1},
         OrderCase{"a date text and a plain text by their texts", QStringLiteral("01.01.2024"), QStringLiteral("1"), -1}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST_F(GridModelTest, SortMarksNumberSeveralColumns)
 {

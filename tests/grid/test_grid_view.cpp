@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtensionCase{"long HTML extension kept", "/tmp/list.html", ExportFormat::Html, "/tmp/list.html"},
                       ExtensionCase{"text", "Report", ExportFormat::Text, "Report.txt"},
                       ExtensionCase{"RTF", "Report.Rtf", ExportFormat::Rtf, "Report.Rtf"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST_F(GridViewTest, ExportsTheMarkedRowsAsText)
 {

@@ -44,7 +44,7 @@ TEST_P(NewApplications, AreStoredWaitingAndOpenTheirCard)
             shownNumber = card->lblR_IN->text();
             card->tbExit->trigger();
         });
-        f->BitBtn1Click();
+        f->btnContinueClick();
     });
     EXPECT_TRUE(NewRequest());
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.texts().join(QLatin1Char('\n')).toStdString();
@@ -62,7 +62,7 @@ TEST_P(NewApplications, AreStoredWaitingAndOpenTheirCard)
 INSTANTIATE_TEST_SUITE_P(Kinds, NewApplications,
                          ::testing::Values(NewCase{0, "вх-12а", "ВХ-12А"}, NewCase{3, "", ""}, NewCase{4, "94-00-1", "94-00-1"},
                                            NewCase{10, "", ""}, NewCase{1, "   ", "   "}),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST_F(Incoming, DrawnNumbersAreNeverTheSameAndReplaceTheTyped)
 {
@@ -120,7 +120,7 @@ TEST_F(Incoming, ChecksComeInTheirOrderAndKeepTheDialogOpen)
         ui.messages.clear();
         TfrmNewReqF form;
         fill(&form, QString::fromUtf8(c.number), c.kind, kDate);
-        form.BitBtn1Click();
+        form.btnContinueClick();
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_EQ(ui.messages.first().text, c.message ? QString::fromUtf8(c.message) : duplicate);
         EXPECT_EQ(ui.messages.first().icon, QMessageBox::Warning);
@@ -134,7 +134,7 @@ TEST_F(Incoming, ChecksComeInTheirOrderAndKeepTheDialogOpen)
     TfrmNewReqF form;
     fill(&form, QStringLiteral("15"), 2, kDate.addDays(1));
     onNextDialog<TfrmReqKind_0f>([](TfrmReqKind_0f *card) { card->tbExit->trigger(); });
-    form.BitBtn1Click();
+    form.btnContinueClick();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Request where R_in='15'")), 2);
 }
@@ -143,11 +143,11 @@ TEST_F(Incoming, ChecksComeInTheirOrderAndKeepTheDialogOpen)
 // insert, and the store says so instead of failing.
 TEST_F(Incoming, TheSecondStationsInsertOfANumberAndDateIsRefusedByTheKey)
 {
-    RequestStore store(datam->db);
-    EXPECT_TRUE(store.insertRequest(datam->NewRequestUniq(), QStringLiteral("77"), kDate, 0));
-    EXPECT_FALSE(store.insertRequest(datam->NewRequestUniq(), QStringLiteral("77"), kDate, 1));
-    EXPECT_FALSE(store.loadRequest(datam->NewRequestUniq(), QStringLiteral("77"), kDate, 5, 0));
-    EXPECT_TRUE(store.insertRequest(datam->NewRequestUniq(), QStringLiteral("77"), kDate.addDays(1), 0));
+    RequestStore requests(datam->db);
+    EXPECT_TRUE(requests.insertRequest(datam->NewRequestUniq(), QStringLiteral("77"), kDate, 0));
+    EXPECT_FALSE(requests.insertRequest(datam->NewRequestUniq(), QStringLiteral("77"), kDate, 1));
+    EXPECT_FALSE(requests.loadRequest(datam->NewRequestUniq(), QStringLiteral("77"), kDate, 5, 0));
+    EXPECT_TRUE(requests.insertRequest(datam->NewRequestUniq(), QStringLiteral("77"), kDate.addDays(1), 0));
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 2);
 }
 
@@ -162,7 +162,7 @@ TEST_F(Incoming, ANumberTakenWhileTheDialogWaitsIsRefusedWithTheDuplicateWarning
         f->btnOk->click();
     });
     onNextDialog<TfrmSrchDocF>([](TfrmSrchDocF *f) { f->btnExit->click(); });
-    form.BitBtn1Click();
+    form.btnContinueClick();
     EXPECT_EQ(ui.texts(), QStringList{DuplicateRequestText(QStringLiteral("М-9"), kDate)});
     EXPECT_EQ(form.result(), 0) << "the dialog stays open";
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 1);
@@ -173,7 +173,7 @@ TEST_F(Incoming, AFailedInsertIsRolledBackAndTheCardReportsTheLoadError)
     failOn(QStringLiteral("REQUEST"), QStringLiteral("BEFORE INSERT"));
     TfrmNewReqF form;
     fill(&form, QStringLiteral("88"), 0);
-    form.BitBtn1Click();
+    form.btnContinueClick();
     ASSERT_EQ(ui.messages.size(), 2);
     EXPECT_TRUE(ui.messages.at(0).text.startsWith(QStringLiteral("Грешка при въвеждане на молба")));
     EXPECT_EQ(ui.messages.at(1).text, QStringLiteral("Грешка при зареждане на данни за вх.документ"));
@@ -188,7 +188,7 @@ TEST_F(Incoming, AKindOutsideTheRegistersCreatesNothing)
     exec(QStringLiteral("Insert into ReqKind(Id,Name,Template_rtf) values(11,'Друго','')"));
     TfrmNewReqF form;
     fill(&form, QStringLiteral("99"), 11);
-    form.BitBtn1Click();
+    form.btnContinueClick();
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Грешка при зареждане на данни за вх.документ")});
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 0);
     EXPECT_EQ(form.runiq(), 0);
@@ -214,7 +214,7 @@ TEST_F(Incoming, ARequestAboutAnIssuedDocumentIsLoadedWithTheChosenDocument)
             f->btnPick->click();
         });
         onNextDialog<TfrmReqKind_0f>([](TfrmReqKind_0f *card) { card->tbExit->trigger(); });
-        form.BitBtn1Click();
+        form.btnContinueClick();
         EXPECT_EQ(form.result(), QDialog::Accepted);
         const QString where = QStringLiteral(" from Request where R_in='М-%1'").arg(kind);
         EXPECT_EQ(count(QStringLiteral("Select DocId") + where), 41) << kind;
@@ -236,7 +236,7 @@ TEST_F(Incoming, ASearchClosedWithoutChoiceStillCreatesTheRequestWithoutDocument
     });
     onNextDialog<TfrmSrchObjByMF>([](TfrmSrchObjByMF *f) { f->btnExit->click(); });
     onNextDialog<TfrmReqKind_0f>([](TfrmReqKind_0f *card) { card->tbExit->trigger(); });
-    form.BitBtn1Click();
+    form.btnContinueClick();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_TRUE(scalar(QStringLiteral("Select DocId from Request where R_in='М-1'")).isNull())
         << "no document chosen is stored as none";
@@ -248,7 +248,7 @@ TEST_F(Incoming, CancellingTheSearchMethodStoresNothingAndKeepsTheDialog)
     TfrmNewReqF form;
     fill(&form, QStringLiteral("М-2"), 5);
     onNextDialog<TfrmGEtMethodSrchF>([](TfrmGEtMethodSrchF *f) { f->btnExit->click(); });
-    form.BitBtn1Click();
+    form.btnContinueClick();
     EXPECT_EQ(form.result(), 0);
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Request")), 0);
 }
@@ -327,7 +327,7 @@ TEST_F(Incoming, NewRequestCommandIsGatedByTheRegistersSwitch)
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("За да използвате работа със заявления е необходимо "
                                                      "Администратора да разреши този режим на работа")});
     datam->HasREqNeeded = 1;
-    onNextDialog<TfrmNewReqF>([](TfrmNewReqF *f) { f->BitBtn2->click(); });
+    onNextDialog<TfrmNewReqF>([](TfrmNewReqF *f) { f->btnCancel->click(); });
     window.runCommand(Command::NewRequest);
     EXPECT_TRUE(dialogs.allAnswered());
 }

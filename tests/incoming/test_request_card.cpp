@@ -291,7 +291,7 @@ TEST_F(Card, PrintsTheApplicationWithItsVariablesIntoTheDocumentsFolder)
 
     TfrmReqKind_0f card(510);
     card.setTemplateDirectories({templates.path()});
-    card.ToolButton3->trigger();
+    card.tbPrintRequest->trigger();
     ASSERT_EQ(ui.openedDocuments.size(), 1) << ui.texts().join(QLatin1Char('\n')).toStdString();
     const QString path = ui.openedDocuments.first();
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Заявление N А-10 от 12.03.2024.rtf"));
@@ -373,13 +373,13 @@ TEST_F(Card, PrintRefusalsProduceNoDocument)
     exec(QStringLiteral("Update Request set ReqKind=null where Runiq=511"));
     {
         TfrmReqKind_0f card(511);
-        card.ToolButton3->trigger();
+        card.tbPrintRequest->trigger();
     }
     addRequest(512, QStringLiteral("А-12"), kDate, 0);
     QTemporaryDir empty;
     TfrmReqKind_0f card(512);
     card.setTemplateDirectories({empty.path()});
-    card.ToolButton3->trigger();
+    card.tbPrintRequest->trigger();
     EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("Няма шаблон за печат на този входящ документ"),
                                        QStringLiteral("Не намирам файл zt.rtf за генериране на документа\nТърсих в: ") + empty.path()}));
     EXPECT_TRUE(ui.openedDocuments.isEmpty());

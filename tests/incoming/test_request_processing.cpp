@@ -356,10 +356,10 @@ TEST_F(Processing, TwoStationsDecidingTogetherNeverBothDecideOneRequest)
             try {
                 fb::Database db;
                 db.open(params);
-                ProcessingStore store(db);
+                ProcessingStore processing(db);
                 for (int i = 0; i < kRequests; ++i) {
                     const RequestAct act{QStringLiteral("А-%1").arg(s), QStringLiteral("15.03.2024"), QString()};
-                    decided[size_t(s)][size_t(i)] = s == 0 ? store.refuse(200 + i, act) : store.withdraw(200 + i, act);
+                    decided[size_t(s)][size_t(i)] = s == 0 ? processing.refuse(200 + i, act) : processing.withdraw(200 + i, act);
                 }
             } catch (const std::exception &e) {
                 errors[size_t(s)] = e.what();
@@ -461,7 +461,7 @@ TEST_F(Processing, ARequestIsProcessedToAnIssuedPrintedDocument)
         f->edtDocNum->setText(QStringLiteral("У-77"));
         f->edtDocDate->setDate(QDate(2024, 3, 20));
         ui.answers << QMessageBox::Yes;
-        f->BitBtn2->click();
+        f->btnOk->click();
     });
     list->actProcessClick();
     ASSERT_TRUE(dialogs.allAnswered());
@@ -539,7 +539,7 @@ TEST_F(Processing, AFailedIssueLeavesPrintingClosedAndTheRequestWaiting)
         f->edtDocNum->setText(QStringLiteral("У-1"));
         f->edtDocDate->setDate(kMarch12);
         ui.answers << QMessageBox::Yes;
-        f->BitBtn2->click(); // refused by the database: the dialog stays open
+        f->btnOk->click(); // refused by the database: the dialog stays open
         f->btnExit->click();
     });
     card.btnDoit->click();
@@ -611,7 +611,7 @@ TEST_F(Processing, TheCardShowsAMissingOperatorAsItsClerksKnowIt)
     EXPECT_EQ(card.shownLines(), (QList<QStringList>{{QStringLiteral("Лице извършващо дейността"),
                                                       QStringLiteral("<Невъведено>")}}));
     EXPECT_TRUE(card.sbGrid && card.sbPrint2) << "the grid switch and the list print sit in the status bar";
-    EXPECT_EQ(card.ToolButton3, nullptr) << "no application print";
+    EXPECT_EQ(card.tbPrintRequest, nullptr) << "no application print";
 
     bool letterShown = false;
     onNextDialog<TfrmMailMeF>([&](TfrmMailMeF *f) {

@@ -265,13 +265,13 @@ TEST_F(RemovalTest, StatusChangedAfterTheListWasReadIsRefusedSayingWhy)
 
 TEST_F(RemovalTest, StoreRefusesAProcessedRequestAndReportsOneAlreadyGone)
 {
-    RequestSearch store(datam->db);
+    RequestSearch search(datam->db);
     QString status;
-    EXPECT_EQ(store.removeWaiting(2, &status), RemovalResult::NotWaiting);
+    EXPECT_EQ(search.removeWaiting(2, &status), RemovalResult::NotWaiting);
     EXPECT_EQ(status, QStringLiteral("Приключено с издаден документ"));
-    EXPECT_EQ(store.removeWaiting(999), RemovalResult::NotFound);
-    EXPECT_EQ(store.removeWaiting(3), RemovalResult::Removed);
-    EXPECT_EQ(store.removeWaiting(3), RemovalResult::NotFound);
+    EXPECT_EQ(search.removeWaiting(999), RemovalResult::NotFound);
+    EXPECT_EQ(search.removeWaiting(3), RemovalResult::Removed);
+    EXPECT_EQ(search.removeWaiting(3), RemovalResult::NotFound);
     EXPECT_EQ(datam->db.activeTransactionCount(), 0);
 }
 

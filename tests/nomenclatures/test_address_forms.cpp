@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettlementSearch,
                                            SearchCase{"whole name", "Върбица", "10642"},
                                            SearchCase{"only the start of the name", "евен", nullptr},
                                            SearchCase{"a name of another region", "Аврен", nullptr}),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST_F(Addresses, ACancelledSearchSaysNothing)
 {
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
         NewSettlementCase{"a code that exists", "56722", "Плевен", "Плевен", "гр.", "Плевен II",
                           "Този код принадлежи на населено място: гр.Плевен"},
         NewSettlementCase{"complete", "12345", "Плевен", "Плевен", " гр. ", " Плевен II ", nullptr}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST_F(Addresses, NoToTheQuestionStoresNothingAndKeepsTheDialog)
 {
@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StreetNameLength,
                                            StreetCase{"30 without quotes: 36", 30, false, false},
                                            StreetCase{"29 without quotes: 35", 29, false, true},
                                            StreetCase{"27 with quotes: 35", 27, true, true}),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST_F(Addresses, AStreetGetsItsFullNameAndAKeyFromTheGenerator)
 {
@@ -441,10 +441,10 @@ TEST_F(Addresses, StreetsAreImportedFromACsvFileWithTheirErrorsNamedByLine)
                                         "улица-площад;Свобода\n"
                                         "ул.;Шипка\n"
                                         "пл.;Славейков\n");
-    QTemporaryDir dir;
+    QTemporaryDir workDir;
     for (const bool win1251 : {false, true}) {
         exec(QStringLiteral("delete from Streets where StreetName <> 'Витоша'"));
-        const QString path = dir.filePath(win1251 ? QStringLiteral("streets-1251.csv") : QStringLiteral("streets.csv"));
+        const QString path = workDir.filePath(win1251 ? QStringLiteral("streets-1251.csv") : QStringLiteral("streets.csv"));
         {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -192,7 +192,7 @@ TEST_F(EkatteImport, TheFormImportsAFolderAndReports)
         QStringLiteral("Населени места: добавени %1, променени 0, без промяна 0, пропуснати 1").arg(kSettlements)))
         << ui.messages[0].text.toStdString();
     EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Области: добавени 0, променени 0, без промяна 28")));
-    EXPECT_EQ(form.ProgressBar1->value(), form.ProgressBar1->maximum());
+    EXPECT_EQ(form.progressBar->value(), form.progressBar->maximum());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(settlementRows(), kSettlements);
 }

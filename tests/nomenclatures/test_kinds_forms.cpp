@@ -238,7 +238,7 @@ TEST_F(Kinds, RequiredDocumentsPerKindOfApplication)
 
 TEST_F(Kinds, ARequiredDocumentWithoutANameIsNotStored)
 {
-    TfrmAddAttachF d(0, 1, QString());
+    TfrmAddAttachF d(0, 1);
     d.btnOK->click();
     EXPECT_NE(d.result(), QDialog::Accepted);
     EXPECT_EQ(count(QStringLiteral("select count(*) from KindAttachDocs where Name=''")), 0);

@@ -15,9 +15,11 @@
 #include "widgets/lookup_combo.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -171,10 +173,37 @@ TEST_F(DocObjects, DeletingTheMainObjectKeepsTheRegistersRefusals)
     EXPECT_EQ(form.grid->model()->rowCount(), 0);
 }
 
+// Notes another station saved while this clerk edited them are not written over: the clerk
+// reloads them, sees his own text in the box under the stored one, and saves again.
+TEST_F(DocObjects, NotesSavedMeanwhileByAnotherStationAreReloadedNotOverwritten)
+{
+    exec(QStringLiteral("update Mobj set Notes='стара' where Id=%1").arg(a));
+    TfrmDocObjF form(1, a);
+    onNextDialog<TfrmTextViewer>([&](TfrmTextViewer *v) {
+        exec(QStringLiteral("update Mobj set Notes='от другата станция' where Id=%1").arg(a));
+        v->setLines({QStringLiteral("моята")});
+        v->accept();
+    });
+    onNextDialog<TfrmTextViewer>([](TfrmTextViewer *v) {
+        EXPECT_EQ(v->lines(), QStringList{QStringLiteral("от другата станция")}) << "the notes as stored now";
+        auto *typed = v->findChild<QGroupBox *>(QStringLiteral("typedBeforeReload"));
+        ASSERT_NE(typed, nullptr);
+        EXPECT_EQ(typed->findChild<QPlainTextEdit *>()->toPlainText(), QStringLiteral("моята"));
+        v->setLines({QStringLiteral("от другата станция"), QStringLiteral("моята")});
+        v->accept();
+    });
+    ui.answers.enqueue(0); // "Презареди записа"
+    form.sbNotes->trigger();
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Записът е променен от друга работна станция")));
+    EXPECT_EQ(text(QStringLiteral("select Notes from Mobj where Id=%1").arg(a)),
+              QStringLiteral("от другата станция\nмоята"));
+}
+
 // The notes of the main object are read, edited and written back.
 TEST_F(DocObjects, TheMainObjectsNotesAreSaved)
 {
-    ObjectStore(datam->db).saveNotes(a, QStringLiteral("стара"));
+    exec(QStringLiteral("update Mobj set Notes='стара' where Id=%1").arg(a));
     TfrmDocObjF form(1, a);
     onNextDialog<TfrmTextViewer>([](TfrmTextViewer *v) {
         EXPECT_EQ(v->lines(), QStringList{QStringLiteral("стара")});
@@ -225,7 +254,7 @@ TEST_F(DocObjects, AnAdditionalObjectIsLinkedOnce)
     const int z = addObject(QStringLiteral("КИОСК"));
     exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx) values(1,%1,3)").arg(b));
     for (int i = 0; i < 2; ++i) {
-        TfrmAddMobjMoreF form(1, z);
+        TfrmAddMobjMoreF form(z, 1);
         EXPECT_EQ(form.edIdx->text(), QStringLiteral("4")) << "the next number, before the link and after it";
         form.btnSave->click();
         ASSERT_EQ(form.result(), QDialog::Accepted) << ui.texts().join(QLatin1Char('|')).toStdString();

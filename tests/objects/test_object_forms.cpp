@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
@@ -114,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         MissingChoice{"region", [](MobjFields *f) { f->cbRegion->setKeyValue({}); }, "Неизбрана област за обекта"},
         MissingChoice{"settlement", [](MobjFields *f) { f->cbNasme->setKeyValue({}); }, "Неизбрано населено място"},
         MissingChoice{"street", [](MobjFields *f) { f->cbStreet->setKeyValue({}); }, "Неизбрана ул./бул за обекта"}),
-    [](const auto &info) {
-        QString n = QString::fromLatin1(info.param.what);
+    [](const auto &caseInfo) {
+        QString n = QString::fromLatin1(caseInfo.param.what);
         n.replace(QLatin1Char(' '), QLatin1Char('_'));
         return n.toStdString();
     });
@@ -205,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedArea{"grouped_thousands", "1.234,5", 0, "Обща площ [кв.м]: „1.234,5“ не е число."},
                       TypedArea{"too_many_decimals", "120,555", 0, "Обща площ [кв.м]: „120,555“ има повече от 2 знака"},
                       TypedArea{"negative", "-5", 0, "Обща площ [кв.м]: -5,00 е извън допустимите стойности"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(Objects, RoomsAreAWholeNumber)
 {
@@ -273,6 +274,56 @@ TEST_F(Objects, EditingLoadsTheObjectAndItsExtraDataAndUpdatesIt)
     EXPECT_EQ(count(QStringLiteral("Select count(*) from Mobj")), 1);
 }
 
+// Another station saves the object while this clerk edits it: the save is refused, and
+// the clerk chooses. Reload: the form shows the stored object, what the clerk typed is
+// listed under the fields, and a second save (of the object now read) goes through.
+// Keep: the form closes and the other station's object stays.
+TEST_F(Objects, ASaveOverAnotherStationsChangeOffersToReloadOrToKeepIt)
+{
+    const struct
+    {
+        const char *what;
+        int answer; // the index of the button pressed
+    } cases[] = {{"reload", 0}, {"keep the other's", 1}};
+    for (const auto &c : cases) {
+        const int id = addObject(QStringLiteral("ЗОРА"));
+        TfrmAddMobjF form(id);
+        form.fields->edName->setText(QStringLiteral("ЗОРА 103"));
+        form.fields->edWorkAm->setText(QStringLiteral("9-12"));
+        exec(QStringLiteral("Update Mobj set Name='ЗОРА 103А' where Id=%1").arg(id));
+        ui.answers.enqueue(c.answer);
+        form.btnSave->click();
+        ASSERT_EQ(ui.messages.size(), 1) << c.what;
+        EXPECT_TRUE(ui.messages.first().text.startsWith(QStringLiteral("Записът е променен от друга работна станция")))
+            << ui.messages.first().text.toStdString();
+        EXPECT_EQ(ui.messages.first().customButtons,
+                  (QStringList{QStringLiteral("Презареди записа"), QStringLiteral("Остави записаното")}));
+        EXPECT_EQ(scalar(QStringLiteral("Select Name from Mobj where Id=%1").arg(id)).toString(),
+                  QStringLiteral("ЗОРА 103А"))
+            << c.what << ": nothing of this clerk's is saved over the other's";
+        auto *typed = form.findChild<QGroupBox *>(QStringLiteral("typedBeforeReload"));
+        if (c.answer == 1) {
+            EXPECT_EQ(form.result(), QDialog::Rejected) << "kept: the form closes";
+            EXPECT_EQ(typed, nullptr);
+        } else {
+            EXPECT_EQ(form.fields->edName->text(), QStringLiteral("ЗОРА 103А")) << "reloaded";
+            ASSERT_NE(typed, nullptr);
+            const QString listed = typed->findChild<QPlainTextEdit *>()->toPlainText();
+            EXPECT_TRUE(listed.contains(QStringLiteral("ЗОРА 103"))) << listed.toStdString();
+            EXPECT_TRUE(listed.contains(QStringLiteral("Преди обяд: 9-12"))) << listed.toStdString();
+            EXPECT_FALSE(listed.contains(QStringLiteral("Област"))) << "only what differs is listed";
+            form.fields->edWorkAm->setText(QStringLiteral("9-12"));
+            form.btnSave->click();
+            EXPECT_EQ(form.result(), QDialog::Accepted);
+            EXPECT_EQ(scalar(QStringLiteral("Select Name||'|'||WorkTime_am from Mobj where Id=%1").arg(id)).toString(),
+                      QStringLiteral("ЗОРА 103А|9-12"))
+                << "the second save, over the version now read, goes through";
+        }
+        ui.messages.clear();
+        exec(QStringLiteral("Delete from Mobj"));
+    }
+}
+
 TEST_F(Objects, SavingAnObjectAnotherStationDeletedSaysSoAndKeepsTheFormOpen)
 {
     const int id = addObject(QStringLiteral("ЗОРА"));
@@ -330,7 +381,7 @@ TEST_F(Objects, AdditionalObjectGetsTheNextSequenceNumberAndTodayWithItsLink)
     exec(QStringLiteral("Insert into Docs(Id) values(50)"));
     const int other = addObject(QStringLiteral("СКЛАД"));
     exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx) values(50,%1,4)").arg(other));
-    TfrmAddMobjMoreF form(50, 0);
+    TfrmAddMobjMoreF form(0, 50);
     EXPECT_EQ(form.edIdx->text(), QStringLiteral("5"));
     EXPECT_EQ(form.edFromDate->date(), QDate::currentDate());
     EXPECT_FALSE(form.fields->cbRegion->keyValue().isValid()) << "region and settlement start empty";
@@ -348,7 +399,7 @@ TEST_F(Objects, AdditionalObjectGetsTheNextSequenceNumberAndTodayWithItsLink)
 TEST_F(Objects, TheSequenceNumberIsTakenWhenTheObjectIsSaved)
 {
     exec(QStringLiteral("Insert into Docs(Id) values(50)"));
-    TfrmAddMobjMoreF form(50, 0);
+    TfrmAddMobjMoreF form(0, 50);
     EXPECT_EQ(form.edIdx->text(), QStringLiteral("1"));
     // Another clerk adds an object to the same document while the form is open.
     const int other = addObject(QStringLiteral("СКЛАД"));
@@ -366,7 +417,7 @@ TEST_F(Objects, TheSequenceNumberIsTakenWhenTheObjectIsSaved)
 TEST_F(Objects, AFailedLinkLeavesNoObjectBehindAndKeepsTheFormOpen)
 {
     failInsertsWhere(QStringLiteral("DOCOBJ"), QStringLiteral("DOCID"));
-    TfrmAddMobjMoreF form(666, 0);
+    TfrmAddMobjMoreF form(0, 666);
     form.fields->cbVid->setKeyValue(1);
     form.fields->cbRegion->setKeyValue(QStringLiteral("03"));
     form.fields->cbNasme->setKeyValue(QStringLiteral("10135"));
@@ -385,7 +436,7 @@ TEST_F(Objects, EditingAnAdditionalObjectChangesItsDateNotItsNumber)
     exec(QStringLiteral("Insert into Docs(Id) values(51)"));
     const int id = addObject(QStringLiteral("КИОСК"));
     exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx,FromDate) values(51,%1,2,'10.01.2024')").arg(id));
-    TfrmAddMobjMoreF form(51, id);
+    TfrmAddMobjMoreF form(id, 51);
     EXPECT_EQ(form.edIdx->text(), QStringLiteral("2"));
     EXPECT_EQ(form.edFromDate->date(), QDate(2024, 1, 10));
     form.edFromDate->setDate(QDate(2024, 2, 1));
@@ -401,7 +452,7 @@ TEST_F(Objects, AnAdditionalObjectNeedsARealDateFromWhichItBelongs)
     exec(QStringLiteral("Insert into Docs(Id) values(52)"));
     const int id = addObject(QStringLiteral("КИОСК"));
     exec(QStringLiteral("Insert into DocObj(DocId,MobjId,MobjIdx,FromDate) values(52,%1,1,'10.01.2024')").arg(id));
-    TfrmAddMobjMoreF form(52, id);
+    TfrmAddMobjMoreF form(id, 52);
     form.edFromDate->setText(QStringLiteral("31022024"));
     form.btnSave->click();
     ASSERT_EQ(ui.messages.size(), 1);
@@ -424,9 +475,9 @@ TEST_F(Objects, RegisterListsObjectsByNumberAndLocatesThePreselectedOne)
     ASSERT_EQ(form.grid->model()->rowCount(), 2);
     EXPECT_EQ(form.grid->model()->rawValue(0, QStringLiteral("RID")).toInt(), a);
     EXPECT_EQ(form.grid->currentKey().toInt(), b);
-    EXPECT_EQ(form.StatusBar1->text(), QStringLiteral("Категория 4 звезди"));
+    EXPECT_EQ(form.lblStatus->text(), QStringLiteral("Категория 4 звезди"));
     form.grid->locate(a);
-    EXPECT_EQ(form.StatusBar1->text(), QString());
+    EXPECT_EQ(form.lblStatus->text(), QString());
 }
 
 // The register shows its first rows without reading the whole table; the rest
@@ -601,7 +652,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Не мога да премахна обекта, защото участва като допълнителен обект по издаден документ!"},
         Refusal{"waiting_application", "Insert into Request(Runiq,Mobj_id,ReqStatus) values(70,%1,0)",
                 "Не мога да премахна обекта, защото участва в заявление, което чака обработка!"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(Objects, ARefusedOrProcessedApplicationDoesNotKeepTheObject)
 {
@@ -692,7 +743,11 @@ TEST_F(Objects, NotesAreCommittedAtOnce)
 {
     const int id = addObject(QStringLiteral("ОБЕКТ"));
     TfrmGetMobjF form(id);
-    ObjectStore(datam->db).saveNotes(id, QStringLiteral("ред 1\nред 2"));
+    ObjectStore objects(datam->db);
+    MobjNotes notes;
+    ASSERT_TRUE(objects.notes(id, notes));
+    notes.notes = QStringLiteral("ред 1\nред 2");
+    objects.saveNotes(notes);
     fb::WriteScope other(datam->db, fb::TransactionOptions::readCommittedNoWait());
     fb::Query update(other, QStringLiteral("Update Mobj set Name='НОВО' where Id=%1").arg(id));
     EXPECT_NO_THROW(update.exec());
@@ -704,7 +759,7 @@ TEST_F(Objects, NotesOfAnObjectDeletedWhileTheyWereEditedAreNotTakenForSaved)
 {
     const int id = addObject(QStringLiteral("ОБЕКТ"));
     exec(QStringLiteral("Delete from Mobj where Id=%1").arg(id));
-    EXPECT_THROW(ObjectStore(datam->db).saveNotes(id, QStringLiteral("ред")), fb::Error);
+    EXPECT_THROW(ObjectStore(datam->db).saveNotes({id, QStringLiteral("ред"), 0}), fb::Error);
 }
 
 TEST_F(Objects, NotesOfAnObjectDeletedMeanwhileAreReportedMissing)

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"or_true", "' OR '1'='1", 0}, NameCase{"statement_after", "'; delete from Mobj; --", 0},
                       NameCase{"percent_is_a_percent", "%", 1}, NameCase{"underscore_is_an_underscore", "_", 1},
                       NameCase{"backslash", "\\", 0}, NameCase{"double_quote", "\"", 0}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(Search, ObjectSearchByNumberStreetAndSettlement)
 {

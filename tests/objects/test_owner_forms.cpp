@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"foreigner_any_ench", 2, "123", "", ""},
         StepCase{"sole_trader_by_egn", 1, "7501010010", "123456786", ""},
         StepCase{"trader_without_tax_number", 1, "", "123456786", ""}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(Owners, KindChooserReturnsTheKindAndIdentifiersOrMinusOne)
 {
@@ -494,6 +494,6 @@ INSTANTIATE_TEST_SUITE_P(
         OregUse{"application", "Insert into Request(Runiq,Oreg_id,ReqStatus) values(70,40,2)",
                 "Не мога да премахна лицето, защото по него намирам входящи заявления! Ако желаете да премахнете "
                 "задължително това лице моля обадете се на Администратора или първо посочете друго лице в заявленията"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 } // namespace

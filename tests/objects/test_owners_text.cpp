@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         OwnersCase{"nothing chosen leaves the row ends", {}, " \n\r \n\r"},
         OwnersCase{"person name and EGN", {"PersonName", "PersonEgn"}, " \n\r  Петър Петров  ЕГН: 7501020018 \n\r"},
         OwnersCase{"firm tax number alone", {"Dnom"}, ", Дан.N: 1234567890 \n\r \n\r"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(OwnersIni, ShipsEveryOptionWithAValue)
 {

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Съществува в регистъра на лицата извършващи дейността лице с въвеждания от Вас Булстат! Моля "
                     "проверете",
                     QMessageBox::Warning}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(Operators, SoleTradersEgnServesAsTaxNumber)
 {
@@ -540,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "Не мога да премахна лицето, защото по него намирам входящи заявления!"},
         DeleteRefusal{"letter", "Insert into SentMails(Id,Omanagers) values(10,%1)",
                       "Не мога да премахна лицето, защото по него намирам входящи заявления!"}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(Operators, DeletingAFreeOperatorRemovesHisManagersToo)
 {
@@ -652,7 +652,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"percent_is_a_wildcard_as_before", {{}, {}, {}, QStringLiteral("100%")},
                    {QStringLiteral("100% Био")}},
         SearchCase{"longest_name", {{}, {}, {}, QString(100, QLatin1Char('x'))}, {}}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(Operators, SearchWithOnlyBlanksAsksForSomethingToSearch)
 {
@@ -801,7 +801,7 @@ INSTANTIATE_TEST_SUITE_P(
                      QMessageBox::Critical},
         ManagerCheck{"address", [](TfrmAddManF &f) { f.edAddr->clear(); }, "Неизбран адрес на  лицето",
                      QMessageBox::Critical}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(Operators, ForeignManagersNumberIsNotTested)
 {
@@ -964,6 +964,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "execute block as begin Insert into Request(Runiq,ReqStatus) values(70,2); "
                                  "Insert into SentMails(Id,Runiq,Manager) values(71,70,%1); end",
                                  kManagerOnApplications}),
-    [](const auto &info) { return std::string(info.param.what); });
+    [](const auto &caseInfo) { return std::string(caseInfo.param.what); });
 
 } // namespace

@@ -183,8 +183,8 @@ TEST_F(OperatorSearch, TheRecentTextsFollowEachSearchAtOnce)
 TEST_F(OperatorSearch, TheEndOfASearchSoundsWhenAskedFor)
 {
     addOperator(QStringLiteral("Зора"));
-    QTemporaryDir dir;
-    const QString sound = dir.filePath(QStringLiteral("край.wav"));
+    QTemporaryDir workDir;
+    const QString sound = workDir.filePath(QStringLiteral("край.wav"));
     QFile(sound).open(QIODevice::WriteOnly);
     {
         TfrmSrchOmanF form;

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "a\\line b\\line c\\line d"},
         EscapeCase{"tab", QStringLiteral("a\tb"), "a\\tab b"},
         EscapeCase{"other control characters are dropped", QStringLiteral("a\x01\x1f" "b"), "ab"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(RtfEscaping, OutsideCp1251DocumentsCyrillicFallsBackToQuestionMark)
 {
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"spaces inside the brackets", "[[ c1 ]]"},
         SplitCase{"line ends inside the file", "[[c\r\n1]\r\n]"},
         SplitCase{"every character its own run", "{[}{[}{c}{1}{]}{]}"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(RtfTemplateVariables, MarkerAcrossParagraphIsText)
 {
@@ -273,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "{\\trowd\\cellx2000\\cellx4000\\row }"
                   "\\trowd\\cellx2000\\cellx4000\\pard\\intbl {[[band 1]][[NAME]]}\\cell {[[N]]}{[[end 1]]}\\cell "
                   "{\\trowd\\cellx2000\\cellx4000\\row }\\pard After\\par"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(RtfTemplateBands, MasterAndDetailRowsInOneTable)
 {
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "A\\par [[?lines]]Notes:\\par [[empty]]\\par [[blank]][[/?lines]]\\par B", "A\\par B"},
         OptionalCase{"lines without variables are printed", "[[?lines]]a\\par b[[/?lines]]\\par B",
                      "a\\par b\\par B"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 // In a band each record decides for itself.
 TEST(RtfTemplateOptionalParts, EachRecordOfABandDecidesForItself)
@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"an end of lines that never began", document("x [[c1]][[/?lines]]\\par")},
                       BrokenCase{"lines across a band's edge",
                                  document("[[?lines]]x\\par [[band 1]]y\\par [[/?lines]]z\\par [[end 1]]")}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(RtfTemplate, KnowsItsCodePageAndFieldNames)
 {

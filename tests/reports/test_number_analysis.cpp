@@ -68,7 +68,7 @@ TEST_F(NumberAnalysisTest, TheUnusedNumbersOfTheKindAndYearWithTheirCount)
                            QStringLiteral("Неизползван номер 3"), QStringLiteral("Неизползван номер 5"),
                            QStringLiteral("Неизползван номер 6"),
                            QStringLiteral(" Имате общо 3 пропуснати номера на документи от този вид за годината")}));
-    EXPECT_EQ(form.ProgressBar1->value(), 0);
+    EXPECT_EQ(form.progressBar->value(), 0);
     EXPECT_TRUE(form.btnStart->isEnabled());
     EXPECT_FALSE(form.isRunning());
 

@@ -56,8 +56,8 @@ protected:
                  "values(11,0,'11',11,'04.03.2025',0,1,2025,3)",
                  "Insert into Docs(Id,KindDoc,DocNum,DocN,DocDate,DocStatus,Omanagers,ny,nm) "
                  "values(12,0,'12',12,'05.03.2025',0,99,2025,3)"});
-        DocRegisterStore store(datam->db);
-        store.makeProtocol({store.pickForProtocol(10), store.pickForProtocol(11), store.pickForProtocol(12)},
+        DocRegisterStore docRegister(datam->db);
+        docRegister.makeProtocol({docRegister.pickForProtocol(10), docRegister.pickForProtocol(11), docRegister.pickForProtocol(12)},
                            QStringLiteral("1"), QDate(2025, 3, 10));
     }
 };
@@ -87,8 +87,8 @@ TEST_F(ReceiptsTest, TheProtocolsReceiptsArePreviewedOnePagePerRow)
 
 TEST_F(ReceiptsTest, AddresseesAndTheSenderAndTheirPagesInPdf)
 {
-    ReceiptsStore store(datam->db);
-    const QList<ReceiptAddressee> to = store.addressees({1, 99, QVariant(), 1});
+    ReceiptsStore receiptsStore(datam->db);
+    const QList<ReceiptAddressee> to = receiptsStore.addressees({1, 99, QVariant(), 1});
     ASSERT_EQ(to.size(), 4);
     EXPECT_EQ(to[0].name, QStringLiteral("Звезда ООД")) << "the legal form once";
     EXPECT_EQ(to[0].address, QStringLiteral("ж.к. Чайка, бул. Осми приморски полк № 5"));
@@ -96,21 +96,21 @@ TEST_F(ReceiptsTest, AddresseesAndTheSenderAndTheirPagesInPdf)
     EXPECT_TRUE(to[1].name.isEmpty()) << "an operator not found gives an empty addressee";
     EXPECT_TRUE(to[2].name.isEmpty());
     EXPECT_EQ(to[3].name, to[0].name);
-    const ReceiptSender from = store.sender();
+    const ReceiptSender from = receiptsStore.sender();
     EXPECT_EQ(from.owner, QStringLiteral("Варна"));
     EXPECT_EQ(from.department, QStringLiteral("Отдел Търговия"));
     EXPECT_EQ(from.address, QStringLiteral("пл. Независимост 1"));
     EXPECT_EQ(from.postcode, QStringLiteral("9000"));
     EXPECT_EQ(from.settlement, QStringLiteral("гр.Варна"));
 
-    QTemporaryDir dir;
+    QTemporaryDir workDir;
     struct Case
     {
         int receipts;
         int pages;
     } cases[] = {{4, 4}, {1, 1}, {0, 1}}; // printed even when there is no row
     for (const Case &c : cases) {
-        const QString pdf = dir.filePath(QStringLiteral("r%1.pdf").arg(c.receipts));
+        const QString pdf = workDir.filePath(QStringLiteral("r%1.pdf").arg(c.receipts));
         const TfrmRazpiskaSprF receipts(to.mid(0, c.receipts), from);
         ASSERT_TRUE(receipts.printToPdf(pdf));
         EXPECT_EQ(pdfPages(pdf), c.pages) << c.receipts << " receipts";
@@ -122,7 +122,7 @@ TEST_F(ReceiptsTest, AddresseesAndTheSenderAndTheirPagesInPdf)
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     QProcess text;
-    text.start(pdftotext, {dir.filePath(QStringLiteral("r1.pdf")), QStringLiteral("-")});
+    text.start(pdftotext, {workDir.filePath(QStringLiteral("r1.pdf")), QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString page = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     for (const char *expected : {"Звезда ООД", "бул. Осми приморски полк № 5", "9002 гр.Варна", "Община Варна",

@@ -118,8 +118,8 @@ protected:
 
     QList<int> docsOf(const RegisterReportCondition &c)
     {
-        RegisterReportStore store(datam->db);
-        const RegisterReportData data = store.read(BuildRegisterReport(c));
+        RegisterReportStore reportStore(datam->db);
+        const RegisterReportData data = reportStore.read(BuildRegisterReport(c));
         const int id = data.docFields.indexOf(QStringLiteral("RID"));
         QList<int> out;
         for (const QVariantList &row : data.docs)
@@ -346,8 +346,8 @@ TEST_F(RegisterReportTest, TheReportPrintsEachDocumentWithItsObjectsOperatorAndR
 TEST_F(RegisterReportTest, TheDetailsOfEachDocumentAreThoseOfTheProcedures)
 {
     addSharedDetails();
-    RegisterReportStore store(datam->db);
-    const RegisterReportData data = store.read(BuildRegisterReport(period(2, 2025, 4, 2025)));
+    RegisterReportStore reportStore(datam->db);
+    const RegisterReportData data = reportStore.read(BuildRegisterReport(period(2, 2025, 4, 2025)));
     const int idField = data.docFields.indexOf(QStringLiteral("RID"));
     const int operatorField = data.docFields.indexOf(QStringLiteral("ROMANAGERS"));
     QList<int> listed;
@@ -391,9 +391,9 @@ TEST_F(RegisterReportTest, TheDetailsOfEachDocumentAreThoseOfTheProcedures)
 TEST_F(RegisterReportTest, ATemplateIsPrintedTheSameFromOnlyTheColumnsItNames)
 {
     addSharedDetails();
-    QTemporaryDir dir;
+    QTemporaryDir workDir;
     {
-        QFile tpl(dir.filePath(QStringLiteral("Regspr.Rtf")));
+        QFile tpl(workDir.filePath(QStringLiteral("Regspr.Rtf")));
         ASSERT_TRUE(tpl.open(QIODevice::WriteOnly));
         tpl.write("{\\rtf1\\ansi\\ansicpg1251\\deff0 [[cOwner]]\\par\n"
                   "[[band 1]]D [[RID]] [[RDOCDATE_D]] [[ROMANAGERNAME]] [[RDOCNUM]]\\par\n"
@@ -403,13 +403,13 @@ TEST_F(RegisterReportTest, ATemplateIsPrintedTheSameFromOnlyTheColumnsItNames)
                   "[[end 4]][[end 1]]}");
     }
     const RegisterReportQuery query = BuildRegisterReport(period(2, 2025, 4, 2025));
-    RegisterReportStore store(datam->db);
+    RegisterReportStore reportStore(datam->db);
     auto write = [&](bool onlyPrinted, const QString &folder, RegisterReportData *read) {
         report::RtfReport run(QStringLiteral("Regspr.Rtf"), QStringLiteral("Regspr.Doc"),
                               report::TemplatePurpose::GenerateDocument);
-        run.setTemplateDirectories({dir.path()});
+        run.setTemplateDirectories({workDir.path()});
         run.setOutputDirectory(folder);
-        *read = store.read(query, onlyPrinted ? run.fieldNames() : QStringList());
+        *read = reportStore.read(query, onlyPrinted ? run.fieldNames() : QStringList());
         RegisterReportBands bands(*read);
         bands.attach(run, QStringLiteral("ОБЩИНА Варна"), query.description);
         QFile out(run.generate());
@@ -418,8 +418,8 @@ TEST_F(RegisterReportTest, ATemplateIsPrintedTheSameFromOnlyTheColumnsItNames)
     };
     RegisterReportData all;
     RegisterReportData named;
-    const QByteArray fromAll = write(false, dir.filePath(QStringLiteral("all")), &all);
-    const QByteArray fromNamed = write(true, dir.filePath(QStringLiteral("named")), &named);
+    const QByteArray fromAll = write(false, workDir.filePath(QStringLiteral("all")), &all);
+    const QByteArray fromNamed = write(true, workDir.filePath(QStringLiteral("named")), &named);
     EXPECT_EQ(fromNamed, fromAll);
     EXPECT_LT(named.docFields.size(), all.docFields.size());
     EXPECT_FALSE(named.objectFields.contains(QStringLiteral("RNUM")));

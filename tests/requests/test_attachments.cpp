@@ -189,7 +189,10 @@ TEST_F(AttachmentsTest, EnterOpensTheDocumentAndKeepsTheWindowOpen)
 // The dialog of one document is as tall as its three rows and its buttons.
 TEST_F(AttachmentsTest, ThePresentedDocumentDialogIsAsTallAsItsRows)
 {
-    TfrmPresentDocF d(QStringLiteral("Удостоверение за актуално състояние"), PresentedDoc{});
+    addRequest(14, QStringLiteral("I5"), QDate(2024, 3, 12));
+    loadAttachedDocs(14);
+    TfrmPresentDocF d(count(QStringLiteral("Select min(Id) from AttachedDocs where Runiq=14")));
+    EXPECT_FALSE(d.Edit1->text().isEmpty()) << "the document's name is shown";
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Данни за приложен документ"));

@@ -128,4 +128,15 @@ QList<Statement> statementsInSources(const QString &sourceDir, const QStringList
     return out;
 }
 
+QList<Statement> programSourceStatements()
+{
+    return statementsInSources(
+        QStringLiteral(KOVENTA_SOURCE_DIR),
+        {QStringLiteral("core"), QStringLiteral("nomenclatures"), QStringLiteral("administration"),
+         QStringLiteral("requests"), QStringLiteral("incoming"), QStringLiteral("letters"), QStringLiteral("objects"),
+         QStringLiteral("operators"), QStringLiteral("documents"), QStringLiteral("annual"), QStringLiteral("reports"),
+         QStringLiteral("dashboard"), QStringLiteral("tervona"), QStringLiteral("web"), QStringLiteral("tools/stations"),
+         QStringLiteral("setup"), QStringLiteral("app")});
+}
+
 } // namespace statementcheck

@@ -16,4 +16,8 @@ QList<Statement> statementsInSource(const QString &text, const QString &fileName
 // The statements of every .cpp file below the given folders of the source tree.
 QList<Statement> statementsInSources(const QString &sourceDir, const QStringList &folders);
 
+// The statements written in the program's own folders (a new subsystem's folder
+// belongs in its list).
+QList<Statement> programSourceStatements();
+
 } // namespace statementcheck

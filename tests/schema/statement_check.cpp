@@ -22,11 +22,14 @@
 #include "incoming/request_search.h"
 #include "letters/letter_store.h"
 #include "nomenclatures/address_store.h"
+#include "nomenclatures/ekatte_import.h"
 #include "nomenclatures/kinds_store.h"
+#include "objects/object_search.h"
 #include "objects/object_store.h"
 #include "objects/owner_store.h"
 #include "objects/owners_text.h"
 #include "operators/oman_info_store.h"
+#include "operators/operator_search.h"
 #include "operators/operator_store.h"
 #include "reports/number_analysis_store.h"
 #include "reports/receipts_report.h"
@@ -37,28 +40,7 @@
 #include "setup/starter_lists.h"
 #include "scanned_image_store.h"
 
-#include <QFile>
-
 namespace statementcheck {
-
-QList<Statement> formStatements()
-{
-    QFile file(QStringLiteral(KOVENTA_SOURCE_DIR "/tests/schema/statements.sql"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QList<Statement> statements;
-    int line = 0;
-    for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        ++line;
-        QString sql = raw.trimmed();
-        if (sql.isEmpty() || sql.startsWith(QLatin1String("--")))
-            continue;
-        if (sql.endsWith(QLatin1Char(';')))
-            sql.chop(1);
-        statements.append({line, sql.trimmed()});
-    }
-    return statements;
-}
 
 QList<Statement> storeStatements()
 {
@@ -70,11 +52,14 @@ QList<Statement> storeStatements()
         {"AuditStore", AuditStore::statements()},
         {"AddressStore", AddressStore::statements()},
         {"KindsStore", KindsStore::statements()},
+        {"EkatteImporter", EkatteImporter::statements()},
         {"ObjectStore", ObjectStore::statements()},
         {"OwnerStore", OwnerStore::statements()},
         {"owners text", ownersTextStatements()},
+        {"object searches", objectSearchStatements()},
         {"OperatorStore", OperatorStore::statements()},
         {"OmanInfoStore", OmanInfoStore::statements()},
+        {"operator search", omanSearchStatements()},
         {"AdminPlaceStore", AdminPlaceStore::statements()},
         {"LetterStore", LetterStore::statements()},
         {"DocOutStore", DocOutStore::statements()},

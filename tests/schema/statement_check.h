@@ -6,21 +6,20 @@
 #include <QString>
 #include <QStringList>
 
-// The statements the program runs - the stores' as the stores build them, the rest
-// from tests/schema/statements.sql - and the check that prepares them against a
-// database without running them.
+// The statements the program runs - the stores' as the stores build them, the
+// searches as their builders compose them - and the check that prepares them
+// against a database without running them.
 namespace statementcheck {
 
 struct Statement
 {
-    int line = 0; // in the file, or the place in its store's list
+    int line = 0; // in its source file, or the place in its store's list
     QString sql;
-    QString source = QStringLiteral("statements.sql");
+    QString source; // the file or the store
 };
 
-// One statement per line of the file; "--" lines are comments.
-QList<Statement> formStatements();
-// Every statement of every store, named by its store.
+// Every statement of every store, and every search composed with all its choices
+// made, named by its store or builder.
 QList<Statement> storeStatements();
 
 // Prepares each statement in its own handle; returns one line per failure.

@@ -38,8 +38,8 @@ std::unique_ptr<fb::Database> attachAsLevel(const QString &path, int level)
     return db;
 }
 
-// Every statement the program runs that a level's role could be asked to: the stores',
-// the forms' own and the listed ones. The public register's service has a role of its own.
+// Every statement the program runs that a level's role could be asked to: the stores'
+// (with the searches they compose) and the forms' own. The public register's service has a role of its own.
 QList<Statement> programStatements()
 {
     QList<Statement> all = statementcheck::storeStatements();
@@ -48,7 +48,6 @@ QList<Statement> programStatements()
         {QStringLiteral("core"), QStringLiteral("nomenclatures"), QStringLiteral("administration"),
          QStringLiteral("incoming"), QStringLiteral("letters"), QStringLiteral("objects"), QStringLiteral("operators"),
          QStringLiteral("documents"), QStringLiteral("annual"), QStringLiteral("reports"), QStringLiteral("tervona")});
-    all += statementcheck::formStatements();
     QList<Statement> distinct;
     QSet<QString> seen;
     for (const Statement &s : std::as_const(all)) {
@@ -219,6 +218,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{3, "write an entry of its own", "insert into KV_AUDIT (ID, AT_TIME, ACTION) values (-1, 'NOW', 'x')"},
         Refusal{3, "write an entry through the database's own procedure",
                 "execute procedure KV_AUDIT_WRITE('UPDATE', 'MOBJ', '1', null, null, 'x')"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 } // namespace

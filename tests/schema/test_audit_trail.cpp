@@ -279,6 +279,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"an event's description", "Годишно приключване: 2026", -1},
                       ParseCase{"a length beyond the text", "NAME=9:ab-", -1},
                       ParseCase{"a description with an equals sign", "Премахнати = 5", -1}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 } // namespace

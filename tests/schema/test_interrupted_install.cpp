@@ -104,6 +104,6 @@ TEST_P(InterruptedInstall, ServerDatabaseIsRefusedThenMadeAgain)
 
 INSTANTIATE_TEST_SUITE_P(Schema, InterruptedInstall,
                          ::testing::Values(Cut{"among the tables", 40}, Cut{"in the installation data", 260}),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 } // namespace

@@ -42,20 +42,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"Изберете вид\"; \"selection\"; \"Select database\"; '\"'; \" where Id=1\"", {}},
         ExtractCase{"a text put together with arg() is left to its users", "\"Select %1 from Cfg\"", {}},
         ExtractCase{"a commented-out statement is not code", "// \"Select * from Gone\"\n/* \"Delete from Gone\" */", {}}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 // Every statement written in the program's sources prepares against a fresh database:
 // a renamed column or a wrong parameter in any form or store shows here. A new
-// subsystem's folder belongs in the list below.
+// subsystem's folder belongs in the list of programSourceStatements().
 TEST(SourceStatementsOfTheProgram, EveryOnePrepares)
 {
-    const QList<Statement> statements = statementcheck::statementsInSources(
-        QStringLiteral(KOVENTA_SOURCE_DIR),
-        {QStringLiteral("core"), QStringLiteral("nomenclatures"), QStringLiteral("administration"),
-         QStringLiteral("requests"), QStringLiteral("incoming"), QStringLiteral("letters"), QStringLiteral("objects"),
-         QStringLiteral("operators"), QStringLiteral("documents"), QStringLiteral("annual"), QStringLiteral("reports"), QStringLiteral("dashboard"),
-         QStringLiteral("tervona"), QStringLiteral("web"), QStringLiteral("tools/stations"), QStringLiteral("setup"),
-         QStringLiteral("app")});
+    const QList<Statement> statements = statementcheck::programSourceStatements();
     EXPECT_GT(statements.size(), 100) << "the sources were not found or not read";
     auto db = testdb::openFreshSchema(QStringLiteral("source-statements"));
     const QStringList failures = statementcheck::failuresOf(*db, statements);

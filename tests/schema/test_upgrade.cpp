@@ -7,6 +7,7 @@
 #include "db/script_runner.h"
 #include "schema/schema_installer.h"
 #include "schema/script_statement.h"
+#include "schema/source_statements.h"
 #include "schema/statement_check.h"
 #include "support/test_database.h"
 #include "util/verification_code.h"
@@ -236,11 +237,11 @@ TEST_F(LegacyUpgrade, KeepsItsOwnNamesAndAddsTheMissingInstallationRows)
         EXPECT_EQ(scalar(*db, QString::fromUtf8(c.sql)).toString(), c.expected.toString()) << c.sql;
 }
 
-TEST_F(LegacyUpgrade, FormStatementsPrepare)
+TEST_F(LegacyUpgrade, EveryStatementPrepares)
 {
     auto db = attach(s_path);
     const QStringList failures = statementcheck::failuresOf(
-        *db, statementcheck::formStatements() + statementcheck::storeStatements());
+        *db, statementcheck::programSourceStatements() + statementcheck::storeStatements());
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -341,7 +342,7 @@ TEST(OlderSchemaUpgrade, GetsBackWhatTheNewerScriptsHave)
     db->close();
     db = attach(path);
     EXPECT_EQ(schema::installedVersion(*db), schema::latestVersion());
-    EXPECT_TRUE(statementcheck::failuresOf(*db, statementcheck::formStatements()).isEmpty());
+    EXPECT_TRUE(statementcheck::failuresOf(*db, statementcheck::programSourceStatements()).isEmpty());
     EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IX_DOCS_DOCN'")).toInt(), 1);
     EXPECT_EQ(scalar(*db, QStringLiteral("select RNAME from VIEWMOBJ where RID = 70")).toString(), QStringLiteral("стар"));
     EXPECT_EQ(scalar(*db, QStringLiteral("select count(*) from GETSTOPEDMAILS")).toInt(), 0);

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"a switch that is neither on nor off", "update PROPS set HASWEB = 2", false},
         ValueCase{"an access level that does not exist", "update PASSW set ACCESSLEVEL = 4", false},
         ValueCase{"a locked user", "update PASSW set KV_LOCKED = 1 where SHORTUNAME = 'NOBODY'", true}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(ValueChecksUpgrade, RowsThatBreakACheckAreNamedAndKept)
 {

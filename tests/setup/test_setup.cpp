@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "required_documents.csv, ред 3: очаквам вид заявление (число) и име на документ"},
         BadFileCase{"a kind of sanction too long", "name\nБар\n", "kind;name\n0;Скица\n",
                     "sanction_kinds.csv, ред 2: видът санкция трябва да е от 1 до 60 знака", "name\n" + QByteArray(61, 'x')}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 // --- the first-start window --------------------------------------------------
 
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PasswordCase{"none", "", "", "Паролата на администратора трябва да е поне 8 знака"},
                       PasswordCase{"too short", "abc1234", "abc1234", "Паролата на администратора трябва да е поне 8 знака"},
                       PasswordCase{"typed differently", "secret-pw-1", "secret-pw-2", "Двете пароли не съвпадат"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST_F(FirstStart, ANewDatabaseWithAGeneratedPasswordShownOnceAndTheStarterLists)
 {

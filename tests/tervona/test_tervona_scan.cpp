@@ -40,16 +40,16 @@ TEST_F(TervonaTest, AMultiPageScanWritesEveryPageOfTheFeederToTheTiff)
 {
     SaneTestConfig config;
     const auto w = window();
-    ScriptedInteraction ui;
-    ui.answers << QMessageBox::Yes;
-    ui.fileNames << file(QStringLiteral("scan"));
+    ScriptedInteraction scripted;
+    scripted.answers << QMessageBox::Yes;
+    scripted.fileNames << file(QStringLiteral("scan"));
     w->actScan->trigger();
-    ASSERT_TRUE(ui.messages.size() >= 1);
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Многостраничен документ ли ще сканирате?"));
-    EXPECT_EQ(ui.saveRequests.value(0).title, QStringLiteral("Файл за сканираните страници"));
+    ASSERT_TRUE(scripted.messages.size() >= 1);
+    EXPECT_EQ(scripted.messages[0].text, QStringLiteral("Многостраничен документ ли ще сканирате?"));
+    EXPECT_EQ(scripted.saveRequests.value(0).title, QStringLiteral("Файл за сканираните страници"));
     const QString output = file(QStringLiteral("scan.tif"));
     const int pages = imagefiles::pageCount(output);
-    EXPECT_GE(pages, 2) << ui.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GE(pages, 2) << scripted.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(w->multiPageFile(), output);
     EXPECT_EQ(w->pageRangeEnd(), pages);
     EXPECT_EQ(w->edPage->text(), QString::number(pages));
@@ -62,8 +62,8 @@ TEST_F(TervonaTest, ASinglePageScanShowsTheModifiedPage)
 {
     SaneTestConfig config;
     const auto w = window();
-    ScriptedInteraction ui;
-    ui.answers << QMessageBox::No;
+    ScriptedInteraction scripted;
+    scripted.answers << QMessageBox::No;
     w->actScan->trigger();
     EXPECT_FALSE(w->image().isNull());
     EXPECT_TRUE(w->isModified());
@@ -75,23 +75,23 @@ TEST_F(TervonaTest, CancellingTheQuestionOrTheOutputFileScansNothing)
 {
     SaneTestConfig config;
     const auto w = window();
-    ScriptedInteraction ui;
-    ui.answers << QMessageBox::Cancel << QMessageBox::Yes;
-    ui.fileNames << QString();
+    ScriptedInteraction scripted;
+    scripted.answers << QMessageBox::Cancel << QMessageBox::Yes;
+    scripted.fileNames << QString();
     w->actScan->trigger();
     w->actScan->trigger();
     EXPECT_TRUE(w->image().isNull());
-    EXPECT_EQ(ui.messages.size(), 2);
+    EXPECT_EQ(scripted.messages.size(), 2);
 }
 
 TEST_F(TervonaTest, WithoutAScannerScanningAndChoosingSaySo)
 {
     SaneTestConfig config(false);
     const auto w = window();
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     w->actScan->trigger();
     w->actSelectScanner->trigger();
-    EXPECT_EQ(ui.texts(), (QStringList{QStringLiteral("На този компютър няма настроен скенер.\nA scanner is not configured on your computer"),
+    EXPECT_EQ(scripted.texts(), (QStringList{QStringLiteral("На този компютър няма настроен скенер.\nA scanner is not configured on your computer"),
                                        QStringLiteral("На този компютър няма настроен скенер.\nA scanner is not configured on your computer")}));
 }
 
@@ -99,7 +99,7 @@ TEST_F(TervonaTest, TheChosenScannerIsUsedAndRemembered)
 {
     SaneTestConfig config;
     const auto w = window();
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     QStringList offered;
     w->askScanner = [&](QWidget *, const QStringList &devices, int) {
         offered = devices;

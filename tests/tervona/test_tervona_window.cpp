@@ -35,11 +35,11 @@ QStringList args(const QString &parameter)
 // database, says where pages are stored against a document, and stores against none.
 TEST_F(TervonaTest, StartWithoutParameterOpensTheWindowWithNothingToStoreAgainst)
 {
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     fb::Database db;
     const auto window = StartTervona({QStringLiteral("tervona")}, *store, db);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(scripted.messages.isEmpty());
     EXPECT_TRUE(db.isOpen());
     ASSERT_NE(window->lblNoEntry, nullptr);
     EXPECT_TRUE(window->lblNoEntry->text().contains(QStringLiteral("„Скенер“")));
@@ -54,21 +54,21 @@ TEST_F(TervonaTest, AnEntryIdThatNamesNoIssuedDocumentEndsTheProgram)
 {
     for (const char *parameter : {"abc", "999", "0", "-11", "notes.txt"}) {
         SCOPED_TRACE(parameter);
-        ScriptedInteraction ui;
+        ScriptedInteraction scripted;
         fb::Database db;
         EXPECT_EQ(StartTervona(args(QString::fromLatin1(parameter)), *store, db), nullptr);
-        ASSERT_EQ(ui.messages.size(), 1);
-        EXPECT_EQ(ui.messages[0].title, QStringLiteral("Критична грешка"));
+        ASSERT_EQ(scripted.messages.size(), 1);
+        EXPECT_EQ(scripted.messages[0].title, QStringLiteral("Критична грешка"));
     }
 }
 
 TEST_F(TervonaTest, StartsForAnEntryWithTheMainProgramsSettings)
 {
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     fb::Database db;
     const auto window = StartTervona(args(QStringLiteral("11")), *store, db);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(scripted.messages.isEmpty());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Сканиране на документи"));
     EXPECT_FALSE(window->actStore->isEnabled()) << "nothing shown yet";
     EXPECT_FALSE(window->actPrevStored->isVisible());
@@ -78,7 +78,7 @@ TEST_F(TervonaTest, APictureFileAsParameterIsOpenedWithNothingToStoreAgainst)
 {
     const QString path = file(QStringLiteral("page.png"));
     colourPicture().save(path);
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     fb::Database db;
     const auto window = StartTervona(args(path), *store, db);
     ASSERT_NE(window, nullptr);
@@ -93,38 +93,38 @@ TEST_F(TervonaTest, NoDatabaseInTheSettingsOrNoConnectionEndsTheProgram)
         ConnectionSettings s = store->read();
         s.DBPath.clear();
         store->write(s);
-        ScriptedInteraction ui;
+        ScriptedInteraction scripted;
         fb::Database db;
         EXPECT_EQ(StartTervona(args(QStringLiteral("11")), *store, db), nullptr);
-        ASSERT_EQ(ui.messages.size(), 1);
-        EXPECT_EQ(ui.messages[0].title, QStringLiteral("Грешка"));
-        EXPECT_EQ(ui.messages[0].text, QStringLiteral("Не мога да идентифицирам база данни"));
+        ASSERT_EQ(scripted.messages.size(), 1);
+        EXPECT_EQ(scripted.messages[0].title, QStringLiteral("Грешка"));
+        EXPECT_EQ(scripted.messages[0].text, QStringLiteral("Не мога да идентифицирам база данни"));
     }
     ConnectionSettings s = store->read();
     s.DBPath = file(QStringLiteral("missing.fdb"));
     store->write(s);
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     fb::Database db;
     EXPECT_EQ(StartTervona(args(QStringLiteral("11")), *store, db), nullptr);
-    ASSERT_EQ(ui.messages.size(), 2);
-    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Некоректни параметри за достъп до базата данни!\n"
+    ASSERT_EQ(scripted.messages.size(), 2);
+    EXPECT_TRUE(scripted.messages[0].text.startsWith(QStringLiteral("Некоректни параметри за достъп до базата данни!\n"
                                                               "Моля проверете въведените от Вас данни")));
-    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Моля стартирайте програмата отново"));
+    EXPECT_EQ(scripted.messages[1].text, QStringLiteral("Моля стартирайте програмата отново"));
 }
 
 TEST_F(TervonaTest, StoringTwiceGivesTwoConsecutiveIdsOfJpegRows)
 {
     const auto w = window();
     QApplication::clipboard()->setImage(colourPicture());
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     w->actPaste->trigger();
     ASSERT_TRUE(w->isModified());
     // The confirmation and the message after it, twice.
-    ui.answers << QMessageBox::Yes << QMessageBox::Ok << QMessageBox::Yes << QMessageBox::Ok;
+    scripted.answers << QMessageBox::Yes << QMessageBox::Ok << QMessageBox::Yes << QMessageBox::Ok;
     w->actStore->trigger();
     w->actStore->trigger();
-    EXPECT_EQ(ui.texts().count(QStringLiteral("Изображението е въведено в базата данни")), 2);
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Потвърдете записа на изображението към  обекта"));
+    EXPECT_EQ(scripted.texts().count(QStringLiteral("Изображението е въведено в базата данни")), 2);
+    EXPECT_EQ(scripted.messages[0].text, QStringLiteral("Потвърдете записа на изображението към  обекта"));
     EXPECT_FALSE(w->isModified());
 
     fb::ReadScope tr(datam->db);
@@ -147,21 +147,21 @@ TEST_F(TervonaTest, StoringDeclinedOrFailedLeavesThePictureModified)
 {
     const auto w = window();
     QApplication::clipboard()->setImage(colourPicture());
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     w->actPaste->trigger();
-    ui.answers << QMessageBox::No;
+    scripted.answers << QMessageBox::No;
     w->actStore->trigger();
     EXPECT_EQ(scalar(QStringLiteral("Select count(*) from ScannedImg")).toInt(), 0);
     EXPECT_TRUE(w->isModified());
 
     // The entry was removed by another station while the window was open.
     exec(QStringLiteral("Delete from Docs where Id=11"));
-    ui.answers << QMessageBox::Yes;
+    scripted.answers << QMessageBox::Yes;
     w->actStore->trigger();
     EXPECT_EQ(scalar(QStringLiteral("Select count(*) from ScannedImg")).toInt(), 0);
     EXPECT_TRUE(w->isModified());
-    EXPECT_FALSE(ui.texts().contains(QStringLiteral("Изображението е въведено в базата данни")));
-    EXPECT_TRUE(ui.messages.last().text.startsWith(QStringLiteral("Изображението не е записано в базата данни.")));
+    EXPECT_FALSE(scripted.texts().contains(QStringLiteral("Изображението е въведено в базата данни")));
+    EXPECT_TRUE(scripted.messages.last().text.startsWith(QStringLiteral("Изображението не е записано в базата данни.")));
 }
 
 TEST_F(TervonaTest, BrowsingAnEntryWithoutPicturesSaysSoAndKeepsTheWindow)
@@ -169,10 +169,10 @@ TEST_F(TervonaTest, BrowsingAnEntryWithoutPicturesSaysSoAndKeepsTheWindow)
     const auto w = window();
     const QString path = file(QStringLiteral("page.png"));
     colourPicture().save(path);
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     ASSERT_TRUE(w->openFile(path));
     w->actShowStored->trigger();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("За този обект не сте въвели сканирани изображения")});
+    EXPECT_EQ(scripted.texts(), QStringList{QStringLiteral("За този обект не сте въвели сканирани изображения")});
     EXPECT_FALSE(w->actPrevStored->isVisible());
     EXPECT_EQ(w->currentFile(), path);
     EXPECT_EQ(w->image().size(), colourPicture().size());
@@ -185,7 +185,7 @@ TEST_F(TervonaTest, BrowsingShowsTheEntrysPicturesOneByOne)
     images.store(12, imagefiles::jpegBytes(colourPicture(10, 10)));
     images.store(kEntry, imagefiles::jpegBytes(colourPicture(60, 90)));
     const auto w = window();
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     w->actShowStored->trigger();
     EXPECT_TRUE(w->actPrevStored->isVisible());
     EXPECT_TRUE(w->actNextStored->isVisible());
@@ -197,32 +197,32 @@ TEST_F(TervonaTest, BrowsingShowsTheEntrysPicturesOneByOne)
     w->btnPrevStored->click();
     EXPECT_EQ(w->image().size(), QSize(100, 50));
     EXPECT_FALSE(w->isModified());
-    EXPECT_TRUE(ui.messages.isEmpty());
+    EXPECT_TRUE(scripted.messages.isEmpty());
 }
 
 TEST_F(TervonaTest, SaveAsWithoutExtensionIsRefusedAndAnExistingFileIsAskedAbout)
 {
     const auto w = window();
     QApplication::clipboard()->setImage(colourPicture());
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     w->actPaste->trigger();
-    ui.fileNames << file(QStringLiteral("noextension"));
+    scripted.fileNames << file(QStringLiteral("noextension"));
     w->actSaveAs->trigger();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Посочете разширение на файла (например .tif или .jpg): по него се избира форматът.")});
+    EXPECT_EQ(scripted.texts(), QStringList{QStringLiteral("Посочете разширение на файла (например .tif или .jpg): по него се избира форматът.")});
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("noextension"))));
     EXPECT_TRUE(w->isModified());
 
     const QString existing = file(QStringLiteral("old.png"));
     const QImage old = colourPicture(10, 10);
     old.save(existing);
-    ui.fileNames << existing;
-    ui.answers << QMessageBox::No;
+    scripted.fileNames << existing;
+    scripted.answers << QMessageBox::No;
     w->actSaveAs->trigger();
-    EXPECT_EQ(ui.messages.last().text, QStringLiteral("Файлът %1 вече съществува.\nДа бъде ли заменен?").arg(existing));
+    EXPECT_EQ(scripted.messages.last().text, QStringLiteral("Файлът %1 вече съществува.\nДа бъде ли заменен?").arg(existing));
     EXPECT_EQ(QImage(existing).size(), old.size());
 
-    ui.fileNames << existing;
-    ui.answers << QMessageBox::Yes;
+    scripted.fileNames << existing;
+    scripted.answers << QMessageBox::Yes;
     w->actSaveAs->trigger();
     EXPECT_EQ(QImage(existing).size(), colourPicture().size());
     EXPECT_EQ(w->currentFile(), existing);
@@ -236,10 +236,10 @@ TEST_F(TervonaTest, AMultiPageTiffOpensOnItsFirstPageAndThePageBoxMoves)
     imagefiles::appendToTiff(colourPicture(120, 80), path);
     imagefiles::appendToTiff(monoPage(50, 60), path);
     const auto w = window();
-    ScriptedInteraction ui;
-    ui.answers << QMessageBox::No;
+    ScriptedInteraction scripted;
+    scripted.answers << QMessageBox::No;
     ASSERT_TRUE(w->openFile(path));
-    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Файлът съдържа 3 изображения.\nЗа да се прелистват като анимация, всички "
+    EXPECT_EQ(scripted.messages[0].text, QStringLiteral("Файлът съдържа 3 изображения.\nЗа да се прелистват като анимация, всички "
                                                   "трябва да са заредени в паметта.\nДа бъдат ли заредени всички?"));
     EXPECT_EQ(w->image().size(), QSize(200, 100));
     EXPECT_EQ(w->multiPageFile(), path);
@@ -255,15 +255,15 @@ TEST_F(TervonaTest, AMultiPageTiffOpensOnItsFirstPageAndThePageBoxMoves)
                  {"abc", {50, 60}, true}, {"1,", {200, 100}, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        const qsizetype before = ui.messages.size();
+        const qsizetype before = scripted.messages.size();
         w->edPage->setText(QString::fromLatin1(c.typed));
         w->edPageReturn();
         EXPECT_EQ(w->image().size(), c.shown);
-        EXPECT_EQ(ui.messages.size() > before, c.message);
+        EXPECT_EQ(scripted.messages.size() > before, c.message);
     }
 
     // All pages in memory: the page box shows frames, and they can be animated.
-    ui.answers << QMessageBox::Yes;
+    scripted.answers << QMessageBox::Yes;
     ASSERT_TRUE(w->openFile(path));
     EXPECT_EQ(w->view->frameCount(), 3);
     EXPECT_TRUE(w->actAnimate->isEnabled());
@@ -278,36 +278,36 @@ TEST_F(TervonaTest, AppendingToATiffMakesItTheViewedFileOnItsLastPage)
     imagefiles::save(monoPage(), path);
     const auto w = window();
     QApplication::clipboard()->setImage(colourPicture());
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     w->actPaste->trigger();
-    ui.fileNames << path;
+    scripted.fileNames << path;
     w->actAppendTiff->trigger();
     EXPECT_EQ(imagefiles::pageCount(path), 2);
     EXPECT_EQ(w->multiPageFile(), path);
     EXPECT_EQ(w->edPage->text(), QStringLiteral("2"));
     EXPECT_EQ(w->pageRangeEnd(), 2);
 
-    ui.fileNames << file(QStringLiteral("absent.dcx"));
+    scripted.fileNames << file(QStringLiteral("absent.dcx"));
     w->actAppendDcx->trigger();
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("absent.dcx"))));
-    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(scripted.messages.size(), 1);
 }
 
 TEST_F(TervonaTest, AnUnsavedPictureIsAskedAboutAndCancelKeepsIt)
 {
     const auto w = window();
     QApplication::clipboard()->setImage(colourPicture());
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     w->actPaste->trigger();
-    ui.answers << QMessageBox::Cancel;
+    scripted.answers << QMessageBox::Cancel;
     w->actOpen->trigger();
-    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Изображението не е записано. Да бъде ли записано?")});
+    EXPECT_EQ(scripted.texts(), QStringList{QStringLiteral("Изображението не е записано. Да бъде ли записано?")});
     EXPECT_TRUE(w->isModified());
 
-    ui.answers << QMessageBox::Cancel;
+    scripted.answers << QMessageBox::Cancel;
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
-    ui.answers << QMessageBox::No;
+    scripted.answers << QMessageBox::No;
     EXPECT_TRUE(w->close());
 }
 
@@ -315,7 +315,7 @@ TEST_F(TervonaTest, TransformsKeepOneLevelOfUndo)
 {
     const auto w = window();
     QApplication::clipboard()->setImage(colourPicture(120, 80));
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     w->actPaste->trigger();
     EXPECT_TRUE(w->actRotate90->isEnabled());
     w->actRotate90->trigger();
@@ -331,7 +331,7 @@ TEST_F(TervonaTest, TransformsKeepOneLevelOfUndo)
     w->askCrop = [](QWidget *) { return std::optional(CropChoice{0, 0, 0, 0}); };
     w->actCrop->trigger();
     EXPECT_EQ(w->image().size(), QSize(30, 20));
-    EXPECT_EQ(ui.messages.size(), 1) << "an empty rectangle is refused with a message";
+    EXPECT_EQ(scripted.messages.size(), 1) << "an empty rectangle is refused with a message";
 
     w->askResize = [](QWidget *, const QImage &) {
         return std::optional(ResizeChoice{90, 60, transforms::Filter::Mitchell, imagekinds::Kind::Gray256});
@@ -346,12 +346,12 @@ TEST_F(TervonaTest, TransformsKeepOneLevelOfUndo)
     w->actConvert->trigger();
     EXPECT_EQ(imagekinds::kindOf(w->image()), imagekinds::Kind::BlackWhite);
 
-    ui.textAnswers << QStringLiteral("abc") << QStringLiteral("2,2");
+    scripted.textAnswers << QStringLiteral("abc") << QStringLiteral("2,2");
     w->actGamma->trigger();
     w->actGamma->trigger();
-    EXPECT_EQ(ui.textRequests[0].title, QStringLiteral("Гама"));
-    EXPECT_EQ(ui.textRequests[0].text, QStringLiteral("1.0"));
-    EXPECT_TRUE(ui.messages.last().text.contains(QStringLiteral("0.1 до 7.0")));
+    EXPECT_EQ(scripted.textRequests[0].title, QStringLiteral("Гама"));
+    EXPECT_EQ(scripted.textRequests[0].text, QStringLiteral("1.0"));
+    EXPECT_TRUE(scripted.messages.last().text.contains(QStringLiteral("0.1 до 7.0")));
     EXPECT_FALSE(w->progress->isVisible());
 }
 
@@ -359,7 +359,7 @@ TEST_F(TervonaTest, ZoomBoxTakesAPercentAndNonNumbersGiveAHundred)
 {
     const auto w = window();
     QApplication::clipboard()->setImage(colourPicture(120, 80));
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     w->actPaste->trigger();
     const struct
     {
@@ -379,7 +379,7 @@ TEST_F(TervonaTest, PrintingWritesThePageAndASelectionIsCopiedOnRequest)
 {
     const auto w = window();
     QApplication::clipboard()->setImage(colourPicture(120, 80));
-    ScriptedInteraction ui;
+    ScriptedInteraction scripted;
     w->actPaste->trigger();
     const QString pdf = file(QStringLiteral("printed.pdf"));
     w->printer().setOutputFormat(QPrinter::PdfFormat);
@@ -388,12 +388,12 @@ TEST_F(TervonaTest, PrintingWritesThePageAndASelectionIsCopiedOnRequest)
     w->actPrint->trigger();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
 
-    ui.answers << QMessageBox::No << QMessageBox::Yes;
+    scripted.answers << QMessageBox::No << QMessageBox::Yes;
     w->selectionMade(QRect(10, 10, 30, 20));
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(120, 80)) << "No keeps the clipboard";
     w->selectionMade(QRect(10, 10, 30, 20));
     EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(30, 20));
-    EXPECT_EQ(ui.messages.last().text, QStringLiteral("Да бъде ли копирана избраната област в буфера?"));
+    EXPECT_EQ(scripted.messages.last().text, QStringLiteral("Да бъде ли копирана избраната област в буфера?"));
 }
 
 TEST(TervonaPrinting, EachModeLaysThePictureOnThePageAsNamed)

@@ -266,7 +266,7 @@ TEST(TextViewer, CommandsAndMonospaceFont)
     EXPECT_EQ(viewer.findChild<QAction *>(QStringLiteral("Exit1"))->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
 
     QStringList popup;
-    for (QAction *item : viewer.findChild<QMenu *>(QStringLiteral("PopupMenu1"))->actions()) {
+    for (QAction *item : viewer.findChild<QMenu *>(QStringLiteral("contextMenu"))->actions()) {
         if (!item->isSeparator())
             popup << item->text();
     }

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"no 31 February in full form", "31.02.2024", "31.02.2024", QDate(), false},
         DateCase{"letters are not taken", "1a2.0b3", "12.03", QDate(), false},
         DateCase{"a half-typed date is no date", "12.03.20", "12.03.20", QDate(), false}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &caseInfo) { return std::to_string(caseInfo.index); });
 
 TEST(DateLineEdit, SetDateAndClear)
 {

@@ -5,6 +5,7 @@
 #include "random_source.h"
 #include "table_writer.h"
 
+#include "db/query.h"
 #include "util/verification_code.h"
 
 #include <QSet>
@@ -14,11 +15,6 @@ namespace {
 QString dateText(const QDate &d)
 {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-QVariant dateTime(const QDate &d)
-{
-    return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
 }
 
 // A verification code of the alphabet the program draws its codes from, drawn from the
@@ -107,7 +103,7 @@ void DocumentsWriter::write(RandomSource &rng)
                                         hours ? QVariant(QStringLiteral("08:00-12:00")) : QVariant(),
                                         hours ? QVariant(QStringLiteral("12:00-02:00")) : QVariant(),
                                         d.term.isValid() ? 1 : 0,
-                                        dateTime(d.term),
+                                        fb::dayOrNull(d.term),
                                         1,
                                         d.date.year(),
                                         d.date.month()};
@@ -128,7 +124,7 @@ void DocumentsWriter::write(RandomSource &rng)
                     ++protocolNumber;
                 }
                 number = QStringLiteral("П-%1").arg(protocolNumber);
-                date = dateTime(day);
+                date = fb::dayOrNull(day);
                 made = 1;
             }
             QVariantList copy = common;
@@ -142,7 +138,7 @@ void DocumentsWriter::write(RandomSource &rng)
                 int other = 1 + rng.below(objectCount);
                 if (other == d.object)
                     other = other % objectCount + 1;
-                more.insert({++moreId, d.id, other, i, dateTime(d.date)});
+                more.insert({++moreId, d.id, other, i, fb::dayOrNull(d.date)});
             }
         }
 
@@ -151,7 +147,7 @@ void DocumentsWriter::write(RandomSource &rng)
             const QDate to = d.sanctionDate.addDays(rng.between(7, 60));
             sanctions.insert({++sanctionId, d.object, m_sanctionKinds.at(d.sanctionKind - 1),
                               QStringLiteral("%1/%2").arg(rng.between(1, 999)).arg(d.sanctionDate.year()),
-                              dateTime(d.sanctionDate), rng.pick(namebook::sanctionComments()).left(80),
+                              fb::dayOrNull(d.sanctionDate), rng.pick(namebook::sanctionComments()).left(80),
                               1 + rng.below(6), limited ? 1 : 0,
                               limited ? QVariant(dateText(d.sanctionDate)) : QVariant(),
                               limited ? QVariant(dateText(to)) : QVariant(), d.id});

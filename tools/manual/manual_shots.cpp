@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
         f->SpeedButton1->click();
         f->dblReqKind->setCurrentIndex(1);
         walk.shoot(f, QStringLiteral("new-application"));
-        f->BitBtn1->click();
+        f->btnContinue->click();
     });
     walk.on("TfrmReqKind_0f", [&walk](QWidget *w) { walk.shoot(w, QStringLiteral("application-card")); });
     window.runCommand(Command::NewRequest);

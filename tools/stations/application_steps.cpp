@@ -49,12 +49,19 @@ void ApplicationSteps::fillIn(int runiq, const Entry &entry)
     requests.setObject(runiq, entry.objectId);
     const QString day = entry.day.toString(kDateFormat);
     AttachmentStore attachments(m_datam.db);
-    for (const AttachedDocRow &row : requests.attachedDocs(runiq, entry.reqKind))
-        attachments.markPresent(row.id, {QStringLiteral("Д-%1").arg(entry.mark), day});
-    TaxRecord fee;
+    for (const AttachedDocRow &row : requests.attachedDocs(runiq, entry.reqKind)) {
+        // As the editor does: the document read, then marked over what was read.
+        PresentedDoc doc;
+        attachments.loadPresented(row.id, doc);
+        doc.id = row.id;
+        doc.number = QStringLiteral("Д-%1").arg(entry.mark);
+        doc.date = day;
+        attachments.markPresent(doc);
+    }
+    FeeRow fee;
     fee.runiq = runiq;
     fee.name = QStringLiteral("Такса за издаване");
-    fee.sumaPaid = double(entry.feeCents) / 100.0;
+    fee.sumPaidCents = entry.feeCents;
     fee.docNum = QStringLiteral("К-%1").arg(entry.mark);
     fee.docDate = day;
     attachments.insertTax(fee);

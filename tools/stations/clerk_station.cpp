@@ -313,7 +313,14 @@ bool ClerkStation::serve(TDatam &datam, int index)
         letter.operatorId = about->operatorId;
         letter.applicantId = about->applicantId;
         const int letterId = letters.insert(letter);
-        letters.registerOutgoing(letterId, QStringLiteral("Изх-%1").arg(mark), m_today, 14);
+        const std::optional<OutgoingLetter> prepared = letters.loadPrepared(letterId);
+        // As the registration form does: the letter read, then registered over what was read.
+        LetterRegistration registration = prepared ? prepared->registration : LetterRegistration();
+        registration.id = letterId;
+        registration.outNum = QStringLiteral("Изх-%1").arg(mark);
+        registration.outDate = m_today;
+        registration.numDays = 14;
+        letters.registerOutgoing(registration);
         done.letters = 1;
     } catch (const fb::Error &e) {
         cutOff();

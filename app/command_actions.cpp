@@ -8,6 +8,7 @@
 #include "data/datam.h"
 #include "documents/documents.h"
 #include "frm_main.h"
+#include "incoming/changed_document_card.h"
 #include "incoming/incoming.h"
 #include "letters/letters.h"
 #include "nomenclatures/nomenclatures.h"
@@ -115,4 +116,7 @@ void registerAllCommands(TfrmMainF &mainWindow)
     registerDocumentCommands(mainWindow);
     registerReportCommands(mainWindow);
     registerDashboardCommands(mainWindow);
+    // The processing of an application that changes an issued document opens that
+    // document's card.
+    SetChangedDocumentCard(ShowDocCard);
 }

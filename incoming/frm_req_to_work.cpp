@@ -1,7 +1,7 @@
 #include "frm_req_to_work.h"
 
+#include "changed_document_card.h"
 #include "data/datam.h"
-#include "documents/documents.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
 #include "incoming.h"
@@ -166,7 +166,7 @@ void TfrmReqToWorkF::actProcessClick()
         } else {
             // The object joins the document, committed, before its card shows the document.
             if (kind != 7 || guarded([&] { m_store.addObjectToDoc(docId, *s->mobjId); }))
-                ShowDocCard(docId);
+                ShowChangedDocumentCard(docId);
         }
     }
     relocate(runiq);

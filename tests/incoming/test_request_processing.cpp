@@ -9,11 +9,13 @@
 #include "app/command_actions.h"
 #include "app/commands.h"
 #include "app/frm_main.h"
+#include "documents/documents.h"
 #include "documents/frm_doc_out.h"
 #include "documents/frm_docs.h"
 #include "grid/grid_model.h"
 #include "grid/grid_table.h"
 #include "grid/grid_view.h"
+#include "incoming/changed_document_card.h"
 #include "incoming/frm_req_flt.h"
 #include "incoming/frm_req_process.h"
 #include "incoming/frm_req_to_work.h"
@@ -45,6 +47,17 @@ const QList<int> kNotIssuedDocVariables{38, 39, 44, 45, 46, 47, 48};
 class Processing : public IncomingTest
 {
 protected:
+    void SetUp() override
+    {
+        IncomingTest::SetUp();
+        SetChangedDocumentCard(ShowDocCard); // as the program's composition root names it
+    }
+    void TearDown() override
+    {
+        SetChangedDocumentCard({});
+        IncomingTest::TearDown();
+    }
+
     // A waiting request with its operator, applicant and object.
     int addComplete(int runiq, const QString &number, const QDate &date, int kind = 0)
     {
